@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/os/Types.h"
+
+class iFennocStandard;
+class cIOmanagerSink;
+
+// The I/O cards, buses and word clock of the mainframe. This version drives no I/O
+// card yet: Init succeeds without touching the backplane, and a word-clock request
+// is accepted without changing the clock.
+class cIOmanager {
+ public:
+  cIOmanager() = default;
+  cIOmanager(const cIOmanager&) = delete;
+  cIOmanager& operator=(const cIOmanager&) = delete;
+
+  ERRVAL Init(iFennocStandard*, cIOmanagerSink*, u32) { return 0; }
+  ERRVAL RequestWordclockSource(u32, u8) { return 0; }
+};
+
+// Filled by the I/O manager from unit 0's periodic data and read by each unit's card
+// mixer; zeroed at construction. Only the manager gives its bytes a meaning.
+struct IO_STATUS_BLOCK {
+  u8 bytes[64];
+};

@@ -1,0 +1,55 @@
+#include "DRAV/Mixer/tests/SimCardFixture.h"
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CardMixerThreads : public SimCardFixture {};
+
+std::vector<u32> Machine(u32 position) {
+  std::vector<u32> d(MD_WORDS, 0);
+  d[MD_INPUT_LINES] = 1;
+  d[MD_INPUT_CODES] = 10 + position;
+  d[MD_OUTPUT_LINES] = 1;
+  d[MD_OUTPUT_CODES] = 20 + position;
+  d[MD_CHIP_COUNT] = 1;
+  d[MD_FIRST_CHIP_POSITION] = position;
+  return d;
+}
+
+// Two machines placing their routing while the periodic pass and other requesters run:
+// every placement survives in the daughter-card map the card holds.
+TEST_F(CardMixerThreads, ConcurrentPlacementsAndRequestsLoseNothing) {
+  Start(1);
+  std::vector<u32> routing(16, 255);
+  routing[0] = 0;
+  routing[8] = 16;
+  auto place = [&](u32 position) {
+    const std::vector<u32> descriptor = Machine(position);
+    for (int round = 0; round < 50; ++round) {
+      ASSERT_EQ(mixers[0]->ReleaseRouting(descriptor.data(), 100), 0);
+      ASSERT_EQ(mixers[0]->PlaceRouting(descriptor.data(), routing.data(), nullptr, 100), 0);
+    }
+  };
+  std::thread periodic([&] {
+    for (int round = 0; round < 100; ++round) {
+      mixers[0]->SetCoefficient(1, round % 8, round % 16, round);
+      mixers[0]->RequestMute(MUTE_PARTITION, 1u << (round % 8), round % 2 == 0);
+      Pass();
+    }
+  });
+  std::thread first(place, 0), second(place, 2);
+  first.join();
+  second.join();
+  periodic.join();
+  Pass();
+  const CMIX_MAP map = fennoc->CmixMap(0, 2);
+  EXPECT_EQ(map[32], 10 | 128);
+  EXPECT_EQ(map[64], 20 | 128);
+  EXPECT_EQ(map[48], 12 | 128);
+  EXPECT_EQ(map[80], 22 | 128);
+  EXPECT_EQ(fennoc->MixerCoefficient(0, 1, 99 % 8, 99 % 16), 99.0);
+}
+
+}  // namespace

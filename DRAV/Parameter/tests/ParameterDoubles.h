@@ -1,0 +1,133 @@
+#pragma once
+// Stand-ins for the system object, the partition and an owner, so that parameters can be
+// built from a table and driven the way the partition drives them.
+#include <memory>
+#include <vector>
+
+#include "DRAV/Parameter/ParameterAttachmentStructure.h"
+#include "DRAV/Parameter/cParameter.h"
+#include "DRAV/Parameter/cParameterOwner.h"
+#include "DRAV/Parameter/iParameterPartition.h"
+#include "DRAV/Parameter/iParameterSystem.h"
+#include "DRAV/interface/cParameterCommand.h"
+
+class FakeSystem : public iParameterSystem {
+public:
+  u32 CreateParameterTag() override { return nextTag++; }
+  double Sine(u32) override { return 0.0; }
+  double Cosine(u32) override { return 1.0; }
+  double GetCoefficientDB(s32) override { return 1.0; }
+  u8 GetShortCoefficientDB(s32) override { return 255; }
+  void GetDisplayDB(s32, char* text) override { text[0] = '\0'; }
+  void GetLongDisplayDB(s32, char* text) override { text[0] = '\0'; }
+  bool GetDoublespeed() override { return false; }
+  u32 GetSampleRate() override { return 48000; }
+
+  u32 nextTag = 100;
+};
+
+class FakePartition : public iParameterPartition {
+public:
+  void GrabAutomationRecord() override { ++grabs; ++held; }
+  void ReleaseAutomationRecord() override { --held; }
+  s16 GetGlobal(u32 index) override { return index < GLOBAL_COUNT ? globals[index] : 0; }
+  void SetGlobal(u32 index, s16 value) override {
+    if (index < GLOBAL_COUNT) globals[index] = value;
+  }
+  bool GetGlobalMix() override { return globalMix; }
+  bool GetGlobalIO() override { return false; }
+
+  int grabs = 0;
+  int held = 0;
+  s16 globals[GLOBAL_COUNT] = {};
+  bool globalMix = false;
+};
+
+class TestOwner : public cParameterOwner {
+public:
+  TestOwner(iParameterSystem* system, iParameterPartition* partition) {
+    mOwnerClass = 6;
+    mDRAV = system;
+    mPartition = partition;
+    mUnit = 1;
+    mPartitionTag = 77;
+    mPartitionIndex = 2;
+    mAlgorithmTag = 55;
+    mObjectTag = 55;
+  }
+};
+
+inline cParameter* CreatePlain() { return new cParameter; }
+
+// A global-capable parameter that follows the partition's global-mix flag, as the
+// wet/dry mix does.
+class GlobalMixParameter : public cParameter {
+protected:
+  bool InitHook() override {
+    mGlobalCapable = 1;
+    mGlobalIndex = 0;
+    mGlobalNow = GetGlobalMix();
+    return true;
+  }
+  bool mResetGlobal() override {
+    const u8 now = GetGlobalMix();
+    const bool changed = now != mGlobalNow;
+    mGlobalNow = now;
+    return changed;
+  }
+};
+
+inline cParameter* CreateGlobalMix() { return new GlobalMixParameter; }
+
+// An owner built from a table with one automation slot per row, ready to run commands.
+struct Machine {
+  explicit Machine(std::vector<PARAMETER_INIT_STRUCT> rows)
+      : table(std::move(rows)), slots(table.size()), owner(&system, &partition) {}
+
+  ERRVAL Build() {
+    ERRVAL err = owner.BuildParameterList(static_cast<u32>(table.size()), table.data(),
+                                          slots.data(), &changed);
+    return err != 0 ? err : owner.InitParameterList();
+  }
+
+  cParameter* At(u32 i) { return owner.FetchParameterPointer(i); }
+
+  ERRVAL Command(COMMAND code, u32 index, ParameterAttachmentStructure* record,
+                 u32 originator = 9) {
+    cParameterCommand command(code, TARGET_ALGORITHM, 1, 77, 55, 1, 0, index, record);
+    command.originatorTag = originator;
+    return owner.ParameterCommand(&command, false);
+  }
+
+  ERRVAL SetValue(u32 index, s16 value, u32 originator = 9, u32 driver = 0,
+                  bool compare = false, s16* inForce = nullptr) {
+    cParameterCommand command(CMD_SET_PARAMETER_VALUE, TARGET_ALGORITHM, 1, 77, 55, 1, 0,
+                              index, value, driver);
+    command.originatorTag = originator;
+    const ERRVAL err = owner.ParameterCommand(&command, compare);
+    if (inForce != nullptr) *inForce = command.value;
+    return err;
+  }
+
+  FakeSystem system;
+  FakePartition partition;
+  std::vector<PARAMETER_INIT_STRUCT> table;
+  std::vector<PARAMETER_AUTOMATION_SLOT> slots;
+  u8 changed = 0;
+  TestOwner owner;
+};
+
+inline PARAMETER_INIT_STRUCT Row(const char* name, s16 minimum, s16 maximum, s16 value,
+                                 u32 flags = 0, u32 master = PARAMETER_NO_MASTER,
+                                 PARAMETER_FACTORY factory = CreatePlain) {
+  PARAMETER_INIT_STRUCT row{};
+  for (int i = 0; i < 8 && name[i] != '\0'; ++i) row.shortName[i] = name[i];
+  for (int i = 0; i < 18 && name[i] != '\0'; ++i) row.longName[i] = name[i];
+  row.flags = flags;
+  row.maximum = maximum;
+  row.minimum = minimum;
+  row.defaultValue = value;
+  row.masterIndex = master;
+  row.factory = factory;
+  return row;
+}

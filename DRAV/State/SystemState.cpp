@@ -1,0 +1,34 @@
+#include "DRAV/State/SystemState.h"
+
+#include <cstring>
+
+namespace {
+constexpr u32 kNoCard = 259;
+constexpr u32 kDefaultNormalGroup = 1;
+constexpr u32 kDefaultDoubleGroup = 65;
+constexpr u32 kDefaultWordclockSource = 1;
+}  // namespace
+
+void SetSystemStateDefaults(SYSTEM_STATE* state) {
+  std::memset(state, 0, sizeof(*state));
+  state->wordclockSource = kDefaultWordclockSource;
+  for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
+    state->normalGroup[unit] = kDefaultNormalGroup;
+    state->doubleGroup[unit] = kDefaultDoubleGroup;
+  }
+  for (u32 i = 0; i < 3; ++i) {
+    state->ioInputCards[i] = kNoCard;
+    state->ioOutputCards[i] = kNoCard;
+  }
+}
+
+namespace {
+template <typename Request>
+void FillDefault(Request* request) {
+  std::memset(request, 0, sizeof(*request));
+  for (u32 i = 0; i < UNIT_CHANNEL_COUNT; ++i) request->channel[i] = i;
+}
+}  // namespace
+
+void DefaultUnitRequest(UNIT_INPUT_REQUEST* request) { FillDefault(request); }
+void DefaultUnitRequest(UNIT_OUTPUT_REQUEST* request) { FillDefault(request); }

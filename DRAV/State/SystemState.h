@@ -1,0 +1,49 @@
+#pragma once
+// The saved power-up state (stored in System.cfg, little-endian, 32,716 bytes).
+//
+// This version keeps the record in memory with its defaults; reading and writing
+// System.cfg and the default unit records per partition group come with the power-up
+// restore. The unit records are kept as raw 640-byte slots until then.
+#include "DRAV/interface/UnitRequests.h"
+#include "platform/os/Types.h"
+
+#include <cstddef>
+
+constexpr u32 SYSTEM_STATE_UNIT_RECORD_BYTES = 640;
+constexpr u32 SYSTEM_STATE_NORMAL_RECORDS = 30;
+constexpr u32 SYSTEM_STATE_DOUBLE_RECORDS = 21;
+constexpr u32 SYSTEM_STATE_UNITS = 3;
+
+#pragma pack(push, 1)
+struct SYSTEM_STATE {
+  u32 wordclockSource;
+  u8 doubleSpeed;
+  u8 systemMute;
+  u8 spare0[2];
+  u8 normalUnitRecords[SYSTEM_STATE_NORMAL_RECORDS][SYSTEM_STATE_UNIT_RECORD_BYTES];
+  u8 doubleUnitRecords[SYSTEM_STATE_DOUBLE_RECORDS][SYSTEM_STATE_UNIT_RECORD_BYTES];
+  u32 normalGroup[SYSTEM_STATE_UNITS];
+  u32 doubleGroup[SYSTEM_STATE_UNITS];
+  u32 ioUnitCount;
+  u32 ioInputCardCount;
+  u32 ioOutputCardCount;
+  u32 ioInputCards[3];
+  u32 ioOutputCards[3];
+  u32 flywheelCompensation;
+  u8 safeMode;
+  u8 spare1[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(SYSTEM_STATE) == 32716);
+static_assert(offsetof(SYSTEM_STATE, normalUnitRecords) == 8);
+static_assert(offsetof(SYSTEM_STATE, doubleUnitRecords) == 19208);
+static_assert(offsetof(SYSTEM_STATE, normalGroup) == 32648);
+static_assert(offsetof(SYSTEM_STATE, ioUnitCount) == 32672);
+static_assert(offsetof(SYSTEM_STATE, flywheelCompensation) == 32708);
+
+// Word clock 1, normal speed, no mute, groups 1 and 65, no I/O cards (identifier 259).
+void SetSystemStateDefaults(SYSTEM_STATE* state);
+
+// The input or output request of a default unit record: card 0, channel i.
+void DefaultUnitRequest(UNIT_INPUT_REQUEST* request);
+void DefaultUnitRequest(UNIT_OUTPUT_REQUEST* request);

@@ -1,0 +1,113 @@
+// The command thread: takes queued commands, routes them, saves the system state and
+// runs the power-up restore.
+#include "DRAV/Command/CommandCompletion.h"
+#include "DRAV/Command/iCommandPartition.h"
+#include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/cDSPunit.h"
+#include "DRAV/interface/cCommand.h"
+#include "foundation/CorvathLog.h"
+
+namespace {
+constexpr ERRVAL kNotConnected = 23;
+constexpr ERRVAL kQueueFailed = 405;
+}  // namespace
+
+bool cDRAV::QueueCommand(cCommand* command, void* event, u32 tag) {
+  command->completionEvent = event;
+  command->originatorTag = tag;
+  if (!WaitForCorvathMutex(mQueueGate, CORVATH_INFINITE)) return false;
+  const bool queued =
+      mAcceptingCommands &&
+      mCommandThreadBlock.PostCorvathThreadMessage(kMsgCommand,
+                                                   reinterpret_cast<std::uintptr_t>(command));
+  ReleaseCorvathMutex(mQueueGate);
+  return queued;
+}
+
+bool cDRAV::QueuePartitionCommand(cCommand* command, u32 unit, u32 partition, void* event) {
+  command->completionEvent = event;
+  command->originatorTag = CORE_ORIGINATOR_TAG;
+  cDSPunit* target = FindUnit(unit);
+  iCommandPartition* machine = target != nullptr ? target->GetPartitionAt(partition) : nullptr;
+  return machine != nullptr && machine->PostPartitionCommand(command);
+}
+
+void cDRAV::mRequestStateSave() {
+  if (!mCommandThreadBlock.PostCorvathThreadMessage(kMsgStateSave, 0))
+    ErrorMessage(kQueueFailed, "mRequestStateSave");
+}
+
+ERRVAL cDRAV::RestorePowerupState() {
+  if (mRunnableStatus.load() != 0) return mRunnableStatus.load();
+  void* done = CreateCorvathEvent();
+  if (done == nullptr) return kNotConnected;
+  if (mCommandThreadBlock.PostCorvathThreadMessage(kMsgPowerupRestore,
+                                                   reinterpret_cast<std::uintptr_t>(done))) {
+    WaitForCorvathEvent(done, CORVATH_INFINITE);
+  } else {
+    mRunnableStatus = kNotConnected;
+    ErrorMessage(kNotConnected, "RestorePowerupState");
+  }
+  DeleteCorvathEvent(done);
+  return mRunnableStatus.load();
+}
+
+void cDRAV::CommandThread(void* drav) {
+  static_cast<cDRAV*>(drav)->mCommandThread();
+  cCorvathThreadBlock::ExitCorvathThread();
+}
+
+void cDRAV::mCommandThread() {
+  for (;;) {
+    u16 id = 0;
+    std::uintptr_t value = 0;
+    u32 flags = 0;
+    const bool message =
+        mCommandThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, CORVATH_INFINITE);
+    if (message) {
+      switch (id) {
+        case kMsgCommand:
+          mExecuteCommand(reinterpret_cast<cCommand*>(value));
+          break;
+        case kMsgStateSave:
+          // Saving to System.cfg comes with the power-up state; the record stays in memory.
+          break;
+        case kMsgPowerupRestore:
+          mPowerupRestore(reinterpret_cast<void*>(value));
+          mSystemStateReady = 1;
+          break;
+        case kMsgExit:
+          mDrainCommandRing();
+          return;
+        default:
+          break;
+      }
+    }
+    if ((flags & kFlagExit) != 0) {
+      mDrainCommandRing();
+      return;
+    }
+  }
+}
+
+void cDRAV::mExecuteCommand(cCommand* command) {
+  if (auto result = RouteCommand(*this, command)) CompleteCommand(command, *result);
+}
+
+ERRVAL cDRAV::mPowerupRestore(void* event) {
+  // The restore of the saved state comes with System.cfg; nothing is restored yet.
+  if (event != nullptr) SetCorvathEvent(event);
+  return 0;
+}
+
+void cDRAV::mDrainCommandRing() {
+  // Nothing more is queued once the gate is closed; answer what is left rather than
+  // leaving it to its sender's time-out.
+  u16 id = 0;
+  std::uintptr_t value = 0;
+  u32 flags = 0;
+  while (mCommandThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, 0)) {
+    if (id == kMsgCommand) CompleteCommand(reinterpret_cast<cCommand*>(value), kNotAvailable);
+    if (id == kMsgPowerupRestore && value != 0) SetCorvathEvent(reinterpret_cast<void*>(value));
+  }
+}

@@ -1,0 +1,198 @@
+// Creation, early start, card adding and destruction of the system object, and the
+// process-wide functions around it.
+#include "DRAV/System/DRAVExports.h"
+#include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/cDSPunit.h"
+#include "DRAV/interface/iDRAVuserInterface.h"
+#include "foundation/CorvathLog.h"
+#include "platform/enums/Enums.h"
+#include "platform/fennapi/iFennocStandard.h"
+#include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
+#include "platform/os/Settings.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+constexpr ERRVAL kGenericFailure = -1;
+constexpr ERRVAL kNoMemory = 1;
+constexpr ERRVAL kNoEvent = 8;
+constexpr ERRVAL kSystemError = 13;
+constexpr ERRVAL kNoCards = 15;
+constexpr ERRVAL kQueueFailed = 405;
+constexpr u32 kCommandThreadStartWaitMs = 5000;
+constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
+constexpr const char* kWriteableDriveValue = "WRITEABLE_DRIVE";
+
+// DSP base addresses of units 0 to 2 at normal and at double speed.
+constexpr u32 kBaseAddressNormal[cDRAV::kMaxUnits] = {8, 4, 0};
+constexpr u32 kBaseAddressDouble[cDRAV::kMaxUnits] = {12, 6, 0};
+
+cDRAV* gInstance = nullptr;
+u32 gHostInstance = 0;
+void* gHostWindow = nullptr;
+// Tags 0 and 1 are never handed out (1 marks the core's own partition commands).
+std::atomic<u32> gNextTag{2};
+
+// Copies at most size - 1 characters and always terminates.
+void CopyTerminated(char* to, u32 size, const std::string& from) {
+  std::snprintf(to, size, "%s", from.c_str());
+}
+}  // namespace
+
+iDRAVcommandInterface* StartupDRAV(u32 instance, void* window) {
+  if (gInstance != nullptr) return gInstance;
+  gHostInstance = instance;
+  gHostWindow = window;
+  cDRAV* drav = new (std::nothrow) cDRAV();
+  if (drav == nullptr) return nullptr;
+  if (drav->EarlyStart() != 0) {
+    delete drav;
+    return nullptr;
+  }
+  gInstance = drav;
+  return drav;
+}
+
+u32 GetCorvathVersionMajor() { return 4; }
+u32 GetCorvathVersionMinor() { return 2; }
+char GetCorvathBuildType() { return 'R'; }
+u32 GetCorvathBuild() { return 3; }
+
+cDRAV* cDRAV::GetInstance() { return gInstance; }
+
+cDRAV::cDRAV() : mIOsink(this) { SetSystemStateDefaults(&mSystemState); }
+
+ERRVAL cDRAV::EarlyStart() {
+  std::string drive;
+  if (!OsSettingsGetString(kSettingsKey, kWriteableDriveValue, &drive)) return kSystemError;
+  // The stored value holds at most 15 characters and a terminator.
+  CopyTerminated(mWriteableDrive, kDriveLength, drive);
+  CopyTerminated(mSystemDrive, kDriveLength, std::string(1, OsGetSystemDrive()) + ":");
+
+  char folder[64];
+  std::snprintf(folder, sizeof folder, "%s\\Orvex", mWriteableDrive);
+  OsCreateFolder(folder);
+  std::snprintf(folder, sizeof folder, "%s\\Orvex\\Drive%c", mWriteableDrive, mSystemDrive[0]);
+  OsCreateFolder(folder);
+
+  mSampleRate = 48000;
+  mSampleRateKHz = 48.0;
+
+  mQueueGate = CreateCorvathMutex();
+  void* started = CreateCorvathEvent();
+  if (started == nullptr || mQueueGate == nullptr) {
+    if (started != nullptr) DeleteCorvathEvent(started);
+    return kNoEvent;
+  }
+  if (!mCommandThreadBlock.LaunchCorvathThread(&cDRAV::CommandThread, this,
+                                               CORVATH_PRIORITY_ABOVE_NORMAL, started,
+                                               "DRAV command thread")) {
+    DeleteCorvathEvent(started);
+    return kSystemError;
+  }
+  mAcceptingCommands = true;
+  ERRVAL result = mSystemDatabase.Init();
+  if (result == 0) WaitForCorvathEvent(started, kCommandThreadStartWaitMs);
+  DeleteCorvathEvent(started);
+  return result;
+}
+
+ERRVAL cDRAV::AddReverbCard(iFennocStandard* card) {
+  if (mCard != nullptr) {
+    ErrorMessage(kGenericFailure, "AddReverbCard: the card interface is already set");
+    return kGenericFailure;
+  }
+  if (card == nullptr) return kNoCards;
+  ERRVAL result = mCMIXdatabase.Initialise(card, this);
+  if (result != 0) return result;
+  mCard = card;
+  result = card->GetConfiguration(&mConfiguration);
+  if (result != 0) return result;
+  u32 count = mConfiguration.unitCount;
+  if (count == 0) return kNoCards;
+  if (count > kMaxUnits) {
+    ErrorMessage(kNoCards, "%u DSP cards reported; using the first %u", count, kMaxUnits);
+    count = kMaxUnits;
+  }
+  for (u32 i = 0; i < count; ++i) {
+    cDSPunit* unit = new (std::nothrow) cDSPunit(this, i, &mConfiguration.unit[i], card,
+                                                 kBaseAddressNormal[i], kBaseAddressDouble[i]);
+    if (unit == nullptr) return kNoMemory;
+    mUnits.ListInsertLast(unit);
+  }
+  return 0;
+}
+
+void cDRAV::DeleteDRAV() {
+  if (gInstance == this) gInstance = nullptr;
+  delete this;
+}
+
+u32 cDRAV::CreateTag() { return gNextTag.fetch_add(1); }
+
+iFennocStandard* cDRAV::GetFennoc() { return mCard; }
+
+ERRVAL cDRAV::GetRunnableStatus() { return mRunnableStatus.load(); }
+
+bool cDRAV::GetDoublespeed() { return mCard != nullptr && mCard->GetDoublespeedMixer(); }
+
+bool cDRAV::FetchTimecode(TIMECODE_STATUS* time, TIMECODE_RATE* rate) {
+  return mAutomation.FetchTimecode(time, rate);
+}
+
+const char* cDRAV::GetCommandString(COMMAND command) { return FindCommandString(command); }
+
+cDSPunit* cDRAV::mFirstUnit() const { return static_cast<cDSPunit*>(mUnits.ListFirst()); }
+
+cDSPunit* cDRAV::FindUnit(u32 index) {
+  for (cDSPunit* unit = mFirstUnit(); unit != nullptr;
+       unit = unit->NextUnit()) {
+    if (unit->GetUnitID() == index) return unit;
+  }
+  return nullptr;
+}
+
+iCommandUnit* cDRAV::RouteFindUnit(u32 unit) { return FindUnit(unit); }
+
+cDRAV::~cDRAV() {
+  // Every attached user interface forgets the core, and the list is cleared, under the
+  // broadcast mutex so that no delivery runs meanwhile.
+  if (mBroadcastMutex != nullptr) WaitForCorvathMutex(mBroadcastMutex, CORVATH_INFINITE);
+  while (cListHanger* node = mAttachedUIs.ListRemoveFirst()) {
+    auto* reference = static_cast<cListReferenceHanger*>(node);
+    static_cast<iDRAVuserInterface*>(reference->GetReference())->DetachFromDRAV();
+    delete reference;
+  }
+  if (mBroadcastMutex != nullptr) ReleaseCorvathMutex(mBroadcastMutex);
+
+  mPeriodicRun = 0;
+  WaitForCorvathThreadEnd(&mPeriodicThreadBlock, CORVATH_INFINITE);
+
+  if (mCommandThreadBlock.IsLaunched()) {
+    WaitForCorvathMutex(mQueueGate, CORVATH_INFINITE);
+    mAcceptingCommands = false;
+    const bool posted = mCommandThreadBlock.PostCorvathThreadMessage(kMsgExit, 0);
+    ReleaseCorvathMutex(mQueueGate);
+    if (!posted) {
+      // The ring is full: the thread works through it and then finds the refused gate.
+      ErrorMessage(kQueueFailed, "Sending shutdown");
+      mCommandThreadBlock.SetCorvathThreadFlags(kFlagExit);
+    }
+    WaitForCorvathThreadEnd(&mCommandThreadBlock, CORVATH_INFINITE);
+  }
+
+  mAutomation.Stop();
+  mDeleteUnits();
+  mPresets.Stop();
+  // Every thread that may use the two mutexes has ended.
+  if (mBroadcastMutex != nullptr) DeleteCorvathMutex(mBroadcastMutex);
+  if (mSystemStateMutex != nullptr) DeleteCorvathMutex(mSystemStateMutex);
+  if (mQueueGate != nullptr) DeleteCorvathMutex(mQueueGate);
+}
+
+void cDRAV::mDeleteUnits() { mUnits.ListDeleteList(); }

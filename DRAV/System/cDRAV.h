@@ -1,0 +1,189 @@
+#pragma once
+// The control core's one system object: owns the DSP units, the I/O manager, the
+// libraries, the mixer-block database, the gain table, the saved system state and the
+// system database, runs the command thread and the periodic thread, and is reached by
+// the host and by user interfaces through iDRAVcommandInterface.
+#include "DRAV/Algorithm/cAlgorithmLibrary.h"
+#include "DRAV/Automation/cAutomationEngine.h"
+#include "DRAV/Command/CommandRouting.h"
+#include "DRAV/Command/cTimesnapCountdown.h"
+#include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "DRAV/IO/cIOmanager.h"
+#include "DRAV/MIDI/cMIDIparser.h"
+#include "DRAV/Mixer/cCMIXdatabase.h"
+#include "DRAV/Mixer/cGainTable.h"
+#include "DRAV/Parameter/iParameterSystem.h"
+#include "DRAV/Presets/cPresetLibrary.h"
+#include "DRAV/State/SystemState.h"
+#include "DRAV/System/cDRAVioSink.h"
+#include "DRAV/System/cSineTable.h"
+#include "DRAV/interface/cAsynchronousDatabaseResponse.h"
+#include "DRAV/interface/iDRAVcommandInterface.h"
+#include "foundation/CorvathList.h"
+#include "foundation/CorvathThread.h"
+#include "platform/fennapi/iFennocStandard.h"
+#include "platform/os/Types.h"
+
+#include <atomic>
+
+class cDSPunit;
+
+class cDRAV final : public iDRAVcommandInterface,
+                    public iParameterSystem,
+                    private iCommandRouteContext {
+ public:
+  static constexpr ERRVAL kNotAvailable = 22;
+  static constexpr u32 kMaxUnits = 3;
+  static constexpr u32 kDriveLength = 16;
+
+  cDRAV();
+  virtual ~cDRAV();
+  cDRAV(const cDRAV&) = delete;
+  cDRAV& operator=(const cDRAV&) = delete;
+
+  // Reads the writeable drive, creates the data folders and starts the command thread.
+  ERRVAL EarlyStart();
+
+  // --- iDRAVcommandInterface ---
+  ERRVAL Startup() override;
+  void DeleteDRAV() override;
+  void StdoutServer(const char* text) override;
+  ERRVAL GetRunnableStatus() override;
+  ERRVAL AddReverbCard(iFennocStandard* card) override;
+  bool DetachUI(iDRAVuserInterface* ui) override;
+  bool AttachUI(iDRAVuserInterface* ui) override;
+  bool QueueCommand(cCommand* command, void* event, u32 tag) override;
+  void BroadcastText(const char* text) override;
+  u32 CreateTag() override;
+  iFennocStandard* GetFennoc() override;
+  ERRVAL RestorePowerupState() override;
+  bool FetchTimecode(TIMECODE_STATUS* time, TIMECODE_RATE* rate) override;
+  const char* GetCommandString(COMMAND command) override;
+
+  // --- the system object's own operations ---
+  virtual void BroadcastDSPfault(u32 unit, u32 z80, u32 chip, ERRVAL code, const char* text);
+  virtual void BroadcastRestore(bool started);
+  virtual void BroadcastJitter(bool jitter);
+  virtual void SignalAllLeds(u8 state);
+
+  // --- iParameterSystem: tags, tables, speed and rate for parameters ---
+  u32 CreateParameterTag() override { return CreateTag(); }
+  double Sine(u32 degrees) override { return mSine.Sine(degrees); }
+  double Cosine(u32 degrees) override { return mSine.Cosine(degrees); }
+  double GetCoefficientDB(s32 index) override { return mGainTable.GetCoefficientDB(index); }
+  u8 GetShortCoefficientDB(s32 index) override { return mGainTable.GetShortCoefficientDB(index); }
+  void GetDisplayDB(s32 index, char* text) override { mGainTable.GetDisplayDB(index, text); }
+  void GetLongDisplayDB(s32 index, char* text) override { mGainTable.GetLongDisplayDB(index, text); }
+  // The card interface's double-speed mixer setting.
+  bool GetDoublespeed() override;
+  u32 GetSampleRate() override { return mSampleRate.load(); }
+
+  const char* GetWriteableDrive() const { return mWriteableDrive; }
+  const char* GetSystemDrive() const { return mSystemDrive; }
+  void SetSampleRate(u32 rate);
+  double GetSampleRateKHz() const { return mSampleRateKHz.load(); }
+  // The last state given to SignalAllLeds.
+  u8 GetLedState() const { return mLedState.load(); }
+  cCMIXdatabase* GetCMIXdatabase() { return &mCMIXdatabase; }
+  cDRAVinternalSystemDatabase* GetSystemDatabase() { return &mSystemDatabase; }
+  u32 GetUnitCount() const { return mUnits.GetCount(); }
+  cDSPunit* FindUnit(u32 index);
+  // Asks the periodic thread to recompute the links between the cards' mixers.
+  void RequestRelink() { mRelink = 1; }
+  // Posts a command straight to a partition's thread (unit by index, partition by
+  // position), skipping the command and unit threads; the core's own commands carry the
+  // originator tag 1. False when the unit or the partition does not exist or its ring is
+  // full.
+  bool QueuePartitionCommand(cCommand* command, u32 unit, u32 partition, void* event);
+
+  // Delivers a notification to every attached user interface, under the broadcast mutex.
+  void SendToUIs(cAsynchronousDatabaseResponse* response);
+  // A notification whose payload is one u32.
+  void BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value);
+  // Posts message 1: save the system state.
+  void mRequestStateSave();
+
+  // The process-wide instance (null when none).
+  static cDRAV* GetInstance();
+
+ private:
+  enum : u16 { kMsgCommand = 0, kMsgStateSave = 1, kMsgPowerupRestore = 2, kMsgExit = 3 };
+  // Set on the command thread when its exit message could not be queued.
+  static constexpr u32 kFlagExit = 1;
+
+  // Start-up steps.
+  ERRVAL mCreateThreads();
+  ERRVAL mStartAutomation();
+  ERRVAL mStartUnits();
+  ERRVAL mStartPeriodicThread();
+  ERRVAL mStartIOmanager();
+  ERRVAL mLoadObjects();
+  void mLedSequence();
+
+  // Command thread.
+  static void CommandThread(void* drav);
+  void mCommandThread();
+  void mExecuteCommand(cCommand* command);
+  ERRVAL mPowerupRestore(void* event);
+  void mDrainCommandRing();
+
+  // Periodic thread.
+  static void PeriodicThread(void* drav);
+  void mPeriodicThread();
+
+  // System commands (target 0).
+  ERRVAL mSystemCommand(cCommand* command);
+  ERRVAL mSetWordclockSource(cCommand* command);
+  ERRVAL mSetSystemMute(u8 mute);
+  bool mRefusedWhileRecording() const;
+  void mBroadcastBankChange(u32 bank);
+
+
+  // iCommandRouteContext
+  ERRVAL RouteRunnableStatus() const override { return mRunnableStatus.load(); }
+  bool RouteAutomationActive() const override { return mAutomation.IsAutomationActive(); }
+  iCommandUnit* RouteFindUnit(u32 unit) override;
+  ERRVAL RouteSystemCommand(cCommand* command) override { return mSystemCommand(command); }
+  void RouteAutomationCommand(cCommand* command) override { mAutomation.ProcessCommand(command); }
+
+  void mDeleteUnits();
+  cDSPunit* mFirstUnit() const;
+
+  // Members in the order of the design; all built in the constructor.
+  cIOmanager mIOmanager;
+  cDRAVioSink mIOsink;
+  cList mAttachedUIs;
+  std::atomic<ERRVAL> mRunnableStatus{kNotAvailable};
+  std::atomic<u8> mLedState{0};
+  IO_STATUS_BLOCK mIOstatus{};
+  char mWriteableDrive[kDriveLength] = {};
+  char mSystemDrive[kDriveLength] = {};
+  cCorvathThreadBlock mCommandThreadBlock;
+  cCorvathThreadBlock mPeriodicThreadBlock;
+  std::atomic<u8> mPeriodicRun{0};
+  std::atomic<u8> mRelink{0};
+  cAlgorithmLibrary mAlgorithms;
+  cPresetLibrary mPresets;
+  cMIDIparser mMIDI;
+  cAutomationEngine mAutomation;
+  iFennocStandard* mCard = nullptr;
+  _fennconfig_ mConfiguration{};  // the units keep pointers to their entries
+  cList mUnits;
+  std::atomic<u32> mSampleRate{48000};
+  std::atomic<double> mSampleRateKHz{48.0};
+  cCMIXdatabase mCMIXdatabase;
+  void* mBroadcastMutex = nullptr;
+  cGainTable mGainTable;
+  cSineTable mSine;
+  std::atomic<u8> mSystemStateReady{0};
+  void* mSystemStateMutex = nullptr;
+  SYSTEM_STATE mSystemState;
+  cDRAVinternalSystemDatabase mSystemDatabase;
+  cTimesnapCountdown mTimesnap;
+
+  bool mStartupRan = false;
+  // Guards QueueCommand against the command thread's end, so that no command is
+  // queued after the thread has completed what was left in its ring.
+  void* mQueueGate = nullptr;
+  bool mAcceptingCommands = false;
+};

@@ -1,0 +1,225 @@
+// The ring log C:\Corvath.log and the text-output callback.
+#include "foundation/CorvathLog.h"
+
+#include "foundation/CorvathThread.h"
+#include "platform/enums/Enums.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr u32 kHeaderSize = sizeof(LOG_FILE_HEADER);
+
+// The open log. Touched only with the log mutex held.
+void* gLogFile = nullptr;
+LOG_FILE_HEADER gHeader{};
+
+std::atomic<u32> gBootTick{0};
+std::atomic<CORVATH_PRINTF_CALLBACK> gPrintf{nullptr};
+
+// The log mutex lives for the whole process, so that a line logged while another thread
+// closes the log finds either the open log or the closed one, never a closed mutex.
+void* LogMutex() {
+  static void* const mutex = CreateCorvathMutex();
+  return mutex;
+}
+
+void PutU32(u8* at, u32 value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<u8>(value >> (8 * i));
+}
+
+u32 GetU32(const u8* at) {
+  return static_cast<u32>(at[0]) | static_cast<u32>(at[1]) << 8 | static_cast<u32>(at[2]) << 16 |
+         static_cast<u32>(at[3]) << 24;
+}
+
+void EncodeHeader(const LOG_FILE_HEADER& header, u8* bytes) {
+  PutU32(bytes + 0, header.magic);
+  PutU32(bytes + 4, header.version);
+  PutU32(bytes + 8, header.position);
+  PutU32(bytes + 12, header.ringSize);
+  std::memcpy(bytes + 16, header.reserved, sizeof header.reserved);
+}
+
+void WriteHeader() {
+  u8 bytes[kHeaderSize];
+  EncodeHeader(gHeader, bytes);
+  OsSetFilePointer(gLogFile, 0);
+  OsWriteFile(gLogFile, bytes, kHeaderSize, nullptr);
+}
+
+// An existing file is used only when its stored header is whole and consistent with the
+// file: right magic and version, 0 < ring size <= file size - 144, position <= ring size.
+bool ReadTrustedHeader(void* file) {
+  u8 bytes[kHeaderSize];
+  u32 done = 0;
+  u32 size = 0;
+  if (!OsGetFileSize(file, &size) || size < kHeaderSize) return false;
+  if (!OsSetFilePointer(file, 0) || !OsReadFile(file, bytes, kHeaderSize, &done) || done != kHeaderSize) {
+    return false;
+  }
+  LOG_FILE_HEADER header{};
+  header.magic = GetU32(bytes + 0);
+  header.version = GetU32(bytes + 4);
+  header.position = GetU32(bytes + 8);
+  header.ringSize = GetU32(bytes + 12);
+  std::memcpy(header.reserved, bytes + 16, sizeof header.reserved);
+  if (header.magic != LOG_FILE_MAGIC || header.version != LOG_FILE_VERSION) return false;
+  if (header.ringSize == 0 || header.ringSize > size - kHeaderSize || header.position > header.ringSize) {
+    return false;
+  }
+  gHeader = header;
+  return true;
+}
+
+// A fresh file: the header followed by a zeroed 1 MiB ring.
+void* CreateFreshLog() {
+  void* file = OsOpenFile(LOG_FILE_PATH, OsFileAccess::ReadWrite, OsFileShare::Read, OsFileDisposition::CreateAlways);
+  if (file == nullptr) return nullptr;
+  gHeader = LOG_FILE_HEADER{};
+  gHeader.magic = LOG_FILE_MAGIC;
+  gHeader.version = LOG_FILE_VERSION;
+  gHeader.ringSize = LOG_FILE_RING_SIZE;
+  u8 bytes[kHeaderSize];
+  EncodeHeader(gHeader, bytes);
+  OsWriteFile(file, bytes, kHeaderSize, nullptr);
+  static const u8 zeros[256] = {};
+  for (u32 block = 0; block < LOG_FILE_RING_SIZE / sizeof zeros; ++block) {
+    OsWriteFile(file, zeros, sizeof zeros, nullptr);
+  }
+  return file;
+}
+
+void FormatV(char* buffer, size_t size, const char* format, va_list arguments) {
+  if (std::vsnprintf(buffer, size, format, arguments) < 0) buffer[0] = '\0';
+}
+
+void LogTextV(const char* format, va_list arguments) {
+  char line[LOG_LINE_MAX + 1];
+  FormatV(line, sizeof line, format, arguments);
+  StoreLogText(line);
+}
+
+}  // namespace
+
+bool OpenLogFile() {
+  void* mutex = LogMutex();
+  WaitForCorvathMutex(mutex, CORVATH_INFINITE);
+  if (gLogFile == nullptr) {
+    void* file = OsOpenFile(LOG_FILE_PATH, OsFileAccess::ReadWrite, OsFileShare::Read, OsFileDisposition::OpenAlways);
+    if (file != nullptr && !ReadTrustedHeader(file)) {
+      OsCloseHandle(file);
+      file = CreateFreshLog();
+    }
+    gLogFile = file;
+  }
+  const bool open = gLogFile != nullptr;
+  ReleaseCorvathMutex(mutex);
+  return open;
+}
+
+void CloseLogFile() {
+  void* mutex = LogMutex();
+  WaitForCorvathMutex(mutex, CORVATH_INFINITE);
+  if (gLogFile != nullptr) OsCloseHandle(gLogFile);
+  gLogFile = nullptr;
+  ReleaseCorvathMutex(mutex);
+}
+
+void StoreLogText(const char* text) {
+  void* mutex = LogMutex();
+  if (!WaitForCorvathMutex(mutex, CORVATH_INFINITE)) return;
+  if (gLogFile != nullptr) {
+    // Fill to the ring's end, then go on from its start; never past the ring.
+    u32 remaining = static_cast<u32>(std::strlen(text));
+    while (remaining > 0) {
+      if (gHeader.position >= gHeader.ringSize) gHeader.position = 0;
+      const u32 room = gHeader.ringSize - gHeader.position;
+      const u32 chunk = remaining < room ? remaining : room;
+      OsSetFilePointer(gLogFile, kHeaderSize + gHeader.position);
+      OsWriteFile(gLogFile, text, chunk, nullptr);
+      gHeader.position += chunk;
+      text += chunk;
+      remaining -= chunk;
+    }
+    // Every write goes straight to the operating system, so the stored position is valid
+    // even when the process dies right after this line.
+    WriteHeader();
+  }
+  ReleaseCorvathMutex(mutex);
+}
+
+void LogText(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  LogTextV(format, arguments);
+  va_end(arguments);
+}
+
+void DebugLogText(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  LogTextV(format, arguments);
+  va_end(arguments);
+}
+
+void GetCorvathUptime(u32* hours, u32* minutes, u32* seconds) {
+  const u32 total = (OsTickCount() - gBootTick.load()) / 1000;
+  *hours = total / 3600;
+  *minutes = total / 60 % 60;
+  *seconds = total % 60;
+}
+
+void ErrorMessage(ERRVAL code, const char* format, ...) {
+  char text[LOG_MESSAGE_MAX + 1];
+  va_list arguments;
+  va_start(arguments, format);
+  FormatV(text, sizeof text, format, arguments);
+  va_end(arguments);
+  u32 hours, minutes, seconds;
+  GetCorvathUptime(&hours, &minutes, &seconds);
+  if (code == 0) {
+    LogText("%s::Uptime %u:%02u:%02u\n", text, hours, minutes, seconds);
+  } else {
+    LogText("%s: %s::Uptime %u:%02u:%02u\n", text, FindErrvalString(code), hours, minutes, seconds);
+  }
+}
+
+void LogTimesnap() {
+  OsUtcTime now;
+  OsGetUtcTime(&now);
+  u32 hours, minutes, seconds;
+  GetCorvathUptime(&hours, &minutes, &seconds);
+  LogText("\n**T::%02d:%02d:%02d %02d/%02d/%04d UP:%u:%02u:%02u\n", now.hour, now.minute, now.second, now.month,
+          now.day, now.year, hours, minutes, seconds);
+}
+
+void InitCorvathErrorLog() {
+  gBootTick.store(OsTickCount());
+  if (!OpenLogFile()) return;
+  OsUtcTime now;
+  OsGetUtcTime(&now);
+  LogText("\n****APPLICATION_BOOT::%02d:%02d:%02d %02d/%02d/%04d****\n", now.hour, now.minute, now.second, now.month,
+          now.day, now.year);
+}
+
+void CloseCorvathErrorLog() { CloseLogFile(); }
+
+void SetCorvathPrintf(CORVATH_PRINTF_CALLBACK callback) { gPrintf.store(callback); }
+
+int CorvathPrintf(const char* format, ...) {
+  CORVATH_PRINTF_CALLBACK callback = gPrintf.load();
+  if (callback == nullptr) return 0;
+  char text[LOG_MESSAGE_MAX + 1];
+  va_list arguments;
+  va_start(arguments, format);
+  FormatV(text, sizeof text, format, arguments);
+  va_end(arguments);
+  callback(text);
+  return static_cast<int>(std::strlen(text));
+}

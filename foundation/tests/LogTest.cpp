@@ -1,0 +1,137 @@
+#include "foundation/CorvathLog.h"
+
+#include "foundation/tests/LogCapture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+TEST(RingLog, FreshFileHasTheHeaderAndAZeroedRing) {
+  LogCapture log;
+  CloseCorvathErrorLog();
+  const std::vector<u8> bytes = log.FileBytes();
+  ASSERT_EQ(bytes.size(), 144u + 1048576u);
+  const u8 start[] = {0x00, 0x83, 0x10, 0x09, 0x01, 0x00, 0x00, 0x00};
+  EXPECT_EQ(std::memcmp(bytes.data(), start, sizeof start), 0);
+  EXPECT_EQ(bytes[12] | bytes[13] << 8 | bytes[14] << 16, 0x100000);
+  const std::string boot(bytes.begin() + 144, bytes.begin() + 144 + log.Position());
+  EXPECT_TRUE(std::regex_match(boot, std::regex("\n\\*\\*\\*\\*APPLICATION_BOOT::\\d\\d:\\d\\d:\\d\\d \\d\\d/\\d\\d/\\d{4}\\*\\*\\*\\*\n")))
+      << boot;
+  EXPECT_EQ(bytes.back(), 0);
+}
+
+TEST(RingLog, ErrorMessageCarriesTheCodeNameAndTheUptime) {
+  LogCapture log;
+  LogCapture::SetTick(1000 + 5000);
+  ErrorMessage(0, "x");
+  ErrorMessage(25, "wait %d", 7);
+  LogCapture::SetTick(1000 + 3723000);
+  LogTimesnap();
+  const std::string logged = log.Logged();
+  const std::string expected = "x::Uptime 0:00:05\nwait 7: ERRVAL_TIMED_OUT::Uptime 0:00:05\n";
+  EXPECT_EQ(logged.substr(0, expected.size()), expected);
+  EXPECT_TRUE(std::regex_search(logged, std::regex("\n\\*\\*T::\\d\\d:\\d\\d:\\d\\d \\d\\d/\\d\\d/\\d{4} UP:1:02:03\n$")))
+      << logged;
+  u32 h, m, s;
+  GetCorvathUptime(&h, &m, &s);
+  EXPECT_EQ(h * 3600 + m * 60 + s, 3723u);
+}
+
+TEST(RingLog, LinesAreCutAt255Characters) {
+  LogCapture log;
+  const std::string longText(600, 'q');
+  LogText("%s", longText.c_str());
+  EXPECT_EQ(log.Logged(), std::string(255, 'q'));
+  const u32 before = log.Position();
+  ErrorMessage(412, "%s", longText.c_str());
+  EXPECT_EQ(log.Position() - before, 255u);
+}
+
+TEST(RingLog, ALineCrossingTheRingEndWrapsToItsStart) {
+  LogCapture log;
+  CloseCorvathErrorLog();
+  {  // move the stored position 10 bytes before the ring's end
+    std::fstream file(log.Root().Path() + "/C/Corvath.log", std::ios::in | std::ios::out | std::ios::binary);
+    const u32 position = 0x100000 - 10;
+    file.seekp(8);
+    file.write(reinterpret_cast<const char*>(&position), 4);
+  }
+  ASSERT_TRUE(OpenLogFile());
+  LogText("%s", "ABCDEFGHIJklmnopqrstuvwxy");  // 25 bytes
+  const std::vector<u8> bytes = log.FileBytes();
+  ASSERT_EQ(bytes.size(), 144u + 0x100000u);
+  EXPECT_EQ(std::string(bytes.end() - 10, bytes.end()), "ABCDEFGHIJ");
+  EXPECT_EQ(std::string(bytes.begin() + 144, bytes.begin() + 159), "klmnopqrstuvwxy");
+  EXPECT_EQ(log.Position(), 15u);
+}
+
+TEST(RingLog, AnUntrustworthyHeaderIsReplacedByAFreshFile) {
+  LogCapture log;
+  CloseCorvathErrorLog();
+  struct Case {
+    const char* what;
+    u32 position;
+    u32 ringSize;
+  } cases[] = {
+      {"ring larger than the file", 0, 0x200000},
+      {"position past the ring", 0x1000, 0x800},
+      {"empty ring", 0, 0},
+  };
+  for (const Case& c : cases) {
+    {
+      std::fstream file(log.Root().Path() + "/C/Corvath.log", std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(8);
+      file.write(reinterpret_cast<const char*>(&c.position), 4);
+      file.write(reinterpret_cast<const char*>(&c.ringSize), 4);
+    }
+    ASSERT_TRUE(OpenLogFile()) << c.what;
+    LogText("after");
+    CloseLogFile();
+    const std::vector<u8> bytes = log.FileBytes();
+    EXPECT_EQ(bytes.size(), 144u + 0x100000u) << c.what;
+    EXPECT_EQ(std::string(bytes.begin() + 144, bytes.begin() + 149), "after") << c.what;
+    EXPECT_EQ(log.Position(), 5u) << c.what;
+  }
+}
+
+TEST(RingLog, ASmallerRingInAnExistingFileIsHonoured) {
+  LogCapture log;
+  CloseCorvathErrorLog();
+  {
+    std::fstream file(log.Root().Path() + "/C/Corvath.log", std::ios::in | std::ios::out | std::ios::binary);
+    const u32 header[2] = {6, 8};  // position 6 of an 8-byte ring
+    file.seekp(8);
+    file.write(reinterpret_cast<const char*>(header), 8);
+  }
+  const std::vector<u8> before = log.FileBytes();
+  ASSERT_TRUE(OpenLogFile());
+  LogText("0123456789abcdefghij");  // longer than the whole ring: never written past it
+  const std::vector<u8> bytes = log.FileBytes();
+  EXPECT_EQ(std::string(bytes.begin() + 144, bytes.begin() + 152), "ijcdefgh");
+  EXPECT_EQ(log.Position(), 2u);
+  EXPECT_TRUE(std::equal(bytes.begin() + 152, bytes.end(), before.begin() + 152));
+}
+
+TEST(RingLog, ClosedLogAndMissingCallbackDoNothing) {
+  LogCapture log;
+  const u32 position = log.Position();
+  CloseCorvathErrorLog();
+  LogText("dropped");
+  ErrorMessage(5, "dropped");
+  EXPECT_EQ(log.Position(), position);
+
+  SetCorvathPrintf(nullptr);
+  EXPECT_EQ(CorvathPrintf("%d", 42), 0);
+  static std::string printed;
+  SetCorvathPrintf([](char* text) { printed = text; });
+  const std::string longText(600, 'z');
+  EXPECT_EQ(CorvathPrintf("%s", longText.c_str()), 511);
+  EXPECT_EQ(printed, std::string(511, 'z'));
+  SetCorvathPrintf(nullptr);
+}
+
+}  // namespace

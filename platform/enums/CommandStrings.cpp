@@ -1,0 +1,17 @@
+// Stable names of the command numbers, for log lines.
+#include "platform/enums/Enums.h"
+
+#include "DRAV/interface/CommandCodes.h"
+
+const char* FindCommandString(u32 command)
+{
+    switch (command) {
+#define ORVEX_COMMAND_NAME(name, value) \
+    case value:                         \
+        return #name;
+        ORVEX_COMMAND_LIST(ORVEX_COMMAND_NAME)
+#undef ORVEX_COMMAND_NAME
+    default:
+        return "CMD_UNKNOWN";
+    }
+}

@@ -1,0 +1,68 @@
+#include "platform/host/HostOptions.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+constexpr u32 kMaxCards = 3;
+
+bool ParseCardCount(const std::string& text, u32* count) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '0' + static_cast<char>(kMaxCards))
+    return false;
+  *count = static_cast<u32>(text[0] - '0');
+  return true;
+}
+}  // namespace
+
+const char* HostUsage() {
+  return "Usage: Zavorirov [--root DIR] [--cards N] [--com1 DEVICE] [--com2 DEVICE]\n"
+         "  --root DIR     folder of the drive folders and Settings.ini\n"
+         "                 (default: the user's data folder, orvex)\n"
+         "  --cards N      simulated DSP cards, 0 to 3 (default 3)\n"
+         "  --com1 DEVICE  serial device of the first remote\n"
+         "  --com2 DEVICE  serial device of the second remote\n";
+}
+
+std::string DefaultHostRoot() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
+    return std::string(data) + "/orvex";
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+    return std::string(home) + "/.local/share/orvex";
+  return "orvex-root";
+}
+
+bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
+  options->root = DefaultHostRoot();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--help" || option == "-h") {
+      options->help = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      *error = "missing value after " + std::string(option);
+      return false;
+    }
+    const std::string value = argv[++i];
+    if (option == "--root") {
+      options->root = value;
+    } else if (option == "--cards") {
+      if (!ParseCardCount(value, &options->cardCount)) {
+        *error = "--cards takes a number from 0 to 3, not '" + value + "'";
+        return false;
+      }
+    } else if (option == "--com1") {
+      options->serial[0] = value;
+    } else if (option == "--com2") {
+      options->serial[1] = value;
+    } else {
+      *error = "unknown option " + std::string(option);
+      return false;
+    }
+  }
+  if (options->root.empty()) {
+    *error = "--root needs a folder";
+    return false;
+  }
+  return true;
+}

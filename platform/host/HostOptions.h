@@ -1,0 +1,21 @@
+#pragma once
+// The host program's command line.
+#include "platform/os/Types.h"
+
+#include <string>
+
+struct HostOptions {
+  std::string root;          // the folder that holds every drive folder and Settings.ini
+  u32 cardCount = 3;         // simulated DSP cards, 0 to 3
+  std::string serial[2];     // device paths of COM1 and COM2; empty: from the settings
+  bool help = false;
+};
+
+// Parses the arguments; false with a message in *error for a bad command line.
+bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error);
+
+// The usage text.
+const char* HostUsage();
+
+// The default root: $XDG_DATA_HOME/orvex, else $HOME/.local/share/orvex, else ./orvex-root.
+std::string DefaultHostRoot();

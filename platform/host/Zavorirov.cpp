@@ -1,0 +1,149 @@
+// The mainframe host program: sets up logging, starts the control core on the simulated
+// DSP cards in the order the core requires, and stops it on SIGINT or SIGTERM.
+#include "DRAV/System/DRAVExports.h"
+#include "DRAV/interface/iDRAVcommandInterface.h"
+#include "foundation/CorvathLog.h"
+#include "platform/enums/Enums.h"
+#include "platform/fennapi/FennAPIFactory.h"
+#include "platform/host/HostOptions.h"
+#include "platform/os/DriveMap.h"
+#include "platform/os/Settings.h"
+#include "platform/serial/SerialPortMap.h"
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <system_error>
+
+namespace {
+constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
+constexpr const char* kDefaultWriteableDrive = "F:";
+constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
+constexpr const char* kPortSettings[2] = {"COM1", "COM2"};
+
+void PrintToConsole(char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+int PrintCardText(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vprintf(format, arguments);
+  va_end(arguments);
+  std::fflush(stdout);
+  return length;
+}
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "Zavorirov: %s\n", message);
+  return 1;
+}
+
+// The root folder with the settings the system needs, created on the first run.
+bool PrepareRoot(const std::string& root, std::string* error) {
+  std::error_code code;
+  std::filesystem::create_directories(root, code);
+  if (code) {
+    *error = "cannot create the root folder " + root + ": " + code.message();
+    return false;
+  }
+  OsSetPlatformRoot(root);
+  // The boot drive (ring log), the system drive and the data drive.
+  for (char drive : {'C', OsGetSystemDrive(), 'F'}) {
+    std::filesystem::create_directories(OsDriveFolder(drive), code);
+    if (code) {
+      *error = "cannot create the drive folders in " + root + ": " + code.message();
+      return false;
+    }
+  }
+  if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive)) {
+    *error = "cannot write the settings file in " + root;
+    return false;
+  }
+  return true;
+}
+
+// Maps COM1 and COM2 to the devices of the command line or of the settings, and prints
+// each remote's device.
+void MapSerialPorts(const HostOptions& options) {
+  for (int port = 0; port < 2; ++port) {
+    std::string device = options.serial[port];
+    if (device.empty()) OsSettingsGetString(kSettingsKey, kPortSettings[port], &device);
+    if (!device.empty()) SetSerialPortDevice(kPortNames[port], device.c_str());
+    std::printf("Remote %d (%s): %s\n", port + 1, kPortNames[port],
+                device.empty() ? "no serial device" : device.c_str());
+  }
+}
+
+// SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
+// later inherits the blocked mask.
+void BlockStopSignals(sigset_t* signals) {
+  sigemptyset(signals);
+  sigaddset(signals, SIGINT);
+  sigaddset(signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, signals, nullptr);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  std::string error;
+  if (!ParseHostOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "Zavorirov: %s\n%s", error.c_str(), HostUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(HostUsage(), stdout);
+    return 0;
+  }
+  if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
+
+  sigset_t stopSignals;
+  BlockStopSignals(&stopSignals);
+
+  InitCorvathErrorLog();
+  SetCorvathPrintf(&PrintToConsole);
+  std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
+              options.cardCount);
+  MapSerialPorts(options);
+
+  iDRAVcommandInterface* core = StartupDRAV(0, nullptr);
+  if (core == nullptr) {
+    CloseCorvathErrorLog();
+    return Fail("the control core did not start (is WRITEABLE_DRIVE set in Settings.ini?)");
+  }
+  std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, options.cardCount);
+  if (card->Init() != 0) {
+    core->DeleteDRAV();
+    CloseCorvathErrorLog();
+    return Fail("the DSP-card library did not initialise");
+  }
+  const ERRVAL added = core->AddReverbCard(card.get());
+  if (added != 0)
+    std::printf("Adding the DSP cards failed: %d (%s)\n", added, FindErrvalString(added));
+  const ERRVAL status = core->Startup();
+  core->RestorePowerupState();
+  std::printf("Runnable status: %d (%s)\n", core->GetRunnableStatus(),
+              FindErrvalString(core->GetRunnableStatus()));
+
+  int exitCode = 0;
+  if (status != 0) {
+    exitCode = Fail("start-up failed; see the log C:\\Corvath.log in the root folder");
+  } else {
+    std::printf("Running. Press Ctrl-C to stop.\n");
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::printf("Stopping on signal %d\n", signal);
+    LogText("Host stopping on signal %d\n", signal);
+  }
+  core->DeleteDRAV();
+  card->Shutdown();
+  CloseCorvathErrorLog();
+  return exitCode;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Time: one millisecond tick and UTC wall time. Every sleep goes through OsSleep.
+#include "platform/os/Types.h"
+
+// Milliseconds since the platform started (wraps after 49.7 days). Compare ticks
+// wrap-safely: (s32)(a - b) >= 0.
+u32 OsTickCount();
+
+// Broken-down UTC wall time.
+struct OsUtcTime {
+  u16 year;         // e.g. 2024
+  u16 month;        // 1..12
+  u16 dayOfWeek;    // 0 = Sunday
+  u16 day;          // 1..31
+  u16 hour;         // 0..23
+  u16 minute;       // 0..59
+  u16 second;       // 0..59
+  u16 milliseconds; // 0..999
+};
+void OsGetUtcTime(OsUtcTime* time);
+
+// Sleeps the calling thread for ms milliseconds (through the sleep hook when one is set).
+void OsSleep(u32 ms);
+
+// Test hook for fixed delays: when set, OsSleep calls the hook with the requested
+// milliseconds instead of sleeping (a test can shorten, skip or record delays). Null
+// restores real sleeping.
+using OsSleepHook = void (*)(u32 ms);
+void OsSetSleepHook(OsSleepHook hook);
+
+// Test clock: when set, OsTickCount returns what the source returns. Null restores the
+// real tick.
+using OsTickSource = u32 (*)();
+void OsSetTickSource(OsTickSource source);

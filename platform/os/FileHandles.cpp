@@ -1,0 +1,230 @@
+// Open files as handles, with the original platform's sharing and read-only rules.
+#include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
+#include "platform/os/HandleTable.h"
+#include "platform/os/MediaCheck.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using FileKey = std::pair<dev_t, ino_t>;
+
+struct OpenEntry {
+  u64 serial;
+  u32 access;
+  u32 share;
+};
+
+// Every file this process has open, by identity, with what each opener allows others.
+struct OpenFiles {
+  std::mutex lock;
+  std::map<FileKey, std::vector<OpenEntry>> entries;
+  u64 nextSerial = 1;
+};
+
+OpenFiles& Registry() {
+  static OpenFiles* registry = new OpenFiles;
+  return *registry;
+}
+
+bool SharingAllows(const std::vector<OpenEntry>& existing, u32 access, u32 share) {
+  for (const OpenEntry& entry : existing) {
+    if ((access & entry.share) != access) return false;
+    if ((entry.access & share) != entry.access) return false;
+  }
+  return true;
+}
+
+bool Fail(u32 error) {
+  OsSetLastError(error);
+  return false;
+}
+
+void* FailOpen(u32 error) {
+  OsSetLastError(error);
+  return nullptr;
+}
+
+class cOsFile : public cOsObject {
+ public:
+  cOsFile(int descriptor, FileKey key, u64 serial, std::string hostPath)
+      : mDescriptor(descriptor), mKey(key), mSerial(serial), mHostPath(std::move(hostPath)) {}
+
+  ~cOsFile() override {
+    {
+      OpenFiles& registry = Registry();
+      std::lock_guard<std::mutex> guard(registry.lock);
+      auto& list = registry.entries[mKey];
+      for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->serial == mSerial) {
+          list.erase(it);
+          break;
+        }
+      }
+      if (list.empty()) registry.entries.erase(mKey);
+    }
+    close(mDescriptor);
+  }
+
+  int Descriptor() const { return mDescriptor; }
+  const std::string& HostPath() const { return mHostPath; }
+
+ private:
+  const int mDescriptor;
+  const FileKey mKey;
+  const u64 mSerial;
+  const std::string mHostPath;
+};
+
+std::shared_ptr<cOsFile> LookupFile(void* handle) {
+  auto file = OsLookupHandleAs<cOsFile>(handle);
+  if (!file) OsSetLastError(EBADF);
+  return file;
+}
+
+}  // namespace
+
+bool OsIsHostFileOpen(const char* hostPath) {
+  struct stat info;
+  if (stat(hostPath, &info) != 0) return false;
+  OpenFiles& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  return registry.entries.count(FileKey(info.st_dev, info.st_ino)) != 0;
+}
+
+void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
+                 OsFileDisposition disposition) {
+  std::string host;
+  char drive = 0;
+  if (!OsMapPath(path, &host, &drive)) return nullptr;
+
+  const u32 accessBits = static_cast<u32>(access);
+  const bool writes = (accessBits & static_cast<u32>(OsFileAccess::Write)) != 0;
+  struct stat info;
+  const bool exists = stat(host.c_str(), &info) == 0;
+  const bool changes = writes || disposition == OsFileDisposition::CreateAlways ||
+                       disposition == OsFileDisposition::CreateNew ||
+                       (!exists && disposition == OsFileDisposition::OpenAlways);
+  if (!OsCheckMedia(drive, changes)) return nullptr;
+
+  if (exists && S_ISDIR(info.st_mode)) return FailOpen(EISDIR);
+  if (!exists && disposition == OsFileDisposition::OpenExisting) return FailOpen(ENOENT);
+  if (exists && disposition == OsFileDisposition::CreateNew) return FailOpen(EEXIST);
+  // The read-only attribute holds for every user, root included.
+  const bool truncates = disposition == OsFileDisposition::CreateAlways;
+  if (exists && (writes || truncates) && (info.st_mode & S_IWUSR) == 0) return FailOpen(EACCES);
+
+  int flags = O_CLOEXEC;
+  flags |= access == OsFileAccess::Read ? O_RDONLY : access == OsFileAccess::Write ? O_WRONLY : O_RDWR;
+  if (disposition != OsFileDisposition::OpenExisting) flags |= O_CREAT;
+  if (disposition == OsFileDisposition::CreateNew) flags |= O_EXCL;
+
+  OpenFiles& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  const int descriptor = open(host.c_str(), flags, 0666);
+  if (descriptor < 0) return FailOpen(static_cast<u32>(errno));
+  struct stat opened;
+  fstat(descriptor, &opened);
+  const FileKey key(opened.st_dev, opened.st_ino);
+  std::vector<OpenEntry>& entries = registry.entries[key];
+  if (!SharingAllows(entries, accessBits, static_cast<u32>(share))) {
+    if (entries.empty()) registry.entries.erase(key);
+    close(descriptor);
+    return FailOpen(EBUSY);
+  }
+  if (truncates && ftruncate(descriptor, 0) != 0) {
+    const int error = errno;
+    if (entries.empty()) registry.entries.erase(key);
+    close(descriptor);
+    return FailOpen(static_cast<u32>(error));
+  }
+  const u64 serial = registry.nextSerial++;
+  entries.push_back(OpenEntry{serial, accessBits, static_cast<u32>(share)});
+  return OsRegisterHandle(std::make_shared<cOsFile>(descriptor, key, serial, host));
+}
+
+bool OsReadFile(void* file, void* buffer, u32 count, u32* done) {
+  if (done != nullptr) *done = 0;
+  auto object = LookupFile(file);
+  if (!object) return false;
+  u32 total = 0;
+  while (total < count) {
+    const ssize_t got = read(object->Descriptor(), static_cast<char*>(buffer) + total, count - total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      if (done != nullptr) *done = total;
+      return Fail(static_cast<u32>(errno));
+    }
+    if (got == 0) break;
+    total += static_cast<u32>(got);
+  }
+  if (done != nullptr) *done = total;
+  return true;
+}
+
+bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done) {
+  if (done != nullptr) *done = 0;
+  auto object = LookupFile(file);
+  if (!object) return false;
+  u32 total = 0;
+  while (total < count) {
+    const ssize_t put = write(object->Descriptor(), static_cast<const char*>(buffer) + total, count - total);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (done != nullptr) *done = total;
+      return Fail(put < 0 ? static_cast<u32>(errno) : ENOSPC);
+    }
+    total += static_cast<u32>(put);
+  }
+  if (done != nullptr) *done = total;
+  return true;
+}
+
+bool OsSetFilePointer(void* file, u32 offset) {
+  auto object = LookupFile(file);
+  if (!object) return false;
+  if (lseek(object->Descriptor(), static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
+bool OsGetFilePointer(void* file, u32* offset) {
+  auto object = LookupFile(file);
+  if (!object) return false;
+  const off_t position = lseek(object->Descriptor(), 0, SEEK_CUR);
+  if (position < 0) return Fail(static_cast<u32>(errno));
+  if (position > static_cast<off_t>(0xFFFFFFFFu)) return Fail(EOVERFLOW);
+  *offset = static_cast<u32>(position);
+  return true;
+}
+
+bool OsGetFileSize(void* file, u32* size) {
+  auto object = LookupFile(file);
+  if (!object) return false;
+  struct stat info;
+  if (fstat(object->Descriptor(), &info) != 0) return Fail(static_cast<u32>(errno));
+  if (info.st_size > static_cast<off_t>(0xFFFFFFFFu)) return Fail(EOVERFLOW);
+  *size = static_cast<u32>(info.st_size);
+  return true;
+}
+
+bool OsFlushFile(void* file) {
+  auto object = LookupFile(file);
+  if (!object) return false;
+  if (fsync(object->Descriptor()) != 0) return Fail(static_cast<u32>(errno));
+  const std::string& host = object->HostPath();
+  const size_t slash = host.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderDescriptor < 0) return Fail(static_cast<u32>(errno));
+  const bool synced = fsync(folderDescriptor) == 0;
+  const int error = errno;
+  close(folderDescriptor);
+  return synced || Fail(static_cast<u32>(error));
+}

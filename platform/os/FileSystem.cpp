@@ -1,0 +1,233 @@
+// Path operations on files and folders with the original platform's rules.
+#include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
+#include "platform/os/MediaCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdio.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Fail(u32 error) {
+  OsSetLastError(error);
+  return false;
+}
+
+// Maps the path and checks the medium; false with the last error set.
+bool Resolve(const std::string& path, bool forChange, std::string* host) {
+  char drive = 0;
+  if (!OsMapPath(path, host, &drive)) return false;
+  return OsCheckMedia(drive, forChange);
+}
+
+bool StatRegular(const std::string& host, struct stat* info) {
+  if (stat(host.c_str(), info) != 0) return Fail(static_cast<u32>(errno));
+  if (!S_ISREG(info->st_mode)) return Fail(S_ISDIR(info->st_mode) ? EISDIR : EINVAL);
+  return true;
+}
+
+bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
+
+// '*' any run, '?' one character, case-insensitive; "*.*" matches every name.
+bool WildcardMatch(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') {
+    for (const char* rest = name;; ++rest) {
+      if (WildcardMatch(pattern + 1, rest)) return true;
+      if (*rest == '\0') return false;
+    }
+  }
+  if (*name == '\0') return false;
+  if (*pattern != '?' &&
+      std::tolower(static_cast<unsigned char>(*pattern)) != std::tolower(static_cast<unsigned char>(*name))) {
+    return false;
+  }
+  return WildcardMatch(pattern + 1, name + 1);
+}
+
+bool SyncPath(const std::string& host, bool folder) {
+  const int descriptor = open(host.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (descriptor < 0) return Fail(static_cast<u32>(errno));
+  const bool synced = fsync(descriptor) == 0;
+  const int error = errno;
+  close(descriptor);
+  return synced || Fail(static_cast<u32>(error));
+}
+
+bool SyncTree(const std::string& host) {
+  std::error_code error;
+  bool ok = true;
+  for (std::filesystem::recursive_directory_iterator it(host, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error)) ok = SyncPath(it->path().string(), false) && ok;
+    else if (it->is_directory(error)) ok = SyncPath(it->path().string(), true) && ok;
+  }
+  if (error) return Fail(static_cast<u32>(error.value()));
+  return SyncPath(host, true) && ok;
+}
+
+}  // namespace
+
+bool OsSetFileReadOnly(const std::string& path, bool readOnly) {
+  std::string host;
+  struct stat info;
+  if (!Resolve(path, true, &host) || !StatRegular(host, &info)) return false;
+  const mode_t mode = readOnly ? (info.st_mode & ~static_cast<mode_t>(0222)) : (info.st_mode | S_IWUSR);
+  if (chmod(host.c_str(), mode & 07777) != 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
+bool OsSetFileAttributesNormal(const std::string& path) { return OsSetFileReadOnly(path, false); }
+
+bool OsIsFileReadOnly(const std::string& path) {
+  std::string host;
+  struct stat info;
+  return Resolve(path, false, &host) && StatRegular(host, &info) && IsReadOnlyMode(info.st_mode);
+}
+
+bool OsFileExists(const std::string& path) {
+  std::string host;
+  struct stat info;
+  return Resolve(path, false, &host) && StatRegular(host, &info);
+}
+
+bool OsFolderExists(const std::string& path) {
+  std::string host;
+  struct stat info;
+  if (!Resolve(path, false, &host)) return false;
+  if (stat(host.c_str(), &info) != 0) return Fail(static_cast<u32>(errno));
+  return S_ISDIR(info.st_mode) || Fail(ENOTDIR);
+}
+
+bool OsGetFileSizeByPath(const std::string& path, u32* size) {
+  std::string host;
+  struct stat info;
+  if (!Resolve(path, false, &host) || !StatRegular(host, &info)) return false;
+  if (info.st_size > static_cast<off_t>(0xFFFFFFFFu)) return Fail(EOVERFLOW);
+  *size = static_cast<u32>(info.st_size);
+  return true;
+}
+
+bool OsDeleteFile(const std::string& path) {
+  std::string host;
+  struct stat info;
+  if (!Resolve(path, true, &host) || !StatRegular(host, &info)) return false;
+  if (IsReadOnlyMode(info.st_mode)) return Fail(EACCES);
+  if (OsIsHostFileOpen(host.c_str())) return Fail(EBUSY);
+  if (unlink(host.c_str()) != 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
+bool OsRenameFile(const std::string& from, const std::string& to) {
+  std::string hostFrom, hostTo;
+  if (!Resolve(from, true, &hostFrom) || !Resolve(to, true, &hostTo)) return false;
+  struct stat info;
+  if (lstat(hostFrom.c_str(), &info) != 0) return Fail(static_cast<u32>(errno));
+  if (renameat2(AT_FDCWD, hostFrom.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return Fail(static_cast<u32>(errno));
+  // A file system without the no-replace rename: check, then rename.
+  if (lstat(hostTo.c_str(), &info) == 0) return Fail(EEXIST);
+  if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
+bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite) {
+  void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (source == nullptr) return false;
+  void* target = OsOpenFile(to, OsFileAccess::Write, OsFileShare::None,
+                            overwrite ? OsFileDisposition::CreateAlways : OsFileDisposition::CreateNew);
+  if (target == nullptr) {
+    const u32 error = OsGetLastError();
+    OsCloseHandle(source);
+    return Fail(error);
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    u32 got = 0;
+    if (!OsReadFile(source, buffer, sizeof buffer, &got)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (!OsWriteFile(target, buffer, got, nullptr)) {
+      ok = false;
+      break;
+    }
+  }
+  const u32 error = OsGetLastError();
+  OsCloseHandle(target);
+  OsCloseHandle(source);
+  if (!ok) return Fail(error);
+  // The copy carries the source's read-only attribute, as on the original platform.
+  if (OsIsFileReadOnly(from)) return OsSetFileReadOnly(to, true);
+  return true;
+}
+
+bool OsCreateFolder(const std::string& path) {
+  std::string host;
+  if (!Resolve(path, true, &host)) return false;
+  if (mkdir(host.c_str(), 0777) == 0) return true;
+  const int error = errno;
+  struct stat info;
+  if (error == EEXIST && stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  return Fail(static_cast<u32>(error));
+}
+
+bool OsRemoveFolder(const std::string& path) {
+  std::string host;
+  if (!Resolve(path, true, &host)) return false;
+  if (rmdir(host.c_str()) != 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
+bool OsListFolder(const std::string& path, const std::string& pattern, bool withFolders,
+                  std::vector<std::string>* names) {
+  names->clear();
+  std::string host;
+  if (!Resolve(path, false, &host)) return false;
+  DIR* folder = opendir(host.c_str());
+  if (folder == nullptr) return Fail(static_cast<u32>(errno));
+  const std::string wanted = pattern == "*.*" ? "*" : pattern;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    if (stat((host + "/" + name).c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode) ? !withFolders : !S_ISREG(info.st_mode)) continue;
+    if (WildcardMatch(wanted.c_str(), name.c_str())) names->push_back(name);
+  }
+  closedir(folder);
+  std::sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) {
+    const int order = strcasecmp(a.c_str(), b.c_str());
+    return order != 0 ? order < 0 : a < b;
+  });
+  return true;
+}
+
+bool OsFlushFolder(const std::string& path) {
+  std::string host;
+  if (!Resolve(path, false, &host)) return false;
+  return SyncTree(host);
+}
+
+bool OsFormatDrive(char drive) {
+  if (!OsCheckMedia(drive, true)) return false;
+  const std::string folder = OsDriveFolder(drive);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return Fail(static_cast<u32>(error.value()));
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::filesystem::remove_all(entry.path(), error);
+    if (error) return Fail(static_cast<u32>(error.value()));
+  }
+  if (error) return Fail(static_cast<u32>(error.value()));
+  return true;
+}

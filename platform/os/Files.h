@@ -1,0 +1,83 @@
+#pragma once
+// Files with the original platform's behaviour. Paths are Windows paths mapped through
+// the drive map (platform/os/DriveMap.h); a path starting with '/' is a host path.
+//  - the read-only attribute is enforced for every user, root included;
+//  - sharing: an open names what others may do at the same time; a file open for
+//    writing cannot be opened for writing again (in this process);
+//  - rename refuses an existing target; copy does not overwrite unless asked;
+//  - flushing means fsync of the file and of its folder.
+// Failures return false / null and set the last error (platform/os/Handles.h).
+#include "platform/os/Handles.h"
+#include "platform/os/Types.h"
+
+#include <string>
+#include <vector>
+
+enum class OsFileAccess : u32 { Read = 1, Write = 2, ReadWrite = 3 };
+enum class OsFileShare : u32 { None = 0, Read = 1, Write = 2, ReadWrite = 3 };
+enum class OsFileDisposition : u32 {
+  OpenExisting,  // fail when missing
+  OpenAlways,    // open, or create empty when missing
+  CreateAlways,  // truncate, or create when missing
+  CreateNew,     // fail when it exists
+};
+
+// Opens a file; the handle is closed with OsCloseHandle. Null on failure: missing file
+// (ENOENT), read-only file opened for writing (EACCES), sharing conflict (EBUSY), drive
+// absent or empty (ENODEV / ENOMEDIUM), write-protected medium (EROFS).
+void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
+                 OsFileDisposition disposition);
+
+// Transfers at the current position; *done (when given) receives the bytes moved. A
+// short read at the end of the file is not a failure.
+bool OsReadFile(void* file, void* buffer, u32 count, u32* done);
+bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done);
+
+// Position from the start of the file.
+bool OsSetFilePointer(void* file, u32 offset);
+bool OsGetFilePointer(void* file, u32* offset);
+bool OsGetFileSize(void* file, u32* size);
+
+// fsync of the file and of the folder that holds it.
+bool OsFlushFile(void* file);
+
+// The read-only attribute. OsSetFileAttributesNormal clears it.
+bool OsSetFileReadOnly(const std::string& path, bool readOnly);
+bool OsSetFileAttributesNormal(const std::string& path);
+bool OsIsFileReadOnly(const std::string& path);
+
+bool OsFileExists(const std::string& path);    // a regular file
+bool OsFolderExists(const std::string& path);  // a folder
+bool OsGetFileSizeByPath(const std::string& path, u32* size);
+
+// Deletion refuses a read-only file (EACCES) and a file that is open.
+bool OsDeleteFile(const std::string& path);
+// Refuses an existing target (EEXIST).
+bool OsRenameFile(const std::string& from, const std::string& to);
+// Refuses an existing target unless overwrite is true (a read-only target is refused).
+bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
+
+bool OsCreateFolder(const std::string& path);  // true also when it exists
+bool OsRemoveFolder(const std::string& path);  // an empty folder only
+
+// Names (not paths) of the entries of a folder that match a pattern with '*' and '?'
+// (case-insensitive, "*" = all), sorted by name. Folders are included when withFolders.
+bool OsListFolder(const std::string& path, const std::string& pattern, bool withFolders,
+                  std::vector<std::string>* names);
+
+// fsync of every regular file in a folder (recursively) and of the folders: the
+// original's flush of a whole volume. The path is a drive ("F:") or a folder.
+bool OsFlushFolder(const std::string& path);
+
+// Removable media: the floppy (A:) and the CD-ROM are folders too; tests switch them.
+enum class OsMediaState : u32 {
+  Ready,           // normal
+  Absent,          // no drive at all: every access fails (ENODEV)
+  Empty,           // no disk in the drive: every access fails (ENOMEDIUM)
+  WriteProtected,  // reads work; every change fails (EROFS)
+};
+void OsSetMediaState(char drive, OsMediaState state);
+OsMediaState OsGetMediaState(char drive);
+
+// Empties a drive's folder (the floppy format). Refused unless the medium is Ready.
+bool OsFormatDrive(char drive);

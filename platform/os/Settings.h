@@ -1,0 +1,22 @@
+#pragma once
+// The settings file that stands in for the registry: <root>/Settings.ini maps a key path
+// (e.g. "HKLM\Software\Tervoxa\Orvex") and a value name (e.g. "WRITEABLE_DRIVE") to a
+// string or a number. Key paths and value names are case-insensitive. Thread-safe.
+#include "platform/os/Types.h"
+
+#include <string>
+
+// False when the key or value is missing or has the other kind.
+bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value);
+bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value);
+
+// Store a value (creating key and file as needed); false when the file cannot be written.
+bool OsSettingsSetString(const std::string& keyPath, const std::string& valueName, const std::string& value);
+bool OsSettingsSetNumber(const std::string& keyPath, const std::string& valueName, u32 value);
+
+// Write the default only when the value is missing; true when the value exists afterwards.
+bool OsSettingsDefaultString(const std::string& keyPath, const std::string& valueName, const std::string& value);
+bool OsSettingsDefaultNumber(const std::string& keyPath, const std::string& valueName, u32 value);
+
+// Remove a value; true when it existed and was removed.
+bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName);

@@ -1,0 +1,144 @@
+#include "platform/os/Files.h"
+
+#include "platform/os/tests/TempRoot.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void Write(const std::string& path, const std::string& text) {
+    void* file = OsOpenFile(path, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+    ASSERT_NE(file, nullptr) << path;
+    ASSERT_TRUE(OsWriteFile(file, text.data(), static_cast<u32>(text.size()), nullptr));
+    OsCloseHandle(file);
+  }
+  std::string Read(const std::string& path) {
+    void* file = OsOpenFile(path, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+    if (file == nullptr) return "<missing>";
+    char buffer[256];
+    u32 done = 0;
+    OsReadFile(file, buffer, sizeof buffer, &done);
+    OsCloseHandle(file);
+    return std::string(buffer, done);
+  }
+  TempRoot root;
+};
+
+TEST_F(FilesTest, ReadOnlyAttributeIsEnforcedForEveryUser) {
+  Write("F:\\a.txt", "abc");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\a.txt", true));
+  EXPECT_TRUE(OsIsFileReadOnly("F:\\A.TXT"));
+  for (auto disposition : {OsFileDisposition::OpenExisting, OsFileDisposition::OpenAlways, OsFileDisposition::CreateAlways}) {
+    EXPECT_EQ(OsOpenFile("F:\\a.txt", OsFileAccess::ReadWrite, OsFileShare::None, disposition), nullptr);
+    EXPECT_EQ(OsGetLastError(), static_cast<u32>(EACCES));
+  }
+  EXPECT_FALSE(OsDeleteFile("F:\\a.txt"));
+  EXPECT_EQ(Read("F:\\a.txt"), "abc");
+  ASSERT_TRUE(OsSetFileAttributesNormal("F:\\a.txt"));
+  EXPECT_TRUE(OsDeleteFile("F:\\a.txt"));
+  EXPECT_FALSE(OsFileExists("F:\\a.txt"));
+}
+
+TEST_F(FilesTest, SharingRulesAllowOnlyWhatTheFirstOpenerShares) {
+  Write("F:\\s.bin", "x");
+  void* writer = OsOpenFile("F:\\s.bin", OsFileAccess::ReadWrite, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(OsOpenFile("F:\\s.bin", OsFileAccess::Write, OsFileShare::ReadWrite, OsFileDisposition::OpenExisting), nullptr);
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EBUSY));
+  // A reader that lets others write may join; one that does not may not.
+  EXPECT_EQ(OsOpenFile("F:\\s.bin", OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting), nullptr);
+  void* reader = OsOpenFile("F:\\s.bin", OsFileAccess::Read, OsFileShare::ReadWrite, OsFileDisposition::OpenExisting);
+  EXPECT_NE(reader, nullptr);
+  EXPECT_FALSE(OsDeleteFile("F:\\s.bin"));  // open
+  EXPECT_EQ(OsWait(writer, 0), OsWaitResult::Failed);  // files cannot be waited on
+  OsCloseHandle(reader);
+  OsCloseHandle(writer);
+  void* again = OsOpenFile("F:\\s.bin", OsFileAccess::Write, OsFileShare::None, OsFileDisposition::OpenExisting);
+  EXPECT_NE(again, nullptr);
+  OsCloseHandle(again);
+}
+
+TEST_F(FilesTest, PositionSizeAndShortRead) {
+  Write("F:\\p.bin", "0123456789");
+  void* file = OsOpenFile("F:\\p.bin", OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::OpenAlways);
+  ASSERT_NE(file, nullptr);
+  u32 size = 0, position = 0, done = 0;
+  ASSERT_TRUE(OsGetFileSize(file, &size));
+  EXPECT_EQ(size, 10u);
+  ASSERT_TRUE(OsSetFilePointer(file, 7));
+  char buffer[8] = {};
+  ASSERT_TRUE(OsReadFile(file, buffer, 8, &done));
+  EXPECT_EQ(done, 3u);
+  EXPECT_STREQ(buffer, "789");
+  ASSERT_TRUE(OsGetFilePointer(file, &position));
+  EXPECT_EQ(position, 10u);
+  EXPECT_TRUE(OsFlushFile(file));
+  OsCloseHandle(file);
+}
+
+TEST_F(FilesTest, RenameAndCopyNeverReplaceUnlessAsked) {
+  Write("F:\\one", "1");
+  Write("F:\\two", "2");
+  EXPECT_FALSE(OsRenameFile("F:\\one", "F:\\two"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EEXIST));
+  EXPECT_FALSE(OsCopyFile("F:\\one", "F:\\two", false));
+  EXPECT_EQ(Read("F:\\two"), "2");
+  EXPECT_TRUE(OsCopyFile("F:\\one", "F:\\two", true));
+  EXPECT_EQ(Read("F:\\two"), "1");
+  EXPECT_TRUE(OsRenameFile("F:\\one", "F:\\three"));
+  EXPECT_FALSE(OsFileExists("F:\\one"));
+  EXPECT_EQ(Read("F:\\three"), "1");
+}
+
+TEST_F(FilesTest, FoldersListSortedWithPatterns) {
+  ASSERT_TRUE(OsCreateFolder("F:\\Bank"));
+  ASSERT_TRUE(OsCreateFolder("F:\\bank"));  // exists already, in another case
+  Write("F:\\Bank\\b.pre", "");
+  Write("F:\\Bank\\A.pre", "");
+  Write("F:\\Bank\\c.txt", "");
+  std::vector<std::string> names;
+  ASSERT_TRUE(OsListFolder("F:\\Bank", "*.PRE", false, &names));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.pre", "b.pre"}));
+  ASSERT_TRUE(OsListFolder("F:\\", "*.*", true, &names));
+  EXPECT_EQ(names, (std::vector<std::string>{"Bank"}));
+  EXPECT_TRUE(OsFlushFolder("F:"));
+  EXPECT_FALSE(OsRemoveFolder("F:\\Bank"));  // not empty
+}
+
+TEST_F(FilesTest, FloppyCanBeAbsentEmptyOrWriteProtected) {
+  Write("A:\\Back.arx", "backup");
+  struct Case {
+    OsMediaState state;
+    bool canRead;
+    bool canWrite;
+    int error;
+  } cases[] = {
+      {OsMediaState::Ready, true, true, 0},
+      {OsMediaState::WriteProtected, true, false, EROFS},
+      {OsMediaState::Empty, false, false, ENOMEDIUM},
+      {OsMediaState::Absent, false, false, ENODEV},
+  };
+  for (const Case& c : cases) {
+    OsSetMediaState('a', c.state);
+    EXPECT_EQ(Read("A:\\Back.arx") == "backup", c.canRead);
+    void* file = OsOpenFile("A:\\New.arx", OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+    EXPECT_EQ(file != nullptr, c.canWrite);
+    if (file != nullptr) {
+      OsCloseHandle(file);
+      OsDeleteFile("A:\\New.arx");
+    } else {
+      EXPECT_EQ(OsGetLastError(), static_cast<u32>(c.error));
+    }
+    EXPECT_EQ(OsFormatDrive('A'), c.canWrite);
+    if (c.canWrite) Write("A:\\Back.arx", "backup");
+  }
+  OsSetMediaState('A', OsMediaState::Ready);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  EXPECT_FALSE(OsFileExists("A:\\Back.arx"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Test fixture helper: a fresh platform root in a temporary folder with drive folders
+// A, C, D and F, removed again at the end. Restores the media of A and the clock hooks.
+#include "platform/os/Clock.h"
+#include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+class TempRoot {
+ public:
+  TempRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvex-XXXXXX").string();
+    mPath = mkdtemp(pattern.data());
+    for (const char* drive : {"A", "C", "D", "F"}) std::filesystem::create_directory(mPath + "/" + drive);
+    OsSetPlatformRoot(mPath);
+  }
+  ~TempRoot() {
+    OsSetMediaState('A', OsMediaState::Ready);
+    OsSetSleepHook(nullptr);
+    OsSetTickSource(nullptr);
+    std::error_code error;
+    std::filesystem::permissions(mPath, std::filesystem::perms::owner_all, error);
+    for (auto& entry : std::filesystem::recursive_directory_iterator(mPath, error)) {
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, error);
+    }
+    std::filesystem::remove_all(mPath, error);
+  }
+  const std::string& Path() const { return mPath; }
+
+ private:
+  std::string mPath;
+};

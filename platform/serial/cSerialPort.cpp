@@ -1,0 +1,196 @@
+#include "platform/serial/cSerialPort.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// Raw line: no echo, no canonical input, no CR/NL mapping, no parity marking or stripping
+// of the eighth bit; 57600 baud, 8 data bits, no parity, 1 stop bit; XON/XOFF both ways.
+bool ConfigureLine(int fd) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return false;
+  cfmakeraw(&tio);
+  tio.c_iflag &= ~(PARMRK | ISTRIP | ICRNL | INPCK | IGNPAR | IXANY);
+  tio.c_iflag |= IXON | IXOFF;
+  tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  tio.c_cflag |= CS8 | CREAD | CLOCAL;
+  tio.c_cc[VSTART] = cSerialPort::kXon;
+  tio.c_cc[VSTOP] = cSerialPort::kXoff;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (cfsetispeed(&tio, B57600) != 0 || cfsetospeed(&tio, B57600) != 0) return false;
+  if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
+  return true;
+}
+
+u64 MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<u64>(now.tv_sec) * 1000 + static_cast<u64>(now.tv_nsec) / 1000000;
+}
+
+}  // namespace
+
+cSerialPort::cSerialPort() = default;
+
+cSerialPort::~cSerialPort() { Close(); }
+
+bool cSerialPort::IsOpen() const { return mFd >= 0; }
+
+bool cSerialPort::mFinishOpen(int fd) {
+  mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (mWakeFd < 0) {
+    close(fd);
+    return false;
+  }
+  std::lock_guard<std::mutex> guard(mLock);
+  mFd = fd;
+  mCancelled = false;
+  return true;
+}
+
+bool cSerialPort::Open(const char* devicePath) {
+  if (IsOpen() || devicePath == nullptr) return false;
+  int fd = open(devicePath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  // One opener at a time: the advisory lock also holds against a privileged second opener,
+  // which the terminal's exclusive mode alone would let through.
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 ||
+      !ConfigureLine(fd)) {
+    close(fd);
+    return false;
+  }
+  tcflush(fd, TCIOFLUSH);
+  return mFinishOpen(fd);
+}
+
+bool cSerialPort::OpenPseudoTerminal() {
+  if (IsOpen()) return false;
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (master < 0) return false;
+  char name[128];
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    close(master);
+    return false;
+  }
+  // The line settings live on the slave side; holding it open also keeps the master from
+  // seeing a hang-up while the other side has the device closed.
+  int slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave < 0 || !ConfigureLine(slave)) {
+    if (slave >= 0) close(slave);
+    close(master);
+    return false;
+  }
+  mHeldSlaveFd = slave;
+  mSlavePath = name;
+  if (!mFinishOpen(master)) {
+    close(mHeldSlaveFd);
+    mHeldSlaveFd = -1;
+    return false;
+  }
+  return true;
+}
+
+bool cSerialPort::mEnter() {
+  std::lock_guard<std::mutex> guard(mLock);
+  if (mFd < 0 || mCancelled) return false;
+  ++mUsers;
+  return true;
+}
+
+void cSerialPort::mLeave() {
+  std::lock_guard<std::mutex> guard(mLock);
+  if (--mUsers == 0) mIdle.notify_all();
+}
+
+SERIAL_RESULT cSerialPort::mWaitFor(short events, u32 timeoutMs) {
+  pollfd fds[2] = {{mFd, events, 0}, {mWakeFd, POLLIN, 0}};
+  int ready;
+  do {
+    ready = poll(fds, 2, static_cast<int>(timeoutMs));
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return SERIAL_RESULT::FAILED;
+  if (fds[1].revents != 0) return SERIAL_RESULT::CANCELLED;
+  if (ready == 0) return SERIAL_RESULT::TIMEOUT;
+  if (fds[0].revents & (POLLERR | POLLNVAL)) return SERIAL_RESULT::FAILED;
+  return SERIAL_RESULT::OK;
+}
+
+SERIAL_RESULT cSerialPort::ReadByte(u8* byte, u32 timeoutMs) {
+  if (!mEnter()) return SERIAL_RESULT::CANCELLED;
+  SERIAL_RESULT result = mWaitFor(POLLIN, timeoutMs);
+  if (result == SERIAL_RESULT::OK) {
+    ssize_t got = read(mFd, byte, 1);
+    if (got == 1) {
+      result = SERIAL_RESULT::OK;
+    } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+      result = SERIAL_RESULT::TIMEOUT;
+    } else {
+      result = SERIAL_RESULT::FAILED;  // hang-up (0) or a device error
+    }
+  }
+  mLeave();
+  return result;
+}
+
+SERIAL_RESULT cSerialPort::Write(const u8* data, u32 length, u32 stallTimeoutMs) {
+  if (!mEnter()) return SERIAL_RESULT::CANCELLED;
+  SERIAL_RESULT result = SERIAL_RESULT::OK;
+  u32 done = 0;
+  u64 stallDeadline = MonotonicMs() + stallTimeoutMs;
+  while (done < length) {
+    ssize_t put = write(mFd, data + done, length - done);
+    if (put > 0) {
+      done += static_cast<u32>(put);
+      result = SERIAL_RESULT::OK;
+      stallDeadline = MonotonicMs() + stallTimeoutMs;  // progress restarts the stall clock
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno != EAGAIN) {
+      result = SERIAL_RESULT::FAILED;
+      break;
+    }
+    const u64 now = MonotonicMs();
+    if (now >= stallDeadline) {
+      result = SERIAL_RESULT::TIMEOUT;
+      break;
+    }
+    result = mWaitFor(POLLOUT, static_cast<u32>(stallDeadline - now));
+    if (result == SERIAL_RESULT::TIMEOUT) continue;  // checked against the deadline above
+    if (result != SERIAL_RESULT::OK) break;
+  }
+  mLeave();
+  return result;
+}
+
+void cSerialPort::Cancel() {
+  std::lock_guard<std::mutex> guard(mLock);
+  if (mWakeFd < 0 || mCancelled) return;
+  mCancelled = true;
+  u64 one = 1;
+  ssize_t put = write(mWakeFd, &one, sizeof one);
+  (void)put;  // an eventfd write of 1 cannot fail short of overflow
+}
+
+void cSerialPort::Close() {
+  Cancel();
+  std::unique_lock<std::mutex> lock(mLock);
+  mIdle.wait(lock, [this] { return mUsers == 0; });
+  if (mFd >= 0) close(mFd);
+  if (mHeldSlaveFd >= 0) close(mHeldSlaveFd);
+  if (mWakeFd >= 0) close(mWakeFd);
+  mFd = mHeldSlaveFd = mWakeFd = -1;
+  mSlavePath.clear();
+  mCancelled = false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One serial line of the mainframe: a termios device or one end of a pseudo-terminal,
+// set to raw 57600 baud 8N1 with software flow control (XON 0xF9, XOFF 0xFB).
+// Reads wait with a time-out; Cancel (and Close) wakes every thread blocked in the port.
+#include "platform/os/Types.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+enum class SERIAL_RESULT { OK, TIMEOUT, FAILED, CANCELLED };
+
+class cSerialPort {
+public:
+  static constexpr u8 kXon = 0xF9;
+  static constexpr u8 kXoff = 0xFB;
+
+  cSerialPort();
+  ~cSerialPort();
+  cSerialPort(const cSerialPort&) = delete;
+  cSerialPort& operator=(const cSerialPort&) = delete;
+
+  // Opens an existing device for exclusive use and sets it up; false when the device does
+  // not exist, is held by another opener or is not a terminal.
+  bool Open(const char* devicePath);
+  // Creates a pseudo-terminal pair and holds its master end with the same settings;
+  // SlavePath() names the device the other side opens.
+  bool OpenPseudoTerminal();
+  const std::string& SlavePath() const { return mSlavePath; }
+  bool IsOpen() const;
+
+  // Reads one byte, waiting at most timeoutMs; TIMEOUT when nothing came.
+  SERIAL_RESULT ReadByte(u8* byte, u32 timeoutMs);
+  // Writes all bytes; partial writes are continued. TIMEOUT when the line accepted nothing
+  // for stallTimeoutMs (output held by XOFF).
+  SERIAL_RESULT Write(const u8* data, u32 length, u32 stallTimeoutMs);
+
+  // Wakes every blocked reader and writer; later reads and writes answer CANCELLED.
+  void Cancel();
+  // Cancels, waits until no thread is inside the port, then closes the device.
+  void Close();
+
+private:
+  bool mEnter();
+  void mLeave();
+  bool mFinishOpen(int fd);
+  SERIAL_RESULT mWaitFor(short events, u32 timeoutMs);
+
+  int mFd = -1;
+  int mHeldSlaveFd = -1;  // pseudo-terminal only: keeps the pair alive while nobody opened it
+  int mWakeFd = -1;
+  std::string mSlavePath;
+
+  std::mutex mLock;
+  std::condition_variable mIdle;
+  u32 mUsers = 0;
+  bool mCancelled = false;
+};

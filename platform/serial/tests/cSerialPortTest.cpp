@@ -1,0 +1,94 @@
+#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/cSerialPort.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class SerialPortPair : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(master.OpenPseudoTerminal());
+    ASSERT_TRUE(line.Open(master.SlavePath().c_str()));
+  }
+
+  static std::vector<u8> ReadAll(cSerialPort& port, size_t count) {
+    std::vector<u8> got;
+    u8 byte;
+    while (got.size() < count && port.ReadByte(&byte, 2000) == SERIAL_RESULT::OK) got.push_back(byte);
+    return got;
+  }
+
+  cSerialPort master;
+  cSerialPort line;
+};
+
+// Every byte but the two flow-control characters crosses the line unchanged in both
+// directions: no CR/NL mapping, no eighth-bit stripping, no parity marks, no echo.
+TEST_F(SerialPortPair, CarriesEveryDataByteUnchangedBothWays) {
+  std::vector<u8> bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != cSerialPort::kXon && b != cSerialPort::kXoff) bytes.push_back(static_cast<u8>(b));
+  }
+  ASSERT_EQ(line.Write(bytes.data(), static_cast<u32>(bytes.size()), 1000), SERIAL_RESULT::OK);
+  EXPECT_EQ(ReadAll(master, bytes.size()), bytes);
+  ASSERT_EQ(master.Write(bytes.data(), static_cast<u32>(bytes.size()), 1000), SERIAL_RESULT::OK);
+  EXPECT_EQ(ReadAll(line, bytes.size()), bytes);
+
+  u8 byte;
+  EXPECT_EQ(line.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);  // nothing echoed back
+}
+
+TEST_F(SerialPortPair, SecondOpenOfAHeldDeviceIsRefused) {
+  cSerialPort second;
+  EXPECT_FALSE(second.Open(master.SlavePath().c_str()));
+  line.Close();
+  EXPECT_TRUE(second.Open(master.SlavePath().c_str()));
+}
+
+TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {
+  cSerialPort port;
+  EXPECT_FALSE(port.Open("/nonexistent/tty"));
+  EXPECT_FALSE(port.Open("/dev/null"));
+  EXPECT_FALSE(port.Open(nullptr));
+}
+
+TEST_F(SerialPortPair, CloseWakesABlockedReader) {
+  SERIAL_RESULT seen = SERIAL_RESULT::OK;
+  std::thread reader([&] {
+    u8 byte;
+    seen = line.ReadByte(&byte, 60000);
+  });
+  line.Close();
+  reader.join();
+  EXPECT_EQ(seen, SERIAL_RESULT::CANCELLED);
+  u8 byte;
+  EXPECT_EQ(line.ReadByte(&byte, 0), SERIAL_RESULT::CANCELLED);
+}
+
+// XOFF from the far side holds our output: the write stalls and times out; XON releases it.
+TEST_F(SerialPortPair, WriteTimesOutWhileHeldByXoffAndResumesOnXon) {
+  const u8 xoff = cSerialPort::kXoff;
+  const u8 xon = cSerialPort::kXon;
+  ASSERT_EQ(master.Write(&xoff, 1, 1000), SERIAL_RESULT::OK);
+  std::vector<u8> block(1 << 20, 0x55);
+  EXPECT_EQ(line.Write(block.data(), static_cast<u32>(block.size()), 100), SERIAL_RESULT::TIMEOUT);
+  ASSERT_EQ(master.Write(&xon, 1, 1000), SERIAL_RESULT::OK);
+  EXPECT_EQ(line.Write(block.data(), 16, 2000), SERIAL_RESULT::OK);
+  u8 byte = 0;
+  ASSERT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::OK);
+  EXPECT_EQ(byte, 0x55);
+}
+
+TEST(SerialPortMap, MapsPortNamesToDevices) {
+  SetSerialPortDevice("COM1:", "/dev/pts/77");
+  EXPECT_EQ(FindSerialPortDevice("COM1:"), "/dev/pts/77");
+  EXPECT_EQ(FindSerialPortDevice("COM3:"), "");
+  SetSerialPortDevice("COM1:", "");
+  EXPECT_EQ(FindSerialPortDevice("COM1:"), "");
+}
+
+}  // namespace

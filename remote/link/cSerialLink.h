@@ -1,0 +1,69 @@
+#pragma once
+// The link layer to one remote: its serial port, the two transmit queues with their writer
+// thread (queue 0 normal records, queue 1 streaming records) and the reader thread that
+// unframes received bytes into the receive queue.
+#include "foundation/CorvathThread.h"
+#include "platform/serial/cSerialPort.h"
+#include "remote/link/PelloranId.h"
+#include "remote/link/cFrameReader.h"
+#include "remote/link/cReceiveQueue.h"
+#include "remote/link/cSendQueue.h"
+
+#include <atomic>
+
+class cLinkMonitor;
+
+// How long the line may refuse all output (held by XOFF) before a frame write fails.
+constexpr u32 LINK_WRITE_STALL_MS = 2000;
+// Read time-out, so that Stop and silence are noticed quickly.
+constexpr u32 LINK_READ_TIMEOUT_MS = 250;
+
+class cSerialLink {
+public:
+  // recordsArrivedEvent is set for every record queued on the receive queue.
+  cSerialLink(PELLORANID link, void* recordsArrivedEvent);
+  // Stops the link first: the threads have ended before the queues go.
+  ~cSerialLink();
+  cSerialLink(const cSerialLink&) = delete;
+  cSerialLink& operator=(const cSerialLink&) = delete;
+
+  // Opens the port of the link number ("COM1:", "COM2:") and starts the writer, then the
+  // reader thread; -1 (nothing started) when the port cannot be opened or the link runs.
+  int Start(cLinkMonitor* monitor);
+  // Wakes both threads, waits for them to end, then closes the port; always 0.
+  int Stop();
+
+  // Queues a record on queue 0 (queue 0) or the streaming queue 1 (any other value):
+  // 0, or ERRVAL_TRY_AGAIN when that queue is full.
+  ERRVAL Send(const LINK_SEND_RECORD& record, u32 queue);
+
+  cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }
+  PELLORANID LinkNumber() const { return mLink; }
+  bool IsRunning() const { return mRunning.load() != 0; }
+  // True once the writer has ended on a failed write; the link then no longer runs.
+  bool HasWriterFailed() const { return mWriterFailed.load() != 0; }
+
+private:
+  static void mWriterThread(void* link);
+  static void mReaderThread(void* link);
+  bool mLaunch(cCorvathThreadBlock* block, void (*body)(void*), const char* name);
+  bool mDrainQueues();
+  bool mWriteNextOf(cSendQueue* queue);
+  bool mWriteFrame(const LINK_SEND_RECORD& record);
+  void mDeliver(const LINK_RECEIVED_RECORD& record);
+  void mFailWriter(SERIAL_RESULT result);
+
+  PELLORANID mLink;
+  cSerialPort mPort;
+  std::atomic<u32> mRunning{0};
+  std::atomic<u32> mWriterFailed{0};
+  cCorvathThreadBlock mWriter;
+  void* mWakeEvent;
+  cSendQueue mSendQueue0;
+  cSendQueue mSendQueue1;
+  u8 mFrame[LINK_FRAME_MAX];  // the frame being written, escapes included
+  LINK_SEND_RECORD mOutgoing;  // the record being written
+  cCorvathThreadBlock mReader;
+  cFrameReader mFrameReader;
+  cReceiveQueue mReceiveQueue;
+};

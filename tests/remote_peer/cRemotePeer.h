@@ -1,0 +1,95 @@
+#pragma once
+// A stand-in remote for tests: it holds the far end of a pseudo-terminal pair, speaks the
+// link frame, plays the remote's side of the system-message handshake, keeps a model of
+// the screen the mainframe builds, runs the remote timers (or lets the test fire each
+// expiry) and sends keys, faders, joystick and keyboard records.
+#include "foundation/CorvathThread.h"
+#include "platform/serial/cSerialPort.h"
+#include "tests/remote_peer/PeerFrameCodec.h"
+#include "tests/remote_peer/cRemoteScreenModel.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct REMOTE_PEER_OPTIONS {
+  u8 firmware[4] = {2, 0, 'A', 1};  // major, minor, letter, build
+  u32 heartbeatMs = 1000;          // "application running" while the application runs
+  bool manualTimers = false;       // the test fires each timer expiry itself
+  u8 rebootAnswer = 10;            // answer to a restart request: application rebooted
+};
+
+class cRemotePeer {
+public:
+  explicit cRemotePeer(const REMOTE_PEER_OPTIONS& options = {});
+  ~cRemotePeer();
+  cRemotePeer(const cRemotePeer&) = delete;
+  cRemotePeer& operator=(const cRemotePeer&) = delete;
+
+  // The device the mainframe opens; empty when the pseudo-terminal could not be made.
+  const std::string& DevicePath() const { return mPort.SlavePath(); }
+
+  // Starts the reader and the clock (heartbeat and remote timers); false when it cannot.
+  bool Start();
+  void Stop();
+
+  // A silent remote sends nothing (no heartbeat, no answers) and ignores what it receives.
+  void SetSilent(bool silent);
+  void SetFirmwareVersion(u8 major, u8 minor, u8 letter, u8 build);
+
+  // Records from the remote.
+  bool SendKey(u8 key, u8 state);
+  bool SendFader(u8 fader, u8 position);
+  bool SendJoystick(u8 x, u8 y);
+  bool SendTimerExpired(u8 id);
+  bool SendKeyboardKey(u8 virtualKey, u8 state);
+  bool SendSystemMessage(u8 id, const std::vector<u8>& data = {});
+  // Any payload in a good frame, or any bytes as they stand (damaged frames).
+  bool SendRecord(const std::vector<u8>& payload);
+  bool SendRawBytes(const std::vector<u8>& bytes);
+
+  // Manual timers: sends the expiry of a running timer and ends it; false when the timer
+  // does not run.
+  bool FireTimer(u8 id);
+
+  // What arrived from the mainframe, in order (every record, system messages included).
+  std::vector<std::vector<u8>> Records() const;
+  size_t RecordCount() const;
+  u32 SystemMessageCount(u16 id) const;
+  u32 BadFrames() const;
+  u32 BareFlowBytes() const;
+  // Runs fn on the screen model under the peer's lock.
+  void InspectScreen(const std::function<void(const cRemoteScreenModel&)>& fn) const;
+  bool HasObject(u8 id) const;
+  bool IsTimerRunning(u8 id) const;
+
+  // Waits until condition() holds (evaluated after every change), at most timeoutMs.
+  bool WaitUntil(const std::function<bool()>& condition, u32 timeoutMs) const;
+
+private:
+  static void mReaderThread(void* peer);
+  static void mClockThread(void* peer);
+  bool mLaunch(cCorvathThreadBlock* block, void (*body)(void*), const char* name);
+  void mReceive(const std::vector<u8>& record);
+  void mAnswerSystemMessage(u16 id);
+  void mRunClock();
+  void mChanged() const;
+  bool mWrite(const std::vector<u8>& bytes);
+
+  REMOTE_PEER_OPTIONS mOptions;
+  cSerialPort mPort;
+  std::atomic<u32> mRunning{0};
+  std::atomic<u32> mSilent{0};
+  void* mLock;       // guards everything below
+  void* mWriteLock;  // one frame at a time on the line
+  void* mChangeEvent;
+  void* mClockEvent;
+  cCorvathThreadBlock mReader;
+  cCorvathThreadBlock mClock;
+  cPeerFrameDecoder mDecoder;
+  cRemoteScreenModel mScreen;
+  std::vector<std::vector<u8>> mRecords;
+  std::map<u16, u32> mSystemMessages;
+};
