@@ -9,11 +9,12 @@ function(orvex_add_test name)
   cmake_parse_arguments(T "THREADED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  set(labels unit)
+  # One label per test: a list would not survive gtest_discover_tests' argument handling.
+  set(label unit)
   if(T_THREADED)
-    list(APPEND labels threaded)
+    set(label threaded)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()

@@ -49,7 +49,7 @@ class CommandOperationsTest : public ::testing::Test {
   NiceMock<MockSystemDatabase> db;
   FakeCore core;
   TestUserInterface ui{&core};
-  cCommand* sent = nullptr;
+  cCommand* sent = nullptr;  // valid only until the command completes
   cCommand header{TARGET_NONE, CMD_SET_WORDCLOCK_SOURCE};
   std::function<void(cCommand*)> fillAnswer;
 };
@@ -284,6 +284,7 @@ TEST_F(CommandOperationsTest, EachOperationSendsItsCommand) {
     SCOPED_TRACE(c.name);
     sent = nullptr;
     core.result = 0;
+    fillAnswer = c.check;  // the record lives until the core completes it
     EXPECT_EQ(0, c.operation(ui));
     ASSERT_NE(nullptr, sent);
     EXPECT_EQ(c.code, header.code);
@@ -292,7 +293,6 @@ TEST_F(CommandOperationsTest, EachOperationSendsItsCommand) {
     EXPECT_EQ(c.partitionTag, header.partitionTag);
     EXPECT_EQ(ui.GetClientTag(), header.originatorTag);
     EXPECT_EQ(COMMAND_TIMEOUT_MS, header.timeout);
-    if (c.check) c.check(sent);
   }
 }
 
@@ -373,12 +373,14 @@ TEST_F(CommandOperationsTest, QueriesCopyTheCoresAnswersBack) {
 TEST_F(CommandOperationsTest, SetSoftRowSlotConvertsACopyOfTheSlot) {
   const SOFT_ROW_SLOT slot{TARGET_OUTPUT_SHELL, 0, 4};
   SOFT_ROW_SLOT sentSlot{};
+  u32 sentIndex = 0;
   fillAnswer = [&](cCommand* command) {
     auto* c = static_cast<cSetSoftRowSlotCommand*>(command);
-    EXPECT_EQ(9u, c->slot);
+    sentIndex = c->slot;
     sentSlot = c->slotData;
   };
   EXPECT_EQ(0, ui.SetSoftRowSlot(1, 2, 9, &slot));
+  EXPECT_EQ(9u, sentIndex);
   EXPECT_EQ(204u, sentSlot.parameterIndex);
   EXPECT_EQ(4u, slot.parameterIndex);
 

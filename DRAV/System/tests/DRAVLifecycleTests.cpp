@@ -44,7 +44,7 @@ TEST_F(DRAVTest, OneInstanceUntilDeleted) {
 
 TEST_F(DRAVTest, MissingWriteableDriveGivesNullAndLeavesNoThread) {
   OsSettingsDelete("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE");
-  const u32 before = CountThreads();
+  const u32 before = BaselineThreads();
   EXPECT_EQ(StartupDRAV(0, nullptr), nullptr);
   EXPECT_EQ(cDRAV::GetInstance(), nullptr);
   EXPECT_TRUE(ThreadsSettleAt(before));
@@ -150,7 +150,7 @@ TEST_F(DRAVTest, StatusIs22WhileStartupRuns) {
 }
 
 TEST_F(DRAVTest, DeleteLeavesNoThreadBehind) {
-  const u32 before = CountThreads();
+  const u32 before = BaselineThreads();
   cDRAV* drav = MakeCore(3);
   ASSERT_EQ(drav->Startup(), 0);
   EXPECT_GT(CountThreads(), before);

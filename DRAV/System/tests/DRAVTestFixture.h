@@ -38,6 +38,13 @@ inline u32 CountThreads() {
   return count;
 }
 
+// The thread count before a test makes threads. Starting one thread first lets a
+// sanitizer start its own helper thread now rather than in the middle of the test.
+inline u32 BaselineThreads() {
+  std::thread([] {}).join();
+  return CountThreads();
+}
+
 // Waits until the kernel's thread list is back to count: a thread that has been waited
 // for may still be leaving the kernel for a moment. False when it stays higher.
 inline bool ThreadsSettleAt(u32 count) {
