@@ -73,9 +73,8 @@ cDRAVuserInterface::cDRAVuserInterface(iDRAVcommandInterface* core)
       mStateMutex(CreateCorvathMutex()) {}
 
 cDRAVuserInterface::~cDRAVuserInterface() {
+  // Waits for a command still in flight (it holds the command mutex), then detaches.
   DisconnectFromCommandProcessor();
-  // A command still in flight holds the command mutex; wait for its sender to finish.
-  { cMutexHold command(mCommandMutex); }
   DeleteCorvathMutex(mMetersMutex);
   DeleteCorvathMutex(mCommandMutex);
   DeleteCorvathMutex(mStateMutex);
@@ -92,6 +91,7 @@ ERRVAL cDRAVuserInterface::Startup() {
 }
 
 bool cDRAVuserInterface::ConnectToCommandProcessor() {
+  cMutexHold noCommandInFlight(mCommandMutex);
   iDRAVcommandInterface* core;
   {
     cCoreAccess access(this);
@@ -109,6 +109,7 @@ bool cDRAVuserInterface::ConnectToCommandProcessor() {
 }
 
 bool cDRAVuserInterface::DisconnectFromCommandProcessor() {
+  cMutexHold noCommandInFlight(mCommandMutex);
   iDRAVcommandInterface* core;
   {
     cCoreAccess access(this);

@@ -5,6 +5,8 @@
 // notification of the core into one Signal* call, and reads the core's system database.
 // It has no threads of its own: the Signal* operations run on the core's threads while
 // the core holds its broadcast mutex, so a derived class must only queue them there.
+// A derived class calls DisconnectFromCommandProcessor in its own destructor, so that no
+// notification reaches it while its members are being destroyed.
 #include <memory>
 
 #include "DRAV/Parameter/ParameterAttachmentStructure.h"

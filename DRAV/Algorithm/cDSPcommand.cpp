@@ -69,8 +69,12 @@ cDSPcommand cDSPcommand::Mix(bool post, double mix) {
   cDSPcommand c;
   c.mPut(OP_MIX);
   c.mPut(post ? 1 : 0);
-  // Truncated, as the chip program expects: a mix of 0.999 is 99.
-  c.mPut(static_cast<u8>(static_cast<s32>(mix * 100.0)));
+  // Truncated, as the chip program expects: a mix of 0.999 is 99. A mix outside 0 to 1
+  // (or not a number) is held to the byte's range before the conversion.
+  double percent = mix * 100.0;
+  if (!(percent >= 0.0)) percent = 0.0;
+  if (percent > 255.0) percent = 255.0;
+  c.mPut(static_cast<u8>(percent));
   return c;
 }
 

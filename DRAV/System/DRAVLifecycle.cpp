@@ -160,15 +160,7 @@ cDSPunit* cDRAV::FindUnit(u32 index) {
 iCommandUnit* cDRAV::RouteFindUnit(u32 unit) { return FindUnit(unit); }
 
 cDRAV::~cDRAV() {
-  // Every attached user interface forgets the core, and the list is cleared, under the
-  // broadcast mutex so that no delivery runs meanwhile.
-  if (mBroadcastMutex != nullptr) WaitForCorvathMutex(mBroadcastMutex, CORVATH_INFINITE);
-  while (cListHanger* node = mAttachedUIs.ListRemoveFirst()) {
-    auto* reference = static_cast<cListReferenceHanger*>(node);
-    static_cast<iDRAVuserInterface*>(reference->GetReference())->DetachFromDRAV();
-    delete reference;
-  }
-  if (mBroadcastMutex != nullptr) ReleaseCorvathMutex(mBroadcastMutex);
+  mDetachAllUIs();
 
   mPeriodicRun = 0;
   WaitForCorvathThreadEnd(&mPeriodicThreadBlock, CORVATH_INFINITE);

@@ -8,6 +8,7 @@
 #include "DRAV/Command/CommandRouting.h"
 #include "DRAV/Command/cTimesnapCountdown.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "DRAV/IO/cIOShell.h"
 #include "DRAV/IO/cIOmanager.h"
 #include "DRAV/MIDI/cMIDIparser.h"
 #include "DRAV/Mixer/cCMIXdatabase.h"
@@ -18,6 +19,7 @@
 #include "DRAV/System/cDRAVioSink.h"
 #include "DRAV/System/cSineTable.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
+#include "DRAV/interface/MeterBuffer.h"
 #include "DRAV/interface/iDRAVcommandInterface.h"
 #include "foundation/CorvathList.h"
 #include "foundation/CorvathThread.h"
@@ -74,6 +76,10 @@ class cDRAV final : public iDRAVcommandInterface,
   u8 GetShortCoefficientDB(s32 index) override { return mGainTable.GetShortCoefficientDB(index); }
   void GetDisplayDB(s32 index, char* text) override { mGainTable.GetDisplayDB(index, text); }
   void GetLongDisplayDB(s32 index, char* text) override { mGainTable.GetLongDisplayDB(index, text); }
+  // The I/O shells' pan law: the weights of speakers at a pan position 0 to 100.
+  static void ComputePanGain(u32 position, u32 speakers, double* weights) {
+    cIOShell::ComputePanGain(position, speakers, weights);
+  }
   // The card interface's double-speed mixer setting.
   bool GetDoublespeed() override;
   u32 GetSampleRate() override { return mSampleRate.load(); }
@@ -100,6 +106,13 @@ class cDRAV final : public iDRAVcommandInterface,
   void SendToUIs(cAsynchronousDatabaseResponse* response);
   // A notification whose payload is one u32.
   void BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value);
+  // Hands a unit's meter record to every attached user interface: it replaces a copy the
+  // user interface has fetched and is accumulated into one it has not.
+  void SendMetersToUIs(u32 unit, const METER_BUFFER* meters);
+  // The unit's meter step of its periodic pass (periodic thread only): builds the unit's
+  // record from the card's periodic data (null when the unit has no partitions: an
+  // all-zero record) and sends it with SendMetersToUIs.
+  void DeliverUnitMeters(u32 unit, const u8* periodicData);
   // Posts message 1: save the system state.
   void mRequestStateSave();
 
@@ -119,6 +132,8 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL mStartIOmanager();
   ERRVAL mLoadObjects();
   void mLedSequence();
+  // The destructor's first step: every attached user interface forgets the core.
+  void mDetachAllUIs();
 
   // Command thread.
   static void CommandThread(void* drav);
@@ -178,8 +193,11 @@ class cDRAV final : public iDRAVcommandInterface,
   std::atomic<u8> mSystemStateReady{0};
   void* mSystemStateMutex = nullptr;
   SYSTEM_STATE mSystemState;
+  METER_BUFFER mMeterBuffers[kMaxUnits] = {};
   cDRAVinternalSystemDatabase mSystemDatabase;
   cTimesnapCountdown mTimesnap;
+  // 0 user interfaces may attach; 1 the destructor is detaching them; 2 all detached.
+  std::atomic<u8> mUIsClosing{0};
 
   bool mStartupRan = false;
   // Guards QueueCommand against the command thread's end, so that no command is

@@ -1,0 +1,32 @@
+#include "remote/bridge/cSignalList.h"
+
+cSignalList::~cSignalList() {
+  Locked([this] { mList.ListDeleteList(); });
+}
+
+cAsyncMsg* cSignalList::Oldest() {
+  cAsyncMsg* oldest = nullptr;
+  Locked([&] { oldest = static_cast<cAsyncMsg*>(mList.ListFirst()); });
+  return oldest;
+}
+
+void cSignalList::Remove(cAsyncMsg* message) {
+  Locked([&] { mList.ListRemove(message); });
+}
+
+void cSignalList::ReleaseWaiters() {
+  Locked([this] {
+    for (cListHanger* item = mList.ListFirst(); item != nullptr; item = item->ListNext()) {
+      auto* message = static_cast<cAsyncMsg*>(item);
+      void* event = message->CompletionEvent();
+      message->SetCompletionEvent(nullptr);
+      if (event != nullptr) SetCorvathEvent(event);
+    }
+  });
+}
+
+u32 cSignalList::Count() {
+  u32 count = 0;
+  Locked([&] { count = mList.GetCount(); });
+  return count;
+}
