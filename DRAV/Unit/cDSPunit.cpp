@@ -1,47 +1,70 @@
 #include "DRAV/Unit/cDSPunit.h"
 
 #include "DRAV/Command/CommandCompletion.h"
-#include "DRAV/Command/CommandRouting.h"
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/interface/cCommand.h"
 #include "foundation/CorvathLog.h"
-#include "platform/fennapi/iFennocStandard.h"
 
 namespace {
 constexpr ERRVAL kNoEvent = 8;
 constexpr ERRVAL kTimedOut = 25;
-constexpr ERRVAL kUnknownCommand = 400;
 constexpr ERRVAL kNoUnit = 401;
 constexpr ERRVAL kUnitRingFull = 411;
 constexpr u32 kThreadStartWaitMs = 4000;
 constexpr u32 kUnitReadyWaitMs = 45000;
-constexpr u8 kLedCommandBit = 1;
+constexpr u32 kExitRetryMs = 100;
 constexpr u8 kLedBits = 7;
-constexpr u32 kTargetUnit = 1;
 }  // namespace
 
 cDSPunit::cDSPunit(cDRAV* drav, u32 index, const FENN_UNIT_ENTRY* unitEntry,
-                   iFennocStandard* card, u32 baseAddressNormal, u32 baseAddressDouble)
+                   iFennocStandard* card, u32 baseAddressNormal, u32 baseAddressDouble,
+                   iAlgorithmAutomation* automation)
     : mDRAV(drav),
       mIndex(index),
       mUnitEntry(unitEntry),
       mCard(card),
-      mBaseAddress{baseAddressNormal, baseAddressDouble} {}
+      mAutomation(automation),
+      mBaseAddress{baseAddressNormal, baseAddressDouble} {
+  mMixer.Attach(index, card, drav->GetCMIXdatabase(), drav->GetRelinkFlag());
+}
 
 cDSPunit::~cDSPunit() {
   if (mUnitThreadBlock.IsLaunched()) {
-    if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgExit, 0))
+    // A full ring is retried: the thread empties it, so the exit message gets in.
+    if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgExit, 0)) {
       ErrorMessage(kUnitRingFull, "Shutdown");
+      while (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgExit, 0))
+        WaitForCorvathThreadEnd(&mUnitThreadBlock, kExitRetryMs);
+    }
     WaitForCorvathThreadEnd(&mUnitThreadBlock, CORVATH_INFINITE);
   }
-  if (mInitDoneEvent != nullptr) DeleteCorvathEvent(mInitDoneEvent);
+  if (mBackgroundThreadBlock.IsLaunched()) {
+    mExit = 1;
+    SetCorvathEvent(mBackgroundWakeEvent);
+    WaitForCorvathThreadEnd(&mBackgroundThreadBlock, CORVATH_INFINITE);
+  }
+  mDeletePartitions();
+  for (void* event : {mInitDoneEvent, mPartitionStartedEvent, mLoadDoneEvent,
+                      mBackgroundWakeEvent, mRestoreDoneEvent, mCommandDoneEvent})
+    if (event != nullptr) DeleteCorvathEvent(event);
+  if (mUnitMutex != nullptr) DeleteCorvathMutex(mUnitMutex);
 }
 
 ERRVAL cDSPunit::CreateUnitThreads() {
-  mInitDoneEvent = CreateCorvathEvent();
+  for (void** event : {&mInitDoneEvent, &mPartitionStartedEvent, &mLoadDoneEvent,
+                       &mBackgroundWakeEvent, &mRestoreDoneEvent, &mCommandDoneEvent})
+    if (*event == nullptr) *event = CreateCorvathEvent();
+  if (mUnitMutex == nullptr) mUnitMutex = CreateCorvathMutex();
+  const bool made = mInitDoneEvent != nullptr && mPartitionStartedEvent != nullptr &&
+                    mLoadDoneEvent != nullptr && mBackgroundWakeEvent != nullptr &&
+                    mRestoreDoneEvent != nullptr && mCommandDoneEvent != nullptr &&
+                    mUnitMutex != nullptr && mPartitions.Init();
+  if (!made) {
+    ErrorMessage(kNoEvent, "Creating Corvath Event");
+    return kNoEvent;
+  }
   void* started = CreateCorvathEvent();
-  if (mInitDoneEvent == nullptr || started == nullptr) {
-    if (started != nullptr) DeleteCorvathEvent(started);
+  if (started == nullptr) {
     ErrorMessage(kNoEvent, "Creating Corvath Event");
     return kNoEvent;
   }
@@ -55,7 +78,17 @@ ERRVAL cDSPunit::CreateUnitThreads() {
     ErrorMessage(kTimedOut, "Waiting for thread startup");
     result = kTimedOut;
   }
-  if (result != 0) ErrorMessage(result, "Creating Corvath Event");
+  if (result != 0) {
+    ErrorMessage(result, "Creating Corvath Event");
+  } else if (!mBackgroundThreadBlock.LaunchCorvathThread(&cDSPunit::BackgroundThread, this,
+                                                         CORVATH_PRIORITY_NORMAL, started,
+                                                         "Unit Background Thread")) {
+    ErrorMessage(kTimedOut, "Booting background thread");
+    result = kTimedOut;
+  } else if (!WaitForCorvathEvent(started, kThreadStartWaitMs)) {
+    ErrorMessage(kTimedOut, "Waiting for background thread startup");
+    result = kTimedOut;
+  }
   DeleteCorvathEvent(started);
   return result;
 }
@@ -66,7 +99,23 @@ ERRVAL cDSPunit::WaitForUnitReady() {
   return mCardStatus;
 }
 
-u8 cDSPunit::PeriodicPass(IO_STATUS_BLOCK*, u8 releaseClockMute) { return releaseClockMute; }
+bool cDSPunit::PostUnitCommand(cCommand* command) {
+  const u16 id = command->target == TARGET_UNIT ? kMsgUnitCommand : kMsgPartitionCommand;
+  return mUnitThreadBlock.PostCorvathThreadMessage(id, reinterpret_cast<std::uintptr_t>(command));
+}
+
+bool cDSPunit::PostToPartitionAt(u32 position, cCommand* command) {
+  return mPartitions.PostAt(position, command);
+}
+
+void cDSPunit::SignalSampleRateChange() {
+  if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgRateChange, 0))
+    ErrorMessage(kUnitRingFull, "SignalSampleRateChange");
+}
+
+void cDSPunit::RequestMute(u32 reasons, bool set) {
+  mMixer.RequestMute(reasons, kAllMixerChannels, set);
+}
 
 void cDSPunit::SetLedValue(u8 value) {
   mLedValue = value & kLedBits;
@@ -75,23 +124,19 @@ void cDSPunit::SetLedValue(u8 value) {
 
 void cDSPunit::mSendLed() { mDRAV->GetCMIXdatabase()->SetLED(mIndex, mLedValue.load()); }
 
-void cDSPunit::SignalSampleRateChange() {
-  if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgRateChange, 0))
-    ErrorMessage(kUnitRingFull, "SignalSampleRateChange");
-}
-
-bool cDSPunit::PostUnitCommand(cCommand* command) {
-  const u16 id = command->target == kTargetUnit ? kMsgUnitCommand : kMsgPartitionCommand;
-  return mUnitThreadBlock.PostCorvathThreadMessage(id, reinterpret_cast<std::uintptr_t>(command));
-}
-
 void cDSPunit::UnitThread(void* unit) {
   static_cast<cDSPunit*>(unit)->mUnitThread();
   cCorvathThreadBlock::ExitCorvathThread();
 }
 
+// The card initialisation: the first error is logged and becomes the card status.
 ERRVAL cDSPunit::mInitialiseCard() {
-  ERRVAL result = mCard->RunBootDiagnostics(mIndex);
+  ERRVAL result = mMixer.Init();
+  if (result != 0) {
+    ErrorMessage(result, "Mixer Init");
+    return result;
+  }
+  result = mCard->RunBootDiagnostics(mIndex);
   if (result != 0) {
     ErrorMessage(result, "Failed boot diags");
     return result;
@@ -103,6 +148,8 @@ ERRVAL cDSPunit::mInitialiseCard() {
 
 void cDSPunit::mUnitThread() {
   mCardStatus = mInitialiseCard();
+  // The unit runs at the speed of the card's mixer until a restore sets it.
+  mDoubleSpeed = mCard->GetDoublespeedMixer() ? 1 : 0;
   SetCorvathEvent(mInitDoneEvent);
   for (;;) {
     u16 id = 0;
@@ -118,28 +165,23 @@ void cDSPunit::mUnitThread() {
       case kMsgPartitionCommand:
         mRunPartitionCommand(command);
         break;
+      case kMsgRateChange:
+        mPartitions.ForEach([](iUnitPartition& partition, u32) { partition.SignalRateChange(); });
+        break;
       case kMsgExit:
         mDrainRing();
         return;
-      default:  // a rate change has no partition to rebuild yet
+      default:
         break;
     }
   }
 }
 
-void cDSPunit::mRunUnitCommand(cCommand* command) {
-  mLedValue |= kLedCommandBit;
-  mSendLed();
-  mLedValue &= static_cast<u8>(kLedBits & ~kLedCommandBit);
-  mSendLed();
-  CompleteCommand(command, kUnknownCommand);
-}
-
 void cDSPunit::mRunPartitionCommand(cCommand* command) {
-  // No partition carries the command's tag while the unit is unpartitioned.
-  if (auto result = RouteToPartition(nullptr, command)) CompleteCommand(command, *result);
+  if (auto result = mPartitions.RouteByTag(command)) CompleteCommand(command, *result);
 }
 
+// Completes the commands still queued when the thread ends.
 void cDSPunit::mDrainRing() {
   u16 id = 0;
   std::uintptr_t value = 0;

@@ -10,8 +10,14 @@ cAsyncMsg* cSignalList::Oldest() {
   return oldest;
 }
 
-void cSignalList::Remove(cAsyncMsg* message) {
-  Locked([&] { mList.ListRemove(message); });
+void* cSignalList::Take(cAsyncMsg* message) {
+  void* completion = nullptr;
+  Locked([&] {
+    mList.ListRemove(message);
+    completion = message->CompletionEvent();
+    message->SetCompletionEvent(nullptr);
+  });
+  return completion;
 }
 
 void cSignalList::ReleaseWaiters() {

@@ -28,8 +28,9 @@ class cSignalList {
 
   // The oldest message, or null; it stays queued.
   cAsyncMsg* Oldest();
-  // Unlinks a queued message; the caller then owns it.
-  void Remove(cAsyncMsg* message);
+  // Unlinks a queued message and takes its completion event off it; the caller then owns
+  // the message and sets the event (when not null) once it is done with it.
+  void* Take(cAsyncMsg* message);
   // Releases every poster that still waits: each completion event is taken off its
   // message and set. The messages stay queued.
   void ReleaseWaiters();

@@ -1,6 +1,7 @@
 // Starting, running and stopping an algorithm: the start sequence, the dirty values it
 // turns into commands for the chips that carry them, and the latched DSP error.
 #include "DRAV/Algorithm/tests/AlgorithmFixture.h"
+#include "DRAV/Algorithm/cDSPcommand.h"
 #include "foundation/Errval.h"
 
 namespace {

@@ -1,0 +1,108 @@
+// The display thread of the bridge: one queued notification per tick, the screen refresh,
+// the keep-alive, and the link-up and link-down sequences that signal 16 brings.
+#include "remote/bridge/cRemoteBridge.h"
+
+#include <cstdio>
+
+namespace {
+// The bridge whose display thread runs on this thread: its posts never wait.
+thread_local const cRemoteBridge* tDisplayThreadOf = nullptr;
+}  // namespace
+
+void cRemoteBridge::mDisplayLoop() {
+  tDisplayThreadOf = this;
+  u32 refreshTicks = 0;
+  u32 keepAliveTicks = 0;
+  while (IsRunning()) {
+    WaitForCorvathEvent(mDisplayWake, REMOTE_DISPLAY_TICK_MS);
+    if (!IsRunning()) break;
+    if (cAsyncMsg* oldest = mSignals.Oldest()) mHandleAsyncMessage(oldest);
+    if (!IsTimecodeLocked() || ++refreshTicks >= REMOTE_LOCKED_REFRESH_TICKS) {
+      mScreens->Tick();
+      refreshTicks = 0;
+    }
+    if (++keepAliveTicks >= REMOTE_KEEP_ALIVE_TICKS) {
+      mLinkMonitor.SendKeepAlive();
+      keepAliveTicks = 0;
+    }
+  }
+  tDisplayThreadOf = nullptr;
+}
+
+ERRVAL cRemoteBridge::mPost(cAsyncMsg* message, bool wait) {
+  void* completion =
+      wait && tDisplayThreadOf != this && IsRunning() ? CreateCorvathEvent() : nullptr;
+  bool waits = false;
+  const ERRVAL queued = mSignals.Append(message, [&](cAsyncMsg* queuedMessage) {
+    // Under the list's lock: Stop clears running under it too, so a message queued with an
+    // event here is either handled or released by Stop.
+    waits = completion != nullptr && IsRunning();
+    if (waits) queuedMessage->SetCompletionEvent(completion);
+  });
+  if (queued == ERRVAL_OK && waits) WaitForCorvathEvent(completion, CORVATH_INFINITE);
+  if (completion != nullptr) DeleteCorvathEvent(completion);
+  return queued;
+}
+
+void cRemoteBridge::mHandleAsyncMessage(cAsyncMsg* message) {
+  if (message->Type() == ASYNC_LINK_STATE) {
+    if (static_cast<const cAsyncValueMsg*>(message)->value != 0) {
+      mLinkUp();
+    } else {
+      mLinkDown();
+    }
+  }
+  mScreens->DispatchSignal(*message);
+  void* completion = mSignals.Take(message);
+  delete message;
+  if (completion != nullptr) SetCorvathEvent(completion);
+}
+
+std::string cRemoteBridge::mStartupNotice() {
+  if (mHardwareOk == 0) return REMOTE_NOTICE_HARDWARE;
+  if (!GetConnectionStatus()) return REMOTE_NOTICE_NO_CORE;
+  if (mStartupError != 0) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Orvex SYSTEM ERROR: %XH", static_cast<u32>(mStartupError));
+    return text;
+  }
+  return "";
+}
+
+// A failed step leaves its notice on the remote, the panel not ready and the core
+// detached; the next link-up tries everything again.
+int cRemoteBridge::mLinkUp() {
+  if (!GetConnectionStatus()) ConnectToDRAV();
+  mScreens->ResetState();
+  int result = -1;
+  const std::string notice = mStartupNotice();
+  if (!notice.empty()) {
+    mScreens->ShowNotice(notice.c_str());
+  } else if (mScreens->CreatePanelObjects() == 0) {
+    if (!mFirmware.Check(&mLinkMonitor.SystemSender())) {
+      if (IsRunning()) mScreens->ShowNotice(REMOTE_NOTICE_FIRMWARE);
+    } else if (mScreens->CreateScreens() == 0) {
+      mScreens->SelectFirstMachine();
+      mScreens->SetReady(true);
+      result = 0;
+    }
+  }
+  if (result != 0 && GetConnectionStatus()) DisconnectFromCommandProcessor();
+  return result;
+}
+
+void cRemoteBridge::mLinkDown() {
+  mScreens->SetReady(false);
+  mScreens->LeaveScreens();
+  mLinkMonitor.SetKeepAliveFlag(false);
+  if (GetConnectionStatus()) DisconnectFromCommandProcessor();
+}
+
+void cRemoteBridge::SetLinkState(u32 up) { mSignalInitializePelloran(up, 1); }
+
+bool cRemoteBridge::IsPanelReady() const { return mScreens->IsReady(); }
+
+void cRemoteBridge::StoreFirmwareVersion(u8 major, u8 minor, u8 letter) {
+  mScreens->StoreFirmwareVersion(major, minor, letter);
+  mFirmware.StoreVersion(major, minor, letter);
+}

@@ -1,0 +1,203 @@
+// A bridge on a started core with simulated cards, talking to the test peer over a
+// pseudo-terminal: link-up with the firmware check, the start-up notices, link down and
+// up again, and stopping while a link-up waits.
+#include "DRAV/System/tests/DRAVTestFixture.h"
+#include "platform/serial/SerialPortMap.h"
+#include "remote/bridge/cRemoteBridge.h"
+#include "remote/bridge/tests/FakeScreens.h"
+#include "remote/link/FixedScreenCommands.h"
+#include "remote/link/SystemMessages.h"
+#include "tests/remote_peer/cRemotePeer.h"
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<u8>;
+
+constexpr u32 kWaitMs = 20000;
+constexpr u8 kNoticeBox = 64;
+constexpr u16 kTextBoxText = 1029;
+
+Bytes TextBytes(const std::string& text) {
+  Bytes bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+// Waits for a state another thread changes; false after timeoutMs.
+bool WaitFor(const std::function<bool()>& condition, u32 timeoutMs = kWaitMs) {
+  const u32 begin = OsTickCount();
+  while (!condition()) {
+    if (OsTickCount() - begin >= timeoutMs) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+class RemoteBridgeTest : public DRAVTest {
+ protected:
+  void SetUp() override {
+    DRAVTest::SetUp();
+    WriteImage(2, 0, 'A');
+  }
+  void TearDown() override {
+    bridge.reset();
+    peer.reset();
+    SetSerialPortDevice("COM1:", "");
+    DRAVTest::TearDown();
+  }
+
+  void WriteImage(u8 major, u8 minor, u8 letter) {
+    const std::string folder = mRoot + "/D/Orvex/Vexil2";
+    std::filesystem::create_directories(folder);
+    char header[64] = {};
+    header[8] = static_cast<char>(major);
+    header[9] = static_cast<char>(minor);
+    header[10] = static_cast<char>(letter);
+    std::ofstream(folder + "/Vexil2.rom", std::ios::binary).write(header, sizeof header);
+  }
+
+  cDRAV* StartedCore() {
+    cDRAV* core = MakeCore(1);
+    EXPECT_EQ(0, core->Startup());
+    return core;
+  }
+
+  void StartPeer(u8 letter = 'A') {
+    REMOTE_PEER_OPTIONS options;
+    options.heartbeatMs = 50;
+    options.firmware[2] = letter;
+    peer = std::make_unique<cRemotePeer>(options);
+    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
+    ASSERT_TRUE(peer->Start());
+  }
+
+  // The bridge with a short watchdog period; with fake screens when asked.
+  void StartBridge(iDRAVcommandInterface* core, ERRVAL startupError, int hardwareOk,
+                   bool fakeScreens = false) {
+    REMOTE_BRIDGE_OPTIONS options;
+    options.watchdogPeriodMs = 300;
+    if (fakeScreens) {
+      options.screens = [this](const REMOTE_SCREENS_CONTEXT&) {
+        auto made = std::make_unique<cFakeScreens>();
+        screens = made.get();
+        return made;
+      };
+    }
+    ERRVAL built = -1;
+    bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, core, nullptr, startupError, &built,
+                                             hardwareOk, options);
+    ASSERT_EQ(0, built);
+    ASSERT_EQ(0, bridge->Start());
+  }
+
+  bool HasFixedScreenCommand(u16 command) const {
+    bool found = false;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      found = screen.LastCommand(0, command).has_value();
+    });
+    return found;
+  }
+
+  std::optional<Bytes> NoticeText() const {
+    std::optional<Bytes> text;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      const auto box = screen.Object(kNoticeBox);
+      if (box && box->shown) text = screen.LastCommand(kNoticeBox, kTextBoxText);
+    });
+    return text;
+  }
+
+  std::unique_ptr<cRemotePeer> peer;
+  std::unique_ptr<cRemoteBridge> bridge;
+  cFakeScreens* screens = nullptr;
+};
+
+TEST_F(RemoteBridgeTest, AGoodRemoteLinksUpStreamsMetersAndRelinksAfterSilence) {
+  cDRAV* core = StartedCore();
+  StartPeer();
+  StartBridge(core, 0, 1);
+  ASSERT_TRUE(peer->WaitUntil([&] { return HasFixedScreenCommand(FIXED_SCREEN_METERS); }, kWaitMs));
+  EXPECT_TRUE(bridge->IsPanelReady());
+  EXPECT_TRUE(bridge->GetConnectionStatus());
+  peer->InspectScreen([](const cRemoteScreenModel& screen) {
+    EXPECT_EQ(TextBytes("Machine 1"), screen.LastCommand(0, FIXED_SCREEN_STATUS_TEXT));
+    EXPECT_FALSE(screen.HasObject(kNoticeBox));
+  });
+
+  // A silent remote is set down: not ready, detached from the core, keep-alive off.
+  peer->SetSilent(true);
+  ASSERT_TRUE(WaitFor([&] { return !bridge->IsPanelReady(); }));
+  EXPECT_TRUE(WaitFor([&] { return !bridge->GetConnectionStatus(); }));
+  EXPECT_FALSE(bridge->LinkMonitor().IsKeepAliveSet());
+
+  // Back again, it is restarted, checked and linked up anew.
+  peer->SetSilent(false);
+  ASSERT_TRUE(peer->WaitUntil(
+      [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) >= 2; }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return bridge->IsPanelReady() && bridge->GetConnectionStatus(); }));
+  EXPECT_EQ(0, bridge->Stop());
+}
+
+TEST_F(RemoteBridgeTest, AFailedStartOrFirmwareShowsItsNoticeAndNoScreens) {
+  struct Case {
+    const char* what;
+    bool withCore;
+    ERRVAL startupError;
+    int hardwareOk;
+    u8 letter;
+    std::string notice;
+    u32 versionRequests;
+  };
+  const Case cases[] = {
+      {"hardware faulty", true, 0, 0, 'A', REMOTE_NOTICE_HARDWARE, 0},
+      {"no core", false, 0, 1, 'A', REMOTE_NOTICE_NO_CORE, 0},
+      {"start-up error", true, 0x16, 1, 'A', "Orvex SYSTEM ERROR: 16H", 0},
+      {"letter mismatch", true, 0, 1, 'B', REMOTE_NOTICE_FIRMWARE, 1},
+  };
+  cDRAV* core = StartedCore();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartPeer(c.letter);
+    StartBridge(c.withCore ? core : nullptr, c.startupError, c.hardwareOk);
+    ASSERT_TRUE(peer->WaitUntil([&] { return NoticeText().has_value(); }, kWaitMs));
+    EXPECT_EQ(TextBytes(c.notice), NoticeText());
+    EXPECT_EQ(c.versionRequests, peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION));
+    EXPECT_FALSE(bridge->IsPanelReady());
+    EXPECT_FALSE(bridge->GetConnectionStatus());
+    EXPECT_FALSE(HasFixedScreenCommand(FIXED_SCREEN_METERS));
+    bridge.reset();
+    peer.reset();
+  }
+}
+
+TEST_F(RemoteBridgeTest, ARemoteThatNeverReportsItsVersionGetsTheNoticeAfterFiveSeconds) {
+  cDRAV* core = StartedCore();
+  StartPeer();
+  StartBridge(core, 0, 1, true);
+  screens->onCreatePanelObjects = [this] { peer->SetSilent(true); };
+  ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
+  const u32 begin = OsTickCount();
+  ASSERT_TRUE(screens->WaitUntil(
+      [&] { return screens->Saw(std::string("notice:") + REMOTE_NOTICE_FIRMWARE); }));
+  EXPECT_GE(OsTickCount() - begin, REMOTE_FIRMWARE_WAIT_MS - 100);
+  EXPECT_FALSE(screens->Saw("screens"));
+  EXPECT_FALSE(bridge->GetConnectionStatus());
+}
+
+TEST_F(RemoteBridgeTest, StopDuringAPendingLinkUpReturnsPromptly) {
+  cDRAV* core = StartedCore();
+  StartPeer();
+  StartBridge(core, 0, 1, true);
+  screens->onCreatePanelObjects = [this] { peer->SetSilent(true); };
+  ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
+  const u32 begin = OsTickCount();
+  EXPECT_EQ(0, bridge->Stop());
+  EXPECT_LT(OsTickCount() - begin, 2000u);
+  EXPECT_FALSE(screens->Saw("screens"));
+  EXPECT_FALSE(screens->Saw(std::string("notice:") + REMOTE_NOTICE_FIRMWARE));
+}
+
+}  // namespace
