@@ -37,7 +37,7 @@ void cDRAVuserInterface::DatabaseResponseHandler(cAsynchronousDatabaseResponse* 
   const u8 b0 = r.Byte(0);
   bool own;
   {
-    cCoreAccess access(this);
+    cStateLock lock(this);
     own = r.originatorTag == mClientTag;
   }
   const bool core = r.originatorTag == CORE_ORIGINATOR_TAG;

@@ -70,7 +70,8 @@ cDRAVuserInterface::cDRAVuserInterface(iDRAVcommandInterface* core)
       mClientTag(0),
       mMetersMutex(CreateCorvathMutex()),
       mCommandMutex(CreateCorvathMutex()),
-      mStateMutex(CreateCorvathMutex()) {}
+      mStateMutex(CreateCorvathMutex()),
+      mCallsInFlight(0) {}
 
 cDRAVuserInterface::~cDRAVuserInterface() {
   // Waits for a command still in flight (it holds the command mutex), then detaches.
@@ -92,18 +93,19 @@ ERRVAL cDRAVuserInterface::Startup() {
 
 bool cDRAVuserInterface::ConnectToCommandProcessor() {
   cMutexHold noCommandInFlight(mCommandMutex);
-  iDRAVcommandInterface* core;
+  bool attached;
+  u32 tag;
   {
+    // In flight until the tag is taken: once attached, a core going away waits in
+    // DetachFromDRAV for these calls instead of being freed under them.
     cCoreAccess access(this);
-    core = access.Core();
-    if (!core || mConnected) return mConnected != 0;
+    if (!access.Core() || access.Connected()) return access.Connected();
+    attached = access.Core()->AttachUI(this);
+    tag = attached ? access.Core()->CreateTag() : 0;
   }
-  // AttachUI takes the core's broadcast mutex, which the core holds while it calls into
-  // this object: never call it under the state lock.
-  bool attached = core->AttachUI(this);
-  u32 tag = attached ? core->CreateTag() : 0;
-  cCoreAccess access(this);
-  mConnected = attached && access.Core() == core;
+  cStateLock lock(this);
+  // A core that detached itself meanwhile has cleared the pointer: stay unconnected.
+  mConnected = attached && mCore != nullptr;
   if (mConnected) mClientTag = tag;
   return mConnected != 0;
 }
@@ -112,18 +114,21 @@ bool cDRAVuserInterface::DisconnectFromCommandProcessor() {
   cMutexHold noCommandInFlight(mCommandMutex);
   iDRAVcommandInterface* core;
   {
-    cCoreAccess access(this);
-    core = mConnected ? access.Core() : nullptr;
+    cStateLock lock(this);
+    core = mConnected ? mCore : nullptr;
     mConnected = 0;
   }
+  // Not counted as in flight: when the core, going away, has already taken this user
+  // interface off its list, its DetachUI returns only after it has called DetachFromDRAV
+  // here, which waits for the calls in flight.
   if (core) core->DetachUI(this);
-  cCoreAccess access(this);
+  cStateLock lock(this);
   mDatabase = nullptr;
   return true;
 }
 
 bool cDRAVuserInterface::GetConnectionStatus() {
-  cCoreAccess access(this);
+  cStateLock lock(this);
   return mConnected != 0;
 }
 
@@ -135,29 +140,40 @@ ERRVAL cDRAVuserInterface::GetRunnableStatus() {
 ERRVAL cDRAVuserInterface::DeleteDRAV() {
   iDRAVcommandInterface* core;
   {
-    cCoreAccess access(this);
-    core = access.Core();
+    cStateLock lock(this);
+    core = mCore;
   }
   if (!core) return 22;
-  // The core detaches this object (DetachFromDRAV) while it is destroyed.
+  // Not counted as in flight: the core detaches this object (DetachFromDRAV, which waits
+  // for the calls in flight) while it is destroyed.
   core->DeleteDRAV();
   return 0;
 }
 
 u32 cDRAVuserInterface::GetClientTag() {
-  cCoreAccess access(this);
+  cStateLock lock(this);
   return mClientTag;
 }
 
 void cDRAVuserInterface::DetachFromDRAV() {
-  cCoreAccess access(this);
-  mCore = nullptr;
-  mConnected = 0;
-  mDatabase = nullptr;
+  {
+    cStateLock lock(this);
+    mCore = nullptr;
+    mConnected = 0;
+    mDatabase = nullptr;
+  }
+  // No call into the core starts from now on; the core goes away once those still in
+  // flight have returned.
+  for (u32 calls = mCallsInFlight.load(); calls != 0; calls = mCallsInFlight.load())
+    mCallsInFlight.wait(calls);
+}
+
+void cDRAVuserInterface::mEndCoreCall() {
+  if (mCallsInFlight.fetch_sub(1) == 1) mCallsInFlight.notify_all();
 }
 
 void cDRAVuserInterface::SetSystemDatabase(iDRAVsystemDatabase* database) {
-  cCoreAccess access(this);
+  cStateLock lock(this);
   mDatabase = database;
 }
 
@@ -172,12 +188,13 @@ ERRVAL cDRAVuserInterface::SendCommand(const std::shared_ptr<cSharedCommand>& co
     bool queued;
     {
       cCoreAccess access(this);
-      if (!access.Core() || !mConnected) {
+      if (!access.Core() || !access.Connected()) {
         result = 22;
       } else if (!command->CompletionEvent()) {
         result = 8;
       } else {
-        queued = access.Core()->QueueCommand(record, command->CompletionEvent(), mClientTag);
+        queued =
+            access.Core()->QueueCommand(record, command->CompletionEvent(), access.ClientTag());
         result = queued ? 0 : 405;
       }
     }
@@ -226,8 +243,8 @@ u8* cDRAVuserInterface::MeterFetchedMark(DSP_UNIT_ID unit) {
 bool cDRAVuserInterface::FetchMeters(DSP_UNIT_ID unit, METER_BUFFER* meters) {
   if (unit >= kMeterUnits || !meters) return false;
   {
-    cCoreAccess access(this);
-    if (!access.Core()) return false;
+    cStateLock lock(this);
+    if (!mCore) return false;
   }
   cMutexHold hold(mMetersMutex);
   *meters = mMeters[unit];

@@ -7,6 +7,7 @@
 // the core holds its broadcast mutex, so a derived class must only queue them there.
 // A derived class calls DisconnectFromCommandProcessor in its own destructor, so that no
 // notification reaches it while its members are being destroyed.
+#include <atomic>
 #include <memory>
 
 #include "DRAV/Parameter/ParameterAttachmentStructure.h"
@@ -291,9 +292,10 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   virtual void SignalAutomationSnapshotEnable(DSP_UNIT_ID, u32 /*partition*/, u8) {}
 
  protected:
-  // The core interface and the database, or null once detached. Held under the state
-  // lock for the whole call, so DetachFromDRAV waits until no call uses them.
+  // One call into the core or its database (uisupport/cCoreAccess.h): DetachFromDRAV
+  // waits until no such call is in flight, so the core never goes away under it.
   class cCoreAccess;
+  class cStateLock;
 
  private:
   template <class C>
@@ -307,6 +309,7 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   R mRead(R fallback, F&& read);
   u32 mPartitionTag(DSP_UNIT_ID unit, u32 partition);
   void mLogFailure(ERRVAL result, COMMAND code);
+  void mEndCoreCall();
 
   static constexpr u32 kMeterUnits = MAX_DSP_UNITS;
 
@@ -319,4 +322,5 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   void* mMetersMutex;
   void* mCommandMutex;
   void* mStateMutex;  // guards the core and database pointers, connected and the tag
+  std::atomic<u32> mCallsInFlight;  // calls into the core that have not returned yet
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "DRAV/Mixer/CMIXmapTypes.h"
 #include "platform/os/Types.h"
 
 class iFennocStandard;
@@ -18,7 +19,9 @@ class cIOmanager {
 };
 
 // Filled by the I/O manager from unit 0's periodic data and read by each unit's card
-// mixer; zeroed at construction. Only the manager gives its bytes a meaning.
+// mixer; zeroed at construction. The AES validity records are what the card mixers read;
+// only the manager gives the bytes a meaning.
 struct IO_STATUS_BLOCK {
+  AES_VALIDITY_RECORD aes[kAESinputs];
   u8 bytes[64];
 };

@@ -146,7 +146,7 @@ ERRVAL cCardMixer::mWriteChips(const u32* descriptor, const CHIP_ROUTING* entrie
   return mCMIX->SendDaughtercardMap(mCard, mMaps[2], timeoutMs);
 }
 
-ERRVAL cCardMixer::PlaceRouting(const u32* descriptor, const u32* routing, CHIP_ROUTING entries[kMaxMachineChips],
+ERRVAL cCardMixer::PlaceRouting(const u32* descriptor, const ALG_ROUTING_RECORD* routing, CHIP_ROUTING entries[kMaxMachineChips],
                                 s32 timeoutMs) {
   CHIP_ROUTING converted[kMaxMachineChips] = {};
   const ERRVAL error = cChipRouting::Convert(descriptor, routing, mFennoc->GetDoublespeedMixer(), converted);

@@ -53,7 +53,8 @@ class cCardMixer {
   // Routing of a machine's chips in the daughter-card map, sent at once. The descriptor
   // is the machine's (78 words), routing its algorithm's record for the current speed;
   // entries (may be null) receives the card codes of each chip.
-  ERRVAL PlaceRouting(const u32* descriptor, const u32* routing, CHIP_ROUTING entries[kMaxMachineChips],
+  ERRVAL PlaceRouting(const u32* descriptor, const ALG_ROUTING_RECORD* routing,
+                      CHIP_ROUTING entries[kMaxMachineChips],
                       s32 timeoutMs);
   ERRVAL ReleaseRouting(const u32* descriptor, s32 timeoutMs);
 

@@ -55,7 +55,7 @@ void cChipRouting::mFill(u8* list, u32 k, CODE_KIND kind, u8 card, u8 unused, bo
   list[k + 4] = second;
 }
 
-ERRVAL cChipRouting::Convert(const u32* descriptor, const u32* routing, bool doubleSpeedMixer,
+ERRVAL cChipRouting::Convert(const u32* descriptor, const ALG_ROUTING_RECORD* routing, bool doubleSpeedMixer,
                              CHIP_ROUTING entries[kMaxMachineChips]) {
   u32 chips = 0, firstPosition = 0;
   ERRVAL error = CheckDescriptor(descriptor, &chips, &firstPosition);
@@ -63,17 +63,16 @@ ERRVAL cChipRouting::Convert(const u32* descriptor, const u32* routing, bool dou
   if (routing == nullptr) return kOutOfRange;
   const u32 codes = doubleSpeedMixer ? 4 : 8;
   for (u32 chip = 0; chip < chips; ++chip) {
-    const u32* record = routing + kRoutingWordsPerChip * chip;
     CHIP_ROUTING& entry = entries[chip];
     for (u32 k = 0; k < codes; ++k) {
       u8 card = 0;
-      const CODE_KIND input = mInputCode(descriptor, record[k], &card);
+      const CODE_KIND input = mInputCode(descriptor, routing->inputs[chip][k], &card);
       mFill(entry.inputs, k, input, card, kUnusedChipInput, doubleSpeedMixer);
     }
     for (u32 k = 0; k < codes; ++k) {
       u8 card = 0;
       CODE_KIND output = kUnused;
-      if ((error = mOutputCode(descriptor, record[8 + k], &output, &card)) != 0) return error;
+      if ((error = mOutputCode(descriptor, routing->outputs[chip][k], &output, &card)) != 0) return error;
       mFill(entry.outputs, k, output, card, kUnusedChipOutput, doubleSpeedMixer);
     }
   }

@@ -7,7 +7,7 @@
 #include "DRAV/Algorithm/iAlgorithmPartition.h"
 #include "DRAV/IO/cShellMixer.h"
 #include "DRAV/Parameter/cParameterOwner.h"
-#include "DRAV/Partition/MachineWords.h"
+#include "DRAV/Partition/DescriptorWords.h"
 #include "DRAV/Partition/iPartitionAutomation.h"
 #include "DRAV/Partition/iPartitionLoader.h"
 #include "DRAV/Partition/iPartitionSystem.h"
@@ -29,7 +29,7 @@ struct PARTITION_SETUP {
   iPartitionUnit* unit;
   u32 index;                          // machine index within the group
   iPartitionSystem* system;
-  const u32* descriptor;              // MW_COUNT words
+  const u32* descriptor;              // DW_COUNT words
   cCardMixer* mixer;                  // the unit's card mixer
   u32 dspBaseAddress;                 // of the current speed
   u8 doubleSpeed;
@@ -38,7 +38,7 @@ struct PARTITION_SETUP {
   iPartitionLoader* loader;
 };
 
-class cPartition final : public cParameterOwner,
+class cPartition : public cParameterOwner,
                          public iUnitPartition,
                          public iAlgorithmPartition,
                          public iAutomatedPartition {
@@ -93,8 +93,10 @@ class cPartition final : public cParameterOwner,
   // 21 while another load holds the load lock.
   ERRVAL QueueLoad(const PARTITION_LOAD_REQUEST& request);
   bool PostResetGlobals();
+  // Every partition the unit creates is of kind 0; an algorithm must be of the same kind.
+  u32 GetKind() const { return PARTITION_KIND; }
   const u32* GetDescriptor() const { return mDescriptor; }
-  u32 GetMachineWord(MACHINE_WORD word) const { return mDescriptor[word]; }
+  u32 GetMachineWord(DESCRIPTOR_WORD word) const { return mDescriptor[word]; }
   u32 GetChipCount() const;
   iPartitionUnit* GetUnit() const { return mUnitLink; }
   iPartitionSystem* GetSystem() const { return mSystem; }
@@ -114,8 +116,8 @@ class cPartition final : public cParameterOwner,
   void SetRunningAlgorithm(cAlgorithm* algorithm) { mRunning.store(algorithm); }
   bool IsRunning() const { return mRunningFlag.load() != 0; }
   void SetRunning(bool running) { mRunningFlag.store(running ? 1 : 0); }
-  u32 GetAlgorithmIndex() const { return mAlgorithmIndex; }
-  void SetAlgorithmIndex(u32 index) { mAlgorithmIndex = index; }
+  u32 GetAlgorithmIndex() const { return mAlgorithmIndex.load(); }
+  void SetAlgorithmIndex(u32 index) { mAlgorithmIndex.store(index); }
 
   bool GetCompareMode() const { return mCompareMode.load() != 0; }
   void SetCompareMode(bool on) { mCompareMode.store(on ? 1 : 0); }
@@ -161,9 +163,6 @@ class cPartition final : public cParameterOwner,
     BG_OUTPUT_ASSIGNMENT = 3,
     BG_EXIT = 4,
   };
-  // How long an exit message may be retried while the ring is full.
-  static constexpr u32 EXIT_POST_RETRIES = 100;
-  static constexpr u32 EXIT_POST_PAUSE_MS = 20;
   static constexpr u32 BACKGROUND_ROUND_MS = 20;
 
   // Threads (cPartitionThreads.cpp).
@@ -185,16 +184,16 @@ class cPartition final : public cParameterOwner,
   void mUnmuteForDeletion();
 
   // Commands (cPartitionCommands.cpp).
-  ERRVAL mLoadProgram(cCommand* command);
-  ERRVAL mSaveProgram(cCommand* command);
-  ERRVAL mCompareMode(cCommand* command);
-  ERRVAL mLoadAlgorithm(cCommand* command);
-  ERRVAL mSoftRowSlot(cCommand* command);
-  ERRVAL mPartitionMute(cCommand* command);
-  ERRVAL mSetGlobals(const s16* values);
-  ERRVAL mGlobalMix(u8 value);
-  ERRVAL mGlobalIO(u8 value);
-  ERRVAL mAllGlobals(cCommand* command);
+  ERRVAL mCmdLoadProgram(cCommand* command);
+  ERRVAL mCmdSaveProgram(cCommand* command);
+  ERRVAL mCmdCompareMode(cCommand* command);
+  ERRVAL mCmdLoadAlgorithm(cCommand* command);
+  ERRVAL mCmdSoftRowSlot(cCommand* command);
+  ERRVAL mCmdPartitionMute(cCommand* command);
+  ERRVAL mCmdSetGlobals(const s16* values);
+  ERRVAL mCmdGlobalMix(u8 value);
+  ERRVAL mCmdGlobalIO(u8 value);
+  ERRVAL mCmdAllGlobals(cCommand* command);
   bool mSoftRowTargetExists(const SOFT_ROW_SLOT& slot);
   cParameterOwner* mOwnerOfTarget(u32 target);
   void mFillState(DatabasePartitionState* state);
@@ -211,7 +210,6 @@ class cPartition final : public cParameterOwner,
   u32 mTag;
   std::atomic<u8> mRateChange{0};
   std::atomic<u8> mBackupDirty{0};
-  u32 mKind = PARTITION_KIND;
   iPartitionAutomation* mAutomation;
   PARTITION_AUTOMATION_REQUEST* mAutomationRequest = nullptr;
   std::atomic<u8> mAutomationFlag;
@@ -219,7 +217,7 @@ class cPartition final : public cParameterOwner,
   cCorvathThreadBlock mThreadBlock;
   cCorvathThreadBlock mBackgroundBlock;
   std::atomic<u8> mRunningFlag{0};
-  u32 mAlgorithmIndex = NO_ALGORITHM;
+  std::atomic<u32> mAlgorithmIndex{NO_ALGORITHM};
   cShellMixer mInputShell;
   cShellMixer mOutputShell;
   cCardMixer* mCardMixer;

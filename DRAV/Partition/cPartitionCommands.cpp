@@ -1,6 +1,7 @@
 // The partition commands 200 to 209 and the parameter commands of targets 2, 4 to 7.
 #include "DRAV/Algorithm/cAlgorithm.h"
 #include "DRAV/IO/cIOShell.h"
+#include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Partition/cPartition.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
@@ -18,25 +19,25 @@ constexpr u32 COMPARE_OFF_NOTICE = 2;
 ERRVAL cPartition::RunPartitionCommand(cCommand* command) {
   switch (command->code) {
     case CMD_LOAD_PROGRAM:
-      return mLoadProgram(command);
+      return mCmdLoadProgram(command);
     case CMD_SAVE_PROGRAM:
-      return mSaveProgram(command);
+      return mCmdSaveProgram(command);
     case CMD_SET_COMPARE_MODE:
-      return mCompareMode(command);
+      return mCmdCompareMode(command);
     case CMD_LOAD_RAW_ALGORITHM:
-      return mLoadAlgorithm(command);
+      return mCmdLoadAlgorithm(command);
     case CMD_SET_SOFT_ROW_SLOT:
-      return mSoftRowSlot(command);
+      return mCmdSoftRowSlot(command);
     case CMD_SET_PARTITION_MUTE:
-      return mPartitionMute(command);
+      return mCmdPartitionMute(command);
     case CMD_SET_GLOBAL_VALUES:
-      return mSetGlobals(static_cast<cSetGlobalValuesCommand*>(command)->values);
+      return mCmdSetGlobals(static_cast<cSetGlobalValuesCommand*>(command)->values);
     case CMD_SET_GLOBAL_MIX:
-      return mGlobalMix(static_cast<cSetGlobalMixCommand*>(command)->globalMix);
+      return mCmdGlobalMix(static_cast<cSetGlobalMixCommand*>(command)->globalMix);
     case CMD_SET_GLOBAL_IO:
-      return mGlobalIO(static_cast<cSetGlobalIOCommand*>(command)->globalIO);
+      return mCmdGlobalIO(static_cast<cSetGlobalIOCommand*>(command)->globalIO);
     case CMD_SET_ALL_GLOBALS:
-      return mAllGlobals(command);
+      return mCmdAllGlobals(command);
     default:
       return ERRVAL_UNKNOWN_COMMAND;
   }
@@ -69,13 +70,13 @@ static bool DrivenByPlayback(cPartition& partition) {
   return driven;
 }
 
-ERRVAL cPartition::mLoadProgram(cCommand* command) {
+ERRVAL cPartition::mCmdLoadProgram(cCommand* command) {
   auto* load = static_cast<cLoadProgramCommand*>(command);
   if (GetCompareMode()) return ERRVAL_COMPARE_MODE;
   if (DrivenByPlayback(*this)) return ERRVAL_AUTOMATION_DRIVEN;
   const ERRVAL err = QueueLoad({load->bank, load->program, static_cast<u32>(load->registerType),
                                 load->fromBackup, command->originatorTag});
-  if (mAutomationRequest != nullptr) {
+  if (err == 0 && mAutomationRequest != nullptr) {
     GrabAutomationRecord();
     mAutomationRequest->ownBank = load->bank;
     mAutomationRequest->ownProgram = load->program;
@@ -85,16 +86,16 @@ ERRVAL cPartition::mLoadProgram(cCommand* command) {
   return err;
 }
 
-ERRVAL cPartition::mLoadAlgorithm(cCommand* command) {
+ERRVAL cPartition::mCmdLoadAlgorithm(cCommand* command) {
   const u32 index = static_cast<cLoadRawAlgorithmCommand*>(command)->algorithmId;
-  const u32 first = mDescriptor[MW_FIRST_ALGORITHM];
+  const u32 first = mDescriptor[DW_FIRST_ALGORITHM];
   if (GetCompareMode()) return ERRVAL_COMPARE_MODE;
   if (DrivenByPlayback(*this)) return ERRVAL_AUTOMATION_DRIVEN;
   // An index below the machine type's first algorithm names an algorithm of another type.
   if (index < first) return ERRVAL_NOT_FOUND;
   const ERRVAL err = QueueLoad({PROGRAM_FAMILY_ALGORITHM, index - first, 0, 0,
                                 command->originatorTag});
-  if (mAutomationRequest != nullptr) {
+  if (err == 0 && mAutomationRequest != nullptr) {
     GrabAutomationRecord();
     mAutomationRequest->ownBank = PROGRAM_FAMILY_ALGORITHM;
     mAutomationRequest->ownProgram = index - first;
@@ -103,13 +104,13 @@ ERRVAL cPartition::mLoadAlgorithm(cCommand* command) {
   return err;
 }
 
-ERRVAL cPartition::mSaveProgram(cCommand* command) {
+ERRVAL cPartition::mCmdSaveProgram(cCommand* command) {
   const u32 state = mSystem->GetAutomationMasterState();
   if (state == MASTER_STATE_WRITE || state == MASTER_STATE_DROP_IN) return ERRVAL_AUTOMATION_WRITING;
   return mLoader->SaveProgram(*this, command);
 }
 
-ERRVAL cPartition::mCompareMode(cCommand* command) {
+ERRVAL cPartition::mCmdCompareMode(cCommand* command) {
   const bool on = static_cast<cSetCompareModeCommand*>(command)->compareOn != 0;
   if (on == GetCompareMode()) return 0;
   if (mAutomationRequest != nullptr) {
@@ -148,7 +149,7 @@ bool cPartition::mSoftRowTargetExists(const SOFT_ROW_SLOT& slot) {
   return owner != nullptr && owner->FetchParameterPointer(slot.parameterIndex) != nullptr;
 }
 
-ERRVAL cPartition::mSoftRowSlot(cCommand* command) {
+ERRVAL cPartition::mCmdSoftRowSlot(cCommand* command) {
   auto* set = static_cast<cSetSoftRowSlotCommand*>(command);
   if (GetCompareMode()) return ERRVAL_COMPARE_MODE;
   if (set->slot >= SOFT_ROW_SLOT_COUNT) return ERRVAL_NOT_FOUND;
@@ -166,7 +167,7 @@ ERRVAL cPartition::mSoftRowSlot(cCommand* command) {
   return 0;
 }
 
-ERRVAL cPartition::mPartitionMute(cCommand* command) {
+ERRVAL cPartition::mCmdPartitionMute(cCommand* command) {
   auto* mute = static_cast<cSetPartitionMuteCommand*>(command);
   if (DrivenByPlayback(*this)) return ERRVAL_AUTOMATION_DRIVEN;
   const bool on = mute->mute != 0;
@@ -184,7 +185,7 @@ ERRVAL cPartition::mPartitionMute(cCommand* command) {
   return 0;
 }
 
-ERRVAL cPartition::mSetGlobals(const s16* values) {
+ERRVAL cPartition::mCmdSetGlobals(const s16* values) {
   u16 stored[PARTITION_GLOBAL_COUNT];
   for (u32 i = 0; i < PARTITION_GLOBAL_COUNT; ++i) {
     mGlobals[i].store(values[i]);
@@ -194,7 +195,7 @@ ERRVAL cPartition::mSetGlobals(const s16* values) {
   return 0;
 }
 
-ERRVAL cPartition::mGlobalMix(u8 value) {
+ERRVAL cPartition::mCmdGlobalMix(u8 value) {
   mGlobalMix.store(value != 0 ? 1 : 0);
   PostResetGlobals();
   SendNotification(RESPONSE_GLOBAL_MIX, value != 0 ? 1 : 0);
@@ -203,7 +204,7 @@ ERRVAL cPartition::mGlobalMix(u8 value) {
   return 0;
 }
 
-ERRVAL cPartition::mGlobalIO(u8 value) {
+ERRVAL cPartition::mCmdGlobalIO(u8 value) {
   mGlobalIO.store(value != 0 ? 1 : 0);
   PostResetGlobals();
   SendNotification(RESPONSE_GLOBAL_IO, value != 0 ? 1 : 0);
@@ -212,12 +213,12 @@ ERRVAL cPartition::mGlobalIO(u8 value) {
   return 0;
 }
 
-ERRVAL cPartition::mAllGlobals(cCommand* command) {
+ERRVAL cPartition::mCmdAllGlobals(cCommand* command) {
   auto* all = static_cast<cSetAllGlobalsCommand*>(command);
-  ERRVAL err = mGlobalMix(all->globalMix);
-  const ERRVAL io = mGlobalIO(all->globalIO);
+  ERRVAL err = mCmdGlobalMix(all->globalMix);
+  const ERRVAL io = mCmdGlobalIO(all->globalIO);
   if (err == 0) err = io;
-  const ERRVAL globals = mSetGlobals(all->values);
+  const ERRVAL globals = mCmdSetGlobals(all->values);
   if (err == 0) err = globals;
   StoreState();
   return err;

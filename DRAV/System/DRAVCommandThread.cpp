@@ -27,9 +27,9 @@ bool cDRAV::QueueCommand(cCommand* command, void* event, u32 tag) {
 bool cDRAV::QueuePartitionCommand(cCommand* command, u32 unit, u32 partition, void* event) {
   command->completionEvent = event;
   command->originatorTag = CORE_ORIGINATOR_TAG;
+  // The unit looks the partition up and posts under its partition lock.
   cDSPunit* target = FindUnit(unit);
-  iCommandPartition* machine = target != nullptr ? target->GetPartitionAt(partition) : nullptr;
-  return machine != nullptr && machine->PostPartitionCommand(command);
+  return target != nullptr && target->PostToPartitionAt(partition, command);
 }
 
 void cDRAV::mRequestStateSave() {

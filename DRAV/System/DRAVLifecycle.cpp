@@ -3,7 +3,6 @@
 #include "DRAV/System/DRAVExports.h"
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
-#include "DRAV/interface/iDRAVuserInterface.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Enums.h"
 #include "platform/fennapi/iFennocStandard.h"

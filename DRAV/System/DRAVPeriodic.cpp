@@ -14,11 +14,21 @@ void cDRAV::PeriodicThread(void* drav) {
   cCorvathThreadBlock::ExitCorvathThread();
 }
 
+// The links between the cards' mixers, computed from unit 0 on.
+void cDRAV::mRelinkCards() {
+  cCardMixer* mixers[kMaxUnits] = {};
+  u32 count = 0;
+  for (cDSPunit* unit = mFirstUnit(); unit != nullptr && count < kMaxUnits;
+       unit = unit->NextUnit())
+    mixers[count++] = unit->GetCardMixer();
+  cCardMixer::RelinkCards(mixers, count);
+}
+
 void cDRAV::mPeriodicThread() {
   mTimesnap.Reset();
   OsSleep(kPeriodMs);
   while (mPeriodicRun.load() != 0) {
-    if (mRelink.exchange(0) != 0) RelinkCardMixers(mFirstUnit());
+    if (mRelink.exchange(0) != 0) mRelinkCards();
     u8 releaseClockMute = 0;
     for (cDSPunit* unit = mFirstUnit(); unit != nullptr; unit = unit->NextUnit())
       releaseClockMute = unit->PeriodicPass(&mIOstatus, releaseClockMute);

@@ -1,6 +1,7 @@
 // Startup: the steps that bring the core from "card added" to "started", and the LED
 // sequence that ends them.
 #include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/PartitionGroupRecords.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
 #include "platform/os/Clock.h"
@@ -104,8 +105,16 @@ ERRVAL cDRAV::mStartIOmanager() {
   LogText("Starting IO manager\n");
   SignalAllLeds(1);
   const ERRVAL result = mIOmanager.Init(mCard, &mIOsink, mUnits.GetCount());
-  if (result != 0) ErrorMessage(result, "Starting IO manager");
-  return result;
+  if (result != 0) {
+    ErrorMessage(result, "Starting IO manager");
+    return result;
+  }
+  for (bool doubleSpeed : {false, true}) {
+    const PARTITION_GROUP_ROW* row = nullptr;
+    for (u32 i = 0; (row = GetPartitionGroupRow(doubleSpeed, i)) != nullptr; ++i)
+      mSystemDatabase.SetPartitionGroup(doubleSpeed, i, MakeDatabasePartitionGroup(*row));
+  }
+  return 0;
 }
 
 ERRVAL cDRAV::mLoadObjects() {

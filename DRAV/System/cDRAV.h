@@ -96,6 +96,16 @@ class cDRAV final : public iDRAVcommandInterface,
   cDSPunit* FindUnit(u32 index);
   // Asks the periodic thread to recompute the links between the cards' mixers.
   void RequestRelink() { mRelink = 1; }
+  // For the units: the relink flag their card mixers set, the libraries a restore asks
+  // whether a program can run, and the saved state that holds their records (guarded
+  // by the system-state mutex; written to disk only once ready).
+  std::atomic<u8>* GetRelinkFlag() { return &mRelink; }
+  cPresetLibrary* GetPresetLibrary() { return &mPresets; }
+  cAlgorithmLibrary* GetAlgorithmLibrary() { return &mAlgorithms; }
+  SYSTEM_STATE* GetSystemState() { return &mSystemState; }
+  void* GetSystemStateMutex() const { return mSystemStateMutex; }
+  bool IsSystemStateReady() const { return mSystemStateReady.load() != 0; }
+  bool IsAutomationActive() const { return mAutomation.IsAutomationActive(); }
   // Posts a command straight to a partition's thread (unit by index, partition by
   // position), skipping the command and unit threads; the core's own commands carry the
   // originator tag 1. False when the unit or the partition does not exist or its ring is
@@ -145,6 +155,7 @@ class cDRAV final : public iDRAVcommandInterface,
   // Periodic thread.
   static void PeriodicThread(void* drav);
   void mPeriodicThread();
+  void mRelinkCards();
 
   // System commands (target 0).
   ERRVAL mSystemCommand(cCommand* command);

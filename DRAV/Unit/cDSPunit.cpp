@@ -12,7 +12,6 @@ constexpr ERRVAL kNoUnit = 401;
 constexpr ERRVAL kUnitRingFull = 411;
 constexpr u32 kThreadStartWaitMs = 4000;
 constexpr u32 kUnitReadyWaitMs = 45000;
-constexpr u32 kExitRetryMs = 100;
 constexpr u8 kLedBits = 7;
 }  // namespace
 
@@ -30,11 +29,10 @@ cDSPunit::cDSPunit(cDRAV* drav, u32 index, const FENN_UNIT_ENTRY* unitEntry,
 
 cDSPunit::~cDSPunit() {
   if (mUnitThreadBlock.IsLaunched()) {
-    // A full ring is retried: the thread empties it, so the exit message gets in.
+    // With a full ring the exit flag ends the thread once it has worked through it.
     if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgExit, 0)) {
       ErrorMessage(kUnitRingFull, "Shutdown");
-      while (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgExit, 0))
-        WaitForCorvathThreadEnd(&mUnitThreadBlock, kExitRetryMs);
+      mUnitThreadBlock.SetCorvathThreadFlags(kFlagExit);
     }
     WaitForCorvathThreadEnd(&mUnitThreadBlock, CORVATH_INFINITE);
   }
@@ -155,8 +153,9 @@ void cDSPunit::mUnitThread() {
     u16 id = 0;
     std::uintptr_t value = 0;
     u32 flags = 0;
-    if (!mUnitThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, CORVATH_INFINITE))
-      continue;
+    const bool message =
+        mUnitThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, CORVATH_INFINITE);
+    if (!message) id = kMsgNone;
     cCommand* command = reinterpret_cast<cCommand*>(value);
     switch (id) {
       case kMsgUnitCommand:
@@ -173,6 +172,10 @@ void cDSPunit::mUnitThread() {
         return;
       default:
         break;
+    }
+    if ((flags & kFlagExit) != 0) {
+      mDrainRing();
+      return;
     }
   }
 }

@@ -20,9 +20,6 @@
 class cDRAV;
 class cCommand;
 class iAlgorithmAutomation;
-class iCommandPartition;
-struct UNIT_INPUT_SELECTION;
-struct UNIT_OUTPUT_SELECTION;
 
 class cDSPunit final : public cListHanger, public iCommandUnit {
  public:
@@ -98,7 +95,15 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   cDSPunit* NextUnit() const { return static_cast<cDSPunit*>(ListNext()); }
 
  private:
-  enum : u16 { kMsgUnitCommand = 0, kMsgPartitionCommand = 1, kMsgRateChange = 2, kMsgExit = 3 };
+  enum : u16 {
+    kMsgUnitCommand = 0,
+    kMsgPartitionCommand = 1,
+    kMsgRateChange = 2,
+    kMsgExit = 3,
+    kMsgNone = 0xFFFF,
+  };
+  // Set on the unit thread when its exit message could not be queued.
+  static constexpr u32 kFlagExit = 1;
   enum BACKGROUND_JOB : u32 { kJobNone = 0, kJobPartition = 1, kJobRestore = 2, kJobSave = 3 };
 
   // Unit thread (cDSPunit.cpp).
@@ -111,26 +116,32 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   void mSendLed();
 
   // Unit commands (cDSPunitCommands.cpp).
-  ERRVAL mPartitionRequest(cCommand* command);
-  ERRVAL mSelectInputs(const UNIT_INPUT_REQUEST& request, bool apply);
-  ERRVAL mSelectOutputs(const UNIT_OUTPUT_REQUEST& request, bool apply);
+  ERRVAL mRequestPartitioning(cCommand* command);
+  ERRVAL mSelectInputs(const UNIT_INPUT_REQUEST& request);
+  ERRVAL mSelectOutputs(const UNIT_OUTPUT_REQUEST& request);
+  // The unit's partitioning and selections into the system database.
   void mStoreUnitIO();
+  // A selection applied by a unit command goes into the unit record (either may be null).
+  void mStoreRequests(const UNIT_INPUT_REQUEST* inputs, const UNIT_OUTPUT_REQUEST* outputs);
 
   // Background thread (cDSPunitBackground.cpp).
   static void BackgroundThread(void* unit);
   void mBackgroundThread();
   BACKGROUND_JOB mTakeJob(const PARTITION_GROUP_ROW** group, u32* tag, u8* automation,
-                          u8* doubleSpeed);
+                          u8* doubleSpeed, PARTITION_GROUP* restoreGroup);
   ERRVAL mPartition(const PARTITION_GROUP_ROW* group, u32 tag, bool automation);
-  ERRVAL mStartPartitions(const PARTITION_GROUP_ROW* group, bool automation,
+  ERRVAL mStartPartitions(const PARTITION_GROUP_ROW* group,
                           iUnitPartition* started[MAX_PARTITIONS_PER_UNIT]);
   void mDeletePartitions();
   void mRestore(bool doubleSpeed, PARTITION_GROUP group, bool automation);
   void mSave();
-  void mRestorePartitions(bool automation);
+  void mStoreGroup(PARTITION_GROUP group);
+
+  // Restore of the partitions after partitioning (cDSPunitRestore.cpp).
+  void mRestorePartitions(const UNIT_RECORD& record, bool automation);
   ERRVAL mRestorePartition(u32 position, const PARTITION_RECORD& record, bool automation);
   ERRVAL mSendAndWait(u32 position, cCommand* command);
-  void mCheckProgram(PARTITION_RECORD* record, u32 position);
+  bool mProgramCanRun(u32 family, u32 number, u32 position, u32 loadMode);
 
   // Record (cDSPunitRecord.cpp).
   template <typename Change>

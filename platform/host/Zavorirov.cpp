@@ -6,6 +6,7 @@
 #include "platform/enums/Enums.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/host/HostOptions.h"
+#include "platform/host/HostRemotes.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortMap.h"
@@ -68,15 +69,13 @@ bool PrepareRoot(const std::string& root, std::string* error) {
   return true;
 }
 
-// Maps COM1 and COM2 to the devices of the command line or of the settings, and prints
-// each remote's device.
+// Maps COM1 and COM2 to the devices of the command line or of the settings; a port left
+// unmapped gets a pseudo-terminal when the remotes start.
 void MapSerialPorts(const HostOptions& options) {
   for (int port = 0; port < 2; ++port) {
     std::string device = options.serial[port];
     if (device.empty()) OsSettingsGetString(kSettingsKey, kPortSettings[port], &device);
     if (!device.empty()) SetSerialPortDevice(kPortNames[port], device.c_str());
-    std::printf("Remote %d (%s): %s\n", port + 1, kPortNames[port],
-                device.empty() ? "no serial device" : device.c_str());
   }
 }
 
@@ -135,12 +134,14 @@ int main(int argc, char** argv) {
   if (status != 0) {
     exitCode = Fail("start-up failed; see the log C:\\Corvath.log in the root folder");
   } else {
+    StartHostRemotes(core, card.get(), status);
     std::printf("Running. Press Ctrl-C to stop.\n");
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::printf("Stopping on signal %d\n", signal);
     LogText("Host stopping on signal %d\n", signal);
+    StopHostRemotes();
   }
   core->DeleteDRAV();
   card->Shutdown();

@@ -29,12 +29,13 @@ private:
 }  // namespace
 
 cRemotePeer::cRemotePeer(const REMOTE_PEER_OPTIONS& options)
-    : mOptions(options),
-      mLock(CreateCorvathMutex()),
-      mWriteLock(CreateCorvathMutex()),
-      mChangeEvent(CreateCorvathEvent()),
-      mClockEvent(CreateCorvathEvent()) {
-  mPort.OpenPseudoTerminal();
+    : mOptions(options) {
+  if (mPort.OpenPseudoTerminal()) mDevicePath = mPort.SlavePath();
+}
+
+cRemotePeer::cRemotePeer(const std::string& devicePath, const REMOTE_PEER_OPTIONS& options)
+    : mOptions(options) {
+  if (mPort.Open(devicePath.c_str())) mDevicePath = devicePath;
 }
 
 cRemotePeer::~cRemotePeer() {
@@ -120,7 +121,12 @@ void cRemotePeer::mReaderThread(void* argument) {
     u8 byte;
     const SERIAL_RESULT result = self->mPort.ReadByte(&byte, READ_POLL_MS);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
-    if (result != SERIAL_RESULT::OK) return;
+    if (result != SERIAL_RESULT::OK) {
+      // A failed read is the far side hanging up; a cancelled one is our own Stop.
+      if (result == SERIAL_RESULT::FAILED) self->mLineClosed = 1;
+      self->mChanged();
+      return;
+    }
     if (self->mSilent.load() != 0) continue;
     bool complete;
     std::vector<u8> record;

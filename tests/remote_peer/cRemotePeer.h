@@ -1,5 +1,6 @@
 #pragma once
-// A stand-in remote for tests: it holds the far end of a pseudo-terminal pair, speaks the
+// A stand-in remote for tests: it holds the far end of a pseudo-terminal pair (or attaches
+// to a device that already exists, such as the one a running host prints), speaks the
 // link frame, plays the remote's side of the system-message handshake, keeps a model of
 // the screen the mainframe builds, runs the remote timers (or lets the test fire each
 // expiry) and sends keys, faders, joystick and keyboard records.
@@ -24,12 +25,15 @@ struct REMOTE_PEER_OPTIONS {
 class cRemotePeer {
 public:
   explicit cRemotePeer(const REMOTE_PEER_OPTIONS& options = {});
+  // Attaches to an existing device instead of making a pair of its own.
+  cRemotePeer(const std::string& devicePath, const REMOTE_PEER_OPTIONS& options);
   ~cRemotePeer();
   cRemotePeer(const cRemotePeer&) = delete;
   cRemotePeer& operator=(const cRemotePeer&) = delete;
 
-  // The device the mainframe opens; empty when the pseudo-terminal could not be made.
-  const std::string& DevicePath() const { return mPort.SlavePath(); }
+  // The device the mainframe opens (or the one attached to); empty when the
+  // pseudo-terminal could not be made or the device could not be opened.
+  const std::string& DevicePath() const { return mDevicePath; }
 
   // Starts the reader and the clock (heartbeat and remote timers); false when it cannot.
   bool Start();
@@ -60,6 +64,8 @@ public:
   u32 SystemMessageCount(u16 id) const;
   u32 BadFrames() const;
   u32 BareFlowBytes() const;
+  // True once the far side has closed the line; the peer then receives nothing more.
+  bool LineClosed() const { return mLineClosed.load() != 0; }
   // Runs fn on the screen model under the peer's lock.
   void InspectScreen(const std::function<void(const cRemoteScreenModel&)>& fn) const;
   bool HasObject(u8 id) const;
@@ -80,12 +86,14 @@ private:
 
   REMOTE_PEER_OPTIONS mOptions;
   cSerialPort mPort;
+  std::string mDevicePath;
   std::atomic<u32> mRunning{0};
+  std::atomic<u32> mLineClosed{0};
   std::atomic<u32> mSilent{0};
-  void* mLock;       // guards everything below
-  void* mWriteLock;  // one frame at a time on the line
-  void* mChangeEvent;
-  void* mClockEvent;
+  void* mLock = CreateCorvathMutex();       // guards everything below
+  void* mWriteLock = CreateCorvathMutex();  // one frame at a time on the line
+  void* mChangeEvent = CreateCorvathEvent();
+  void* mClockEvent = CreateCorvathEvent();
   cCorvathThreadBlock mReader;
   cCorvathThreadBlock mClock;
   cPeerFrameDecoder mDecoder;

@@ -2,6 +2,7 @@
 #include "DRAV/Mixer/tests/LinkGolden.h"
 #include "DRAV/Mixer/tests/SimCardFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -230,11 +231,12 @@ TEST_F(CardMixerTest, RoutingTable) {
   for (const RouteCase& c : cases) {
     SCOPED_TRACE(c.name);
     Start(1, c.doubleSpeedMixer);
-    std::vector<u32> routing(c.inputs);
-    routing.insert(routing.end(), c.outputs.begin(), c.outputs.end());
+    ALG_ROUTING_RECORD routing{};
+    std::copy(c.inputs.begin(), c.inputs.end(), routing.inputs[0]);
+    std::copy(c.outputs.begin(), c.outputs.end(), routing.outputs[0]);
     CHIP_ROUTING entries[kMaxMachineChips] = {};
     const std::vector<u32> descriptor = Descriptor();
-    ASSERT_EQ(mixers[0]->PlaceRouting(descriptor.data(), routing.data(), entries, 500), c.result);
+    ASSERT_EQ(mixers[0]->PlaceRouting(descriptor.data(), &routing, entries, 500), c.result);
     const CMIX_MAP map = fennoc->CmixMap(0, 2);
     if (c.result != 0) {
       EXPECT_EQ(map, cCMIXmaps::DefaultBlock2Map());
@@ -259,8 +261,8 @@ TEST_F(CardMixerTest, RoutingRefusesADescriptorOutsideTheChipTable) {
   std::vector<u32> descriptor = Descriptor();
   descriptor[MD_FIRST_CHIP_POSITION] = 3;
   descriptor[MD_CHIP_COUNT] = 2;
-  const std::vector<u32> routing(32, 255);
-  EXPECT_EQ(mixers[0]->PlaceRouting(descriptor.data(), routing.data(), nullptr, 500), 6);
+  const ALG_ROUTING_RECORD routing{};
+  EXPECT_EQ(mixers[0]->PlaceRouting(descriptor.data(), &routing, nullptr, 500), 6);
   EXPECT_EQ(mixers[0]->ReleaseRouting(descriptor.data(), 500), 6);
   EXPECT_TRUE(CallsOf(FennOp::UpdateCMIXInputMap).empty());
 }

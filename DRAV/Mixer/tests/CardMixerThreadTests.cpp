@@ -1,6 +1,7 @@
 #include "DRAV/Mixer/tests/SimCardFixture.h"
 
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,14 +23,14 @@ std::vector<u32> Machine(u32 position) {
 // every placement survives in the daughter-card map the card holds.
 TEST_F(CardMixerThreads, ConcurrentPlacementsAndRequestsLoseNothing) {
   Start(1);
-  std::vector<u32> routing(16, 255);
-  routing[0] = 0;
-  routing[8] = 16;
+  ALG_ROUTING_RECORD routing{};
+  std::fill(&routing.outputs[0][0], &routing.outputs[0][0] + 8, 255u);
+  routing.outputs[0][0] = 16;
   auto place = [&](u32 position) {
     const std::vector<u32> descriptor = Machine(position);
     for (int round = 0; round < 50; ++round) {
       ASSERT_EQ(mixers[0]->ReleaseRouting(descriptor.data(), 100), 0);
-      ASSERT_EQ(mixers[0]->PlaceRouting(descriptor.data(), routing.data(), nullptr, 100), 0);
+      ASSERT_EQ(mixers[0]->PlaceRouting(descriptor.data(), &routing, nullptr, 100), 0);
     }
   };
   std::thread periodic([&] {

@@ -17,7 +17,7 @@ struct CommandCase {
   ERRVAL expected;
 };
 
-// With stand-in units (unpartitioned, no unit commands yet) and no automation session.
+// With unpartitioned units and no automation session.
 const CommandCase kCases[] = {
     {TARGET_SYSTEM, CMD_GET_SAMPLE_RATE, DSP_UNIT_NONE, 0},
     {TARGET_SYSTEM, static_cast<COMMAND>(3), DSP_UNIT_NONE, 400},
@@ -25,7 +25,7 @@ const CommandCase kCases[] = {
     {TARGET_SYSTEM, CMD_LOAD_FLOPPY, DSP_UNIT_NONE, 407},
     {static_cast<COMMAND_TARGET>(9), CMD_GET_SAMPLE_RATE, 0, 400},
     {TARGET_UNIT, CMD_PARTITION_UNIT, 7, 401},
-    {TARGET_UNIT, CMD_PARTITION_UNIT, 1, 400},
+    {TARGET_UNIT, CMD_LOAD_PROGRAM, 1, 400},
     {TARGET_PARTITION, CMD_SET_PARTITION_MUTE, 0, 403},
     {TARGET_NONE, CMD_SET_PARTITION_MUTE, 2, 403},
     {TARGET_AUTOMATION, CMD_EXIT_SESSION, DSP_UNIT_NONE, 400},

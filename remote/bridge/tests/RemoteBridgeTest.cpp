@@ -82,6 +82,7 @@ class RemoteBridgeTest : public DRAVTest {
     if (fakeScreens) {
       options.screens = [this](const REMOTE_SCREENS_CONTEXT&) {
         auto made = std::make_unique<cFakeScreens>();
+        made->onCreatePanelObjects = panelHook;
         screens = made.get();
         return made;
       };
@@ -113,6 +114,7 @@ class RemoteBridgeTest : public DRAVTest {
   std::unique_ptr<cRemotePeer> peer;
   std::unique_ptr<cRemoteBridge> bridge;
   cFakeScreens* screens = nullptr;
+  std::function<void()> panelHook;  // given to the fake screens before they run
 };
 
 TEST_F(RemoteBridgeTest, AGoodRemoteLinksUpStreamsMetersAndRelinksAfterSilence) {
@@ -176,22 +178,22 @@ TEST_F(RemoteBridgeTest, AFailedStartOrFirmwareShowsItsNoticeAndNoScreens) {
 TEST_F(RemoteBridgeTest, ARemoteThatNeverReportsItsVersionGetsTheNoticeAfterFiveSeconds) {
   cDRAV* core = StartedCore();
   StartPeer();
+  panelHook = [this] { peer->SetSilent(true); };
   StartBridge(core, 0, 1, true);
-  screens->onCreatePanelObjects = [this] { peer->SetSilent(true); };
   ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
   const u32 begin = OsTickCount();
   ASSERT_TRUE(screens->WaitUntil(
       [&] { return screens->Saw(std::string("notice:") + REMOTE_NOTICE_FIRMWARE); }));
   EXPECT_GE(OsTickCount() - begin, REMOTE_FIRMWARE_WAIT_MS - 100);
   EXPECT_FALSE(screens->Saw("screens"));
-  EXPECT_FALSE(bridge->GetConnectionStatus());
+  EXPECT_TRUE(WaitFor([&] { return !bridge->GetConnectionStatus(); }));
 }
 
 TEST_F(RemoteBridgeTest, StopDuringAPendingLinkUpReturnsPromptly) {
   cDRAV* core = StartedCore();
   StartPeer();
+  panelHook = [this] { peer->SetSilent(true); };
   StartBridge(core, 0, 1, true);
-  screens->onCreatePanelObjects = [this] { peer->SetSilent(true); };
   ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
   const u32 begin = OsTickCount();
   EXPECT_EQ(0, bridge->Stop());

@@ -167,6 +167,27 @@ TEST_F(PeerOnLine, SilentRemoteSendsNothingUntilItSpeaksAgain) {
   ASSERT_EQ(line.ReadByte(&byte, kWaitMs), SERIAL_RESULT::OK);
 }
 
+// Attached to a device the mainframe side made (as a host prints it), the peer speaks the
+// same handshake and notices when that side closes the line.
+TEST_F(PeerOnLine, AttachesToAnExistingDeviceAndSeesItClose) {
+  const cRemotePeer missing("/dev/orvex-no-such-device", REMOTE_PEER_OPTIONS{});
+  EXPECT_EQ(missing.DevicePath(), "");
+
+  ASSERT_TRUE(line.OpenPseudoTerminal());
+  REMOTE_PEER_OPTIONS options;
+  options.heartbeatMs = 60000;
+  peer = std::make_unique<cRemotePeer>(line.SlavePath(), options);
+  EXPECT_EQ(peer->DevicePath(), line.SlavePath());
+  ASSERT_TRUE(peer->Start());
+  Send(EncodePeerFrame({5, 0, 2, 0, 0, 0}));  // restart request
+  EXPECT_EQ(NextRecord(), (Bytes{5, 10}));
+  EXPECT_FALSE(peer->LineClosed());
+
+  line.Close();
+  EXPECT_TRUE(peer->WaitUntil([&] { return peer->LineClosed(); }, kWaitMs));
+  EXPECT_EQ(peer->SystemMessageCount(2), 1u);
+}
+
 TEST_F(PeerOnLine, SendsEveryRemoteRecordKind) {
   REMOTE_PEER_OPTIONS options;
   options.heartbeatMs = 60000;

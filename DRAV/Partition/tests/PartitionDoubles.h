@@ -1,0 +1,178 @@
+#pragma once
+// Doubles of what a partition is built with: the system object, the unit (its chip
+// operations reach a simulated card) and a program layer that records what it is asked.
+#include "DRAV/Database/DatabaseRecords.h"
+#include "DRAV/Partition/cPartition.h"
+#include "DRAV/interface/cAsynchronousDatabaseResponse.h"
+#include "foundation/CorvathThread.h"
+#include "platform/fennapi/cFennAPI.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+struct NOTICE {
+  u32 type;
+  u32 partition;
+  u32 word;
+};
+
+class cSystemDouble final : public iPartitionSystem {
+ public:
+  u32 CreateParameterTag() override { return mNextTag.fetch_add(1); }
+  double Sine(u32) override { return 0.0; }
+  double Cosine(u32) override { return 1.0; }
+  double GetCoefficientDB(s32) override { return 1.0; }
+  u8 GetShortCoefficientDB(s32) override { return 255; }
+  void GetDisplayDB(s32, char* text) override { text[0] = '\0'; }
+  void GetLongDisplayDB(s32, char* text) override { text[0] = '\0'; }
+  bool GetDoublespeed() override { return false; }
+  u32 GetSampleRate() override { return 48000; }
+
+  void SendNotification(cAsynchronousDatabaseResponse* response) override {
+    std::lock_guard lock(mMutex);
+    mNotices.push_back({response->type, response->partition, response->Word(0)});
+  }
+  void StorePartitionState(u32, u32, const DatabasePartitionState& state) override {
+    std::lock_guard lock(mMutex);
+    mLastState.softRow0 = state.softRows[0];
+    ++mStates;
+  }
+  void StorePartitionMute(u32, u32, bool mute) override {
+    std::lock_guard lock(mMutex);
+    mStoredMute = mute;
+  }
+  u32 GetAutomationMasterState() override { return mMasterState.load(); }
+
+  std::vector<NOTICE> Notices() {
+    std::lock_guard lock(mMutex);
+    return mNotices;
+  }
+  bool StoredMute() {
+    std::lock_guard lock(mMutex);
+    return mStoredMute;
+  }
+
+  std::atomic<u32> mMasterState{0};
+
+ private:
+  struct LAST_STATE {
+    SOFT_ROW_SLOT softRow0;
+  };
+  std::atomic<u32> mNextTag{2};
+  std::mutex mMutex;
+  std::vector<NOTICE> mNotices;
+  LAST_STATE mLastState{};
+  u32 mStates = 0;
+  bool mStoredMute = false;
+};
+
+// Card 0 of a simulated card library, reached the way the DSP unit reaches it.
+class cCardUnitDouble final : public iPartitionUnit {
+ public:
+  explicit cCardUnitDouble(cFennAPI* card) : mCard(card) {}
+  u32 GetUnitID() const override { return 0; }
+  ERRVAL SendDSPcommand(u32 z80, u32 chip, const u8* bytes, u32 length) override {
+    return mCard->SendZ80Command(0, z80, chip, bytes, length);
+  }
+  ERRVAL SendExtensionCommand(u32 z80, u32 chip, const void* bytes, u32 length) override {
+    return mCard->SendZ80Command(0, z80, chip + 2, static_cast<const u8*>(bytes), length);
+  }
+  ERRVAL BulkLoad(u32 z80, u32 address, u32 count, const u8* data) override {
+    return mCard->WriteZ80Memory(0, z80, 0, address, count, data);
+  }
+  ERRVAL LoadChipProgram(u32 z80, u32 chip, const void* source, const void*) override {
+    return mCard->LoadChipProgram(0, z80, chip, source);
+  }
+  ERRVAL StopBackground(u32 z80, u32 chip) override { return mCard->StopBackground(0, z80, chip); }
+  void SetPartitionProgram(u32, u32, u32) override {}
+  void SetPartitionMute(u32, bool mute) override { mRecordMute.store(mute ? 1 : 0); }
+  void SetPartitionGlobalMix(u32, bool) override {}
+  void SetPartitionGlobalIO(u32, bool) override {}
+  void SetPartitionGlobals(u32, const u16 values[PARTITION_GLOBAL_COUNT]) override {
+    mGlobal0.store(values[0]);
+  }
+
+  std::atomic<u8> mRecordMute{0};
+  std::atomic<u16> mGlobal0{0};
+
+ private:
+  cFennAPI* mCard;
+};
+
+// Records the loads and automation flags it is handed; a load can be held at a gate.
+class cLoaderDouble final : public iPartitionLoader {
+ public:
+  cLoaderDouble() : mLoadEntered(CreateCorvathEvent()), mLoadGate(CreateCorvathEvent()) {}
+  ~cLoaderDouble() {
+    DeleteCorvathEvent(mLoadEntered);
+    DeleteCorvathEvent(mLoadGate);
+  }
+
+  ERRVAL PrepareLoad(cPartition&, const PARTITION_LOAD_REQUEST& request,
+                     PARTITION_LOAD_JOB* job) override {
+    std::lock_guard lock(mMutex);
+    mRequests.push_back(request);
+    *job = request.family == PROGRAM_FAMILY_ALGORITHM ? LOAD_JOB_ALGORITHM : LOAD_JOB_PROGRAM;
+    return 0;
+  }
+  void RunLoad(cPartition& partition, PARTITION_LOAD_JOB) override {
+    SetCorvathEvent(mLoadEntered);
+    if (mHoldLoads.load() != 0) WaitForCorvathEvent(mLoadGate, CORVATH_INFINITE);
+    partition.SetRunning(true);
+  }
+  void RunRound(cPartition&) override {}
+  ERRVAL SaveProgram(cPartition&, cCommand*) override { return 0; }
+  ERRVAL EnterCompare(cPartition&) override { return 0; }
+  ERRVAL LeaveCompare(cPartition&) override { return 0; }
+  void HandleAutomation(cPartition&, u32 flag) override {
+    std::lock_guard lock(mMutex);
+    mFlags.push_back(flag);
+  }
+  void SessionOpened(cPartition&) override {}
+  void SessionClosed(cPartition&) override {}
+  void ShutdownAlgorithm(cPartition&) override { mShutdowns.fetch_add(1); }
+
+  std::vector<PARTITION_LOAD_REQUEST> Requests() {
+    std::lock_guard lock(mMutex);
+    return mRequests;
+  }
+  std::vector<u32> Flags() {
+    std::lock_guard lock(mMutex);
+    return mFlags;
+  }
+
+  std::atomic<u8> mHoldLoads{0};
+  std::atomic<u32> mShutdowns{0};
+  void* mLoadEntered;
+  void* mLoadGate;
+
+ private:
+  std::mutex mMutex;
+  std::vector<PARTITION_LOAD_REQUEST> mRequests;
+  std::vector<u32> mFlags;
+};
+
+// A machine descriptor of a type: one machine on unit inputs and outputs from 0, two
+// chips on Z80 0 and Z80 1.
+inline std::vector<u32> MakeDescriptor(u32 partitionType) {
+  std::vector<u32> words(DW_COUNT, 0);
+  words[DW_PARTITION_TYPE] = partitionType;
+  words[DW_KIND] = KIND_INDEPENDENT;
+  const bool five = partitionType == 1;
+  words[DW_INPUT_SHELL] = five ? 2 : 1;   // bus layout
+  words[DW_OUTPUT_SHELL] = five ? 3 : 1;
+  words[DW_INPUT_SHELL_TYPE] = five ? 2 : 0;
+  words[DW_OUTPUT_SHELL_TYPE] = five ? 3 : 1;
+  words[DW_INPUT_BUS_MASK] = words[DW_INPUT_MUTE_MASK] = five ? 0x1F : 0x03;
+  words[DW_OUTPUT_BUS_MASK] = words[DW_OUTPUT_MUTE_MASK] = five ? 0xFF : 0x03;
+  words[DW_UNIT_INPUT_COUNT] = five ? 5 : 2;
+  words[DW_UNIT_OUTPUT_COUNT] = five ? 8 : 2;
+  words[DW_CHIP_COUNT] = 2;
+  words[DW_FIRST_CHIP + 0] = 0;  // chip 0: Z80 0, chip 0
+  words[DW_FIRST_CHIP + 1] = 0;
+  words[DW_FIRST_CHIP + 2] = 1;  // chip 1: Z80 1, chip 1
+  words[DW_FIRST_CHIP + 3] = 1;
+  words[DW_FIRST_ALGORITHM] = five ? 256 : 0;
+  return words;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The partition groups as the system database lists them.
+#include "DRAV/Database/DatabaseRecords.h"
+#include "DRAV/Unit/PartitionGroups.h"
+
+// The row's id, machine count and types, texts and masks; every group is available.
+DatabasePartitionGroup MakeDatabasePartitionGroup(const PARTITION_GROUP_ROW& row);

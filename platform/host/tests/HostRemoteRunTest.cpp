@@ -1,0 +1,203 @@
+// The host program end to end with a remote: Zavorirov runs on a fresh root with simulated
+// cards, the remote test peer attaches at the device the host prints for remote 1, links up
+// and receives meters; SIGTERM then stops the host cleanly with the remote still attached.
+#include "remote/link/FixedScreenCommands.h"
+#include "remote/link/SystemMessages.h"
+#include "tests/remote_peer/cRemotePeer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr u32 kStartMs = 30000;   // start-up of the core on three cards
+constexpr u32 kLinkUpMs = 30000;  // handshake, 3 s watchdog periods, firmware check
+constexpr u32 kStopMs = 30000;    // bridges, then the core
+constexpr u8 kNoticeBox = 64;     // the text box that carries a failed link-up's notice
+
+using Clock = std::chrono::steady_clock;
+
+// The host as a child process whose standard output the test reads line by line, each
+// read bounded by a deadline.
+class cHostProcess {
+public:
+  ~cHostProcess() {
+    if (mPid > 0) {
+      kill(mPid, SIGKILL);
+      waitpid(mPid, nullptr, 0);
+    }
+    if (mOutput >= 0) close(mOutput);
+  }
+
+  bool Start(const std::string& root) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    mPid = fork();
+    if (mPid == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", "3",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    mOutput = ends[0];
+    return mPid > 0;
+  }
+
+  // The next line that starts with prefix; empty when the output ended or the time ran out.
+  std::string LineStartingWith(const std::string& prefix, u32 timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string line;
+    while (mNextLine(deadline, &line)) {
+      if (line.rfind(prefix, 0) == 0) return line;
+    }
+    return "";
+  }
+
+  // Reads the output to its end (the host closes it when it exits) and collects the exit
+  // status; -1 when the host did not end in time or did not exit normally.
+  int WaitForExit(u32 timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string line;
+    while (mNextLine(deadline, &line)) {
+    }
+    if (!mEnded) return -1;
+    int status = 0;
+    waitpid(mPid, &status, 0);
+    mPid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void Signal(int number) const { kill(mPid, number); }
+  const std::string& Output() const { return mAll; }
+
+private:
+  bool mNextLine(Clock::time_point deadline, std::string* line) {
+    for (;;) {
+      const size_t end = mPending.find('\n');
+      if (end != std::string::npos) {
+        *line = mPending.substr(0, end);
+        mPending.erase(0, end + 1);
+        return true;
+      }
+      if (mEnded) return false;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return false;
+      pollfd wait{mOutput, POLLIN, 0};
+      const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      char chunk[512];
+      const ssize_t got = read(mOutput, chunk, sizeof chunk);
+      if (got <= 0) {
+        mEnded = true;
+        continue;
+      }
+      mPending.append(chunk, static_cast<size_t>(got));
+      mAll.append(chunk, static_cast<size_t>(got));
+    }
+  }
+
+  pid_t mPid = -1;
+  int mOutput = -1;
+  bool mEnded = false;
+  std::string mPending;
+  std::string mAll;
+};
+
+std::string ReadRingLog(const std::string& root) {
+  std::ifstream log(root + "/C/Corvath.log", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  return text;
+}
+
+u32 FixedScreenCommandCount(const cRemotePeer& peer, u16 command) {
+  u32 count = 0;
+  peer.InspectScreen([&](const cRemoteScreenModel& screen) {
+    for (const PEER_OBJECT_COMMAND& sent : screen.FixedScreenCommands())
+      if (sent.command == command) ++count;
+  });
+  return count;
+}
+
+class HostRemoteRunTest : public testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvex-host-remote-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+    // The remote firmware image as an installation holds it on the system drive: version
+    // 2.00A, the peer's own.
+    const std::string folder = mRoot + "/D/Orvex/Vexil2";
+    std::filesystem::create_directories(folder);
+    char header[64] = {};
+    header[8] = 2;
+    header[10] = 'A';
+    std::ofstream(folder + "/Vexil2.rom", std::ios::binary).write(header, sizeof header);
+  }
+  void TearDown() override { std::filesystem::remove_all(mRoot); }
+  std::string mRoot;
+};
+
+TEST_F(HostRemoteRunTest, PeerOnThePrintedDeviceLinksUpGetsMetersAndSeesACleanStop) {
+  cHostProcess host;
+  ASSERT_TRUE(host.Start(mRoot));
+  const std::string attach = host.LineStartingWith("Remote 1 (COM1:):", kStartMs);
+  std::smatch device;
+  ASSERT_TRUE(std::regex_search(attach, device, std::regex("attach the remote at (\\S+)$")))
+      << host.Output();
+  ASSERT_NE(host.LineStartingWith("Running.", kStartMs), "") << host.Output();
+
+  REMOTE_PEER_OPTIONS options;
+  options.heartbeatMs = 250;
+  cRemotePeer peer(device[1].str(), options);
+  ASSERT_EQ(peer.DevicePath(), device[1].str());
+  ASSERT_TRUE(peer.Start());
+
+  // Link-up: restart handshake, keep-alives, version check, then the screens and a stream
+  // of meter blocks.
+  const auto linkedUp = [&] {
+    return FixedScreenCommandCount(peer, FIXED_SCREEN_JOYSTICK_INIT) > 0;
+  };
+  ASSERT_TRUE(peer.WaitUntil(linkedUp, kLinkUpMs))
+      << "notice box shown: " << peer.HasObject(kNoticeBox);
+  const auto metersStream = [&] { return FixedScreenCommandCount(peer, FIXED_SCREEN_METERS) >= 3; };
+  EXPECT_TRUE(peer.WaitUntil(metersStream, kLinkUpMs));
+  EXPECT_GE(peer.SystemMessageCount(CSYS_VREBOOT), 1u);
+  EXPECT_EQ(peer.SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION), 1u);
+  EXPECT_GT(peer.SystemMessageCount(CSYS_KEEP_ALIVE), 0u);
+  EXPECT_FALSE(peer.HasObject(kNoticeBox));
+
+  // Stop with the remote attached: the host ends with 0, the remote's line goes quiet
+  // after whole frames only, and the log ends without an error.
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.WaitForExit(kStopMs), 0) << host.Output();
+  EXPECT_NE(host.Output().find("Stopping on signal 15"), std::string::npos) << host.Output();
+  EXPECT_TRUE(peer.WaitUntil([&] { return peer.LineClosed(); }, kStopMs));
+  EXPECT_EQ(peer.BadFrames(), 0u);
+  peer.Stop();
+
+  const std::string log = ReadRingLog(mRoot);
+  const std::string stopLine = "Host stopping on signal 15\n";
+  const size_t stop = log.rfind(stopLine);
+  ASSERT_NE(stop, std::string::npos) << log;
+  const std::string after = log.substr(stop + stopLine.size());
+  EXPECT_EQ(after.find("::Uptime"), std::string::npos) << after;  // no error during teardown
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The host's remotes on a started core: a configured port is used as it is, an unconfigured
+// one gets a pseudo-terminal cable whose printed far end a remote can open.
+#include "DRAV/System/tests/DRAVTestFixture.h"
+#include "platform/host/HostRemotes.h"
+#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/cSerialPort.h"
+#include "remote/link/FixedScreenCommands.h"
+#include "remote/link/LinkRecords.h"
+#include "remote/link/SystemMessages.h"
+#include "tests/remote_peer/PeerFrameCodec.h"
+#include "tests/remote_peer/cRemotePeer.h"
+
+#include <fstream>
+#include <regex>
+
+namespace {
+
+class HostRemotesTest : public DRAVTest {};
+
+TEST_F(HostRemotesTest, ConfiguredAndPseudoTerminalRemotesBothReachTheirBridges) {
+  cDRAV* core = MakeCore(1);
+  ASSERT_EQ(0, core->Startup());
+  std::filesystem::create_directories(mRoot + "/D/Orvex/Vexil2");
+  char header[64] = {};
+  header[8] = 2;
+  header[10] = 'A';
+  std::ofstream(mRoot + "/D/Orvex/Vexil2/Vexil2.rom", std::ios::binary).write(header, 64);
+
+  REMOTE_PEER_OPTIONS options;
+  options.heartbeatMs = 500;
+  cRemotePeer peer(options);
+  ASSERT_TRUE(peer.Start());
+  SetSerialPortDevice("COM1:", peer.DevicePath().c_str());
+  SetSerialPortDevice("COM2:", "");
+
+  testing::internal::CaptureStdout();
+  StartHostRemotes(core, mCard.get(), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Remote 1 (COM1:): attach the remote at " + peer.DevicePath()),
+            std::string::npos) << printed;
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(printed, found, std::regex("Remote 2 \\(COM2:\\): attach the remote at (\\S+)")))
+      << printed;
+
+  // A remote on the printed device is answered through the cable: its first report of a
+  // running application is met with the restart request.
+  cSerialPort remote;
+  ASSERT_TRUE(remote.Open(found[1].str().c_str()));
+  const std::vector<u8> running = EncodePeerFrame({u8{REMOTE_SYSTEM_MESSAGE}, u8{PSYS_APP_RUNNING}});
+  ASSERT_EQ(SERIAL_RESULT::OK, remote.Write(running.data(), static_cast<u32>(running.size()), 2000));
+  cPeerFrameDecoder decoder;
+  bool restarted = false;
+  const u32 begin = OsTickCount();
+  while (!restarted && OsTickCount() - begin < 10000) {
+    u8 byte = 0;
+    if (remote.ReadByte(&byte, 250) == SERIAL_RESULT::OK && decoder.Feed(byte))
+      restarted = decoder.Payload() == std::vector<u8>{LINK_SYSTEM_MESSAGE, 0, u8{CSYS_VREBOOT}, 0, 0, 0};
+  }
+  EXPECT_TRUE(restarted);
+
+  // The configured remote links up (the watchdog's real 3 s period) and gets meters.
+  EXPECT_TRUE(peer.WaitUntil(
+      [&] {
+        bool meters = false;
+        peer.InspectScreen([&](const cRemoteScreenModel& screen) {
+          meters = screen.LastCommand(0, FIXED_SCREEN_METERS).has_value();
+        });
+        return meters;
+      },
+      20000));
+
+  StopHostRemotes();
+  remote.Close();
+  SetSerialPortDevice("COM1:", "");
+  EXPECT_EQ("", FindSerialPortDevice("COM2:"));
+}
+
+}  // namespace
