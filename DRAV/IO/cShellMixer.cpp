@@ -1,4 +1,5 @@
 #include "DRAV/IO/cShellMixer.h"
+#include "DRAV/Partition/MachineDescriptorWords.h"
 
 #include "DRAV/Files/FileObjectType.h"
 #include "DRAV/IO/cInputShell.h"

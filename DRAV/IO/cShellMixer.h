@@ -14,12 +14,6 @@ class cIOShell;
 class iAlgorithmPartition;
 class iParameterSystem;
 
-// Words of a machine's shell description read here.
-enum SHELL_DESCRIPTION_WORD : u32 {
-  SD_BUS_LAYOUT = 0,
-  SD_FIRST_COLUMN = 1,
-};
-
 class cShellMixer {
 public:
   // The card mixer's half that holds input shells' blocks, and output shells'.

@@ -3,6 +3,7 @@
 // daughter-card map, using the machine descriptor of the partition.
 #include "DRAV/Algorithm/ALG_INIT_STRUCT.h"
 #include "DRAV/Mixer/CMIXmapTypes.h"
+#include "DRAV/Partition/MachineDescriptorWords.h"
 
 // Card codes of one chip: 126 marks an unused input, 127 an unused output.
 struct CHIP_ROUTING {
@@ -12,19 +13,6 @@ struct CHIP_ROUTING {
 constexpr u32 kMaxMachineChips = 4;
 constexpr u8 kUnusedChipInput = 126;
 constexpr u8 kUnusedChipOutput = 127;
-
-// Words of the machine descriptor read here.
-enum MACHINE_DESCRIPTOR_WORD : u32 {
-  MD_INPUT_LINES = 23,
-  MD_INPUT_CODES = 25,
-  MD_OUTPUT_LINES = 33,
-  MD_OUTPUT_CODES = 35,
-  MD_LINK_LINES = 65,
-  MD_FIRST_LINK_CODE = 66,
-  MD_CHIP_COUNT = 67,
-  MD_FIRST_CHIP_POSITION = 68,
-  MD_WORDS = 78,
-};
 
 class cChipRouting {
  public:

@@ -100,10 +100,10 @@ ERRVAL cPartition::mStartShells() {
     ErrorMessage(err, "Starting output shell\n");
     return err;
   }
-  err = mInputShell.BuildShell(mDescriptor[DW_INPUT_SHELL_TYPE], &mDescriptor[DW_INPUT_SHELL],
+  err = mInputShell.BuildShell(mDescriptor[MD_INPUT_SHELL_TYPE], &mDescriptor[MD_INPUT_SHELL],
                                nullptr, nullptr);
   if (err == 0) {
-    err = mOutputShell.BuildShell(mDescriptor[DW_OUTPUT_SHELL_TYPE], &mDescriptor[DW_OUTPUT_SHELL],
+    err = mOutputShell.BuildShell(mDescriptor[MD_OUTPUT_SHELL_TYPE], &mDescriptor[MD_OUTPUT_SHELL],
                                   nullptr, nullptr);
   }
   if (err != 0) {
@@ -112,17 +112,17 @@ ERRVAL cPartition::mStartShells() {
   }
   mInitialBusses();
   // The tail of a cascade takes its first input from the head, not from a bus.
-  if (mDescriptor[DW_KIND] == KIND_CASCADE_TAIL) mInputShell.SetCoefficient(0, 0, 0.0);
+  if (mDescriptor[MD_KIND] == MACHINE_CASCADE_TAIL) mInputShell.SetCoefficient(0, 0, 0.0);
   return 0;
 }
 
 // The machine's shells start on the unit inputs and outputs its descriptor names.
 void cPartition::mInitialBusses() {
-  const u32 firstInput = mDescriptor[DW_FIRST_UNIT_INPUT];
-  const u32 firstOutput = mDescriptor[DW_FIRST_UNIT_OUTPUT];
+  const u32 firstInput = mDescriptor[MD_FIRST_UNIT_INPUT];
+  const u32 firstOutput = mDescriptor[MD_FIRST_UNIT_OUTPUT];
   for (u32 row = 0; row < SHELL_MAX_BUSSES; ++row) {
-    if (row < mDescriptor[DW_UNIT_INPUT_COUNT]) mInputBusses[row] = firstInput + row;
-    if (row < mDescriptor[DW_UNIT_OUTPUT_COUNT]) mOutputBusses[row] = firstOutput + row;
+    if (row < mDescriptor[MD_UNIT_INPUT_COUNT]) mInputBusses[row] = firstInput + row;
+    if (row < mDescriptor[MD_UNIT_OUTPUT_COUNT]) mOutputBusses[row] = firstOutput + row;
   }
   mApplyBusses(true);
   mApplyBusses(false);
@@ -139,7 +139,7 @@ void cPartition::mApplyBusses(bool input) {
   bool changed = false;
   for (u32 row = 0; row < SHELL_MAX_BUSSES; ++row) changed |= shell.GetBus(row) != busses[row];
   if (!changed) return;
-  shell.AssignBusses(busses, mDescriptor[input ? DW_INPUT_BUS_MASK : DW_OUTPUT_BUS_MASK]);
+  shell.AssignBusses(busses, mDescriptor[input ? MD_INPUT_BUS_MASK : MD_OUTPUT_BUS_MASK]);
   if (shell.GetShell() != nullptr) shell.GetShell()->DirtyAllParameters();
 }
 
@@ -151,8 +151,8 @@ void cPartition::mUnmuteForDeletion() {
 }
 
 void cPartition::ApplyMute(bool mute) {
-  const u32 inputMask = mDescriptor[DW_INPUT_MUTE_MASK];
-  const u32 outputMask = mDescriptor[DW_OUTPUT_MUTE_MASK];
+  const u32 inputMask = mDescriptor[MD_INPUT_MUTE_MASK];
+  const u32 outputMask = mDescriptor[MD_OUTPUT_MUTE_MASK];
   if (mute) {
     mInputShell.Mute(MUTE_PARTITION, inputMask);
     mOutputShell.Mute(MUTE_PARTITION, outputMask);
@@ -170,7 +170,7 @@ void cPartition::SendNotification(u32 type, u32 word, u32 originatorTag) {
 }
 
 u32 cPartition::GetChipCount() const {
-  return std::min(mDescriptor[DW_CHIP_COUNT], DESCRIPTOR_MAX_CHIPS);
+  return std::min(mDescriptor[MD_CHIP_COUNT], MACHINE_MAX_CHIPS);
 }
 
 void cPartition::SetCurrentProgram(u32 family, u32 number) {
@@ -220,7 +220,7 @@ void cPartition::mFillState(DatabasePartitionState* state) {
   std::memset(state, 0, sizeof *state);
   cAlgorithm* algorithm = GetRunningAlgorithm();
   state->tag = mTag;
-  state->type = static_cast<PARTITION_TYPE>(mDescriptor[DW_PARTITION_TYPE]);
+  state->type = static_cast<PARTITION_TYPE>(mDescriptor[MD_TYPE]);
   state->algorithmTag = algorithm != nullptr ? algorithm->GetAlgorithmTag() : 0;
   const bool valid = IsProgramValid();
   state->bank = valid ? static_cast<s32>(GetProgramFamily()) : -1;

@@ -7,7 +7,7 @@
 #include "DRAV/Algorithm/iAlgorithmPartition.h"
 #include "DRAV/IO/cShellMixer.h"
 #include "DRAV/Parameter/cParameterOwner.h"
-#include "DRAV/Partition/DescriptorWords.h"
+#include "DRAV/Partition/MachineDescriptorWords.h"
 #include "DRAV/Partition/iPartitionAutomation.h"
 #include "DRAV/Partition/iPartitionLoader.h"
 #include "DRAV/Partition/iPartitionSystem.h"
@@ -29,7 +29,7 @@ struct PARTITION_SETUP {
   iPartitionUnit* unit;
   u32 index;                          // machine index within the group
   iPartitionSystem* system;
-  const u32* descriptor;              // DW_COUNT words
+  const u32* descriptor;              // MD_WORDS words
   cCardMixer* mixer;                  // the unit's card mixer
   u32 dspBaseAddress;                 // of the current speed
   u8 doubleSpeed;
@@ -96,7 +96,7 @@ class cPartition : public cParameterOwner,
   // Every partition the unit creates is of kind 0; an algorithm must be of the same kind.
   u32 GetKind() const { return PARTITION_KIND; }
   const u32* GetDescriptor() const { return mDescriptor; }
-  u32 GetMachineWord(DESCRIPTOR_WORD word) const { return mDescriptor[word]; }
+  u32 GetMachineWord(u32 word) const { return mDescriptor[word]; }
   u32 GetChipCount() const;
   iPartitionUnit* GetUnit() const { return mUnitLink; }
   iPartitionSystem* GetSystem() const { return mSystem; }

@@ -12,8 +12,8 @@ constexpr u32 DOWNLOAD_PIECE_BYTES = 24;
 
 bool cPartition::mChipAddress(u32 chip, u32* z80, u32* dspChip) const {
   if (chip >= GetChipCount()) return false;
-  *z80 = mDescriptor[DW_FIRST_CHIP + 2 * chip];
-  *dspChip = mDescriptor[DW_FIRST_CHIP + 2 * chip + 1];
+  *z80 = mDescriptor[MD_CHIPS + 2 * chip];
+  *dspChip = mDescriptor[MD_CHIPS + 2 * chip + 1];
   return true;
 }
 

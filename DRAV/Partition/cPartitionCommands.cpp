@@ -88,7 +88,7 @@ ERRVAL cPartition::mCmdLoadProgram(cCommand* command) {
 
 ERRVAL cPartition::mCmdLoadAlgorithm(cCommand* command) {
   const u32 index = static_cast<cLoadRawAlgorithmCommand*>(command)->algorithmId;
-  const u32 first = mDescriptor[DW_FIRST_ALGORITHM];
+  const u32 first = mDescriptor[MD_FIRST_ALGORITHM];
   if (GetCompareMode()) return ERRVAL_COMPARE_MODE;
   if (DrivenByPlayback(*this)) return ERRVAL_AUTOMATION_DRIVEN;
   // An index below the machine type's first algorithm names an algorithm of another type.

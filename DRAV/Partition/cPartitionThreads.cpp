@@ -81,8 +81,8 @@ void cPartition::SignalAutomation(u32 flags) {
 }
 
 void cPartition::mExitMute() {
-  mInputShell.Mute(MUTE_SHELL_BUS, mDescriptor[DW_INPUT_MUTE_MASK]);
-  mOutputShell.Mute(MUTE_SHELL_BUS, mDescriptor[DW_OUTPUT_MUTE_MASK]);
+  mInputShell.Mute(MUTE_SHELL_BUS, mDescriptor[MD_INPUT_MUTE_MASK]);
+  mOutputShell.Mute(MUTE_SHELL_BUS, mDescriptor[MD_OUTPUT_MUTE_MASK]);
 }
 
 // The partition goes away: every command still queued is answered at once.
@@ -158,8 +158,8 @@ bool cPartition::PostSessionClose() { return mPost(MSG_SESSION_CLOSE, 0, "Signal
 
 void cPartition::SignalInputBusses(const u32 busses[UNIT_BUS_COUNT]) {
   WaitForCorvathMutex(mAssignmentLock, CORVATH_INFINITE);
-  const u32 first = mDescriptor[DW_FIRST_UNIT_INPUT];
-  for (u32 row = 0; row < mDescriptor[DW_UNIT_INPUT_COUNT] && row < SHELL_MAX_BUSSES; ++row) {
+  const u32 first = mDescriptor[MD_FIRST_UNIT_INPUT];
+  for (u32 row = 0; row < mDescriptor[MD_UNIT_INPUT_COUNT] && row < SHELL_MAX_BUSSES; ++row) {
     const u32 bus = first + row < UNIT_BUS_COUNT ? busses[first + row] : UNIT_BUS_NONE;
     if (bus < SHELL_MAX_BUSSES) mInputBusses[row] = bus;
   }
@@ -170,8 +170,8 @@ void cPartition::SignalInputBusses(const u32 busses[UNIT_BUS_COUNT]) {
 
 void cPartition::SignalOutputBusses(const u32 busses[UNIT_BUS_COUNT]) {
   WaitForCorvathMutex(mAssignmentLock, CORVATH_INFINITE);
-  const u32 first = mDescriptor[DW_FIRST_UNIT_OUTPUT];
-  for (u32 row = 0; row < mDescriptor[DW_UNIT_OUTPUT_COUNT] && row < SHELL_MAX_BUSSES; ++row) {
+  const u32 first = mDescriptor[MD_FIRST_UNIT_OUTPUT];
+  for (u32 row = 0; row < mDescriptor[MD_UNIT_OUTPUT_COUNT] && row < SHELL_MAX_BUSSES; ++row) {
     const u32 bus = first + row < UNIT_BUS_COUNT ? busses[first + row] : UNIT_BUS_NONE;
     if (bus < SHELL_MAX_BUSSES) mOutputBusses[row] = bus;
   }

@@ -36,41 +36,41 @@ constexpr void Shell(u32* words, u32 layout, u32 half, u32 firstColumn, u32 colu
 
 constexpr MACHINE_DESCRIPTOR Describe(u32 index, const MACHINE_ROW& m, bool doubleSpeed) {
   MACHINE_DESCRIPTOR d{};
-  d[MW_INDEX] = index;
-  d[MW_TYPE] = m.type;
-  d[MW_KIND] = m.kind;
+  d[MD_INDEX] = index;
+  d[MD_TYPE] = m.type;
+  d[MD_KIND] = m.kind;
   const u32 lines = kTypeLines[m.type];
   const u32 lineBase = (doubleSpeed ? 2 : 4) * m.firstChip;
-  Shell(&d[MW_INPUT_SHELL], m.inLayout, 0, lineBase, kLayoutBusses[m.inLayout],
+  Shell(&d[MD_INPUT_SHELL], m.inLayout, 0, lineBase, kLayoutBusses[m.inLayout],
         kShellChannels[m.inShell], m.firstInput);
-  Shell(&d[MW_OUTPUT_SHELL], m.outLayout, 1, lineBase, kShellChannels[m.outShell],
+  Shell(&d[MD_OUTPUT_SHELL], m.outLayout, 1, lineBase, kShellChannels[m.outShell],
         kLayoutBusses[m.outLayout], m.firstOutput);
-  d[MW_INPUT_SHELL_TYPE] = m.inShell;
-  d[MW_OUTPUT_SHELL_TYPE] = m.outShell;
+  d[MD_INPUT_SHELL_TYPE] = m.inShell;
+  d[MD_OUTPUT_SHELL_TYPE] = m.outShell;
   d[MD_INPUT_LINES] = lines;
   d[MD_OUTPUT_LINES] = lines;
   for (u32 c = 0; c < lines; ++c) {
     d[MD_INPUT_CODES + c] = lineBase + c;
     d[MD_OUTPUT_CODES + c] = lineBase + c;
   }
-  d[MW_INPUT_BUS_MASK] = Mask(m.inputs, m.firstInput);
-  d[MW_INPUT_MUTE_MASK] = m.kind == MACHINE_CASCADE_TAIL ? 0 : d[MW_INPUT_BUS_MASK];
-  d[MW_OUTPUT_BUS_MASK] = Mask(m.outputs, m.firstOutput);
-  d[MW_OUTPUT_MUTE_MASK] = m.sharedOutputs != 0 ? 0 : d[MW_OUTPUT_BUS_MASK];
-  d[MW_UNIT_INPUT_COUNT] = m.inputs;
-  d[MW_FIRST_UNIT_INPUT] = m.firstInput;
-  d[MW_UNIT_OUTPUT_COUNT] = m.outputs;
-  d[MW_FIRST_UNIT_OUTPUT] = m.firstOutput;
+  d[MD_INPUT_BUS_MASK] = Mask(m.inputs, m.firstInput);
+  d[MD_INPUT_MUTE_MASK] = m.kind == MACHINE_CASCADE_TAIL ? 0 : d[MD_INPUT_BUS_MASK];
+  d[MD_OUTPUT_BUS_MASK] = Mask(m.outputs, m.firstOutput);
+  d[MD_OUTPUT_MUTE_MASK] = m.sharedOutputs != 0 ? 0 : d[MD_OUTPUT_BUS_MASK];
+  d[MD_UNIT_INPUT_COUNT] = m.inputs;
+  d[MD_FIRST_UNIT_INPUT] = m.firstInput;
+  d[MD_UNIT_OUTPUT_COUNT] = m.outputs;
+  d[MD_FIRST_UNIT_OUTPUT] = m.firstOutput;
   d[MD_LINK_LINES] = doubleSpeed ? kDoubleSpeedLinkLines : kLinkLinesPerChip * m.linkChips;
   d[MD_FIRST_LINK_CODE] =
       CARD_FIRST_LINK_CODE + (doubleSpeed ? kDoubleSpeedLinkLines : kLinkLinesPerChip) * m.linkChip;
   d[MD_CHIP_COUNT] = m.chips;
   d[MD_FIRST_CHIP_POSITION] = m.firstChip;
   for (u32 i = 0; i < m.chips; ++i) {
-    d[MW_CHIPS + 2 * i] = (m.firstChip + i) / 2;
-    d[MW_CHIPS + 2 * i + 1] = (m.firstChip + i) % 2;
+    d[MD_CHIPS + 2 * i] = (m.firstChip + i) / 2;
+    d[MD_CHIPS + 2 * i + 1] = (m.firstChip + i) % 2;
   }
-  d[MW_FIRST_ALGORITHM] = kFirstAlgorithmOfType[m.type];
+  d[MD_FIRST_ALGORITHM] = kFirstAlgorithmOfType[m.type];
   return d;
 }
 
@@ -153,8 +153,8 @@ constexpr PARTITION_GROUP_ROW Group(PARTITION_GROUP id, const char* name, const 
   CopyText(row.description, description);
   CopyText(row.information, information);
   row.machines = machines.data();
-  row.firstMask = OrOf(machines, MW_INPUT_BUS_MASK);
-  row.secondMask = OrOf(machines, MW_OUTPUT_BUS_MASK);
+  row.firstMask = OrOf(machines, MD_INPUT_BUS_MASK);
+  row.secondMask = OrOf(machines, MD_OUTPUT_BUS_MASK);
   return row;
 }
 

@@ -30,7 +30,7 @@ bool DefaultUnitRecord(PARTITION_GROUP group, bool doubleSpeed, UNIT_RECORD* rec
     PARTITION_RECORD& partition = record->partitions[i];
     partition.programFamily = partition.programNumber = kNoProgram;
     if (row == nullptr || i >= row->machineCount) continue;
-    const bool head = row->machines[i][MW_KIND] == MACHINE_CASCADE_HEAD;
+    const bool head = row->machines[i][MD_KIND] == MACHINE_CASCADE_HEAD;
     partition.programFamily = head ? kHeadFamily : kFamily;
     partition.programNumber = head ? kHeadNumber : kNumber;
   }

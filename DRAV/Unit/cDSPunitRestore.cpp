@@ -74,7 +74,7 @@ ERRVAL cDSPunit::mSendAndWait(u32 position, cCommand* command) {
 bool cDSPunit::mProgramCanRun(u32 family, u32 number, u32 position, u32 loadMode) {
   const PARTITION_GROUP_ROW* group = FindPartitionGroup(mGroupId.load(), mDoubleSpeed.load() != 0);
   if (group == nullptr || position >= group->machineCount) return false;
-  const u32 type = group->machines[position][MW_TYPE];
+  const u32 type = group->machines[position][MD_TYPE];
   PresetInfoStructure preset{};
   return mDRAV->GetPresetLibrary()->GetPresetInfo(family, number, type, loadMode, &preset) &&
          mDRAV->GetAlgorithmLibrary()->FindPresetAlgorithm(&preset, type,

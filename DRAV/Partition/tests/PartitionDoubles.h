@@ -156,23 +156,23 @@ class cLoaderDouble final : public iPartitionLoader {
 // A machine descriptor of a type: one machine on unit inputs and outputs from 0, two
 // chips on Z80 0 and Z80 1.
 inline std::vector<u32> MakeDescriptor(u32 partitionType) {
-  std::vector<u32> words(DW_COUNT, 0);
-  words[DW_PARTITION_TYPE] = partitionType;
-  words[DW_KIND] = KIND_INDEPENDENT;
+  std::vector<u32> words(MD_WORDS, 0);
+  words[MD_TYPE] = partitionType;
+  words[MD_KIND] = MACHINE_INDEPENDENT;
   const bool five = partitionType == 1;
-  words[DW_INPUT_SHELL] = five ? 2 : 1;   // bus layout
-  words[DW_OUTPUT_SHELL] = five ? 3 : 1;
-  words[DW_INPUT_SHELL_TYPE] = five ? 2 : 0;
-  words[DW_OUTPUT_SHELL_TYPE] = five ? 3 : 1;
-  words[DW_INPUT_BUS_MASK] = words[DW_INPUT_MUTE_MASK] = five ? 0x1F : 0x03;
-  words[DW_OUTPUT_BUS_MASK] = words[DW_OUTPUT_MUTE_MASK] = five ? 0xFF : 0x03;
-  words[DW_UNIT_INPUT_COUNT] = five ? 5 : 2;
-  words[DW_UNIT_OUTPUT_COUNT] = five ? 8 : 2;
-  words[DW_CHIP_COUNT] = 2;
-  words[DW_FIRST_CHIP + 0] = 0;  // chip 0: Z80 0, chip 0
-  words[DW_FIRST_CHIP + 1] = 0;
-  words[DW_FIRST_CHIP + 2] = 1;  // chip 1: Z80 1, chip 1
-  words[DW_FIRST_CHIP + 3] = 1;
-  words[DW_FIRST_ALGORITHM] = five ? 256 : 0;
+  words[MD_INPUT_SHELL] = five ? 2 : 1;   // bus layout
+  words[MD_OUTPUT_SHELL] = five ? 3 : 1;
+  words[MD_INPUT_SHELL_TYPE] = five ? 2 : 0;
+  words[MD_OUTPUT_SHELL_TYPE] = five ? 3 : 1;
+  words[MD_INPUT_BUS_MASK] = words[MD_INPUT_MUTE_MASK] = five ? 0x1F : 0x03;
+  words[MD_OUTPUT_BUS_MASK] = words[MD_OUTPUT_MUTE_MASK] = five ? 0xFF : 0x03;
+  words[MD_UNIT_INPUT_COUNT] = five ? 5 : 2;
+  words[MD_UNIT_OUTPUT_COUNT] = five ? 8 : 2;
+  words[MD_CHIP_COUNT] = 2;
+  words[MD_CHIPS + 0] = 0;  // chip 0: Z80 0, chip 0
+  words[MD_CHIPS + 1] = 0;
+  words[MD_CHIPS + 2] = 1;  // chip 1: Z80 1, chip 1
+  words[MD_CHIPS + 3] = 1;
+  words[MD_FIRST_ALGORITHM] = five ? 256 : 0;
   return words;
 }

@@ -98,7 +98,7 @@ TEST(MachineDescriptors, ChipsAreContiguousDisjointAndOnTheCard) {
     for (u32 i = 0; i < row->machineCount; ++i) {
       const MACHINE_DESCRIPTOR& m = row->machines[i];
       SCOPED_TRACE(std::string(row->name) + " machine " + std::to_string(i));
-      EXPECT_EQ(m[MW_INDEX], i);
+      EXPECT_EQ(m[MD_INDEX], i);
       const u32 chips = m[MD_CHIP_COUNT];
       EXPECT_TRUE(chips == 1 || chips == 2 || chips == 4);
       u32 count = 0, first = 0;
@@ -107,10 +107,10 @@ TEST(MachineDescriptors, ChipsAreContiguousDisjointAndOnTheCard) {
         const u32 position = m[MD_FIRST_CHIP_POSITION] + c;
         EXPECT_LT(position, CARD_CHIP_POSITIONS);
         EXPECT_TRUE(used.insert(position).second) << "chip position " << position;
-        EXPECT_EQ(m[MW_CHIPS + 2 * c], position / 2);
-        EXPECT_EQ(m[MW_CHIPS + 2 * c + 1], position % 2);
+        EXPECT_EQ(m[MD_CHIPS + 2 * c], position / 2);
+        EXPECT_EQ(m[MD_CHIPS + 2 * c + 1], position % 2);
       }
-      for (u32 c = chips; c < 4; ++c) EXPECT_EQ(m[MW_CHIPS + 2 * c] | m[MW_CHIPS + 2 * c + 1], 0u);
+      for (u32 c = chips; c < 4; ++c) EXPECT_EQ(m[MD_CHIPS + 2 * c] | m[MD_CHIPS + 2 * c + 1], 0u);
     }
   }
 }
@@ -125,11 +125,11 @@ TEST(MachineDescriptors, TypesLinesAndFirstAlgorithmAgree) {
     for (u32 i = 0; i < row->machineCount; ++i) {
       const MACHINE_DESCRIPTOR& m = row->machines[i];
       SCOPED_TRACE(std::string(row->name) + " machine " + std::to_string(i));
-      const u32 type = m[MW_TYPE];
+      const u32 type = m[MD_TYPE];
       ASSERT_LT(type, 4u);
-      EXPECT_EQ(m[MW_FIRST_ALGORITHM], firstAlgorithm[type]);
-      EXPECT_TRUE(m[MW_KIND] == MACHINE_INDEPENDENT || m[MW_KIND] == MACHINE_CASCADE_HEAD ||
-                  m[MW_KIND] == MACHINE_CASCADE_TAIL);
+      EXPECT_EQ(m[MD_FIRST_ALGORITHM], firstAlgorithm[type]);
+      EXPECT_TRUE(m[MD_KIND] == MACHINE_INDEPENDENT || m[MD_KIND] == MACHINE_CASCADE_HEAD ||
+                  m[MD_KIND] == MACHINE_CASCADE_TAIL);
       EXPECT_EQ(m[MD_INPUT_LINES], lines[type]);
       EXPECT_EQ(m[MD_OUTPUT_LINES], lines[type]);
       for (u32 c = 0; c < lines[type]; ++c) {
@@ -147,37 +147,37 @@ TEST(MachineDescriptors, MasksCountsAndShellsAreConsistent) {
     for (u32 i = 0; i < row->machineCount; ++i) {
       const MACHINE_DESCRIPTOR& m = row->machines[i];
       SCOPED_TRACE(std::string(row->name) + " machine " + std::to_string(i));
-      EXPECT_LE(m[MW_UNIT_INPUT_COUNT] + m[MW_FIRST_UNIT_INPUT], 8u);
-      EXPECT_LE(m[MW_UNIT_OUTPUT_COUNT] + m[MW_FIRST_UNIT_OUTPUT], 8u);
-      EXPECT_EQ(m[MW_INPUT_BUS_MASK], Bits(m[MW_UNIT_INPUT_COUNT], m[MW_FIRST_UNIT_INPUT]));
-      EXPECT_EQ(m[MW_OUTPUT_BUS_MASK], Bits(m[MW_UNIT_OUTPUT_COUNT], m[MW_FIRST_UNIT_OUTPUT]));
-      EXPECT_EQ(m[MW_INPUT_MUTE_MASK] & ~m[MW_INPUT_BUS_MASK], 0u);
-      EXPECT_EQ(m[MW_OUTPUT_MUTE_MASK] & ~m[MW_OUTPUT_BUS_MASK], 0u);
-      inputs |= m[MW_INPUT_BUS_MASK];
-      outputs |= m[MW_OUTPUT_BUS_MASK];
+      EXPECT_LE(m[MD_UNIT_INPUT_COUNT] + m[MD_FIRST_UNIT_INPUT], 8u);
+      EXPECT_LE(m[MD_UNIT_OUTPUT_COUNT] + m[MD_FIRST_UNIT_OUTPUT], 8u);
+      EXPECT_EQ(m[MD_INPUT_BUS_MASK], Bits(m[MD_UNIT_INPUT_COUNT], m[MD_FIRST_UNIT_INPUT]));
+      EXPECT_EQ(m[MD_OUTPUT_BUS_MASK], Bits(m[MD_UNIT_OUTPUT_COUNT], m[MD_FIRST_UNIT_OUTPUT]));
+      EXPECT_EQ(m[MD_INPUT_MUTE_MASK] & ~m[MD_INPUT_BUS_MASK], 0u);
+      EXPECT_EQ(m[MD_OUTPUT_MUTE_MASK] & ~m[MD_OUTPUT_BUS_MASK], 0u);
+      inputs |= m[MD_INPUT_BUS_MASK];
+      outputs |= m[MD_OUTPUT_BUS_MASK];
 
       // The shells' blocks: input rows are the unit inputs, output rows the unit outputs;
       // columns are the machine's algorithm lines from the first one on.
-      const SHELL_TYPE_ROW* in = FindShellType(m[MW_INPUT_SHELL_TYPE]);
-      const SHELL_TYPE_ROW* out = FindShellType(m[MW_OUTPUT_SHELL_TYPE]);
-      const SHELL_BUS_LAYOUT* inLayout = FindShellBusLayout(m[MW_INPUT_SHELL + SD_BUS_LAYOUT]);
-      const SHELL_BUS_LAYOUT* outLayout = FindShellBusLayout(m[MW_OUTPUT_SHELL + SD_BUS_LAYOUT]);
+      const SHELL_TYPE_ROW* in = FindShellType(m[MD_INPUT_SHELL_TYPE]);
+      const SHELL_TYPE_ROW* out = FindShellType(m[MD_OUTPUT_SHELL_TYPE]);
+      const SHELL_BUS_LAYOUT* inLayout = FindShellBusLayout(m[MD_INPUT_SHELL + SD_BUS_LAYOUT]);
+      const SHELL_BUS_LAYOUT* outLayout = FindShellBusLayout(m[MD_OUTPUT_SHELL + SD_BUS_LAYOUT]);
       ASSERT_TRUE(in && out && inLayout && outLayout);
       EXPECT_TRUE(in->isInput && !out->isInput);
-      EXPECT_EQ(m[MW_INPUT_SHELL + SD_ROWS], in->channels);
-      EXPECT_EQ(m[MW_INPUT_SHELL + SD_ROWS], m[MW_UNIT_INPUT_COUNT]);
-      EXPECT_EQ(m[MW_INPUT_SHELL + SD_COLUMNS], inLayout->busCount);
-      EXPECT_LE(m[MW_INPUT_SHELL + SD_COLUMNS], m[MD_INPUT_LINES]);
-      EXPECT_EQ(m[MW_INPUT_SHELL + SD_FIRST_COLUMN], m[MD_INPUT_CODES]);
-      EXPECT_EQ(m[MW_INPUT_SHELL + SD_FIRST_ROW], m[MW_FIRST_UNIT_INPUT]);
-      EXPECT_EQ(m[MW_INPUT_SHELL + SD_MIXER_HALF], 0u);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_COLUMNS], out->channels);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_COLUMNS], m[MD_OUTPUT_LINES]);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_ROWS], outLayout->busCount);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_ROWS], m[MW_UNIT_OUTPUT_COUNT]);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_FIRST_COLUMN], m[MD_OUTPUT_CODES]);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_FIRST_ROW], m[MW_FIRST_UNIT_OUTPUT]);
-      EXPECT_EQ(m[MW_OUTPUT_SHELL + SD_MIXER_HALF], 1u);
+      EXPECT_EQ(m[MD_INPUT_SHELL + SD_ROWS], in->channels);
+      EXPECT_EQ(m[MD_INPUT_SHELL + SD_ROWS], m[MD_UNIT_INPUT_COUNT]);
+      EXPECT_EQ(m[MD_INPUT_SHELL + SD_COLUMNS], inLayout->busCount);
+      EXPECT_LE(m[MD_INPUT_SHELL + SD_COLUMNS], m[MD_INPUT_LINES]);
+      EXPECT_EQ(m[MD_INPUT_SHELL + SD_FIRST_COLUMN], m[MD_INPUT_CODES]);
+      EXPECT_EQ(m[MD_INPUT_SHELL + SD_FIRST_ROW], m[MD_FIRST_UNIT_INPUT]);
+      EXPECT_EQ(m[MD_INPUT_SHELL + SD_MIXER_HALF], 0u);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_COLUMNS], out->channels);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_COLUMNS], m[MD_OUTPUT_LINES]);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_ROWS], outLayout->busCount);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_ROWS], m[MD_UNIT_OUTPUT_COUNT]);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_FIRST_COLUMN], m[MD_OUTPUT_CODES]);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_FIRST_ROW], m[MD_FIRST_UNIT_OUTPUT]);
+      EXPECT_EQ(m[MD_OUTPUT_SHELL + SD_MIXER_HALF], 1u);
     }
     EXPECT_EQ(row->firstMask, inputs) << row->name;
     EXPECT_EQ(row->secondMask, outputs) << row->name;
@@ -200,18 +200,18 @@ TEST(MachineDescriptors, OnlyCascadesAndMixedOutputsShare) {
         const MACHINE_DESCRIPTOR& b = row->machines[j];
         SCOPED_TRACE(std::string(row->name) + " machines " + std::to_string(i) + ", " +
                      std::to_string(j));
-        const bool cascade = a[MW_KIND] == MACHINE_CASCADE_HEAD && j == i + 1 &&
-                             b[MW_KIND] == MACHINE_CASCADE_TAIL;
+        const bool cascade = a[MD_KIND] == MACHINE_CASCADE_HEAD && j == i + 1 &&
+                             b[MD_KIND] == MACHINE_CASCADE_TAIL;
         if (cascade) {
-          EXPECT_EQ(a[MW_INPUT_BUS_MASK], b[MW_INPUT_BUS_MASK]);
-          EXPECT_EQ(b[MW_INPUT_MUTE_MASK], 0u);
+          EXPECT_EQ(a[MD_INPUT_BUS_MASK], b[MD_INPUT_BUS_MASK]);
+          EXPECT_EQ(b[MD_INPUT_MUTE_MASK], 0u);
           EXPECT_EQ(links, LinkCodes(b, doubleSpeed));
         } else {
-          EXPECT_EQ(a[MW_INPUT_BUS_MASK] & b[MW_INPUT_BUS_MASK], 0u);
+          EXPECT_EQ(a[MD_INPUT_BUS_MASK] & b[MD_INPUT_BUS_MASK], 0u);
           EXPECT_TRUE(Disjoint(links, LinkCodes(b, doubleSpeed)));
         }
-        if ((a[MW_OUTPUT_BUS_MASK] & b[MW_OUTPUT_BUS_MASK]) != 0) {
-          EXPECT_EQ(a[MW_OUTPUT_MUTE_MASK] | b[MW_OUTPUT_MUTE_MASK], 0u);
+        if ((a[MD_OUTPUT_BUS_MASK] & b[MD_OUTPUT_BUS_MASK]) != 0) {
+          EXPECT_EQ(a[MD_OUTPUT_MUTE_MASK] | b[MD_OUTPUT_MUTE_MASK], 0u);
         }
       }
     }
