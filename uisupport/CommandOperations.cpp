@@ -21,6 +21,13 @@ ERRVAL cDRAVuserInterface::mSend(const C& command) {
   return SendCommand(cSharedCommand::Copy(command));
 }
 
+template <class C>
+ERRVAL cDRAVuserInterface::mSendText(const C& command, const char* C::*field, const char* text) {
+  auto shared = cSharedCommand::Copy(command);
+  shared->template As<C>().*field = shared->KeepText(text);
+  return SendCommand(shared);
+}
+
 u32 cDRAVuserInterface::mPartitionTag(DSP_UNIT_ID unit, u32 partition) {
   return CurrentPartitionTag(unit, partition);
 }
@@ -42,16 +49,13 @@ ERRVAL cDRAVuserInterface::GetBankData(u32 bank, BankDataStructure* data, PARTIT
 }
 
 ERRVAL cDRAVuserInterface::NameBank(u32 bank, const char* name, USER_REGISTER_TYPE registerType) {
-  auto shared = cSharedCommand::Copy(cNameBankCommand(bank, nullptr, registerType));
-  shared->As<cNameBankCommand>().name = shared->KeepText(name);
-  return SendCommand(shared);
+  return mSendText(cNameBankCommand(bank, nullptr, registerType), &cNameBankCommand::name, name);
 }
 
 ERRVAL cDRAVuserInterface::CommentBank(u32 bank, const char* comment,
                                        USER_REGISTER_TYPE registerType) {
-  auto shared = cSharedCommand::Copy(cCommentBankCommand(bank, nullptr, registerType));
-  shared->As<cCommentBankCommand>().comment = shared->KeepText(comment);
-  return SendCommand(shared);
+  return mSendText(cCommentBankCommand(bank, nullptr, registerType),
+                   &cCommentBankCommand::comment, comment);
 }
 
 ERRVAL cDRAVuserInterface::CopyBank(u32 sourceBank, u32 destinationBank, PARTITION_TYPE type,
@@ -141,15 +145,13 @@ ERRVAL cDRAVuserInterface::GetAutomationBankData(u32 bank, SessionBankDataStruct
 }
 
 ERRVAL cDRAVuserInterface::NameAutomationBank(u32 bank, const char* name) {
-  auto shared = cSharedCommand::Copy(cNameAutomationBankCommand(bank, nullptr));
-  shared->As<cNameAutomationBankCommand>().name = shared->KeepText(name);
-  return SendCommand(shared);
+  return mSendText(cNameAutomationBankCommand(bank, nullptr),
+                   &cNameAutomationBankCommand::name, name);
 }
 
 ERRVAL cDRAVuserInterface::CommentAutomationBank(u32 bank, const char* comment) {
-  auto shared = cSharedCommand::Copy(cCommentAutomationBankCommand(bank, nullptr));
-  shared->As<cCommentAutomationBankCommand>().comment = shared->KeepText(comment);
-  return SendCommand(shared);
+  return mSendText(cCommentAutomationBankCommand(bank, nullptr),
+                   &cCommentAutomationBankCommand::comment, comment);
 }
 
 ERRVAL cDRAVuserInterface::DeleteSession(u32 bank, u32 session) {
@@ -225,15 +227,13 @@ ERRVAL cDRAVuserInterface::DoAutomationSnapshot(DSP_UNIT_ID unit, u32 partition,
 }
 
 ERRVAL cDRAVuserInterface::SetWorkingSessionName(const char* name) {
-  auto shared = cSharedCommand::Copy(cAutomationSetWorkingSessionName(nullptr));
-  shared->As<cAutomationSetWorkingSessionName>().name = shared->KeepText(name);
-  return SendCommand(shared);
+  return mSendText(cAutomationSetWorkingSessionName(nullptr),
+                   &cAutomationSetWorkingSessionName::name, name);
 }
 
 ERRVAL cDRAVuserInterface::SetWorkingSessionNotes(const char* notes) {
-  auto shared = cSharedCommand::Copy(cAutomationSetWorkingSessionNotes(nullptr));
-  shared->As<cAutomationSetWorkingSessionNotes>().notes = shared->KeepText(notes);
-  return SendCommand(shared);
+  return mSendText(cAutomationSetWorkingSessionNotes(nullptr),
+                   &cAutomationSetWorkingSessionNotes::notes, notes);
 }
 
 ERRVAL cDRAVuserInterface::SetAutomationDropInTimes(TIMECODE_STATUS in, TIMECODE_STATUS out) {

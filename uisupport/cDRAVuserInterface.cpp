@@ -71,14 +71,18 @@ cDRAVuserInterface::cDRAVuserInterface(iDRAVcommandInterface* core)
       mMetersMutex(CreateCorvathMutex()),
       mCommandMutex(CreateCorvathMutex()),
       mStateMutex(CreateCorvathMutex()),
-      mCallsInFlight(0) {}
+      mCallsInFlight(0),
+      mCoreDetach(eCoreDetach::kNone),
+      mCoreDetachEnded(CreateCorvathEvent()) {}
 
 cDRAVuserInterface::~cDRAVuserInterface() {
-  // Waits for a command still in flight (it holds the command mutex), then detaches.
+  // Waits for a command still in flight (it holds the command mutex), then detaches, or
+  // waits for the core's own detach of this object to end.
   DisconnectFromCommandProcessor();
   DeleteCorvathMutex(mMetersMutex);
   DeleteCorvathMutex(mCommandMutex);
   DeleteCorvathMutex(mStateMutex);
+  DeleteCorvathEvent(mCoreDetachEnded);
 }
 
 // ---------------------------------------------------------------- connection
@@ -112,19 +116,40 @@ bool cDRAVuserInterface::ConnectToCommandProcessor() {
 
 bool cDRAVuserInterface::DisconnectFromCommandProcessor() {
   cMutexHold noCommandInFlight(mCommandMutex);
-  iDRAVcommandInterface* core;
+  bool detachRefused = false;
   {
-    cStateLock lock(this);
-    core = mConnected ? mCore : nullptr;
-    mConnected = 0;
+    // In flight until DetachUI returns: a core going away waits for it in DetachFromDRAV
+    // instead of being freed under it.
+    cCoreAccess access(this);
+    if (access.Connected()) {
+      {
+        cStateLock lock(this);
+        mConnected = 0;
+      }
+      detachRefused = !access.Core()->DetachUI(this);
+    }
   }
-  // Not counted as in flight: when the core, going away, has already taken this user
-  // interface off its list, its DetachUI returns only after it has called DetachFromDRAV
-  // here, which waits for the calls in flight.
-  if (core) core->DetachUI(this);
+  mAwaitCoreDetach(detachRefused);
   cStateLock lock(this);
   mDatabase = nullptr;
   return true;
+}
+
+// The caller may free this object next, so a DetachFromDRAV of the core that is running,
+// or about to run, must end first. It is about to run when the core refused DetachUI while
+// this object still holds the database pointer: only DetachUI and DetachFromDRAV clear
+// it, so the core, on its way out, has taken this object off its list already.
+void cDRAVuserInterface::mAwaitCoreDetach(bool detachRefused) {
+  for (;;) {
+    {
+      cStateLock lock(this);
+      const bool pending =
+          mCoreDetach == eCoreDetach::kRunning ||
+          (detachRefused && mCoreDetach == eCoreDetach::kNone && mDatabase != nullptr);
+      if (!pending) return;
+    }
+    WaitForCorvathEvent(mCoreDetachEnded, CORVATH_INFINITE);
+  }
 }
 
 bool cDRAVuserInterface::GetConnectionStatus() {
@@ -156,16 +181,25 @@ u32 cDRAVuserInterface::GetClientTag() {
 }
 
 void cDRAVuserInterface::DetachFromDRAV() {
+  void* ended = mCoreDetachEnded;
   {
     cStateLock lock(this);
     mCore = nullptr;
     mConnected = 0;
     mDatabase = nullptr;
+    mCoreDetach = eCoreDetach::kRunning;
   }
   // No call into the core starts from now on; the core goes away once those still in
   // flight have returned.
   for (u32 calls = mCallsInFlight.load(); calls != 0; calls = mCallsInFlight.load())
     mCallsInFlight.wait(calls);
+  {
+    cStateLock lock(this);
+    mCoreDetach = eCoreDetach::kEnded;
+  }
+  // A disconnecting thread may free this object from here on: only the handle, copied
+  // before, is used (a handle that has been closed is simply not found).
+  SetCorvathEvent(ended);
 }
 
 void cDRAVuserInterface::mEndCoreCall() {

@@ -36,6 +36,8 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   void DatabaseResponseHandler(cAsynchronousDatabaseResponse* response) override;
   void GrabMeters() override;
   void FreeMeters() override;
+  // Forgets the core and waits for the calls into it in flight. An override calls this
+  // one last: once it has returned, a thread disconnecting this object may free it.
   void DetachFromDRAV() override;
   void SetSystemDatabase(iDRAVsystemDatabase* database) override;
   METER_BUFFER* MeterRecord(DSP_UNIT_ID unit) override;
@@ -47,6 +49,8 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   // Attaches to the core and takes a client tag; the connected flag (also when it was
   // connected before).
   bool ConnectToCommandProcessor();
+  // Detaches from the core. When the core is detaching this object itself (it is being
+  // destroyed), returns once the core's DetachFromDRAV has ended.
   bool DisconnectFromCommandProcessor();
   bool GetConnectionStatus();
   ERRVAL GetRunnableStatus();
@@ -300,6 +304,9 @@ class cDRAVuserInterface : public iDRAVuserInterface {
  private:
   template <class C>
   ERRVAL mSend(const C& command);
+  // Sends a command whose one text field points at the shared command's own copy of text.
+  template <class C>
+  ERRVAL mSendText(const C& command, const char* C::*field, const char* text);
   ERRVAL mAttachParameter(COMMAND_TARGET target, DSP_UNIT_ID unit, u32 partition,
                           u32 parameterIndex, ParameterAttachmentStructure* record);
   ERRVAL mAttachShellParameter(COMMAND_TARGET target, DSP_UNIT_ID unit, u32 partition, u32 index,
@@ -310,6 +317,7 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   u32 mPartitionTag(DSP_UNIT_ID unit, u32 partition);
   void mLogFailure(ERRVAL result, COMMAND code);
   void mEndCoreCall();
+  void mAwaitCoreDetach(bool detachRefused);
 
   static constexpr u32 kMeterUnits = MAX_DSP_UNITS;
 
@@ -323,4 +331,9 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   void* mCommandMutex;
   void* mStateMutex;  // guards the core and database pointers, connected and the tag
   std::atomic<u32> mCallsInFlight;  // calls into the core that have not returned yet
+  // The core's DetachFromDRAV of this object (guarded by the state lock); the event is
+  // set when it ends.
+  enum class eCoreDetach : u8 { kNone, kRunning, kEnded };
+  eCoreDetach mCoreDetach;
+  void* mCoreDetachEnded;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One command for a DSP chip's Z80 program, built byte by byte (multi-byte values
 // little-endian). The first byte is the opcode; Length() is what the chip receives.
+#include <initializer_list>
+
 #include "platform/os/Types.h"
 
 class cDSPcommand {
@@ -37,6 +39,8 @@ public:
 
 private:
   cDSPcommand() = default;
+  // A command of the given bytes, the opcode first.
+  static cDSPcommand mMake(std::initializer_list<u8> bytes);
   void mPut(u8 byte) { mBytes[mLength++] = byte; }
   void mPutU32(u32 value);
 

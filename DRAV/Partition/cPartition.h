@@ -176,6 +176,7 @@ class cPartition : public cParameterOwner,
   bool mPostExit(cCorvathThreadBlock& block, u16 message, ERRVAL fullError, const char* text);
   void mEndThreads();
   bool mPost(u16 message, std::uintptr_t value, const char* text);
+  void mSignalBusses(bool input, const u32 busses[UNIT_BUS_COUNT]);
   void mApplyBusses(bool input);
 
   // Start-up and end (cPartition.cpp).
@@ -202,6 +203,10 @@ class cPartition : public cParameterOwner,
   bool mChipAddress(u32 chip, u32* z80, u32* dspChip) const;
   bool mRefuseLatched(ERRVAL* error);
   void mLatch(ERRVAL error);
+  // One chip command: send(z80, dspChip) unless the chip is unknown or a failure is
+  // latched; the failure send returns is latched.
+  template <class SEND>
+  ERRVAL mChipCommand(u32 chip, SEND send);
 
   iPartitionSystem* mSystem;
   std::atomic<cAlgorithm*> mRunning{nullptr};

@@ -30,40 +30,39 @@ void cPartition::mLatch(ERRVAL error) {
   mDSPError.compare_exchange_strong(none, error);
 }
 
-ERRVAL cPartition::DSPcommand(u32 chip, const u8* bytes, u32 length) {
+template <class SEND>
+ERRVAL cPartition::mChipCommand(u32 chip, SEND send) {
   u32 z80 = 0, dspChip = 0;
   if (!mChipAddress(chip, &z80, &dspChip)) return mDSPError.load();
   ERRVAL err = 0;
   if (mRefuseLatched(&err)) return err;
-  err = mUnitLink->SendDSPcommand(z80, dspChip, bytes, length);
+  err = send(z80, dspChip);
   mLatch(err);
   return err;
+}
+
+ERRVAL cPartition::DSPcommand(u32 chip, const u8* bytes, u32 length) {
+  return mChipCommand(chip, [&](u32 z80, u32 dspChip) {
+    return mUnitLink->SendDSPcommand(z80, dspChip, bytes, length);
+  });
 }
 
 ERRVAL cPartition::ExtensionDSPcommand(u32 chip, const void* bytes, u32 length) {
-  u32 z80 = 0, dspChip = 0;
-  if (!mChipAddress(chip, &z80, &dspChip)) return mDSPError.load();
-  ERRVAL err = 0;
-  if (mRefuseLatched(&err)) return err;
-  err = mUnitLink->SendExtensionCommand(z80, dspChip, bytes, length);
-  mLatch(err);
-  return err;
+  return mChipCommand(chip, [&](u32 z80, u32 dspChip) {
+    return mUnitLink->SendExtensionCommand(z80, dspChip, bytes, length);
+  });
 }
 
 ERRVAL cPartition::DownloadChip(u32 chip, u16 address, const u8* data, u32 length) {
-  u32 z80 = 0, dspChip = 0;
-  if (!mChipAddress(chip, &z80, &dspChip)) return mDSPError.load();
-  ERRVAL err = 0;
-  if (mRefuseLatched(&err)) return err;
-  u32 at = address;
-  while (length > 0) {
-    const u32 piece = std::min(length, DOWNLOAD_PIECE_BYTES);
-    err = mUnitLink->BulkLoad(z80, at, piece, data);
-    if (err != 0) break;
-    at += piece;
-    data += piece;
-    length -= piece;
-  }
-  mLatch(err);
-  return err;
+  return mChipCommand(chip, [&](u32 z80, u32) {
+    ERRVAL err = 0;
+    for (u32 at = address; length > 0 && err == 0;) {
+      const u32 piece = std::min(length, DOWNLOAD_PIECE_BYTES);
+      err = mUnitLink->BulkLoad(z80, at, piece, data);
+      at += piece;
+      data += piece;
+      length -= piece;
+    }
+    return err;
+  });
 }

@@ -156,28 +156,27 @@ bool cPartition::PostExitMute() { return mPost(MSG_EXIT_MUTE, 0, "PartitionReque
 bool cPartition::PostSessionOpen() { return mPost(MSG_SESSION_OPEN, 0, "SignalOpenSession"); }
 bool cPartition::PostSessionClose() { return mPost(MSG_SESSION_CLOSE, 0, "SignalCloseSession"); }
 
-void cPartition::SignalInputBusses(const u32 busses[UNIT_BUS_COUNT]) {
-  WaitForCorvathMutex(mAssignmentLock, CORVATH_INFINITE);
-  const u32 first = mDescriptor[MD_FIRST_UNIT_INPUT];
-  for (u32 row = 0; row < mDescriptor[MD_UNIT_INPUT_COUNT] && row < SHELL_MAX_BUSSES; ++row) {
-    const u32 bus = first + row < UNIT_BUS_COUNT ? busses[first + row] : UNIT_BUS_NONE;
-    if (bus < SHELL_MAX_BUSSES) mInputBusses[row] = bus;
-  }
-  ReleaseCorvathMutex(mAssignmentLock);
-  if (!mBackgroundBlock.PostCorvathThreadMessage(BG_INPUT_ASSIGNMENT, 0))
-    ErrorMessage(ERRVAL_BACKGROUND_QUEUE_FULL, "SignalInputBusses");
-}
+void cPartition::SignalInputBusses(const u32 busses[UNIT_BUS_COUNT]) { mSignalBusses(true, busses); }
 
 void cPartition::SignalOutputBusses(const u32 busses[UNIT_BUS_COUNT]) {
+  mSignalBusses(false, busses);
+}
+
+// Takes the unit's bus of each of the machine's unit inputs (or outputs); the background
+// thread applies them to the shell.
+void cPartition::mSignalBusses(bool input, const u32 busses[UNIT_BUS_COUNT]) {
   WaitForCorvathMutex(mAssignmentLock, CORVATH_INFINITE);
-  const u32 first = mDescriptor[MD_FIRST_UNIT_OUTPUT];
-  for (u32 row = 0; row < mDescriptor[MD_UNIT_OUTPUT_COUNT] && row < SHELL_MAX_BUSSES; ++row) {
+  const u32 first = mDescriptor[input ? MD_FIRST_UNIT_INPUT : MD_FIRST_UNIT_OUTPUT];
+  const u32 count = mDescriptor[input ? MD_UNIT_INPUT_COUNT : MD_UNIT_OUTPUT_COUNT];
+  u32* assigned = input ? mInputBusses : mOutputBusses;
+  for (u32 row = 0; row < count && row < SHELL_MAX_BUSSES; ++row) {
     const u32 bus = first + row < UNIT_BUS_COUNT ? busses[first + row] : UNIT_BUS_NONE;
-    if (bus < SHELL_MAX_BUSSES) mOutputBusses[row] = bus;
+    if (bus < SHELL_MAX_BUSSES) assigned[row] = bus;
   }
   ReleaseCorvathMutex(mAssignmentLock);
-  if (!mBackgroundBlock.PostCorvathThreadMessage(BG_OUTPUT_ASSIGNMENT, 0))
-    ErrorMessage(ERRVAL_BACKGROUND_QUEUE_FULL, "SignalOutputBusses");
+  const BACKGROUND_MESSAGE message = input ? BG_INPUT_ASSIGNMENT : BG_OUTPUT_ASSIGNMENT;
+  if (!mBackgroundBlock.PostCorvathThreadMessage(message, 0))
+    ErrorMessage(ERRVAL_BACKGROUND_QUEUE_FULL, input ? "SignalInputBusses" : "SignalOutputBusses");
 }
 
 // Tells a thread to end: its exit message, or, when its ring is full, the exit flag. Only

@@ -94,12 +94,6 @@ void cDRAV::mExecuteCommand(cCommand* command) {
   if (auto result = RouteCommand(*this, command)) CompleteCommand(command, *result);
 }
 
-ERRVAL cDRAV::mPowerupRestore(void* event) {
-  // The restore of the saved state comes with System.cfg; nothing is restored yet.
-  if (event != nullptr) SetCorvathEvent(event);
-  return 0;
-}
-
 void cDRAV::mDrainCommandRing() {
   // Nothing more is queued once the gate is closed; answer what is left rather than
   // leaving it to its sender's time-out.

@@ -11,9 +11,6 @@
 namespace {
 constexpr u32 kTextLength = 256;
 constexpr u32 kFaultTextLength = 110;
-// Values of the closing state of the attached-user-interface list.
-constexpr u8 kUIsDetaching = 1;
-constexpr u8 kUIsDetached = 2;
 
 // The node of an attached user interface, or null.
 cListReferenceHanger* FindNode(const cList& list, iDRAVuserInterface* ui) {
@@ -43,7 +40,7 @@ class cBroadcastLock {
 
 bool cDRAV::AttachUI(iDRAVuserInterface* ui) {
   cBroadcastLock lock(mBroadcastMutex);
-  if (!lock.Held() || ui == nullptr || mUIsClosing.load() != 0) return false;
+  if (!lock.Held() || ui == nullptr || mUIsClosing) return false;
   if (FindNode(mAttachedUIs, ui) != nullptr) return true;
   auto* node = new (std::nothrow) cListReferenceHanger(ui);
   if (node == nullptr) return false;
@@ -52,21 +49,18 @@ bool cDRAV::AttachUI(iDRAVuserInterface* ui) {
   return true;
 }
 
+// A user interface that the destructor has already taken off the list is not listed, so
+// this returns false at once. The destructor then calls its DetachFromDRAV, which waits
+// for the user interface's calls into the core in flight, this one among them.
 bool cDRAV::DetachUI(iDRAVuserInterface* ui) {
-  {
-    cBroadcastLock lock(mBroadcastMutex);
-    if (!lock.Held()) return false;
-    if (cListReferenceHanger* node = FindNode(mAttachedUIs, ui)) {
-      mAttachedUIs.ListRemove(node);
-      delete node;
-      ui->SetSystemDatabase(nullptr);
-      return true;
-    }
-  }
-  // The destructor may have taken this user interface off the list and still be about
-  // to detach it: return only when it is done, since the caller may be freeing it.
-  mUIsClosing.wait(kUIsDetaching);
-  return false;
+  cBroadcastLock lock(mBroadcastMutex);
+  if (!lock.Held()) return false;
+  cListReferenceHanger* node = FindNode(mAttachedUIs, ui);
+  if (node == nullptr) return false;
+  mAttachedUIs.ListRemove(node);
+  delete node;
+  ui->SetSystemDatabase(nullptr);
+  return true;
 }
 
 void cDRAV::mDetachAllUIs() {
@@ -75,18 +69,17 @@ void cDRAV::mDetachAllUIs() {
   cList detaching;
   {
     cBroadcastLock lock(mBroadcastMutex);
-    mUIsClosing = kUIsDetaching;
+    mUIsClosing = true;
     while (cListHanger* node = mAttachedUIs.ListRemoveFirst()) detaching.ListInsertLast(node);
   }
   // Without the broadcast mutex: a user interface's detach waits for its calls in flight,
-  // and one of them may be waiting for the broadcast mutex (a text it broadcasts).
+  // and one of them may be waiting for the broadcast mutex (a text it broadcasts, or its
+  // own DetachUI).
   while (cListHanger* node = detaching.ListRemoveFirst()) {
     auto* reference = static_cast<cListReferenceHanger*>(node);
     static_cast<iDRAVuserInterface*>(reference->GetReference())->DetachFromDRAV();
     delete reference;
   }
-  mUIsClosing = kUIsDetached;
-  mUIsClosing.notify_all();
 }
 
 void cDRAV::SendToUIs(cAsynchronousDatabaseResponse* response) {

@@ -110,6 +110,7 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
   if (clock->doubleSpeed == mSystemState.doubleSpeed) {
     const ERRVAL result = mIOmanager.RequestWordclockSource(clock->source, clock->doubleSpeed);
     if (result == 0) {
+      mClockChangePending = 1;
       mSystemState.wordclockSource = clock->source;
       mSystemState.doubleSpeed = clock->doubleSpeed;
       if (active) mSystemDatabase.SetCurrentSessionDirty(true);
@@ -124,6 +125,8 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
 }
 
 ERRVAL cDRAV::mSetSystemMute(u8 mute) {
+  // Every card's mixer mutes (or releases) all its channels for the system mute.
+  mRequestMuteOnUnits(MUTE_SYSTEM, mute != 0);
   mSystemDatabase.SetSystemMute(mute != 0);
   BroadcastValue(RESPONSE_SYSTEM_MUTE, mute);
   if (mSystemStateReady.load() != 0) mSystemState.systemMute = mute;

@@ -125,6 +125,9 @@ class cDRAV final : public iDRAVcommandInterface,
   void DeliverUnitMeters(u32 unit, const u8* periodicData);
   // Posts message 1: save the system state.
   void mRequestStateSave();
+  // Unit 0's periodic pass hands the card's status to the I/O manager; 1 in the poll in
+  // which a word-clock change completes (the units then release their clock mute).
+  u8 PollIOmanager();
 
   // The process-wide instance (null when none).
   static cDRAV* GetInstance();
@@ -149,7 +152,10 @@ class cDRAV final : public iDRAVcommandInterface,
   static void CommandThread(void* drav);
   void mCommandThread();
   void mExecuteCommand(cCommand* command);
+  // Power-up restore (DRAVPowerupRestore.cpp).
   ERRVAL mPowerupRestore(void* event);
+  void mCheckStoredGroups();
+  void mRequestMuteOnUnits(u32 reasons, bool set);
   void mDrainCommandRing();
 
   // Periodic thread.
@@ -188,6 +194,8 @@ class cDRAV final : public iDRAVcommandInterface,
   cCorvathThreadBlock mPeriodicThreadBlock;
   std::atomic<u8> mPeriodicRun{0};
   std::atomic<u8> mRelink{0};
+  // A word-clock request waits for the I/O manager's next poll.
+  std::atomic<u8> mClockChangePending{0};
   cAlgorithmLibrary mAlgorithms;
   cPresetLibrary mPresets;
   cMIDIparser mMIDI;
@@ -207,8 +215,9 @@ class cDRAV final : public iDRAVcommandInterface,
   METER_BUFFER mMeterBuffers[kMaxUnits] = {};
   cDRAVinternalSystemDatabase mSystemDatabase;
   cTimesnapCountdown mTimesnap;
-  // 0 user interfaces may attach; 1 the destructor is detaching them; 2 all detached.
-  std::atomic<u8> mUIsClosing{0};
+  // Set when the destructor begins detaching the user interfaces: none attaches after.
+  // Guarded by the broadcast mutex.
+  bool mUIsClosing = false;
 
   bool mStartupRan = false;
   // Guards QueueCommand against the command thread's end, so that no command is

@@ -80,7 +80,7 @@ TEST(CoreCallsInFlight, TextBroadcastWhileTheCoreDeliversANotification) {
 class GatedCore : public FakeCore {
  public:
   enum class Call { CreateTag, QueueCommand, BroadcastText, FetchTimecode, RunnableStatus,
-                    DatabaseRead };
+                    DatabaseRead, DetachUI };
 
   GatedCore() : entered(CreateCorvathEvent()), deletedEvent(CreateCorvathEvent()) {
     database = &db;
@@ -128,6 +128,10 @@ class GatedCore : public FakeCore {
     Pass(Call::RunnableStatus);
     return FakeCore::GetRunnableStatus();
   }
+  bool DetachUI(iDRAVuserInterface* ui) override {
+    Pass(Call::DetachUI);
+    return FakeCore::DetachUI(ui);
+  }
 
   ::testing::NiceMock<MockSystemDatabase> db;
   Call gated = Call::CreateTag;
@@ -165,6 +169,8 @@ TEST(CoreCallsInFlight, DeletingTheCoreWaitsForTheCallInsideIt) {
        [](TestUserInterface& ui) { ui.GetRunnableStatus(); }},
       {"database accessor", Call::DatabaseRead, true,
        [](TestUserInterface& ui) { ui.UnitCount(); }},
+      {"DisconnectFromCommandProcessor", Call::DetachUI, true,
+       [](TestUserInterface& ui) { ui.DisconnectFromCommandProcessor(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

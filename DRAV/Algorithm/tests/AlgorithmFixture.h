@@ -10,66 +10,9 @@
 
 #include "DRAV/Algorithm/cAlgorithm.h"
 #include "DRAV/Algorithm/iAlgorithmAutomation.h"
-#include "DRAV/Algorithm/iAlgorithmPartition.h"
+#include "DRAV/Algorithm/tests/RecordingPartition.h"
 #include "DRAV/Parameter/cParameter.h"
-#include "DRAV/Parameter/iParameterSystem.h"
-
-struct CHIP_CALL {
-  std::string what;  // "dsp", "ext", "download" or a hook's name
-  u32 chip;
-  std::vector<u8> bytes;
-};
-
-class RecordingPartition : public iAlgorithmPartition {
-public:
-  void GrabAutomationRecord() override {}
-  void ReleaseAutomationRecord() override {}
-  s16 GetGlobal(u32) override { return 0; }
-  void SetGlobal(u32, s16) override {}
-  bool GetGlobalMix() override { return false; }
-  bool GetGlobalIO() override { return false; }
-  u32 GetPartitionTag() override { return 0x77; }
-  u32 GetPartitionIndex() override { return 2; }
-
-  ERRVAL DSPcommand(u32 chip, const u8* bytes, u32 length) override {
-    return mRecord("dsp", chip, bytes, length);
-  }
-  ERRVAL ExtensionDSPcommand(u32 chip, const void* bytes, u32 length) override {
-    return mRecord("ext", chip, static_cast<const u8*>(bytes), length);
-  }
-  ERRVAL DownloadChip(u32 chip, u16 address, const u8* data, u32 length) override {
-    std::vector<u8> head = {static_cast<u8>(address), static_cast<u8>(address >> 8),
-                            static_cast<u8>(length), data[0]};
-    return mRecord("download", chip, head.data(), static_cast<u32>(head.size()));
-  }
-
-  std::vector<CHIP_CALL> log;
-  int failAtCall = -1;  // the n-th call (from 0) fails with failure
-  ERRVAL failure = 0x10004;
-  int calls = 0;
-
-private:
-  ERRVAL mRecord(const char* what, u32 chip, const u8* bytes, u32 length) {
-    log.push_back({what, chip, std::vector<u8>(bytes, bytes + length)});
-    return calls++ == failAtCall ? failure : 0;
-  }
-};
-
-class TestSystem : public iParameterSystem {
-public:
-  u32 CreateParameterTag() override { return nextTag++; }
-  double Sine(u32) override { return 0.0; }
-  double Cosine(u32) override { return 1.0; }
-  double GetCoefficientDB(s32) override { return 1.0; }
-  u8 GetShortCoefficientDB(s32) override { return 255; }
-  void GetDisplayDB(s32, char* text) override { text[0] = '\0'; }
-  void GetLongDisplayDB(s32, char* text) override { text[0] = '\0'; }
-  bool GetDoublespeed() override { return doubleSpeed; }
-  u32 GetSampleRate() override { return doubleSpeed ? 96000 : 48000; }
-
-  u32 nextTag = 500;
-  bool doubleSpeed = false;
-};
+#include "DRAV/Parameter/tests/ParameterSystemDouble.h"
 
 class TestAutomation : public iAlgorithmAutomation {
 public:
@@ -214,8 +157,8 @@ protected:
   std::vector<PARAMETER_INIT_STRUCT> rows;
   ALG_PROGRAM_SET sets[ALG_SPEEDS] = {};
   ALG_INIT_STRUCT description = {};
-  RecordingPartition partition;
-  TestSystem system;
+  RecordingPartition partition{0x77, 2};
+  ParameterSystemDouble<> system{500};
   TestAutomation automation;
   LoggingAlgorithm algorithm{&partition.log};
 };

@@ -1,47 +1,28 @@
 #pragma once
 // Shells of one machine on a simulated card: a system double with the real gain table,
-// a machine double, and the card mixer with every input valid, so that every
+// a recording machine, and the card mixer with every input valid, so that every
 // coefficient a shell writes can be read back from the card after a periodic pass.
 #include <vector>
 
-#include "DRAV/Algorithm/iAlgorithmPartition.h"
+#include "DRAV/Algorithm/tests/RecordingPartition.h"
 #include "DRAV/IO/cIOShell.h"
 #include "DRAV/IO/cShellMixer.h"
 #include "DRAV/Mixer/cGainTable.h"
 #include "DRAV/Mixer/tests/SimCardFixture.h"
 #include "DRAV/Parameter/cParameter.h"
-#include "DRAV/Parameter/iParameterSystem.h"
+#include "DRAV/Parameter/tests/ParameterSystemDouble.h"
 #include "DRAV/interface/cParameterCommand.h"
 
-class GainTableSystem : public iParameterSystem {
+// The system double with the real gain table behind its dB functions.
+class GainTableSystem : public ParameterSystemDouble<> {
 public:
-  u32 CreateParameterTag() override { return nextTag++; }
-  double Sine(u32) override { return 0.0; }
-  double Cosine(u32) override { return 1.0; }
+  GainTableSystem() : ParameterSystemDouble(900) {}
   double GetCoefficientDB(s32 index) override { return gains.GetCoefficientDB(index); }
   u8 GetShortCoefficientDB(s32 index) override { return gains.GetShortCoefficientDB(index); }
   void GetDisplayDB(s32 index, char* text) override { gains.GetDisplayDB(index, text); }
   void GetLongDisplayDB(s32 index, char* text) override { gains.GetLongDisplayDB(index, text); }
-  bool GetDoublespeed() override { return false; }
-  u32 GetSampleRate() override { return 48000; }
 
   cGainTable gains;
-  u32 nextTag = 900;
-};
-
-class MachineDouble : public iAlgorithmPartition {
-public:
-  void GrabAutomationRecord() override {}
-  void ReleaseAutomationRecord() override {}
-  s16 GetGlobal(u32) override { return 0; }
-  void SetGlobal(u32, s16) override {}
-  bool GetGlobalMix() override { return false; }
-  bool GetGlobalIO() override { return false; }
-  u32 GetPartitionTag() override { return 0x55; }
-  u32 GetPartitionIndex() override { return 1; }
-  ERRVAL DSPcommand(u32, const u8*, u32) override { return 0; }
-  ERRVAL ExtensionDSPcommand(u32, const void*, u32) override { return 0; }
-  ERRVAL DownloadChip(u32, u16, const u8*, u32) override { return 0; }
 };
 
 class ShellTest : public SimCardFixture {
@@ -91,5 +72,5 @@ protected:
   }
 
   GainTableSystem system;
-  MachineDouble machine;
+  RecordingPartition machine{0x55, 1};
 };

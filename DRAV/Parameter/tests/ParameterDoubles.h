@@ -7,41 +7,9 @@
 #include "DRAV/Parameter/ParameterAttachmentStructure.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/cParameterOwner.h"
-#include "DRAV/Parameter/iParameterPartition.h"
-#include "DRAV/Parameter/iParameterSystem.h"
+#include "DRAV/Parameter/tests/ParameterPartitionDouble.h"
+#include "DRAV/Parameter/tests/ParameterSystemDouble.h"
 #include "DRAV/interface/cParameterCommand.h"
-
-class FakeSystem : public iParameterSystem {
-public:
-  u32 CreateParameterTag() override { return nextTag++; }
-  double Sine(u32) override { return 0.0; }
-  double Cosine(u32) override { return 1.0; }
-  double GetCoefficientDB(s32) override { return 1.0; }
-  u8 GetShortCoefficientDB(s32) override { return 255; }
-  void GetDisplayDB(s32, char* text) override { text[0] = '\0'; }
-  void GetLongDisplayDB(s32, char* text) override { text[0] = '\0'; }
-  bool GetDoublespeed() override { return false; }
-  u32 GetSampleRate() override { return 48000; }
-
-  u32 nextTag = 100;
-};
-
-class FakePartition : public iParameterPartition {
-public:
-  void GrabAutomationRecord() override { ++grabs; ++held; }
-  void ReleaseAutomationRecord() override { --held; }
-  s16 GetGlobal(u32 index) override { return index < GLOBAL_COUNT ? globals[index] : 0; }
-  void SetGlobal(u32 index, s16 value) override {
-    if (index < GLOBAL_COUNT) globals[index] = value;
-  }
-  bool GetGlobalMix() override { return globalMix; }
-  bool GetGlobalIO() override { return false; }
-
-  int grabs = 0;
-  int held = 0;
-  s16 globals[GLOBAL_COUNT] = {};
-  bool globalMix = false;
-};
 
 class TestOwner : public cParameterOwner {
 public:
@@ -109,8 +77,8 @@ struct Machine {
     return err;
   }
 
-  FakeSystem system;
-  FakePartition partition;
+  ParameterSystemDouble<> system{100};
+  ParameterPartitionDouble<> partition;
   std::vector<PARAMETER_INIT_STRUCT> table;
   std::vector<PARAMETER_AUTOMATION_SLOT> slots;
   u8 changed = 0;

@@ -2,6 +2,7 @@
 // Doubles of what a partition is built with: the system object, the unit (its chip
 // operations reach a simulated card) and a program layer that records what it is asked.
 #include "DRAV/Database/DatabaseRecords.h"
+#include "DRAV/Parameter/tests/ParameterSystemDouble.h"
 #include "DRAV/Partition/cPartition.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathThread.h"
@@ -17,17 +18,9 @@ struct NOTICE {
   u32 word;
 };
 
-class cSystemDouble final : public iPartitionSystem {
+class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
  public:
-  u32 CreateParameterTag() override { return mNextTag.fetch_add(1); }
-  double Sine(u32) override { return 0.0; }
-  double Cosine(u32) override { return 1.0; }
-  double GetCoefficientDB(s32) override { return 1.0; }
-  u8 GetShortCoefficientDB(s32) override { return 255; }
-  void GetDisplayDB(s32, char* text) override { text[0] = '\0'; }
-  void GetLongDisplayDB(s32, char* text) override { text[0] = '\0'; }
-  bool GetDoublespeed() override { return false; }
-  u32 GetSampleRate() override { return 48000; }
+  cSystemDouble() : ParameterSystemDouble(2) {}
 
   void SendNotification(cAsynchronousDatabaseResponse* response) override {
     std::lock_guard lock(mMutex);
@@ -59,7 +52,6 @@ class cSystemDouble final : public iPartitionSystem {
   struct LAST_STATE {
     SOFT_ROW_SLOT softRow0;
   };
-  std::atomic<u32> mNextTag{2};
   std::mutex mMutex;
   std::vector<NOTICE> mNotices;
   LAST_STATE mLastState{};

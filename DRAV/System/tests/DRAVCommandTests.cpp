@@ -152,9 +152,16 @@ TEST_F(DRAVTest, SystemMuteIsNotifiedAndKeptOnceTheStateIsRestored) {
   EXPECT_EQ(SendAndWait(drav, &query), 0);
   EXPECT_EQ(query.mute, 1);
 
-  const std::vector<u32> expected = {RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_MUTE};
-  EXPECT_EQ(first.types, expected);
-  EXPECT_EQ(second.types, expected);
+  // The mute before the restore, the restore's own report of the stored mute (between its
+  // start and end notifications), and the mute after it; both see the same sequence.
+  std::vector<u32> muteAndRestore;
+  for (u32 type : first.types)
+    if (type == RESPONSE_SYSTEM_MUTE || type == RESPONSE_SYSTEM_RESTORE) muteAndRestore.push_back(type);
+  const std::vector<u32> expected = {RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_RESTORE,
+                                     RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_RESTORE,
+                                     RESPONSE_SYSTEM_MUTE};
+  EXPECT_EQ(muteAndRestore, expected);
+  EXPECT_EQ(second.types, first.types);
 
   EXPECT_TRUE(drav->DetachUI(&second));
   EXPECT_FALSE(drav->DetachUI(&second));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -219,25 +220,54 @@ TEST_F(NotificationTest, TheCoreDetachesWithoutHoldingTheBroadcastMutex) {
   DeleteCorvathEvent(delivered);
 }
 
-// A user interface that disconnects while the core is detaching it is not freed before
-// the core has finished with it: its detach does not return during the core's. The core's
-// detach gives it half a second to (wrongly) return.
-TEST_F(NotificationTest, DetachDuringTheCoresDetachReturnsOnlyWhenTheCoreIsDone) {
-  cDRAV* drav = StartCore();
+// A user interface destroyed on another thread while the core is detaching it (the core
+// has taken it off its list already, so its DetachUI is refused) is freed only after the
+// core's DetachFromDRAV of it has ended. The core's side gives the destruction a fifth of
+// a second to end too early; the address sanitizer reports the freed object's later use.
+TEST_F(NotificationTest, AUserInterfaceDestroyedWhileTheCoreDetachesItOutlivesTheDetach) {
+  cDRAV* drav = StartCore(1);
   auto ui = Connect(drav);
-  void* inDetach = CreateCorvathEvent();
-  void* returned = CreateCorvathEvent();
-  std::atomic<bool> returnedDuringCoreDetach{false};
+  void* destroyed = CreateCorvathEvent();
+  std::atomic<bool> destroyedDuringDetach{false};
+  std::thread destroyer;
   ui->onDetach = [&] {
-    SetCorvathEvent(inDetach);
-    returnedDuringCoreDetach = WaitForCorvathEvent(returned, 500);
+    destroyer = std::thread([&] {
+      ui.reset();
+      SetCorvathEvent(destroyed);
+    });
+    destroyedDuringDetach = WaitForCorvathEvent(destroyed, 200);
   };
-  std::thread deleter([drav] { drav->DeleteDRAV(); });
-  ASSERT_TRUE(WaitForCorvathEvent(inDetach, 10000));
-  ui->DisconnectFromCommandProcessor();
-  SetCorvathEvent(returned);
-  deleter.join();
-  EXPECT_FALSE(returnedDuringCoreDetach.load());
-  DeleteCorvathEvent(inDetach);
-  DeleteCorvathEvent(returned);
+  drav->DeleteDRAV();
+  destroyer.join();
+  EXPECT_FALSE(destroyedDuringDetach.load());
+  EXPECT_EQ(ui, nullptr);
+  DeleteCorvathEvent(destroyed);
+}
+
+// Disconnecting one user interface and destroying another race the core's deletion, in
+// whatever order the threads meet: nothing is used after it is freed (the sanitizers
+// watch) and the user interface that stays ends disconnected from the core.
+TEST_F(NotificationTest, DisconnectAndDestructionRaceTheCoresDeletion) {
+  constexpr u32 kRounds = 20;
+  for (u32 round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    cDRAV* drav = StartCore(1);
+    auto kept = Connect(drav);
+    auto destroyed = Connect(drav);
+    std::latch start(3);
+    std::thread disconnecter([&] {
+      start.arrive_and_wait();
+      kept->DisconnectFromCommandProcessor();
+    });
+    std::thread destroyer([&] {
+      start.arrive_and_wait();
+      destroyed.reset();
+    });
+    start.arrive_and_wait();
+    drav->DeleteDRAV();
+    disconnecter.join();
+    destroyer.join();
+    EXPECT_FALSE(kept->GetConnectionStatus());
+    EXPECT_EQ(kept->UnitCount(), 0u);
+  }
 }

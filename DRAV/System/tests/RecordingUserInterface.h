@@ -38,10 +38,11 @@ class cRecordingUserInterface final : public cDRAVuserInterface {
     return 0;
   }
   int LocalPrintf(const char*, ...) override { return 0; }
+  // The base's detach comes last: a thread disconnecting this object may free it then.
   void DetachFromDRAV() override {
     if (onDetach) onDetach();
-    cDRAVuserInterface::DetachFromDRAV();
     Add("detached");
+    cDRAVuserInterface::DetachFromDRAV();
   }
   void SignalTextMessage(const char* text) override { Add("text " + std::string(text)); }
   void SignalSystemMute(u8 mute) override { Add("system mute " + std::to_string(mute)); }

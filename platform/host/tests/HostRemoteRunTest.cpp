@@ -3,6 +3,7 @@
 // and receives meters; SIGTERM then stops the host cleanly with the remote still attached.
 #include "remote/link/FixedScreenCommands.h"
 #include "remote/link/SystemMessages.h"
+#include "remote/bridge/tests/FirmwareImage.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
 #include <gtest/gtest.h>
@@ -143,12 +144,7 @@ protected:
     mRoot = pattern;
     // The remote firmware image as an installation holds it on the system drive: version
     // 2.00A, the peer's own.
-    const std::string folder = mRoot + "/D/Orvex/Vexil2";
-    std::filesystem::create_directories(folder);
-    char header[64] = {};
-    header[8] = 2;
-    header[10] = 'A';
-    std::ofstream(folder + "/Vexil2.rom", std::ios::binary).write(header, sizeof header);
+    WriteFirmwareImage(mRoot, 2, 0, 'A');
   }
   void TearDown() override { std::filesystem::remove_all(mRoot); }
   std::string mRoot;

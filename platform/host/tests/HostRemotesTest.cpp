@@ -4,13 +4,13 @@
 #include "platform/host/HostRemotes.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
+#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
 #include "remote/link/LinkRecords.h"
 #include "remote/link/SystemMessages.h"
 #include "tests/remote_peer/PeerFrameCodec.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
-#include <fstream>
 #include <regex>
 
 namespace {
@@ -20,11 +20,7 @@ class HostRemotesTest : public DRAVTest {};
 TEST_F(HostRemotesTest, ConfiguredAndPseudoTerminalRemotesBothReachTheirBridges) {
   cDRAV* core = MakeCore(1);
   ASSERT_EQ(0, core->Startup());
-  std::filesystem::create_directories(mRoot + "/D/Orvex/Vexil2");
-  char header[64] = {};
-  header[8] = 2;
-  header[10] = 'A';
-  std::ofstream(mRoot + "/D/Orvex/Vexil2/Vexil2.rom", std::ios::binary).write(header, 64);
+  WriteFirmwareImage(mRoot, 2, 0, 'A');
 
   REMOTE_PEER_OPTIONS options;
   options.heartbeatMs = 500;

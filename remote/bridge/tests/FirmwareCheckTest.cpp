@@ -4,6 +4,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
 #include "remote/bridge/cFirmwareCheck.h"
+#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/SystemMessages.h"
 #include "remote/link/cSystemSender.h"
 
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -46,17 +46,6 @@ class FirmwareCheckTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(mRoot); }
 
-  // An image header of `size` bytes with the version at bytes 8 to 10, under a name
-  // spelled as the boot console spells it or in lower case.
-  void WriteImage(u8 major, u8 minor, u8 letter, size_t size = 64, bool lowerCase = false) {
-    const std::string folder = mRoot + "/D/Orvex/Vexil2";
-    std::filesystem::create_directories(folder);
-    std::vector<char> header(size, 0);
-    const u8 version[] = {major, minor, letter};
-    for (size_t i = 0; i < 3 && 8 + i < size; ++i) header[8 + i] = static_cast<char>(version[i]);
-    std::ofstream(folder + (lowerCase ? "/vexil2.rom" : "/Vexil2.rom"), std::ios::binary)
-        .write(header.data(), static_cast<std::streamsize>(size));
-  }
 
   std::string mRoot;
   cFirmwareCheck check{300};
@@ -82,7 +71,7 @@ TEST_F(FirmwareCheckTest, ComparesMajorMinorAndLetterWithTheImageHeader) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(mRoot + "/D");
-    WriteImage(2, 0, 'A', c.headerSize, c.lowerCase);
+    WriteFirmwareImage(mRoot, 2, 0, 'A', c.headerSize, c.lowerCase);
     sender.version = c.remote;
     EXPECT_EQ(c.match, check.Check(&system)) << c.what;
   }
@@ -91,7 +80,7 @@ TEST_F(FirmwareCheckTest, ComparesMajorMinorAndLetterWithTheImageHeader) {
 }
 
 TEST_F(FirmwareCheckTest, SilenceIsAMismatchAfterTheWait) {
-  WriteImage(2, 0, 'A');
+  WriteFirmwareImage(mRoot, 2, 0, 'A');
   const u32 begin = OsTickCount();
   EXPECT_FALSE(check.Check(&system));
   EXPECT_GE(OsTickCount() - begin, 300u);
@@ -100,7 +89,7 @@ TEST_F(FirmwareCheckTest, SilenceIsAMismatchAfterTheWait) {
 }
 
 TEST_F(FirmwareCheckTest, AbortEndsAWaitingCheckAtOnceUntilAllowed) {
-  WriteImage(2, 0, 'A');
+  WriteFirmwareImage(mRoot, 2, 0, 'A');
   cFirmwareCheck slow(60000);
   sender.check = &slow;
   bool matched = true;

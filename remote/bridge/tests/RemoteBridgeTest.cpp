@@ -5,11 +5,11 @@
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FakeScreens.h"
+#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
 #include "remote/link/SystemMessages.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -40,7 +40,7 @@ class RemoteBridgeTest : public DRAVTest {
  protected:
   void SetUp() override {
     DRAVTest::SetUp();
-    WriteImage(2, 0, 'A');
+    WriteFirmwareImage(mRoot, 2, 0, 'A');
   }
   void TearDown() override {
     bridge.reset();
@@ -49,15 +49,6 @@ class RemoteBridgeTest : public DRAVTest {
     DRAVTest::TearDown();
   }
 
-  void WriteImage(u8 major, u8 minor, u8 letter) {
-    const std::string folder = mRoot + "/D/Orvex/Vexil2";
-    std::filesystem::create_directories(folder);
-    char header[64] = {};
-    header[8] = static_cast<char>(major);
-    header[9] = static_cast<char>(minor);
-    header[10] = static_cast<char>(letter);
-    std::ofstream(folder + "/Vexil2.rom", std::ios::binary).write(header, sizeof header);
-  }
 
   cDRAV* StartedCore() {
     cDRAV* core = MakeCore(1);
@@ -92,6 +83,16 @@ class RemoteBridgeTest : public DRAVTest {
                                              hardwareOk, options);
     ASSERT_EQ(0, built);
     ASSERT_EQ(0, bridge->Start());
+  }
+
+  // A bridge on a started core whose remote goes silent once the panel is built, so that
+  // it never reports its firmware version.
+  void StartBridgeWithSilentRemote() {
+    cDRAV* core = StartedCore();
+    StartPeer();
+    panelHook = [this] { peer->SetSilent(true); };
+    StartBridge(core, 0, 1, true);
+    ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
   }
 
   bool HasFixedScreenCommand(u16 command) const {
@@ -176,11 +177,7 @@ TEST_F(RemoteBridgeTest, AFailedStartOrFirmwareShowsItsNoticeAndNoScreens) {
 }
 
 TEST_F(RemoteBridgeTest, ARemoteThatNeverReportsItsVersionGetsTheNoticeAfterFiveSeconds) {
-  cDRAV* core = StartedCore();
-  StartPeer();
-  panelHook = [this] { peer->SetSilent(true); };
-  StartBridge(core, 0, 1, true);
-  ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
+  StartBridgeWithSilentRemote();
   const u32 begin = OsTickCount();
   ASSERT_TRUE(screens->WaitUntil(
       [&] { return screens->Saw(std::string("notice:") + REMOTE_NOTICE_FIRMWARE); }));
@@ -190,11 +187,7 @@ TEST_F(RemoteBridgeTest, ARemoteThatNeverReportsItsVersionGetsTheNoticeAfterFive
 }
 
 TEST_F(RemoteBridgeTest, StopDuringAPendingLinkUpReturnsPromptly) {
-  cDRAV* core = StartedCore();
-  StartPeer();
-  panelHook = [this] { peer->SetSilent(true); };
-  StartBridge(core, 0, 1, true);
-  ASSERT_TRUE(screens->WaitUntil([&] { return screens->Saw("panel"); }));
+  StartBridgeWithSilentRemote();
   const u32 begin = OsTickCount();
   EXPECT_EQ(0, bridge->Stop());
   EXPECT_LT(OsTickCount() - begin, 2000u);
