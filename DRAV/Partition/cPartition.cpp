@@ -43,14 +43,20 @@ cPartition::cPartition(const PARTITION_SETUP& setup)
 }
 
 cPartition::~cPartition() {
-  if (IsMuted()) mUnmuteForDeletion();
-  mEndThreads();
-  if (mStarted != 0 && mAutomation != nullptr) mAutomation->DetachPartition(mUnit, mIndex);
-  if (mLoader != nullptr) mLoader->ShutdownAlgorithm(*this);
+  Close();
   DeleteCorvathEvent(mLoadDoneEvent);
   DeleteCorvathMutex(mLoadLock);
   DeleteCorvathMutex(mAssignmentLock);
   DeleteCorvathMutex(mPostGate);
+}
+
+void cPartition::Close() {
+  if (mClosed) return;
+  mClosed = true;
+  if (IsMuted()) mUnmuteForDeletion();
+  mEndThreads();
+  if (mStarted != 0 && mAutomation != nullptr) mAutomation->DetachPartition(mUnit, mIndex);
+  if (mLoader != nullptr) mLoader->ShutdownAlgorithm(*this);
 }
 
 ERRVAL cPartition::Startup(void* threadStarted, void* backgroundStarted) {

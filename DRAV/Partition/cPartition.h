@@ -49,9 +49,13 @@ class cPartition : public cParameterOwner,
   static constexpr u32 PARTITION_KIND = 0;
 
   explicit cPartition(const PARTITION_SETUP& setup);
-  // Ends the threads (commands still queued are completed with 403), shuts the
-  // algorithm down and unmutes a muted partition.
+  // Closes the partition (below) if that has not been done, and frees its handles.
   ~cPartition() override;
+  // Unmutes a muted partition, ends the threads (commands still queued are completed with
+  // 403) and shuts the algorithm down; once. A class derived from cPartition calls it in
+  // its own destructor, so that no thread of the partition runs while the object's
+  // dynamic type changes under it.
+  void Close();
 
   // --- iUnitPartition ---
   ERRVAL Startup(void* threadStarted, void* backgroundStarted) override;
@@ -252,5 +256,6 @@ class cPartition : public cParameterOwner,
   // Guards the closing mark together with the posting of commands.
   void* mPostGate = nullptr;
   u8 mStarted = 0;
+  bool mClosed = false;  // Close has run
   std::atomic<u8> mClosing{0};
 };

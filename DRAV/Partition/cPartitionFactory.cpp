@@ -25,6 +25,7 @@ class cCorePartition final : private PARTITION_LINKS, public cPartition {
                                    info.dspBaseAddress, info.doubleSpeed,
                                    dynamic_cast<iPartitionAutomation*>(info.automation),
                                    info.automationFlag, loader}) {}
+  ~cCorePartition() override { Close(); }
 };
 
 cProgramLayerStandIn gProgramLayer;
