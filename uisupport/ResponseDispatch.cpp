@@ -37,8 +37,9 @@ void cDRAVuserInterface::DatabaseResponseHandler(cAsynchronousDatabaseResponse* 
   const u8 b0 = r.Byte(0);
   bool own;
   {
+    // Tag 0 is the core's own changes; a user interface holds no tag before it connects.
     cStateLock lock(this);
-    own = r.originatorTag == mClientTag;
+    own = mClientTag != 0 && r.originatorTag == mClientTag;
   }
   const bool core = r.originatorTag == CORE_ORIGINATOR_TAG;
 

@@ -304,7 +304,9 @@ void cCardMixer::RelinkCards(cCardMixer* const* mixers, u32 count) {
   for (u32 u = 0; u < count; ++u) {
     cCardMixer& mixer = *mixers[u];
     cLock lock(mixer.mMutex);
-    mixer.mOutputs = units[u].outputs;
+    // Only the placed flags come back: an output map requested while the links were
+    // computed stays, and its relink flag makes the next round place it.
+    for (u32 o = 0; o < kUnitChannels; ++o) mixer.mOutputs[o].placed = units[u].outputs[o].placed;
     mixer.mMaps[1] = units[u].block1;
     mixer.mCMIX->SendLinkMap(mixer.mCard, mixer.mMaps[1]);
   }

@@ -1,9 +1,13 @@
 #include "DRAV/System/cDRAVioSink.h"
 
 #include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/cDSPunit.h"
 
-// The units drive no card mixer yet, so there is no mute to set.
-void cDRAVioSink::MuteUnits(bool) {}
+// Mutes (or releases) every channel of every unit's card mixer for the I/O manager's reason.
+void cDRAVioSink::MuteUnits(bool mute) {
+  for (u32 i = 0; i < mDRAV->GetUnitCount(); ++i)
+    if (cDSPunit* unit = mDRAV->FindUnit(i)) unit->RequestMute(MUTE_IO_MANAGER, mute);
+}
 
 void cDRAVioSink::SampleRateChanged(u32 rate) { mDRAV->SetSampleRate(rate); }
 

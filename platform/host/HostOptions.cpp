@@ -18,7 +18,8 @@ const char* HostUsage() {
   return "Usage: Zavorirov [--root DIR] [--cards N] [--com1 DEVICE] [--com2 DEVICE]\n"
          "  --root DIR     folder of the drive folders and Settings.ini\n"
          "                 (default: the user's data folder, orvex)\n"
-         "  --cards N      simulated DSP cards, 0 to 3 (default 3)\n"
+         "  --cards N      simulated DSP cards, 0 to 3\n"
+         "                 (default: SimulatedCards in Settings.ini, written as 3)\n"
          "  --com1 DEVICE  serial device of the first remote\n"
          "  --com2 DEVICE  serial device of the second remote\n";
 }
@@ -51,6 +52,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
         *error = "--cards takes a number from 0 to 3, not '" + value + "'";
         return false;
       }
+      options->cardCountGiven = true;
     } else if (option == "--com1") {
       options->serial[0] = value;
     } else if (option == "--com2") {

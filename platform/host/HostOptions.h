@@ -7,6 +7,7 @@
 struct HostOptions {
   std::string root;          // the folder that holds every drive folder and Settings.ini
   u32 cardCount = 3;         // simulated DSP cards, 0 to 3
+  bool cardCountGiven = false;  // --cards was given; otherwise the settings say
   std::string serial[2];     // device paths of COM1 and COM2; empty: from the settings
   bool help = false;
 };

@@ -25,6 +25,8 @@ constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kDefaultWriteableDrive = "F:";
 constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
 constexpr const char* kPortSettings[2] = {"COM1", "COM2"};
+constexpr const char* kCardCountSetting = "SimulatedCards";
+constexpr u32 kDefaultCardCount = 3;
 
 void PrintToConsole(char* text) {
   std::fputs(text, stdout);
@@ -62,10 +64,19 @@ bool PrepareRoot(const std::string& root, std::string* error) {
       return false;
     }
   }
-  if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive)) {
+  if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
+      !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount)) {
     *error = "cannot write the settings file in " + root;
     return false;
   }
+  return true;
+}
+
+// The number of simulated cards from the settings; false when it is not 0 to 3.
+bool ReadCardCount(u32* count) {
+  u32 value = 0;
+  if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &value) || value > 3) return false;
+  *count = value;
   return true;
 }
 
@@ -101,6 +112,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
+  if (!options.cardCountGiven && !ReadCardCount(&options.cardCount))
+    return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
 
   sigset_t stopSignals;
   BlockStopSignals(&stopSignals);
@@ -130,19 +143,20 @@ int main(int argc, char** argv) {
   std::printf("Runnable status: %d (%s)\n", core->GetRunnableStatus(),
               FindErrvalString(core->GetRunnableStatus()));
 
+  // After a failed start the remotes still attach and show the start-up error until the
+  // host is stopped; the host then ends with a failure status.
   int exitCode = 0;
-  if (status != 0) {
+  if (status != 0)
     exitCode = Fail("start-up failed; see the log C:\\Corvath.log in the root folder");
-  } else {
-    StartHostRemotes(core, card.get(), status);
-    std::printf("Running. Press Ctrl-C to stop.\n");
-    std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    std::printf("Stopping on signal %d\n", signal);
-    LogText("Host stopping on signal %d\n", signal);
-    StopHostRemotes();
-  }
+  StartHostRemotes(core, card.get(), status);
+  std::printf(status == 0 ? "Running. Press Ctrl-C to stop.\n"
+                          : "The remotes show the error. Press Ctrl-C to stop.\n");
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  std::printf("Stopping on signal %d\n", signal);
+  LogText("Host stopping on signal %d\n", signal);
+  StopHostRemotes();
   core->DeleteDRAV();
   card->Shutdown();
   CloseCorvathErrorLog();

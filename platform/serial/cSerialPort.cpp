@@ -33,6 +33,14 @@ bool ConfigureLine(int fd) {
   return true;
 }
 
+// Exclusive mode stays on the terminal for as long as anyone holds it open (a held
+// pseudo-terminal end does), so it is switched off before our descriptor goes; otherwise
+// the next opener, a remote attaching again or a restarted link, would be refused.
+void ReleaseExclusive(int fd) {
+  ioctl(fd, TIOCNXCL);
+  close(fd);
+}
+
 u64 MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -47,14 +55,12 @@ cSerialPort::~cSerialPort() { Close(); }
 
 bool cSerialPort::IsOpen() const { return mFd >= 0; }
 
-bool cSerialPort::mFinishOpen(int fd) {
+bool cSerialPort::mFinishOpen(int fd, bool exclusive) {
   mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (mWakeFd < 0) {
-    close(fd);
-    return false;
-  }
+  if (mWakeFd < 0) return false;  // the caller closes fd
   std::lock_guard<std::mutex> guard(mLock);
   mFd = fd;
+  mExclusive = exclusive;
   mCancelled = false;
   return true;
 }
@@ -65,13 +71,20 @@ bool cSerialPort::Open(const char* devicePath) {
   if (fd < 0) return false;
   // One opener at a time: the advisory lock also holds against a privileged second opener,
   // which the terminal's exclusive mode alone would let through.
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 ||
-      !ConfigureLine(fd)) {
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
     close(fd);
     return false;
   }
+  if (!ConfigureLine(fd)) {
+    ReleaseExclusive(fd);
+    return false;
+  }
   tcflush(fd, TCIOFLUSH);
-  return mFinishOpen(fd);
+  if (!mFinishOpen(fd, true)) {
+    ReleaseExclusive(fd);
+    return false;
+  }
+  return true;
 }
 
 bool cSerialPort::OpenPseudoTerminal() {
@@ -93,7 +106,8 @@ bool cSerialPort::OpenPseudoTerminal() {
   }
   mHeldSlaveFd = slave;
   mSlavePath = name;
-  if (!mFinishOpen(master)) {
+  if (!mFinishOpen(master, false)) {
+    close(master);
     close(mHeldSlaveFd);
     mHeldSlaveFd = -1;
     return false;
@@ -187,7 +201,12 @@ void cSerialPort::Close() {
   Cancel();
   std::unique_lock<std::mutex> lock(mLock);
   mIdle.wait(lock, [this] { return mUsers == 0; });
-  if (mFd >= 0) close(mFd);
+  if (mFd >= 0 && mExclusive) {
+    ReleaseExclusive(mFd);
+  } else if (mFd >= 0) {
+    close(mFd);
+  }
+  mExclusive = false;
   if (mHeldSlaveFd >= 0) close(mHeldSlaveFd);
   if (mWakeFd >= 0) close(mWakeFd);
   mFd = mHeldSlaveFd = mWakeFd = -1;

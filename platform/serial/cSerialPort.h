@@ -43,12 +43,13 @@ public:
 private:
   bool mEnter();
   void mLeave();
-  bool mFinishOpen(int fd);
+  bool mFinishOpen(int fd, bool exclusive);
   SERIAL_RESULT mWaitFor(short events, u32 timeoutMs);
 
   int mFd = -1;
   int mHeldSlaveFd = -1;  // pseudo-terminal only: keeps the pair alive while nobody opened it
   int mWakeFd = -1;
+  bool mExclusive = false;  // Open put the device in exclusive mode
   std::string mSlavePath;
 
   std::mutex mLock;

@@ -12,11 +12,15 @@ namespace {
 class cWaitingUserInterface final : public cDRAVuserInterface {
  public:
   explicit cWaitingUserInterface(iDRAVcommandInterface* core)
-      : cDRAVuserInterface(core), systemMute(CreateCorvathEvent()), text(CreateCorvathEvent()) {}
+      : cDRAVuserInterface(core),
+        systemMute(CreateCorvathEvent()),
+        text(CreateCorvathEvent()),
+        firstMachineGlobalIO(CreateCorvathEvent()) {}
   ~cWaitingUserInterface() override {
     DisconnectFromCommandProcessor();
     DeleteCorvathEvent(systemMute);
     DeleteCorvathEvent(text);
+    DeleteCorvathEvent(firstMachineGlobalIO);
   }
   ERRVAL Stdout(const char*) override { return 0; }
   int LocalPrintf(const char*, ...) override { return 0; }
@@ -29,8 +33,13 @@ class cWaitingUserInterface final : public cDRAVuserInterface {
     SetCorvathEvent(text);
   }
 
+  void SignalGlobalIO(DSP_UNIT_ID unit, u32 partition, u8) override {
+    if (unit == 0 && partition == 0) SetCorvathEvent(firstMachineGlobalIO);
+  }
+
   void* systemMute;
   void* text;
+  void* firstMachineGlobalIO;
   u8 mutedByCore = 0;
   std::string lastText;
 };
@@ -64,6 +73,24 @@ TEST_F(CoreIntegrationTest, CommandsNotificationsAndDatabaseReachTheUserInterfac
   EXPECT_FALSE(ui.GetConnectionStatus());
   EXPECT_EQ(22, ui.SetSystemMute(false));
   EXPECT_EQ(0u, ui.UnitCount());
+}
+
+// The partition mute record and its executor agree on the byte order: an unmute request
+// really unmutes the machine.
+TEST_F(CoreIntegrationTest, APartitionIsMutedAndUnmutedThroughTheUserInterface) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  cWaitingUserInterface ui(drav);
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  ASSERT_EQ(0, ui.PartitionUnit(0, 1));
+  // The unit partitions in the background and restores each machine's stored mute, then
+  // its globals: once the first machine's globals are announced, its mute is restored.
+  ASSERT_TRUE(WaitForCorvathEvent(ui.firstMachineGlobalIO, 20000));
+  ASSERT_EQ(2u, ui.CurrentPartitionCount(0));
+  EXPECT_EQ(0, ui.SetPartitionMute(0, 0, true));
+  EXPECT_TRUE(ui.CurrentPartitionMute(0, 0));
+  EXPECT_EQ(0, ui.SetPartitionMute(0, 0, false));
+  EXPECT_FALSE(ui.CurrentPartitionMute(0, 0));
 }
 
 TEST_F(CoreIntegrationTest, ACommandBeforeConnectingIsRefusedAndLoggedOnce) {

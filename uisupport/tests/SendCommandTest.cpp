@@ -147,6 +147,24 @@ TEST_F(SendCommandTest, ReconnectGetsANewTagAndCommandsCarryIt) {
   EXPECT_EQ(ui.GetClientTag(), seenTag);
 }
 
+// The core may deliver a notification between attaching a user interface and handing it
+// its tag; a change the core made itself (tag 0) is not the user interface's own.
+TEST(SendCommandConnecting, ACoreChangeBeforeTheTagIsNotTakenAsOwn) {
+  struct NotifyingCore : FakeCore {
+    bool AttachUI(iDRAVuserInterface* attached) override {
+      const bool ok = FakeCore::AttachUI(attached);
+      cAsynchronousDatabaseResponse running(RESPONSE_AUTOMATION_RUNNING);
+      running.SetByte(0, 1);
+      attached->DatabaseResponseHandler(&running);
+      return ok;
+    }
+  } core;
+  TestUserInterface ui(&core);
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  ASSERT_EQ(1u, ui.calls.size());
+  EXPECT_EQ("Running 1 0", ui.calls[0]);
+}
+
 TEST_F(SendCommandTest, CoreGoingAwayDetachesTheUserInterface) {
   core.DeleteDRAV();
   EXPECT_FALSE(ui.GetConnectionStatus());

@@ -1,3 +1,4 @@
+#include "DRAV/Mixer/tests/LinkGolden.h"
 #include "DRAV/Mixer/tests/SimCardFixture.h"
 
 #include <thread>
@@ -51,6 +52,32 @@ TEST_F(CardMixerThreads, ConcurrentPlacementsAndRequestsLoseNothing) {
   EXPECT_EQ(map[48], 12 | 128);
   EXPECT_EQ(map[80], 22 | 128);
   EXPECT_EQ(fennoc->MixerCoefficient(0, 1, 99 % 8, 99 % 16), 99.0);
+}
+
+// An output map requested while the links are being computed is not overwritten by the
+// map the computation started from: the next round places it exactly as if it had come
+// first.
+TEST_F(CardMixerThreads, AnOutputMapRequestedDuringRelinkIsKept) {
+  const std::vector<u32> words = GoldenOutputWords(1);
+  Start(2);
+  cCardMixer* list[3] = {mixers[0].get(), mixers[1].get(), nullptr};
+  const u32 gate = fennoc->BlockCalls(FennOp::SendCMIXMap, 0);
+  std::thread relinker([&] { cCardMixer::RelinkCards(list, 2); });
+  ASSERT_TRUE(fennoc->WaitForBlockedCall(gate, 5000));
+  EXPECT_EQ(mixers[1]->RequestOutputMap(words.data()), 0);
+  fennoc->ReleaseCalls(gate);
+  relinker.join();
+  ASSERT_EQ(relink.exchange(0), 1);
+  cCardMixer::RelinkCards(list, 2);
+  const CMIX_MAP raced[2] = {fennoc->CmixMap(0, 1), fennoc->CmixMap(1, 1)};
+
+  Start(2);
+  list[0] = mixers[0].get();
+  list[1] = mixers[1].get();
+  ASSERT_EQ(mixers[1]->RequestOutputMap(words.data()), 0);
+  cCardMixer::RelinkCards(list, 2);
+  EXPECT_EQ(raced[0], fennoc->CmixMap(0, 1));
+  EXPECT_EQ(raced[1], fennoc->CmixMap(1, 1));
 }
 
 }  // namespace

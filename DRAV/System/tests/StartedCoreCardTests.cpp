@@ -1,6 +1,7 @@
 // A started core with three simulated cards: what the cards' mixer blocks hold after
 // start-up, and mute, gain and route requests reaching the cards on the periodic pass.
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/System/cDRAVioSink.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
@@ -174,6 +175,17 @@ TEST_F(StartedCoreCardTest, SystemMuteReachesEveryCardOnThePeriodicPass) {
     EXPECT_EQ(muted[0].args, (std::vector<s64>{0xFF, MUTE_SYSTEM}));
     EXPECT_EQ(unmuted[0].args, (std::vector<s64>{0xFF, MUTE_SYSTEM}));
   }
+}
+
+// The I/O manager's mute (through the core's event sink) sets and clears reason 2 on every
+// channel of every card.
+TEST_F(StartedCoreCardTest, TheIOmanagersMuteReachesEveryCard) {
+  StartCore();
+  cDRAVioSink sink(mDrav);
+  sink.MuteUnits(true);
+  ASSERT_TRUE(WaitUntil([&] { return AllChannelsMuted(MUTE_IO_MANAGER, true); }));
+  sink.MuteUnits(false);
+  ASSERT_TRUE(WaitUntil([&] { return AllChannelsMuted(MUTE_IO_MANAGER, false); }));
 }
 
 // A speed change runs the restore again: it keeps the stored system mute on every card,

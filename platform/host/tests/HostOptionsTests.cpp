@@ -17,12 +17,14 @@ TEST(HostOptions, DefaultsAndValues) {
   std::string error;
   ASSERT_TRUE(Parse({}, &options, &error));
   EXPECT_EQ(options.cardCount, 3u);
+  EXPECT_FALSE(options.cardCountGiven);
   EXPECT_EQ(options.root, DefaultHostRoot());
 
   ASSERT_TRUE(Parse({"--root", "/tmp/x", "--cards", "0", "--com2", "/dev/pts/9"}, &options,
                     &error));
   EXPECT_EQ(options.root, "/tmp/x");
   EXPECT_EQ(options.cardCount, 0u);
+  EXPECT_TRUE(options.cardCountGiven);
   EXPECT_EQ(options.serial[0], "");
   EXPECT_EQ(options.serial[1], "/dev/pts/9");
 }

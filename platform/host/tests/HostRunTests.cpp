@@ -24,8 +24,12 @@ HostRun StartHost(const std::string& root, const char* cards) {
     dup2(pipeEnds[1], STDOUT_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", cards,
-          static_cast<char*>(nullptr));
+    // Without a card count the host takes it from the settings.
+    if (cards == nullptr)
+      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), static_cast<char*>(nullptr));
+    else
+      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", cards,
+            static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -92,8 +96,38 @@ TEST_F(HostRunTest, NoCardsFailsTheStartWithAClearMessage) {
   std::string all;
   EXPECT_EQ(ReadUntil(host.output, "Runnable status:", &all).rfind("Runnable status: 15", 0), 0u)
       << all;
-  EXPECT_NE(WaitExit(host.pid), 0);
+  // The host stays up so that the remotes can show the error, and fails when stopped.
+  EXPECT_NE(ReadUntil(host.output, "The remotes show the error.", &all), "") << all;
+  kill(host.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(host.pid), 1);
   std::fclose(host.output);
   EXPECT_NE(ReadRingLog(mRoot).find("Can't run system"), std::string::npos);
+}
+// The card count comes from the settings when the command line gives none; a value out of
+// range stops the host with a message before anything starts.
+TEST_F(HostRunTest, CardCountFromTheSettings) {
+  struct Case {
+    const char* value;
+    bool starts;
+  } cases[] = {{"1", true}, {"7", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::ofstream(mRoot + "/Settings.ini")
+        << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:" << c.value << "\n";
+    HostRun host = StartHost(mRoot, nullptr);
+    ASSERT_GT(host.pid, 0);
+    std::string all;
+    if (c.starts) {
+      EXPECT_NE(ReadUntil(host.output, "Running.", &all), "") << all;
+      EXPECT_NE(all.find("1 simulated DSP card(s)"), std::string::npos) << all;
+      kill(host.pid, SIGTERM);
+      EXPECT_EQ(WaitExit(host.pid), 0);
+    } else {
+      ReadUntil(host.output, "no line ends the output", &all);
+      EXPECT_EQ(all.find("Orvex mainframe"), std::string::npos) << all;
+      EXPECT_NE(WaitExit(host.pid), 0);
+    }
+    std::fclose(host.output);
+  }
 }
 }  // namespace

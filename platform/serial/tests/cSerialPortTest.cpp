@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,6 +51,25 @@ TEST_F(SerialPortPair, SecondOpenOfAHeldDeviceIsRefused) {
   EXPECT_FALSE(second.Open(master.SlavePath().c_str()));
   line.Close();
   EXPECT_TRUE(second.Open(master.SlavePath().c_str()));
+}
+
+// The far end of a pseudo-terminal stays open while a remote comes and goes, so a closed
+// port must leave the device out of exclusive mode: an unprivileged opener (a remote
+// attaching again, a restarted link) would otherwise be refused for good.
+TEST_F(SerialPortPair, ClosedDeviceIsLeftOpenToTheNextOpener) {
+  const auto exclusive = [&] {
+    const int fd = open(master.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno == EBUSY ? 1 : -1;  // an unprivileged probe is refused
+    int mode = -1;
+    ioctl(fd, TIOCGEXCL, &mode);
+    close(fd);
+    return mode;
+  };
+  EXPECT_EQ(exclusive(), 1);  // held: a second opener is refused
+  line.Close();
+  EXPECT_EQ(exclusive(), 0);
+  ASSERT_TRUE(line.Open(master.SlavePath().c_str()));
+  EXPECT_EQ(exclusive(), 1);
 }
 
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {

@@ -258,6 +258,40 @@ TEST(SerialLink, ExchangesEveryRecordKindAndSurvivesASilentRemote) {
   EXPECT_EQ(harness.Received().back(), (Bytes{1, 0x42, 1}));
 }
 
+// A busy normal queue lets one streaming record through after each normal record, so
+// meters never wait behind more than one record; records of each queue keep their order.
+TEST(SerialLink, StreamingRecordsPassOneAfterEachNormalRecord) {
+  REMOTE_PEER_OPTIONS quiet = FastPeer();
+  quiet.heartbeatMs = 60000;
+  cRemotePeer peer(quiet);
+  SetSerialPortDevice("COM1:", peer.DevicePath().c_str());
+  void* arrived = CreateCorvathEvent();
+  {
+    cSerialLink link(PELLORAN_COM1, arrived);
+    cLinkSender sender(&link);
+    // Queued before the link runs, so the writer finds both queues full at once.
+    for (u8 i = 0; i < 3; ++i) {
+      ASSERT_EQ(sender.SendObjectCommand(1, 1025, 0, nullptr, 1, &i, 1, 0), 0);
+      const u8 streamed = static_cast<u8>(0x10 + i);
+      ASSERT_EQ(sender.SendObjectCommand(0, 1037, 0, nullptr, 1, &streamed, 0, 1), 0);
+    }
+    ASSERT_EQ(sender.SendObjectCommand(1, 1025, 0, nullptr, 1, "\x03", 1, 0), 0);
+    ASSERT_EQ(link.Start(nullptr), 0);
+    ASSERT_TRUE(peer.Start());
+    const auto objectCommands = [&] {
+      std::vector<u8> order;
+      for (const Bytes& r : peer.Records()) {
+        if (r.size() == 9 && r[0] == LINK_OBJECT_COMMAND) order.push_back(r[8]);
+      }
+      return order;
+    };
+    ASSERT_TRUE(peer.WaitUntil([&] { return objectCommands().size() >= 7; }, kWaitMs));
+    EXPECT_EQ(objectCommands(), (std::vector<u8>{0, 0x10, 1, 0x11, 2, 0x12, 3}));
+  }
+  SetSerialPortDevice("COM1:", "");
+  DeleteCorvathEvent(arrived);
+}
+
 // A remote that holds the line with XOFF stalls the writer; once the writer has given up,
 // the link stops, and senders waiting for room are released instead of retrying for ever.
 TEST(SerialLink, DeadWriterTakesTheLinkDownAndReleasesSenders) {
