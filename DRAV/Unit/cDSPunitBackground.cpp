@@ -167,6 +167,9 @@ ERRVAL cDSPunit::mStartPartitions(const PARTITION_GROUP_ROW* group,
       ErrorMessage(result, "Creating partition object\n");
       break;
     }
+    // A partition that failed after starting one thread left that thread's signal set.
+    ResetCorvathEvent(mLoadDoneEvent);
+    ResetCorvathEvent(mPartitionStartedEvent);
     result = partition->Startup(mLoadDoneEvent, mPartitionStartedEvent);
     if (result != 0) {
       ErrorMessage(result, "Starting up partition\n");
