@@ -3,9 +3,8 @@
 # only when one of them is missing. Safe to run again.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ ccache libgtest-dev libgmock-dev
-)
+# One Debian package a line in scripts/packages.txt; '#' starts a comment.
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$(dirname "$0")/packages.txt" | grep -v '^$')
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,6 +14,8 @@ if [ "${1:-}" = "--tsan" ]; then
 fi
 
 build="build/test-$mode"
+# Paths relative to the checkout, so that every clone and work tree shares one compiler cache.
+export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE="$mode" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
