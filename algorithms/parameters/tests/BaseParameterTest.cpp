@@ -2,7 +2,6 @@
 // chips and shows, the binding rules, the filters' maximum in force and the global mix.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <set>
 
 #include "algorithms/parameters/FilterParameters.h"
@@ -111,14 +110,7 @@ TEST_P(ValueTest, SendsAndShows) {
   EXPECT_EQ(c.longText, rig.LongText(kCaseRow));
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, ValueTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<VALUE_CASE>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Classes, ValueTest, testing::ValuesIn(kCases), CaseName<VALUE_CASE>);
 
 // A move after the start sends only the moved parameter's command.
 TEST(BaseParameters, MoveSendsItsCommandOnly) {

@@ -5,6 +5,7 @@
 // commands it sent.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,16 @@ public:
 };
 
 using Bytes = std::vector<u8>;
+
+// A test name from a table case's name: letters and digits kept, the rest '_'.
+template <typename CASE>
+std::string CaseName(const testing::TestParamInfo<CASE>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+}
 
 inline PARAMETER_INIT_STRUCT Row(PARAMETER_FACTORY factory, s16 maximum, s16 value,
                                  s16 minimum = 0, u32 element = 0) {
