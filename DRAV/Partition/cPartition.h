@@ -134,7 +134,8 @@ class cPartition : public cParameterOwner,
   const SOFT_ROW_SLOT& GetSoftRowSlot(u32 slot) const { return mSoftRows[slot]; }
   // Empties every slot and tells the automation engine.
   void ResetSoftRows();
-  // Takes ten stored slots (a restored program's) and tells the automation engine.
+  // Takes ten stored slots (a restored program's), empties each whose parameter does not
+  // exist, and tells the automation engine.
   void SetSoftRows(const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]);
 
   void MarkBackupDirty() { mBackupDirty.store(1); }
@@ -233,6 +234,7 @@ class cPartition : public cParameterOwner,
   const u32* mDescriptor;
   void* mLoadDoneEvent = nullptr;
   void* mLoadLock = nullptr;
+  std::atomic<ERRVAL> mLoadResult{0};
   std::atomic<u32> mRounds{0};
   std::atomic<u32> mRefusedChipCommands{0};
   std::atomic<ERRVAL> mDSPError{0};
