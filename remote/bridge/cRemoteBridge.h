@@ -151,6 +151,7 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
   void mHandleAsyncMessage(cAsyncMsg* message);
   int mLinkUp();
   void mLinkDown();
+  void mRestartStalledLink();
   std::string mStartupNotice();
 
   PELLORANID mLink;
