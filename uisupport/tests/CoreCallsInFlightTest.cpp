@@ -10,7 +10,7 @@
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/CorvathThread.h"
 #include "uisupport/cSharedCommand.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 
