@@ -1,6 +1,7 @@
 // The panel model's pool of parameter attachment records.
 #include "remote/ui/cPanelModel.h"
 
+#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "foundation/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -20,13 +21,13 @@ constexpr u32 VOICE_JOYSTICK_FIRST = 8;    // 10n + 8 and 10n + 9
 
 bool cPanelModel::mAnyAttached() const {
   return std::any_of(mPool->begin(), mPool->end(),
-                     [](const ParameterAttachmentStructure& record) { return record.attached != 0; });
+                     [](const ParameterAttachmentStructure& record) { return IsAttachmentHeld(record); });
 }
 
 void cPanelModel::DetachAll(u32 count) {
   count = std::min(count, ATTACHMENT_POOL_SIZE);
   for (u32 i = 0; i < count; ++i) {
-    if ((*mPool)[i].attached != 0) mCore.DetachParameter(&(*mPool)[i]);
+    if (IsAttachmentHeld((*mPool)[i])) mCore.DetachParameter(&(*mPool)[i]);
   }
   for (u32 i = 0; i < std::min(count, VPAGE_SLOTS); ++i) mVPageSlotAttached[i] = false;
 }
@@ -102,7 +103,9 @@ u32 cPanelModel::AttachVoiceJoystick(u32 voice) {
 ERRVAL cPanelModel::SelectParameter(PARAMETER_TYPE type, u32 number) {
   PANEL_MACHINE_RECORD* record = CurrentMachineRecord();
   if (record == nullptr) return ERRVAL_UNDEFINED;
-  if ((*mPool)[RECORD_SELECTED].attached != 0) mCore.DetachParameter(&(*mPool)[RECORD_SELECTED]);
+  if (IsAttachmentHeld((*mPool)[RECORD_SELECTED])) {
+    mCore.DetachParameter(&(*mPool)[RECORD_SELECTED]);
+  }
   if (type == PARAMETER_TYPE_VOICE) {
     record->voiceParameter = static_cast<u8>(number);
   } else {
@@ -114,11 +117,12 @@ ERRVAL cPanelModel::SelectParameter(PARAMETER_TYPE type, u32 number) {
 ERRVAL cPanelModel::AttachVPageSlot(bool force, DSP_UNIT_ID unit, u32 partition, u32 slot) {
   if (slot >= VPAGE_SLOTS || !IsCurrentMachine(unit, partition)) return ERRVAL_UNDEFINED;
   ParameterAttachmentStructure& record = (*mPool)[slot];
-  if (!force && mVPageSlotAttached[slot] && record.attached != 0 && record.unit == unit &&
-      record.partitionIndex == partition) {
+  const PARAMETER_SNAPSHOT held = SnapshotAttachment(record);
+  if (!force && mVPageSlotAttached[slot] && held.attached && held.unit == unit &&
+      held.partitionIndex == partition) {
     return 0;
   }
-  if (record.attached != 0) mCore.DetachParameter(&record);
+  if (held.attached) mCore.DetachParameter(&record);
   const ERRVAL result = mCore.AttachSoftRowParameter(unit, partition, slot, &record);
   mVPageSlotAttached[slot] = result == 0;
   return result;

@@ -5,7 +5,7 @@
 // modal parts every page shares (message box, popup list, option rows, text editor, compare
 // banner, refresh timer, automation controller). User actions reach the core through its
 // wrappers of the user-interface base, which add the current machine.
-#include "DRAV/Parameter/ParameterAttachmentStructure.h"
+#include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "remote/ui/PanelMachineRecord.h"
 #include "remote/ui/cMeterHold.h"
 #include "remote/ui/cMessageBox.h"
