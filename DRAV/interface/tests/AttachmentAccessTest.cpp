@@ -34,7 +34,9 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];
     std::snprintf(expected, sizeof expected, "%d", snapshot.value);
-    if (snapshot.value != 0) EXPECT_STREQ(snapshot.shortDisplay, expected);
+    if (snapshot.value != 0) {
+      EXPECT_STREQ(snapshot.shortDisplay, expected);
+    }
     EXPECT_EQ(std::strlen(snapshot.longName), sizeof snapshot.longName - 1);
     if (TakeAttachmentChange(record).changed) ++changes;
   }
