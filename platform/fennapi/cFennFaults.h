@@ -18,6 +18,7 @@ struct FennFault {
   FennFaultMode mode = FennFaultMode::Always;
   u32 count = 1;
   ERRVAL error = 0x10004;  // "Fennoc command timeout"
+  u32 skip = 0;  // the first skip matching calls pass before the mode applies
 };
 
 class cFennFaults {
