@@ -118,6 +118,9 @@
 ORVEX_ERRVAL_LIST(ORVEX_ERRVAL_CONSTANT)
 #undef ORVEX_ERRVAL_CONSTANT
 
+// The texts live in the Enums library (platform/enums/ErrvalTexts.cpp), so the stand-alone
+// programs, which link no deliverable library, show them too.
+
 // The text a user interface shows for a value, or null when the text table has no row
 // for it (41, 51 to 57, 402 and others are in use but have no text).
 const char* LookupErrvalText(ERRVAL code);

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <memory>
 
-#include "DRAV/Parameter/ParameterAttachmentStructure.h"
+#include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "DRAV/interface/AutomationRecords.h"
 #include "DRAV/interface/DravTypes.h"
 #include "DRAV/interface/MeterBuffer.h"

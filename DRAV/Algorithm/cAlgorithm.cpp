@@ -70,7 +70,7 @@ ERRVAL cAlgorithm::SystemInit(u32 dspBaseAddress) {
   const ERRVAL err = InitParameterList();
   if (err != 0) return err;
   for (u32 chip = 0; chip < chips; ++chip) LoadDatabase(chip);
-  if (!InitHook(mDescription)) return -1;
+  if (!InitHook(mDescription)) return ERRVAL_UNDEFINED;
   for (u32 chip = 0; chip < chips; ++chip) mSend(chip, cDSPcommand::Start());
   if (mAutomation != nullptr) mAutomation->SetActive(mUnit, mPartitionIndex, true);
   return 0;

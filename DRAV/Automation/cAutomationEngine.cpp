@@ -1,11 +1,11 @@
 #include "DRAV/Automation/cAutomationEngine.h"
 
 #include "DRAV/Command/CommandCompletion.h"
+#include "foundation/Errval.h"
 
 namespace {
-constexpr ERRVAL kUnknownCommand = 400;
 }
 
 void cAutomationEngine::ProcessCommand(cCommand* command) {
-  CompleteCommand(command, kUnknownCommand);
+  CompleteCommand(command, ERRVAL_UNKNOWN_COMMAND);
 }

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "DRAV/Parameter/ParameterAttachmentStructure.h"
+#include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/cParameterOwner.h"
 #include "DRAV/interface/cParameterCommand.h"

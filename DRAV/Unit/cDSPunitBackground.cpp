@@ -4,13 +4,13 @@
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 #include "platform/os/Clock.h"
 
 #include <cstdio>
 
 namespace {
-constexpr ERRVAL kNoMemory = 1;
 constexpr u32 kWakeMs = 2000;
 constexpr u32 kExitMuteMs = 200;
 constexpr u32 kSpeedChangeMs = 500;
@@ -163,7 +163,7 @@ ERRVAL cDSPunit::mStartPartitions(const PARTITION_GROUP_ROW* group,
                                      mAutomationFlag.load()};
     iUnitPartition* partition = factory != nullptr ? factory->CreatePartition(info) : nullptr;
     if (partition == nullptr) {
-      result = kNoMemory;
+      result = ERRVAL_NO_MEMORY;
       ErrorMessage(result, "Creating partition object\n");
       break;
     }
@@ -180,7 +180,7 @@ ERRVAL cDSPunit::mStartPartitions(const PARTITION_GROUP_ROW* group,
     WaitForCorvathEvent(mPartitionStartedEvent, CORVATH_INFINITE);
     started[count] = partition;
   }
-  if (result == 0 && !mPartitions.Publish(started, count)) result = kNoMemory;
+  if (result == 0 && !mPartitions.Publish(started, count)) result = ERRVAL_NO_MEMORY;
   if (result != 0)
     for (u32 i = 0; i < count; ++i) delete started[i];
   return result;

@@ -1,4 +1,5 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "foundation/Errval.h"
 
 #include <gtest/gtest.h>
 
@@ -104,18 +105,18 @@ TEST_F(SystemDatabaseTest, InvalidUnitOrPartitionGivesInvalidValues) {
     EXPECT_EQ(0u, local.CurrentAlgorithmParameterCount(u, p));
     EXPECT_EQ(0u, local.GetAutomationPartitionEventCount(u, p));
     SOFT_ROW_SLOT slot{};
-    EXPECT_EQ(-1, local.GetSoftRowData(u, p, 0, &slot));
+    EXPECT_EQ(ERRVAL_UNDEFINED, local.GetSoftRowData(u, p, 0, &slot));
     UNDO_STATUS undo = UNDO_AVAILABLE;
-    EXPECT_EQ(-1, local.GetAutomationUndoStatus(u, p, &undo));
+    EXPECT_EQ(ERRVAL_UNDEFINED, local.GetAutomationUndoStatus(u, p, &undo));
     PARTITION_AUTOMATION_STATE state{};
-    EXPECT_EQ(-1, local.GetAutomationPartitionState(u, p, &state));
+    EXPECT_EQ(ERRVAL_UNDEFINED, local.GetAutomationPartitionState(u, p, &state));
     if (a.unit != 0 || a.beforeStartup) {
       EXPECT_EQ(0u, local.CurrentPartitionCount(u));
       EXPECT_EQ(-1, static_cast<s32>(local.CurrentPartitionGroup(u)));
       UNIT_INPUT_REQUEST inputs{};
-      EXPECT_EQ(-1, local.CurrentUnitInputs(u, &inputs));
+      EXPECT_EQ(ERRVAL_UNDEFINED, local.CurrentUnitInputs(u, &inputs));
       UNIT_OUTPUT_REQUEST outputs{};
-      EXPECT_EQ(-1, local.CurrentUnitOutputs(u, &outputs));
+      EXPECT_EQ(ERRVAL_UNDEFINED, local.CurrentUnitOutputs(u, &outputs));
     }
   }
 }
@@ -146,7 +147,7 @@ TEST_F(SystemDatabaseTest, PartitionStateIsReported) {
   SOFT_ROW_SLOT slot{};
   EXPECT_EQ(0, db.GetSoftRowData(0, 1, 3, &slot));
   EXPECT_EQ(2u, slot.parameterIndex);
-  EXPECT_EQ(-1, db.GetSoftRowData(0, 1, 10, &slot));
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.GetSoftRowData(0, 1, 10, &slot));
 
   db.SetPartitionMute(0, 1, true);
   EXPECT_TRUE(db.GetPartitionMute(0, 1));
@@ -185,9 +186,9 @@ TEST_F(SystemDatabaseTest, PartitionGroups) {
   group.available = 1;
   db.SetPartitionGroup(true, 6, group);
 
-  EXPECT_EQ(-1, db.PartitionGroupInfo(false, 10, nullptr, nullptr, nullptr, 0, nullptr, 0,
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupInfo(false, 10, nullptr, nullptr, nullptr, 0, nullptr, 0,
                                       nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(-1, db.PartitionGroupInfo(true, 7, nullptr, nullptr, nullptr, 0, nullptr, 0,
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupInfo(true, 7, nullptr, nullptr, nullptr, 0, nullptr, 0,
                                       nullptr, nullptr, nullptr, nullptr));
 
   PARTITION_GROUP id = 0;
@@ -304,7 +305,7 @@ TEST_F(SystemDatabaseTest, SessionTextsAreCutToTheirFieldAndTheCallersBuffer) {
   char small[3];
   ASSERT_EQ(0, db.GetCurrentSessionNotes(small, sizeof small));
   EXPECT_STREQ("No", small);
-  EXPECT_EQ(-1, db.GetCurrentSessionNotes(nullptr, 10));
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.GetCurrentSessionNotes(nullptr, 10));
 }
 
 // Readers on one thread, the core's writes on another: the mutex keeps every read whole.

@@ -5,6 +5,7 @@
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
+#include "foundation/Errval.h"
 
 #include <atomic>
 #include <chrono>
@@ -72,13 +73,13 @@ class PartitionCoreTest : public DRAVTest {
     const u32 tag = database->CurrentPartitionTag(unit, machine);
     s16 values[GLOBAL_VALUE_COUNT] = {};
     cLoadProgramCommand load(unit, tag, 0, 1, USER_REGISTER_TYPE{});
-    EXPECT_EQ(Send(drav, load), 5) << "no algorithm plug-in is loaded";
+    EXPECT_EQ(Send(drav, load), ERRVAL_NOT_FOUND) << "no algorithm plug-in is loaded";
     cSaveProgramCommand save(unit, tag, 0, 1, "Name", "Comment", USER_REGISTER_TYPE{}, false);
-    EXPECT_EQ(Send(drav, save), 402);
+    EXPECT_EQ(Send(drav, save), ERRVAL_ALGORITHM_MISMATCH);
     cSetCompareModeCommand compare(unit, tag, true);
     EXPECT_EQ(Send(drav, compare), 14);
     cLoadRawAlgorithmCommand raw(unit, tag, 1024 + 3);
-    EXPECT_EQ(Send(drav, raw), 5);
+    EXPECT_EQ(Send(drav, raw), ERRVAL_NOT_FOUND);
     cSetSoftRowSlotCommand slot(unit, tag, 0, SOFT_ROW_SLOT{SOFT_ROW_EMPTY_OWNER, 0, 0});
     EXPECT_EQ(Send(drav, slot), 0);
     cSetPartitionMuteCommand mute(unit, tag, true);
@@ -139,9 +140,9 @@ TEST_F(PartitionCoreTest, AtDoubleSpeedEveryCardTakesEveryDoubleSpeedGroup) {
     EXPECT_EQ(mCard->CmixRegister(unit, 2, 119), 127);
     // The current group answers 501, a normal-speed group is not in the table: 6.
     cPartitionUnitCommand current(unit, 65);
-    EXPECT_EQ(Send(drav, current), 501);
+    EXPECT_EQ(Send(drav, current), ERRVAL_ALREADY_PARTITIONED);
     cPartitionUnitCommand normal(unit, 0);
-    EXPECT_EQ(Send(drav, normal), 6);
+    EXPECT_EQ(Send(drav, normal), ERRVAL_OUT_OF_RANGE);
   }
   for (const GroupCase& group : kDoubleGroups) {
     if (group.group == 65) continue;  // already current
@@ -186,7 +187,7 @@ TEST_F(PartitionCoreTest, DoubleSpeedRepartitionUnderLoadAnswersEveryCommand) {
       ++sent;
       if (!WaitForCorvathEvent(done, 20000)) break;
       ++answered;
-      if (mute.result != 0 && mute.result != 403) ++unexpected;
+      if (mute.result != 0 && mute.result != ERRVAL_NO_PARTITION) ++unexpected;
     }
     DeleteCorvathEvent(done);
   };

@@ -33,7 +33,7 @@ TEST(FennConfiguration, MoreThanThreeCardsAreCutToThreeAndAnAbsentCardIsRefused)
   ASSERT_EQ(api->GetConfiguration(&config), 0);
   EXPECT_EQ(config.unitCount, 2);
   EXPECT_EQ(config.unit[1].cardIndex, 2u);
-  EXPECT_EQ(api->RunBootDiagnostics(1), FENNERR_CARD_RANGE);
+  EXPECT_EQ(api->RunBootDiagnostics(1), ERRVAL_FENNOC_CARD_RANGE);
   EXPECT_EQ(api->RunBootDiagnostics(2), 0);
 }
 

@@ -59,7 +59,7 @@ TEST(FennDescription, GoodLinesAreTakenAndBadOnesRefused) {
 TEST(FennDescription, FailSkipsItsGoodCallsThenFailsCountTimes) {
   auto api = MakeRunningCards(2);
   ASSERT_TRUE(api->Describe("fail RunBootDiagnostics 1 0x10003 skip 2 count 2"));
-  const ERRVAL expected[] = {0, 0, FENNERR_QUEUE_FULL, FENNERR_QUEUE_FULL, 0};
+  const ERRVAL expected[] = {0, 0, ERRVAL_FENNOC_QUEUE_FULL, ERRVAL_FENNOC_QUEUE_FULL, 0};
   for (ERRVAL result : expected) {
     EXPECT_EQ(api->RunBootDiagnostics(0), 0);
     EXPECT_EQ(api->RunBootDiagnostics(1), result);
@@ -123,9 +123,9 @@ TEST_F(FennDescriptionFile, InitReadsTheFileAndAbsentMeansHealthy) {
   auto healthy = Card("");
   EXPECT_EQ(healthy->Init(), 0);
   auto described = Card("absent 1\nslot 2 0x35\ninit 0x10009\nbudget 10\n");
-  EXPECT_EQ(described->Init(), FENNERR_INIT_2);
+  EXPECT_EQ(described->Init(), ERRVAL_FENNOC_INIT_2);
   EXPECT_TRUE(described->Initialised());  // the card works either way
-  EXPECT_EQ(described->RunBootDiagnostics(1), FENNERR_CARD_RANGE);
+  EXPECT_EQ(described->RunBootDiagnostics(1), ERRVAL_FENNOC_CARD_RANGE);
   EXPECT_EQ(described->SlotId(2), 0x35);
 }
 

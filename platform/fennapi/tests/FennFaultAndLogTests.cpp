@@ -1,6 +1,7 @@
 // Injected faults, the call log, the factory and the Z80 execution seam.
 #include <gtest/gtest.h>
 
+#include "foundation/Errval.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/fennapi/tests/FennTestSupport.h"
 
@@ -13,7 +14,7 @@ std::vector<ERRVAL> RunBootDiagnosticsTimes(cFennAPI& api, u32 card, int times) 
 }
 
 TEST(FennFaults, NthCallAlwaysAndNextCalls) {
-  constexpr ERRVAL T = FENNERR_COMMAND_TIMEOUT;
+  constexpr ERRVAL T = ERRVAL_FENNOC_COMMAND_TIMEOUT;
   struct Case {
     const char* name;
     FennFaultMode mode;
@@ -37,22 +38,22 @@ TEST(FennFaults, NthCallAlwaysAndNextCalls) {
 
 TEST(FennFaults, AFailedCallChangesNothingAndIsLogged) {
   auto api = MakeRunningCards(1);
-  const u32 id = api->InjectFault({FennOp::WriteCardMemory, -1, FennFaultMode::Always, 0, FENNERR_QUEUE_FULL});
-  EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), FENNERR_QUEUE_FULL);
+  const u32 id = api->InjectFault({FennOp::WriteCardMemory, -1, FennFaultMode::Always, 0, ERRVAL_FENNOC_QUEUE_FULL});
+  EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), ERRVAL_FENNOC_QUEUE_FULL);
   EXPECT_EQ(api->CardWord(0, 0, 0x10), 0u);
   api->RemoveFault(id);
   EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), 0);
   EXPECT_EQ(api->CardWord(0, 0, 0x10), 5u);
   const auto calls = api->Calls();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[1].result, FENNERR_QUEUE_FULL);
+  EXPECT_EQ(calls[1].result, ERRVAL_FENNOC_QUEUE_FULL);
   EXPECT_EQ(calls[2].result, 0);
 }
 
 TEST(FennFaults, InitCanFail) {
   cFennAPI api(nullptr, 1);
-  api.InjectFault({FennOp::Init, -1, FennFaultMode::NextCalls, 1, -1});
-  EXPECT_EQ(api.Init(), -1);
+  api.InjectFault({FennOp::Init, -1, FennFaultMode::NextCalls, 1, ERRVAL_UNDEFINED});
+  EXPECT_EQ(api.Init(), ERRVAL_UNDEFINED);
   EXPECT_FALSE(api.Initialised());
   EXPECT_EQ(api.Init(), 0);
 }

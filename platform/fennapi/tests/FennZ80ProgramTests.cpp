@@ -131,17 +131,17 @@ TEST(FennZ80Programs, AProgramOfItsOwnStopsTheStandardCodeUntilTheNextDownload) 
   const u8 byte = 0x5A;
   const int source = 0;
   ASSERT_TRUE(WriteThroughZ80(*api, 0, 0x4000, 0x11));
-  EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4000, 1, &byte), FENNERR_COMMAND_TIMEOUT);
-  EXPECT_EQ(api->SendZ80Command(0, 0, 0, &byte, 1), FENNERR_COMMAND_TIMEOUT);
-  EXPECT_EQ(api->LoadChipProgram(0, 0, 1, &source), FENNERR_COMMAND_TIMEOUT);
-  EXPECT_EQ(api->StartZ80Program(0, 0, 0x4000, 0, 0, 0), FENNERR_COMMAND_TIMEOUT);
+  EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4000, 1, &byte), ERRVAL_FENNOC_COMMAND_TIMEOUT);
+  EXPECT_EQ(api->SendZ80Command(0, 0, 0, &byte, 1), ERRVAL_FENNOC_COMMAND_TIMEOUT);
+  EXPECT_EQ(api->LoadChipProgram(0, 0, 1, &source), ERRVAL_FENNOC_COMMAND_TIMEOUT);
+  EXPECT_EQ(api->StartZ80Program(0, 0, 0x4000, 0, 0, 0), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   EXPECT_EQ(api->WriteZ80Memory(0, 1, 0, 0x4000, 1, &byte), 0);  // the other Z80 still serves
   ASSERT_EQ(api->DownloadCode(0), 0);
   EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4001, 1, &byte), 0);
   EXPECT_EQ(api->Z80Byte(0, 0, 0, 0x4000), 0x11);
   // Held and released with the standard code's mark intact, the standard code resumes.
   ASSERT_EQ(api->HoldZ80Reset(0, 0), 0);
-  EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4001, 1, &byte), FENNERR_COMMAND_TIMEOUT);
+  EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4001, 1, &byte), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   ASSERT_EQ(api->ReleaseZ80Reset(0, 0), 0);
   EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4001, 1, &byte), 0);
 }
@@ -214,7 +214,7 @@ TEST(FennZ80Programs, AHungChipBusStopsChipAccessesOfItsZ80Only) {
   auto api = MakeRunningCards(1, EmulatedZ80s());
   ASSERT_TRUE(api->Describe("hang chipbus 0 1"));
   const u8 byte = 7;
-  EXPECT_EQ(api->WriteZ80Memory(0, 1, 0, 0x8B0A, 1, &byte), FENNERR_COMMAND_TIMEOUT);
+  EXPECT_EQ(api->WriteZ80Memory(0, 1, 0, 0x8B0A, 1, &byte), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   EXPECT_EQ(api->WriteZ80Memory(0, 1, 0, 0x4000, 1, &byte), 0);
   EXPECT_EQ(api->WriteZ80Memory(0, 0, 0, 0x8B0A, 1, &byte), 0);
   EXPECT_FALSE(RunAdfTest(*api, 3).finished);
