@@ -156,6 +156,12 @@ void cPartition::mUnmuteForDeletion() {
   SendNotification(RESPONSE_PARTITION_MUTE, 0);
 }
 
+void cPartition::SetMute(bool mute) {
+  ApplyMute(mute);
+  mMute.store(mute ? 1 : 0);
+  mSystem->StorePartitionMute(mUnit, mIndex, mute);
+}
+
 void cPartition::ApplyMute(bool mute) {
   const u32 inputMask = mDescriptor[MD_INPUT_MUTE_MASK];
   const u32 outputMask = mDescriptor[MD_OUTPUT_MUTE_MASK];

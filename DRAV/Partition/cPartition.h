@@ -144,12 +144,18 @@ class cPartition : public cParameterOwner,
 
   ERRVAL GetDSPError() const { return mDSPError.load(); }
   u32 GetRefusedChipCommands() const { return mRefusedChipCommands.load(); }
+  // Dirty passes skipped because a chip command failed; cleared by a successful load.
+  u32 GetSkippedRuns() const { return mSkippedRuns.load(); }
+  void CountSkippedRun() { mSkippedRuns.fetch_add(1); }
+  void ClearSkippedRuns() { mSkippedRuns.store(0); }
   u32 GetBackgroundRounds() const { return mRounds.load(); }
 
   // Copies the partition's state into the system database.
   void StoreState();
   // Mutes (true) or unmutes both shells for a partition mute (reason 32).
   void ApplyMute(bool mute);
+  // The partition mute: the shells, the partition's mark and the database's record.
+  void SetMute(bool mute);
   void SendNotification(u32 type, u32 word, u32 originatorTag = 0);
 
  private:
@@ -237,6 +243,7 @@ class cPartition : public cParameterOwner,
   std::atomic<ERRVAL> mLoadResult{0};
   std::atomic<u32> mRounds{0};
   std::atomic<u32> mRefusedChipCommands{0};
+  std::atomic<u32> mSkippedRuns{0};
   std::atomic<ERRVAL> mDSPError{0};
   u32 mDSPBaseAddress;
   u8 mDoubleSpeed;

@@ -181,9 +181,7 @@ ERRVAL cPartition::mCmdPartitionMute(cCommand* command) {
     mAutomationRequest->ownMuteValue = mute->mute;
     ReleaseAutomationRecord();
   }
-  ApplyMute(on);
-  mMute.store(on ? 1 : 0);
-  mSystem->StorePartitionMute(mUnit, mIndex, on);
+  SetMute(on);
   SendNotification(RESPONSE_PARTITION_MUTE, on ? 1 : 0);
   mUnitLink->SetPartitionMute(mIndex, on);
   return 0;

@@ -122,6 +122,7 @@ ERRVAL cProgramLayer::mProgramJob(cPartition& partition) {
   }
   partition.SetCurrentProgram(mPending.family, mPending.number);
   partition.StoreState();
+  partition.ClearSkippedRuns();
   partition.SetRunning(true);
   return ERRVAL_OK;
 }
@@ -148,6 +149,7 @@ ERRVAL cProgramLayer::mAlgorithmJob(cPartition& partition) {
   partition.SetCurrentProgram(PROGRAM_FAMILY_ALGORITHM, mPending.number);
   partition.SetCompareMode(false);
   partition.StoreState();
+  partition.ClearSkippedRuns();
   partition.SetRunning(true);
   LogText("\tAlg %u->Card:%u Mach:%u\n", mPendingIndex, unit, machine);
   return ERRVAL_OK;

@@ -15,6 +15,7 @@ class cAlgorithm;
 class cAlgorithmLibrary;
 class cCorvathFileStruct;
 class iPartitionPrograms;
+struct PARTITION_AUTOMATION_REQUEST;
 
 class cProgramLayer final : public iPartitionLoader {
  public:
@@ -30,9 +31,9 @@ class cProgramLayer final : public iPartitionLoader {
   ERRVAL SaveProgram(cPartition& partition, cCommand* command) override;
   ERRVAL EnterCompare(cPartition& partition) override;
   ERRVAL LeaveCompare(cPartition& partition) override;
-  void HandleAutomation(cPartition&, u32) override {}
-  void SessionOpened(cPartition&) override {}
-  void SessionClosed(cPartition&) override {}
+  void HandleAutomation(cPartition& partition, u32 flag) override;
+  void SessionOpened(cPartition& partition) override;
+  void SessionClosed(cPartition& partition) override;
   void ShutdownAlgorithm(cPartition& partition) override;
 
   // Writes the running algorithm's program object into the image (402 without one).
@@ -45,6 +46,16 @@ class cProgramLayer final : public iPartitionLoader {
   bool IsBackupArmed() const { return mBackupArmed.load() != 0; }
 
  private:
+  // Background rounds (cProgramLayerRounds.cpp).
+  void mDirtyPass(cPartition& partition);
+  void mUnmuteRound(cPartition& partition);
+  void mBackupRound(cPartition& partition);
+  ERRVAL mWriteBackup(cPartition& partition);
+  // Automation flag bits (cProgramLayerAutomation.cpp).
+  void mAutomationStateChanged(cPartition& partition, PARTITION_AUTOMATION_REQUEST* record);
+  void mTimecodeTick(cPartition& partition, PARTITION_AUTOMATION_REQUEST* record);
+  void mMidiAutomation(cPartition& partition, PARTITION_AUTOMATION_REQUEST* record);
+
   ERRVAL mProgramJob(cPartition& partition);
   ERRVAL mAlgorithmJob(cPartition& partition);
   ERRVAL mLoadFromBackup(cPartition& partition, u32 algorithmIndex);
@@ -83,4 +94,6 @@ class cProgramLayer final : public iPartitionLoader {
   std::atomic<u8> mUnmuteArmed{0};
   std::atomic<u32> mUnmuteCountdown{0};
   std::atomic<u8> mBackupArmed{0};
+  std::atomic<u8> mFirstRun{0};     // the next dirty pass is the algorithm's first
+  std::atomic<u32> mChangeTime{0};  // tick of the last change of a stored value
 };

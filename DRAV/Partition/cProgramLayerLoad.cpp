@@ -55,13 +55,6 @@ void cProgramLayer::mMute(cPartition& partition, bool mute) {
   }
 }
 
-void cProgramLayer::RunRound(cPartition& partition) {
-  if (mUnmuteArmed.load() == 0) return;
-  if (mUnmuteCountdown.load() > 0 && mUnmuteCountdown.fetch_sub(1) > 1) return;
-  mUnmuteArmed.store(0);
-  mMute(partition, false);
-}
-
 ERRVAL cProgramLayer::mRestore(cPartition& partition, cCorvathFileStruct* image, u32 index,
                                u8* sameAlgorithm) {
   const u32 start = image->GetPosition();
@@ -212,8 +205,12 @@ ERRVAL cProgramLayer::mStartBuilt(cPartition& partition) {
   if (err == ERRVAL_OK) err = algorithm->SystemInit(partition.GetDSPBaseAddress());
   // A download or start command that failed is latched in the partition, not answered.
   if (err == ERRVAL_OK) err = partition.GetDSPError();
-  if (err != ERRVAL_OK) ErrorMessage(err, "From algorithm init\n");
-  return err;
+  if (err != ERRVAL_OK) {
+    ErrorMessage(err, "From algorithm init\n");
+    return err;
+  }
+  mFirstRun.store(1);
+  return ERRVAL_OK;
 }
 
 void cProgramLayer::mShutdownRunning(cPartition& partition) {

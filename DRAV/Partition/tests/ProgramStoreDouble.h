@@ -2,6 +2,7 @@
 // The preset library as the program layer sees it, in memory: stored programs with their
 // information and family version, temporary programs by name, unit and partition, and a
 // lock that a test can hold from another thread.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -77,7 +78,10 @@ class cProgramStoreDouble final : public iPartitionPrograms {
   ERRVAL WriteTempProgram(const char* prefix, u32 unit, u32 partition,
                           cCorvathFileStruct* image) override {
     std::lock_guard lock(mData);
+    ++mTempAttempts;
+    if (failTempWrites.load() != 0) return ERRVAL_FILE_WRITE;
     mTemp[{prefix, unit, partition}].assign(image->GetData(), image->GetData() + image->GetSize());
+    ++mTempWrites[prefix];
     return ERRVAL_OK;
   }
   ERRVAL ReadTempProgram(const char* prefix, u32 unit, u32 partition,
@@ -95,11 +99,20 @@ class cProgramStoreDouble final : public iPartitionPrograms {
     std::lock_guard lock(mData);
     return mPrograms[{bank, program}];
   }
+  u32 TempWrites(const std::string& prefix) {
+    std::lock_guard lock(mData);
+    return mTempWrites[prefix];
+  }
+  u32 TempWriteAttempts() {
+    std::lock_guard lock(mData);
+    return mTempAttempts;
+  }
   bool HasTemp(const std::string& prefix, u32 unit, u32 partition) {
     std::lock_guard lock(mData);
     return mTemp.count({prefix, unit, partition}) != 0;
   }
 
+  std::atomic<u8> failTempWrites{0};
   // A file version whose parameter images are the 4-byte ones.
   static constexpr u32 STORED_FILE_VERSION = 20;
 
@@ -116,4 +129,6 @@ class cProgramStoreDouble final : public iPartitionPrograms {
   std::mutex mData;
   std::map<std::pair<u32, u32>, STORED> mPrograms;
   std::map<std::tuple<std::string, u32, u32>, std::vector<u8>> mTemp;
+  std::map<std::string, u32> mTempWrites;
+  u32 mTempAttempts = 0;
 };
