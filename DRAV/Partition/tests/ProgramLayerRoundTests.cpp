@@ -1,6 +1,7 @@
 // The background rounds and the automation requests of the program layer: changes that
 // reach the dirty pass, the backup three seconds after the last change, a busy or failing
 // library, a failed chip, the automation flag bits with a real record lock, and sessions.
+#include <cmath>
 #include <mutex>
 
 #include "DRAV/Partition/tests/ProgramLayerFixture.h"
@@ -61,6 +62,46 @@ class ProgramLayerRoundTest : public ProgramLayerTest {
 
   cAutomationDouble automationDouble;
 };
+
+TEST_F(ProgramLayerRoundTest, ValueSetByCommandReachesTheCardWithinTwoRounds) {
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  WaitRounds(2);
+  const AES_VALIDITY_RECORD none[kAESinputs] = {};
+  const auto cells = [&] {
+    mixer.RunPeriodicPass(none);
+    return std::vector<double>{card.MixerCoefficient(0, 0, 0, 0), card.MixerCoefficient(0, 0, 0, 1)};
+  };
+  EXPECT_EQ(cells(), (std::vector<double>{1.0, 0.0})) << "channel 0 on the left";
+  // Input-shell parameter 1: channel 0's position, to the right.
+  cParameterCommand set(CMD_SET_PARAMETER_VALUE, TARGET_INPUT_SHELL, 0, partition->GetTag(),
+                        MATCH_ANY_TAG, MATCH_ANY_TAG, 0, 1, 100, 0);
+  ASSERT_EQ(Run(set), 0);
+  WaitRounds(2);
+  const std::vector<double> after = cells();
+  EXPECT_NEAR(after[0], 0.0, 1e-9);
+  EXPECT_NEAR(after[1], 1.0, 1e-9);
+}
+
+TEST_F(ProgramLayerRoundTest, InputAssignmentResendsTheInputShellInTheNextPass) {
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  WaitRounds(2);
+  const AES_VALIDITY_RECORD none[kAESinputs] = {};
+  const auto cells = [&] {
+    mixer.RunPeriodicPass(none);
+    return std::vector<double>{card.MixerCoefficient(0, 0, 0, 0), card.MixerCoefficient(0, 0, 0, 1),
+                               card.MixerCoefficient(0, 0, 1, 0), card.MixerCoefficient(0, 0, 1, 1)};
+  };
+  EXPECT_EQ(cells(), (std::vector<double>{1.0, 0.0, 0.0, 1.0}));
+  u32 busses[UNIT_BUS_COUNT];
+  std::fill(std::begin(busses), std::end(busses), UNIT_BUS_NONE);
+  busses[0] = 1;  // the machine's two unit inputs swap their buses
+  busses[1] = 0;
+  partition->SignalInputBusses(busses);
+  WaitRounds(3);
+  EXPECT_EQ(cells(), (std::vector<double>{0.0, 1.0, 1.0, 0.0}));
+}
 
 TEST_F(ProgramLayerRoundTest, OneBackupThreeSecondsAfterTheLastOfTenChanges) {
   unit.mGroup.store(3);

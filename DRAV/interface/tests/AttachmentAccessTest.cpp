@@ -30,7 +30,9 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     done = true;
   });
   u32 changes = 0;
-  while (!done.load() || TakeAttachmentChange(record).changed) {
+  // Until the writer has ended and no change is left; every change taken is counted.
+  for (bool writing = true; writing;) {
+    writing = !done.load();
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];
     std::snprintf(expected, sizeof expected, "%d", snapshot.value);
@@ -38,7 +40,10 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
       EXPECT_STREQ(snapshot.shortDisplay, expected);
     }
     EXPECT_EQ(std::strlen(snapshot.longName), sizeof snapshot.longName - 1);
-    if (TakeAttachmentChange(record).changed) ++changes;
+    if (TakeAttachmentChange(record).changed) {
+      ++changes;
+      writing = true;
+    }
   }
   writer.join();
   EXPECT_GE(changes, 1u);
