@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "microviewer/CDlmuPage.h"
@@ -136,48 +137,45 @@ void CWcsPage::OffsetChanged(const std::string& text) {
 }
 
 void CWcsPage::Offset() {
-  const int s = mEditableStep();
   long long value = 0;
-  if (s < 0 || !mImage.GetStep(static_cast<u32>(s)).hasXmoq ||
-      !ParseDecimal(mControls.offset, false, 0, UINT32_MAX, value)) {
-    return;
-  }
-  mImage.SetXmoqOffset(mImage.GetStep(static_cast<u32>(s)).xmoqNumber, static_cast<u32>(value));
-  mImage.ForgetStep(static_cast<u32>(s));
-  mAfterEdit();
+  if (!ParseDecimal(mControls.offset, false, 0, UINT32_MAX, value)) return;
+  mXmoqEdit([&](u32 entry) { mImage.SetXmoqOffset(entry, static_cast<u32>(value)); });
 }
 
-void CWcsPage::ReadAdfChosen(int index) {
-  const int s = mEditableStep();
-  if (s < 0 || index < 0) return;
-  mControls.readAdf = index;
-  mImage.SetOperand(static_cast<u32>(s), static_cast<u32>(index));
-  mAfterEdit();
-}
+void CWcsPage::ReadAdfChosen(int index) { mComboEdit(index, mControls.readAdf, &CChipImage::SetOperand); }
 
-void CWcsPage::WriteAdfChosen(int index) {
-  const int s = mEditableStep();
-  if (s < 0 || index < 0) return;
-  mControls.writeAdf = index;
-  mImage.SetStore(static_cast<u32>(s), static_cast<u32>(index));
-  mAfterEdit();
-}
+void CWcsPage::WriteAdfChosen(int index) { mComboEdit(index, mControls.writeAdf, &CChipImage::SetStore); }
 
 void CWcsPage::MemAdfChosen(int index) {
-  const int s = mEditableStep();
-  if (s < 0 || index < 0 || !mImage.GetStep(static_cast<u32>(s)).hasXmoq) return;
-  mControls.memAdf = index;
-  mImage.SetXmoqRegister(mImage.GetStep(static_cast<u32>(s)).xmoqNumber, static_cast<u32>(index));
-  mImage.ForgetStep(static_cast<u32>(s));
-  mAfterEdit();
+  if (index < 0) return;
+  mXmoqEdit([&](u32 entry) {
+    mControls.memAdf = index;
+    mImage.SetXmoqRegister(entry, static_cast<u32>(index));
+  });
 }
 
 void CWcsPage::MemWrite(bool checked) {
+  mXmoqEdit([&](u32 entry) {
+    mControls.memWrite = checked;
+    mImage.SetMemWrite(entry, checked);
+  });
+}
+
+void CWcsPage::mXmoqEdit(const std::function<void(u32 entry)>& edit) {
   const int s = mEditableStep();
-  if (s < 0 || !mImage.GetStep(static_cast<u32>(s)).hasXmoq) return;
-  mControls.memWrite = checked;
-  mImage.SetMemWrite(mImage.GetStep(static_cast<u32>(s)).xmoqNumber, checked);
+  if (s < 0) return;
+  const WcsStep& step = mImage.GetStep(static_cast<u32>(s));
+  if (!step.hasXmoq) return;
+  edit(step.xmoqNumber);
   mImage.ForgetStep(static_cast<u32>(s));
+  mAfterEdit();
+}
+
+void CWcsPage::mComboEdit(int index, int& field, void (CChipImage::*edit)(u32, u32)) {
+  const int s = mEditableStep();
+  if (s < 0 || index < 0) return;
+  field = index;
+  (mImage.*edit)(static_cast<u32>(s), static_cast<u32>(index));
   mAfterEdit();
 }
 

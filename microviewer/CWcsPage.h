@@ -3,6 +3,7 @@
 // controls as loaded from the selected step, and the actions of its controls. A front end shows
 // the state and calls the actions; while the page loads its controls it tells the front end
 // each value (iWcsControlSink), and edits that a control reports back meanwhile change nothing.
+#include <functional>
 #include <string>
 
 #include "microviewer/CWcsList.h"
@@ -91,6 +92,10 @@ class CWcsPage : public iChipImagePage {
   void mAfterEdit();
   // A check box that sets one bit of the selected step.
   void mBoxEdit(bool checked, bool& field, void (CChipImage::*edit)(u32, bool));
+  // A register combo that sets one register of the selected step.
+  void mComboEdit(int index, int& field, void (CChipImage::*edit)(u32, u32));
+  // An edit of the selected step's XMOQ entry (by its entry number); nothing without one.
+  void mXmoqEdit(const std::function<void(u32 entry)>& edit);
 
   CChipImage& mImage;
   CWcsList mList;

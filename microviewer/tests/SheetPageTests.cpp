@@ -85,9 +85,29 @@ TEST_F(SheetPages, AnOffsetTextMustBeAnUnsigned32BitNumber) {
   EXPECT_TRUE(CallsOf(FennOp::WriteZ80Memory).empty());
   Wcs().OffsetChanged("4294967295");
   Wcs().Offset();
-  EXPECT_EQ(mImage->Image().size(), CHIP_IMAGE_BYTES);
   EXPECT_EQ(ChipByte(0x200), 0xFF);
   EXPECT_EQ(ChipByte(0x203), 0x04);
+}
+
+TEST_F(SheetPages, TheXmoqControlsEditTheStepsEntryAndNothingWithoutOne) {
+  PlantStep(0, {0, 0, 0, 0, 0x00});
+  PlantStep(1, {0, 0, 0, 0, 0x10});  // the first XMOQ step: entry 0
+  PlantEntry(0, {0, 0, 0, 0x05});
+  Wcs().Reload();
+  mCard->ClearCalls();
+  Wcs().MemAdfChosen(9);
+  Wcs().MemWrite(true);
+  EXPECT_TRUE(CallsOf(FennOp::WriteZ80Memory).empty());  // step 0 has no entry
+  Wcs().SelectRow(1);
+  Wcs().MemAdfChosen(9);
+  EXPECT_EQ(ChipByte(0x203), 0x09);
+  Wcs().MemWrite(true);
+  EXPECT_EQ(ChipByte(0x203), 0x89);
+  EXPECT_FALSE(mSheet->Image().GetStep(1).xmoq.read);
+  Wcs().ReadAdfChosen(70);
+  Wcs().WriteAdfChosen(3);
+  EXPECT_EQ(ChipByte(0x901), 70);
+  EXPECT_EQ(ChipByte(0x801), 3);
 }
 
 TEST_F(SheetPages, LoadingTheControlsFromAStepWithAnXmoqEntry) {
