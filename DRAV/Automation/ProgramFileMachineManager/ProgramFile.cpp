@@ -158,15 +158,20 @@ ERRVAL CheckProgramFile(const std::vector<u8>& file) {
   }
   frameStarts.push_back(static_cast<u32>(size));
 
+  // Each kind's events in time order, program events at frame starts.
+  u32 last = 0;
   for (u32 i = 0; i < h.programCount; ++i) {
     const AUTOMATION_EVENT e = GetEvent(&file[PROGRAM_FILE_HEADER_SIZE + AUTOMATION_EVENT_SIZE * i]);
-    if (e.kind != RECORD_PROGRAM_CHANGE ||
+    if (e.kind != RECORD_PROGRAM_CHANGE || e.start < last ||
         !std::binary_search(frameStarts.begin(), frameStarts.end(), e.frameOffset))
       return ERRVAL_FILE_TRUNCATED;
+    last = e.start;
   }
+  last = 0;
   for (u32 i = 0; i < h.muteCount; ++i) {
-    if (GetEvent(&file[h.muteOffset + AUTOMATION_EVENT_SIZE * i]).kind != RECORD_MUTE_CHANGE)
-      return ERRVAL_FILE_TRUNCATED;
+    const AUTOMATION_EVENT e = GetEvent(&file[h.muteOffset + AUTOMATION_EVENT_SIZE * i]);
+    if (e.kind != RECORD_MUTE_CHANGE || e.start < last) return ERRVAL_FILE_TRUNCATED;
+    last = e.start;
   }
   return 0;
 }

@@ -84,8 +84,8 @@ std::vector<u8> BuildProgramFile(std::vector<AUTOMATION_EVENT> programs,
                                  const std::vector<u8>& frames);
 
 // 0 for a file playback can follow; 4 for a wrong magic or version; 2 for anything else
-// that does not follow the layout (counts, offsets, index, event kinds, frame offsets that
-// are not frame starts, frames that overrun the file, counts outside 1 to 176, slots
+// that does not follow the layout (counts, offsets, index, event kinds, events of a kind
+// out of time order, frame offsets that are not frame starts, frames that overrun the file, counts outside 1 to 176, slots
 // outside the 176).
 ERRVAL CheckProgramFile(const std::vector<u8>& file);
 

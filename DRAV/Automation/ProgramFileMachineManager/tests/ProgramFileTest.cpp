@@ -79,12 +79,15 @@ TEST(ProgramFile, DamagedFilesAreRefused) {
 TEST(ProgramFile, AtEqualTimesTheProgramEventComesFirstInTheIndex) {
   const std::vector<AUTOMATION_EVENT> programs = {{0, 0, 500, 1, 0, 0}, {0, 500, AUTOMATION_TIME_OPEN, 2, 0, 0}};
   const std::vector<AUTOMATION_EVENT> mutes = {{1, 0, AUTOMATION_TIME_OPEN, 0, 0, 0},
-                                               {1, 500, AUTOMATION_TIME_OPEN, 1, 0, 0},
-                                               {1, 200, AUTOMATION_TIME_OPEN, 0, 0, 0}};
-  EXPECT_EQ((std::vector<u32>{0, 2, 4, 1, 3}), BuildIndex(programs, mutes));
-  const std::vector<u8> file = BuildProgramFile(programs, mutes, {});
+                                               {1, 200, AUTOMATION_TIME_OPEN, 1, 0, 0},
+                                               {1, 500, AUTOMATION_TIME_OPEN, 0, 0, 0}};
+  EXPECT_EQ((std::vector<u32>{0, 2, 3, 1, 4}), BuildIndex(programs, mutes));
+  std::vector<u8> file = BuildProgramFile(programs, mutes, {});
   EXPECT_EQ(0, CheckProgramFile(file));
-  EXPECT_EQ(4u, GetLittleU32(&file[GetHeader(file.data()).indexOffset + 8]));
+  EXPECT_EQ(1u, GetLittleU32(&file[GetHeader(file.data()).indexOffset + 12]));
+  // Events of one kind out of time order cannot be played.
+  PutTime24(&file[GetHeader(file.data()).muteOffset + AUTOMATION_EVENT_SIZE + 4], 600);
+  EXPECT_EQ(ERRVAL_FILE_TRUNCATED, CheckProgramFile(file));
 }
 
 }  // namespace
