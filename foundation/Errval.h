@@ -90,6 +90,9 @@
   X(ERRVAL_WORD_CLOCK_LOSSES, 608)               \
   X(ERRVAL_NO_SESSION, 701)                      \
   X(ERRVAL_AUTOMATION_DRIVEN, 702)               \
+  X(ERRVAL_TIMECODE_RUNNING, 703)                \
+  X(ERRVAL_DROP_IN_TIMES, 706)                   \
+  X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \
   X(ERRVAL_IMAGE_TOO_BIG, 800)                   \
   X(ERRVAL_IMAGE_READ_SHORT, 801)                \
   X(ERRVAL_IMAGE_WRITE_SHORT, 802)               \

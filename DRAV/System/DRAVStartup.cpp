@@ -120,6 +120,8 @@ ERRVAL cDRAV::mLoadObjects() {
   SignalAllLeds(3);
   ERRVAL result = mAlgorithms.LoadAlgorithms();
   if (result == 0) {
+    mSystemDatabase.SetAlgorithmTable(mAlgorithms.GetAlgorithmTable(),
+                                      mAlgorithms.GetAlgorithmCount());
     SignalAllLeds(4);
     result = mPresets.Startup(mWriteableDrive, mSystemDrive, this);
   }

@@ -158,6 +158,7 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   void mHandleAsyncMessage(cAsyncMsg* message);
   int mLinkUp();
   void mLinkDown();
+  void mRestartStalledLink();
   std::string mStartupNotice();
 
   PELLORANID mLink;
