@@ -28,7 +28,9 @@ std::string cProgramLine::Text() {
   char text[96];
   if (bank < 0) {
     if (mPanel.CurrentAlgorithmID() == -1) return "No Program Loaded";
-    std::snprintf(text, sizeof text, "ALG: %.60s", mPanel.Core().CurrentAlgorithmName(unit, partition));
+    char name[64] = "";
+    mPanel.Core().CurrentAlgorithmName(unit, partition, name, sizeof name);
+    std::snprintf(text, sizeof text, "ALG: %s", name);
     return text;
   }
   const u32 number = static_cast<u32>(bank);
