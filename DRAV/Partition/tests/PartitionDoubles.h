@@ -148,8 +148,12 @@ inline ERRVAL RunOnPartition(cPartition& partition, cCommand& command) {
 // Records the loads and automation flags it is handed; a load can be held at a gate.
 class cLoaderDouble final : public iPartitionLoader {
  public:
-  cLoaderDouble() : mLoadEntered(CreateCorvathEvent()), mLoadGate(CreateCorvathEvent()) {}
+  cLoaderDouble()
+      : mLoadEntered(CreateCorvathEvent()),
+        mLoadGate(CreateCorvathEvent()),
+        mRoundRun(CreateCorvathEvent()) {}
   ~cLoaderDouble() {
+    DeleteCorvathEvent(mRoundRun);
     DeleteCorvathEvent(mLoadEntered);
     DeleteCorvathEvent(mLoadGate);
   }
@@ -167,7 +171,7 @@ class cLoaderDouble final : public iPartitionLoader {
     partition.SetRunning(true);
     return mLoadResult.load();
   }
-  void RunRound(cPartition&) override {}
+  void RunRound(cPartition&) override { SetCorvathEvent(mRoundRun); }
   ERRVAL SaveProgram(cPartition&, cCommand*) override { return 0; }
   ERRVAL EnterCompare(cPartition&) override { return 0; }
   ERRVAL LeaveCompare(cPartition&) override { return 0; }
@@ -193,6 +197,7 @@ class cLoaderDouble final : public iPartitionLoader {
   std::atomic<u32> mShutdowns{0};
   void* mLoadEntered;
   void* mLoadGate;
+  void* mRoundRun;  // set by every background round
 
  private:
   std::mutex mMutex;

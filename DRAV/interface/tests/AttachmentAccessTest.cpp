@@ -30,9 +30,10 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     done = true;
   });
   u32 changes = 0;
-  // Until the writer has ended and no change is left; every change taken is counted.
-  for (bool writing = true; writing;) {
-    writing = !done.load();
+  // Reads while the writer runs, then once more after it has ended, so the last write's
+  // change is always taken here, however the two threads are scheduled.
+  for (bool finished = false; !finished;) {
+    finished = done.load();
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];
     std::snprintf(expected, sizeof expected, "%d", snapshot.value);
@@ -40,10 +41,7 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
       EXPECT_STREQ(snapshot.shortDisplay, expected);
     }
     EXPECT_EQ(std::strlen(snapshot.longName), sizeof snapshot.longName - 1);
-    if (TakeAttachmentChange(record).changed) {
-      ++changes;
-      writing = true;
-    }
+    if (TakeAttachmentChange(record).changed) ++changes;
   }
   writer.join();
   EXPECT_GE(changes, 1u);
