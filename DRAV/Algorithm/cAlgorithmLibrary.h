@@ -17,6 +17,11 @@ class cAlgorithmLibrary {
     (void)algorithmId;
     return nullptr;
   }
+  // The family of an algorithm id; 0xFFFFFFFF (-1) when no loaded algorithm has it.
+  u32 GetAlgorithmFamily(u32 algorithmId) const {
+    (void)algorithmId;
+    return 0xFFFFFFFF;
+  }
   // Whether the algorithm that a stored program names runs at the given speed.
   bool FindPresetAlgorithm(const PresetInfoStructure* preset, u32 partitionType,
                            u8 doubleSpeed) const {

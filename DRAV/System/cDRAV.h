@@ -15,6 +15,7 @@
 #include "DRAV/Mixer/cGainTable.h"
 #include "DRAV/Parameter/iParameterSystem.h"
 #include "DRAV/Presets/cPresetLibrary.h"
+#include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "DRAV/State/SystemState.h"
 #include "DRAV/System/cDRAVioSink.h"
 #include "DRAV/System/cSineTable.h"
@@ -32,7 +33,8 @@ class cDSPunit;
 
 class cDRAV final : public iDRAVcommandInterface,
                     public iParameterSystem,
-                    private iCommandRouteContext {
+                    private iCommandRouteContext,
+                    private iPresetLibraryOwner {
  public:
   static constexpr ERRVAL kNotAvailable = 22;
   static constexpr u32 kMaxUnits = 3;
@@ -66,7 +68,7 @@ class cDRAV final : public iDRAVcommandInterface,
   virtual void BroadcastDSPfault(u32 unit, u32 z80, u32 chip, ERRVAL code, const char* text);
   virtual void BroadcastRestore(bool started);
   virtual void BroadcastJitter(bool jitter);
-  virtual void SignalAllLeds(u8 state);
+  void SignalAllLeds(u8 state) override;
 
   // --- iParameterSystem: tags, tables, speed and rate for parameters ---
   u32 CreateParameterTag() override { return CreateTag(); }
@@ -177,6 +179,17 @@ class cDRAV final : public iDRAVcommandInterface,
   iCommandUnit* RouteFindUnit(u32 unit) override;
   ERRVAL RouteSystemCommand(cCommand* command) override { return mSystemCommand(command); }
   void RouteAutomationCommand(cCommand* command) override { mAutomation.ProcessCommand(command); }
+
+  // iPresetLibraryOwner (DRAVPresetOwner.cpp)
+  void SetBootPartition(char drive) override { mSystemDatabase.SetBootPartition(drive); }
+  void SetCurrentSessionDirty(bool dirty) override { mSystemDatabase.SetCurrentSessionDirty(dirty); }
+  u32 GetAlgorithmFamily(u32 algorithmId) override { return mAlgorithms.GetAlgorithmFamily(algorithmId); }
+  ERRVAL ConvertProgramObject(cCorvathFileStruct* source, cCorvathFileStruct* destination) override;
+  ERRVAL CheckProgramReference(u32 bank, u32 program) override;
+  ERRVAL CheckBankReference(u32 bank) override;
+  ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
+  bool CheckStoredCards(SYSTEM_STATE* state) override;
+  void DefaultSystemState(SYSTEM_STATE* state) override;
 
   void mDeleteUnits();
   cDSPunit* mFirstUnit() const;

@@ -187,5 +187,5 @@ TEST_F(DRAVTest, DoubleSpeedChangeAnswersTheRestoreAndRecordingRefusesBankChange
   EXPECT_EQ(SendAndWait(drav, &clock), 0);
   cClearBankCommand clear(2048, USER_REGISTER_TYPE{});
   // No automation session records yet, so the bank operation itself answers.
-  EXPECT_EQ(SendAndWait(drav, &clear), 6);
+  EXPECT_EQ(SendAndWait(drav, &clear), 0);
 }

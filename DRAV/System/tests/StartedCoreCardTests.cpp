@@ -149,10 +149,11 @@ TEST_F(StartedCoreCardTest, EveryBlockHoldsItsProgramAndDefaultMapAfterStartup) 
 
     // Lit to 3 when the card is added; the start-up ends with its LED sequence.
     const std::vector<u8> leds = LedValues(card);
-    ASSERT_GE(leds.size(), 11u);
+    // The preset library reports its steps 5 to 7 while it loads the banks.
+    ASSERT_GE(leds.size(), 14u);
     EXPECT_EQ(leds.front(), 3);
-    const std::vector<u8> tail(leds.end() - 10, leds.end());
-    EXPECT_EQ(tail, (std::vector<u8>{1, 3, 4, 0, 7, 0, 7, 0, 7, 0})) << "card " << card;
+    const std::vector<u8> tail(leds.end() - 13, leds.end());
+    EXPECT_EQ(tail, (std::vector<u8>{1, 3, 4, 5, 6, 7, 0, 7, 0, 7, 0, 7, 0})) << "card " << card;
   }
 }
 
