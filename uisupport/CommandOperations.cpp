@@ -4,17 +4,10 @@
 #include <cstring>
 
 #include "DRAV/interface/Commands.h"
+#include "foundation/Errval.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cDRAVuserInterface.h"
 #include "uisupport/cSharedCommand.h"
-
-namespace {
-
-constexpr ERRVAL kNoPartition = -1;
-constexpr ERRVAL kNoDatabase = 5;
-constexpr ERRVAL kBadSoftRowSlot = 6;
-
-}  // namespace
 
 template <class C>
 ERRVAL cDRAVuserInterface::mSend(const C& command) {
@@ -106,13 +99,13 @@ ERRVAL cDRAVuserInterface::PartitionUnit(DSP_UNIT_ID unit, PARTITION_GROUP group
 }
 
 ERRVAL cDRAVuserInterface::SelectUnitInputs(DSP_UNIT_ID unit, const UNIT_INPUT_REQUEST* request) {
-  if (!request) return kNoPartition;
+  if (!request) return ERRVAL_UNDEFINED;
   return mSend(cUnitSelectInputCommand(unit, *request, false));
 }
 
 ERRVAL cDRAVuserInterface::SelectUnitOutputs(DSP_UNIT_ID unit,
                                              const UNIT_OUTPUT_REQUEST* request) {
-  if (!request) return kNoPartition;
+  if (!request) return ERRVAL_UNDEFINED;
   return mSend(cUnitSelectOutputCommand(unit, *request, false));
 }
 
@@ -291,7 +284,7 @@ ERRVAL cDRAVuserInterface::SetAutomationSafeMode(bool safe) {
 ERRVAL cDRAVuserInterface::LoadProgram(DSP_UNIT_ID unit, u32 partition, u32 bank, u32 program,
                                        USER_REGISTER_TYPE registerType) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   return mSend(cLoadProgramCommand(unit, tag, bank, program, registerType));
 }
 
@@ -299,7 +292,7 @@ ERRVAL cDRAVuserInterface::SaveProgram(DSP_UNIT_ID unit, u32 partition, u32 bank
                                        const char* name, const char* comment,
                                        USER_REGISTER_TYPE registerType, bool flag) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   auto shared = cSharedCommand::Copy(
       cSaveProgramCommand(unit, tag, bank, program, nullptr, nullptr, registerType, flag));
   auto& record = shared->As<cSaveProgramCommand>();
@@ -310,25 +303,25 @@ ERRVAL cDRAVuserInterface::SaveProgram(DSP_UNIT_ID unit, u32 partition, u32 bank
 
 ERRVAL cDRAVuserInterface::SetCompareMode(DSP_UNIT_ID unit, u32 partition, bool compare) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   return mSend(cSetCompareModeCommand(unit, tag, compare));
 }
 
 ERRVAL cDRAVuserInterface::LoadRawAlgorithm(DSP_UNIT_ID unit, u32 partition, u32 algorithmId) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   return mSend(cLoadRawAlgorithmCommand(unit, tag, algorithmId));
 }
 
 ERRVAL cDRAVuserInterface::SetSoftRowSlot(DSP_UNIT_ID unit, u32 partition, u32 slot,
                                           const SOFT_ROW_SLOT* data) {
-  if (slot >= SOFT_ROW_SLOT_COUNT || !data) return kBadSoftRowSlot;
+  if (slot >= SOFT_ROW_SLOT_COUNT || !data) return ERRVAL_OUT_OF_RANGE;
   SOFT_ROW_SLOT converted = *data;  // the caller's record stays as it is
   u32 tag;
   {
     cCoreAccess access(this);
     iDRAVsystemDatabase* database = access.Database();
-    if (!database) return kBadSoftRowSlot;
+    if (!database) return ERRVAL_OUT_OF_RANGE;
     tag = database->CurrentPartitionTag(unit, partition);
     if (converted.ownerClass == TARGET_INPUT_SHELL)
       converted.parameterIndex = database->GetInputParameterID(unit, partition, data->parameterIndex);
@@ -336,25 +329,25 @@ ERRVAL cDRAVuserInterface::SetSoftRowSlot(DSP_UNIT_ID unit, u32 partition, u32 s
       converted.parameterIndex =
           database->GetOutputParameterID(unit, partition, data->parameterIndex);
   }
-  if (!tag) return kBadSoftRowSlot;
+  if (!tag) return ERRVAL_OUT_OF_RANGE;
   return mSend(cSetSoftRowSlotCommand(unit, tag, slot, converted));
 }
 
 ERRVAL cDRAVuserInterface::SetPartitionMute(DSP_UNIT_ID unit, u32 partition, bool mute) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   return mSend(cSetPartitionMuteCommand(unit, tag, mute));
 }
 
 ERRVAL cDRAVuserInterface::SetGlobalMix(DSP_UNIT_ID unit, u32 partition, bool globalMix) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   return mSend(cSetGlobalMixCommand(unit, tag, globalMix));
 }
 
 ERRVAL cDRAVuserInterface::SetGlobalIO(DSP_UNIT_ID unit, u32 partition, bool globalIO) {
   u32 tag = mPartitionTag(unit, partition);
-  if (!tag) return kNoPartition;
+  if (!tag) return ERRVAL_UNDEFINED;
   return mSend(cSetGlobalIOCommand(unit, tag, globalIO));
 }
 
@@ -370,11 +363,11 @@ ERRVAL cDRAVuserInterface::mAttachParameter(COMMAND_TARGET target, DSP_UNIT_ID u
   {
     cCoreAccess access(this);
     iDRAVsystemDatabase* database = access.Database();
-    if (!database) return kNoPartition;
+    if (!database) return ERRVAL_UNDEFINED;
     partitionTag = database->CurrentPartitionTag(unit, partition);
     algorithmTag = database->CurrentAlgorithmTag(unit, partition);
   }
-  if (!partitionTag || !algorithmTag) return kNoPartition;
+  if (!partitionTag || !algorithmTag) return ERRVAL_UNDEFINED;
   return mSend(cParameterCommand(CMD_ATTACH_PARAMETER, target, unit, partitionTag, algorithmTag, MATCH_ANY_TAG, 0,
                                  parameterIndex, record));
 }
@@ -386,7 +379,7 @@ ERRVAL cDRAVuserInterface::AttachAlgorithmParameter(DSP_UNIT_ID unit, u32 partit
   {
     cCoreAccess access(this);
     iDRAVsystemDatabase* database = access.Database();
-    if (!database) return kNoPartition;
+    if (!database) return ERRVAL_UNDEFINED;
     ERRVAL converted =
         database->ConvertAlgorithmParameterID(unit, partition, type, number, &parameterIndex);
     if (converted) return converted;
@@ -407,7 +400,7 @@ ERRVAL cDRAVuserInterface::mAttachShellParameter(COMMAND_TARGET target, DSP_UNIT
   {
     cCoreAccess access(this);
     iDRAVsystemDatabase* database = access.Database();
-    if (!database) return kNoDatabase;
+    if (!database) return ERRVAL_NOT_FOUND;
     parameterIndex = target == TARGET_INPUT_SHELL
                          ? database->GetInputParameterID(unit, partition, index)
                          : database->GetOutputParameterID(unit, partition, index);
@@ -431,7 +424,6 @@ ERRVAL cDRAVuserInterface::AttachSoftRowParameter(DSP_UNIT_ID unit, u32 partitio
 }
 
 namespace {
-
 // A parameter command addressed by the attachment record's own address fields.
 cParameterCommand AddressedBy(const ParameterAttachmentStructure& record, COMMAND code,
                               s16 value, u32 driverTag) {
@@ -439,11 +431,10 @@ cParameterCommand AddressedBy(const ParameterAttachmentStructure& record, COMMAN
                            record.partitionTag, record.algorithmTag, record.objectTag,
                            record.objectIndex, record.parameterIndex, value, driverTag);
 }
-
 }  // namespace
 
 ERRVAL cDRAVuserInterface::DetachParameter(ParameterAttachmentStructure* record) {
-  if (!record) return kNoPartition;
+  if (!record) return ERRVAL_UNDEFINED;
   const ParameterAttachmentStructure& r = *record;
   return mSend(cParameterCommand(CMD_DETACH_PARAMETER, static_cast<COMMAND_TARGET>(r.ownerClass),
                                  r.unit, r.partitionTag, r.algorithmTag, r.objectTag,
@@ -452,14 +443,14 @@ ERRVAL cDRAVuserInterface::DetachParameter(ParameterAttachmentStructure* record)
 
 ERRVAL cDRAVuserInterface::AdjustLinearParameter(ParameterAttachmentStructure* record, s16 value,
                                                  bool asCore) {
-  if (!record) return kNoPartition;
+  if (!record) return ERRVAL_UNDEFINED;
   u32 driverTag = asCore ? CORE_ORIGINATOR_TAG : record->driverTag;
   return mSend(AddressedBy(*record, CMD_SET_PARAMETER_VALUE, value, driverTag));
 }
 
 ERRVAL cDRAVuserInterface::GetParameterDisplay(ParameterAttachmentStructure* record, s16 value,
                                                char* text) {
-  if (!record) return kNoPartition;
+  if (!record) return ERRVAL_UNDEFINED;
   auto shared = cSharedCommand::Copy(
       AddressedBy(*record, CMD_GET_PARAMETER_DISPLAY, value, record->driverTag));
   ERRVAL result = SendCommand(shared);

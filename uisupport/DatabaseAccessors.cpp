@@ -1,7 +1,8 @@
 // One accessor per system-database getter, each with its fixed answer when no database is
 // attached (before connecting, after disconnecting, or after the core went away), and the
 // accessors with built-in answers.
-#include "DRAV/Database/TerminatedText.h"
+#include "DRAV/interface/TerminatedText.h"
+#include "foundation/Errval.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -48,8 +49,9 @@ u32 cDRAVuserInterface::InputCardCount(DSP_UNIT_ID unit) {
 u32 cDRAVuserInterface::OutputCardCount() {
   return mRead(0u, [](Db& db) { return db.OutputCardCount(); });
 }
-const char* cDRAVuserInterface::InputCardName(DSP_UNIT_ID unit, u32 index) {
-  return mRead(kNoText, [&](Db& db) { return db.InputCardName(unit, index); });
+ERRVAL cDRAVuserInterface::InputCardName(DSP_UNIT_ID unit, u32 index, char* text, u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.InputCardName(unit, index, text, size); });
 }
 const char* cDRAVuserInterface::InputCardLongName(DSP_UNIT_ID unit, u32 index) {
   return mRead(kNoText, [&](Db& db) { return db.InputCardLongName(unit, index); });
@@ -98,7 +100,7 @@ ERRVAL cDRAVuserInterface::PartitionGroupInfo(bool doubleSpeed, u32 index, PARTI
                                               char* description, u32 descriptionSize,
                                               PartitionGroupInformation* information,
                                               u8* firstMask, u8* secondMask, bool* available) {
-  return mRead(ERRVAL{-1}, [&](Db& db) {
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     return db.PartitionGroupInfo(doubleSpeed, index, id, machineCount, name, nameSize,
                                  description, descriptionSize, information, firstMask,
                                  secondMask, available);
@@ -106,7 +108,7 @@ ERRVAL cDRAVuserInterface::PartitionGroupInfo(bool doubleSpeed, u32 index, PARTI
 }
 ERRVAL cDRAVuserInterface::GetSoftRowData(DSP_UNIT_ID unit, u32 partition, u32 slot,
                                           SOFT_ROW_SLOT* data) {
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.GetSoftRowData(unit, partition, slot, data); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.GetSoftRowData(unit, partition, slot, data); });
 }
 
 u32 cDRAVuserInterface::CurrentPartitionCount(DSP_UNIT_ID unit) {
@@ -130,10 +132,10 @@ u32 cDRAVuserInterface::CurrentUnitInput(DSP_UNIT_ID unit) {
   return mRead(0u, [&](Db& db) { return db.CurrentUnitInput(unit); });
 }
 ERRVAL cDRAVuserInterface::CurrentUnitInputs(DSP_UNIT_ID unit, UNIT_INPUT_REQUEST* request) {
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.CurrentUnitInputs(unit, request); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.CurrentUnitInputs(unit, request); });
 }
 ERRVAL cDRAVuserInterface::CurrentUnitOutputs(DSP_UNIT_ID unit, UNIT_OUTPUT_REQUEST* request) {
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.CurrentUnitOutputs(unit, request); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.CurrentUnitOutputs(unit, request); });
 }
 
 u32 cDRAVuserInterface::CurrentAlgorithmParameterCount(DSP_UNIT_ID unit, u32 partition,
@@ -148,12 +150,15 @@ ERRVAL cDRAVuserInterface::ConvertAlgorithmParameterID(DSP_UNIT_ID unit, u32 par
                                                        PARAMETER_TYPE type, u32 number,
                                                        u32* index) {
   if (index) *index = 0xFFFF;
-  return mRead(ERRVAL{5}, [&](Db& db) {
+  return mRead(ERRVAL_NOT_FOUND, [&](Db& db) {
     return db.ConvertAlgorithmParameterID(unit, partition, type, number, index);
   });
 }
-const char* cDRAVuserInterface::CurrentAlgorithmName(DSP_UNIT_ID unit, u32 partition) {
-  return mRead(kNoText, [&](Db& db) { return db.CurrentAlgorithmName(unit, partition); });
+ERRVAL cDRAVuserInterface::CurrentAlgorithmName(DSP_UNIT_ID unit, u32 partition, char* text,
+                                                u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED,
+               [&](Db& db) { return db.CurrentAlgorithmName(unit, partition, text, size); });
 }
 const char* cDRAVuserInterface::CurrentAlgorithmParameterName(DSP_UNIT_ID unit, u32 partition,
                                                               u32 index) {
@@ -174,15 +179,19 @@ s32 cDRAVuserInterface::CurrentAlgorithmID(DSP_UNIT_ID unit, u32 partition) {
 u32 cDRAVuserInterface::CurrentAlgorithmVersion(DSP_UNIT_ID unit, u32 partition) {
   return mRead(0u, [&](Db& db) { return db.CurrentAlgorithmVersion(unit, partition); });
 }
-const char* cDRAVuserInterface::CurrentInputParameterName(DSP_UNIT_ID unit, u32 partition,
-                                                          u32 index) {
-  return mRead(kNoText,
-               [&](Db& db) { return db.CurrentInputParameterName(unit, partition, index); });
+ERRVAL cDRAVuserInterface::CurrentInputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index,
+                                                     char* text, u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) {
+    return db.CurrentInputParameterName(unit, partition, index, text, size);
+  });
 }
-const char* cDRAVuserInterface::CurrentOutputParameterName(DSP_UNIT_ID unit, u32 partition,
-                                                           u32 index) {
-  return mRead(kNoText,
-               [&](Db& db) { return db.CurrentOutputParameterName(unit, partition, index); });
+ERRVAL cDRAVuserInterface::CurrentOutputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index,
+                                                      char* text, u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) {
+    return db.CurrentOutputParameterName(unit, partition, index, text, size);
+  });
 }
 u32 cDRAVuserInterface::CurrentInputParameterCount(DSP_UNIT_ID unit, u32 partition) {
   return mRead(0u, [&](Db& db) { return db.CurrentInputParameterCount(unit, partition); });
@@ -224,7 +233,7 @@ bool cDRAVuserInterface::TimecodeAutomationEnabled() {
 
 ERRVAL cDRAVuserInterface::GetCurrentSessionOffset(TIMECODE_STATUS* offset) {
   TIMECODE_STATUS value = 0;
-  ERRVAL result = mRead(ERRVAL{-1}, [&](Db& db) {
+  ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetSessionOffset();
     return ERRVAL{0};
   });
@@ -234,7 +243,7 @@ ERRVAL cDRAVuserInterface::GetCurrentSessionOffset(TIMECODE_STATUS* offset) {
 
 ERRVAL cDRAVuserInterface::GetCurrentSessionTimecodeRate(TIMECODE_RATE* rate) {
   TIMECODE_RATE value = TIMECODE_RATE_30;
-  ERRVAL result = mRead(ERRVAL{-1}, [&](Db& db) {
+  ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetSessionRate();
     return ERRVAL{0};
   });
@@ -244,7 +253,7 @@ ERRVAL cDRAVuserInterface::GetCurrentSessionTimecodeRate(TIMECODE_RATE* rate) {
 
 ERRVAL cDRAVuserInterface::GetAutomationMasterState(AUTOMATION_MASTER_STATE* state) {
   AUTOMATION_MASTER_STATE value = AUTOMATION_STOP;
-  ERRVAL result = mRead(ERRVAL{-1}, [&](Db& db) {
+  ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetMasterState();
     return ERRVAL{0};
   });
@@ -255,7 +264,7 @@ ERRVAL cDRAVuserInterface::GetAutomationMasterState(AUTOMATION_MASTER_STATE* sta
 ERRVAL cDRAVuserInterface::GetAutomationPartitionState(DSP_UNIT_ID unit, u32 partition,
                                                        PARTITION_AUTOMATION_STATE* state) {
   if (state) *state = PARTITION_NOT_AUTOMATED;
-  return mRead(ERRVAL{-1},
+  return mRead(ERRVAL_UNDEFINED,
                [&](Db& db) { return db.GetAutomationPartitionState(unit, partition, state); });
 }
 
@@ -267,7 +276,7 @@ ERRVAL cDRAVuserInterface::GetAutomationUndoStatus(DSP_UNIT_ID unit, u32 partiti
 
 ERRVAL cDRAVuserInterface::GetFlywheelCompensation(int* frames) {
   int value = 0;
-  ERRVAL result = mRead(ERRVAL{-1}, [&](Db& db) {
+  ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetAutomationFlywheelCompensation();
     return ERRVAL{0};
   });
@@ -277,7 +286,7 @@ ERRVAL cDRAVuserInterface::GetFlywheelCompensation(int* frames) {
 
 ERRVAL cDRAVuserInterface::GetAutomationSafeMode(bool* safe) {
   bool value = false;
-  ERRVAL result = mRead(ERRVAL{-1}, [&](Db& db) {
+  ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetAutomationSafeMode();
     return ERRVAL{0};
   });
@@ -294,20 +303,20 @@ s32 cDRAVuserInterface::CurrentSession() {
 
 ERRVAL cDRAVuserInterface::GetWorkingSessionName(char* text, u32 size) {
   CopyTerminated(text, size, "");
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.GetCurrentSessionName(text, size); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.GetCurrentSessionName(text, size); });
 }
 
 ERRVAL cDRAVuserInterface::GetWorkingSessionNotes(char* text, u32 size) {
   CopyTerminated(text, size, "");
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.GetCurrentSessionNotes(text, size); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.GetCurrentSessionNotes(text, size); });
 }
 
 ERRVAL cDRAVuserInterface::GetAutomationDropInTimes(TIMECODE_STATUS* in, TIMECODE_STATUS* out) {
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.GetAutomationDropInTimes(in, out); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.GetAutomationDropInTimes(in, out); });
 }
 
 ERRVAL cDRAVuserInterface::GetAutomationDropInEnable(bool* enabled) {
-  return mRead(ERRVAL{-1}, [&](Db& db) { return db.GetAutomationDropInEnable(enabled); });
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.GetAutomationDropInEnable(enabled); });
 }
 
 u32 cDRAVuserInterface::GetAutomationEventCount(DSP_UNIT_ID unit, u32 partition) {

@@ -5,6 +5,7 @@
 
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cSharedCommand.h"
 
@@ -89,10 +90,10 @@ cDRAVuserInterface::~cDRAVuserInterface() {
 
 ERRVAL cDRAVuserInterface::Startup() {
   cCoreAccess access(this);
-  if (!access.Core()) return 22;
+  if (!access.Core()) return ERRVAL_DRAV_UNAVAILABLE;
   if (!mMetersMutex) mMetersMutex = CreateCorvathMutex();
   if (!mCommandMutex) mCommandMutex = CreateCorvathMutex();
-  return mMetersMutex && mCommandMutex ? 0 : 8;
+  return mMetersMutex && mCommandMutex ? 0 : ERRVAL_SYNC_OBJECT;
 }
 
 bool cDRAVuserInterface::ConnectToCommandProcessor() {
@@ -159,7 +160,7 @@ bool cDRAVuserInterface::GetConnectionStatus() {
 
 ERRVAL cDRAVuserInterface::GetRunnableStatus() {
   cCoreAccess access(this);
-  return access.Core() ? access.Core()->GetRunnableStatus() : 22;
+  return access.Core() ? access.Core()->GetRunnableStatus() : ERRVAL_DRAV_UNAVAILABLE;
 }
 
 ERRVAL cDRAVuserInterface::DeleteDRAV() {
@@ -168,7 +169,7 @@ ERRVAL cDRAVuserInterface::DeleteDRAV() {
     cStateLock lock(this);
     core = mCore;
   }
-  if (!core) return 22;
+  if (!core) return ERRVAL_DRAV_UNAVAILABLE;
   // Not counted as in flight: the core detaches this object (DetachFromDRAV, which waits
   // for the calls in flight) while it is destroyed.
   core->DeleteDRAV();
@@ -223,20 +224,20 @@ ERRVAL cDRAVuserInterface::SendCommand(const std::shared_ptr<cSharedCommand>& co
     {
       cCoreAccess access(this);
       if (!access.Core() || !access.Connected()) {
-        result = 22;
+        result = ERRVAL_DRAV_UNAVAILABLE;
       } else if (!command->CompletionEvent()) {
-        result = 8;
+        result = ERRVAL_SYNC_OBJECT;
       } else {
         queued =
             access.Core()->QueueCommand(record, command->CompletionEvent(), access.ClientTag());
-        result = queued ? 0 : 405;
+        result = queued ? 0 : ERRVAL_COMMAND_QUEUE_FULL;
       }
     }
     if (result == 0) {
       if (WaitForCorvathEvent(command->CompletionEvent(), record->timeout)) {
         result = record->result;
       } else {
-        result = 25;
+        result = ERRVAL_TIMED_OUT;
         AbandonedCommands().Keep(command);
       }
     }

@@ -51,8 +51,9 @@ ERRVAL cAlgorithm::Build(iParameterSystem* system, iAlgorithmPartition* partitio
   if (description->parameterCount != 0 && description->parameterTable == nullptr) {
     return ERRVAL_NOT_FOUND;
   }
+  // The main list holds at most kAutomatedParameters slots; rows past it keep their own.
   return BuildParameterList(description->parameterCount, description->parameterTable,
-                            mAutomationRecords, changedFlag);
+                            mAutomationRecords, changedFlag, kAutomatedParameters);
 }
 
 ERRVAL cAlgorithm::SystemInit(u32 dspBaseAddress) {
@@ -70,7 +71,7 @@ ERRVAL cAlgorithm::SystemInit(u32 dspBaseAddress) {
   const ERRVAL err = InitParameterList();
   if (err != 0) return err;
   for (u32 chip = 0; chip < chips; ++chip) LoadDatabase(chip);
-  if (!InitHook(mDescription)) return -1;
+  if (!InitHook(mDescription)) return ERRVAL_UNDEFINED;
   for (u32 chip = 0; chip < chips; ++chip) mSend(chip, cDSPcommand::Start());
   if (mAutomation != nullptr) mAutomation->SetActive(mUnit, mPartitionIndex, true);
   return 0;

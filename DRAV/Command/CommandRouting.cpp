@@ -4,22 +4,13 @@
 #include "DRAV/Command/iCommandUnit.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "foundation/CorvathLog.h"
-
-namespace {
-constexpr ERRVAL kBlockedWhileAutomated = 41;
-constexpr ERRVAL kUnknownCommand = 400;
-constexpr ERRVAL kUnknownTarget = 401;
-constexpr ERRVAL kNoAlgorithm = 402;
-constexpr ERRVAL kNoPartition = 403;
-constexpr ERRVAL kPartitionRingFull = 409;
-constexpr ERRVAL kUnitRingFull = 411;
-}  // namespace
+#include "foundation/Errval.h"
 
 std::optional<ERRVAL> RouteCommand(iCommandRouteContext& context, cCommand* command) {
   const ERRVAL status = context.RouteRunnableStatus();
   if (status != 0) return status;
   if (command->blockedWhileAutomated != 0 && context.RouteAutomationActive())
-    return kBlockedWhileAutomated;
+    return ERRVAL_AUTOMATION_ACTIVE;
 
   switch (command->target) {
     case TARGET_SYSTEM:
@@ -32,10 +23,10 @@ std::optional<ERRVAL> RouteCommand(iCommandRouteContext& context, cCommand* comm
     case TARGET_ALGORITHM:
     case TARGET_SOFT_ROW: {
       iCommandUnit* unit = context.RouteFindUnit(command->unit);
-      if (unit == nullptr) return kUnknownTarget;
+      if (unit == nullptr) return ERRVAL_UNKNOWN_TARGET;
       if (!unit->PostUnitCommand(command)) {
-        ErrorMessage(kUnitRingFull, "UnitCommandProcessor");
-        return kUnitRingFull;
+        ErrorMessage(ERRVAL_UNIT_QUEUE_FULL, "UnitCommandProcessor");
+        return ERRVAL_UNIT_QUEUE_FULL;
       }
       return std::nullopt;
     }
@@ -43,15 +34,15 @@ std::optional<ERRVAL> RouteCommand(iCommandRouteContext& context, cCommand* comm
       context.RouteAutomationCommand(command);
       return std::nullopt;
     default:
-      return kUnknownCommand;
+      return ERRVAL_UNKNOWN_COMMAND;
   }
 }
 
 std::optional<ERRVAL> RouteToPartition(iCommandPartition* partition, cCommand* command) {
-  if (partition == nullptr) return kNoPartition;
+  if (partition == nullptr) return ERRVAL_NO_PARTITION;
   if (!partition->PostPartitionCommand(command)) {
-    ErrorMessage(kPartitionRingFull, "PartitionCommandProcessor");
-    return kPartitionRingFull;
+    ErrorMessage(ERRVAL_PARTITION_QUEUE_FULL, "PartitionCommandProcessor");
+    return ERRVAL_PARTITION_QUEUE_FULL;
   }
   return std::nullopt;
 }
@@ -66,14 +57,14 @@ ERRVAL ExecuteOnPartition(iCommandPartition& partition, cCommand* command) {
       if (command->parameterFlag == 0) return partition.RunPartitionCommand(command);
       return partition.RunParameterCommand(target, command);
     case TARGET_ALGORITHM: {
-      if (command->parameterFlag == 0) return kUnknownTarget;
+      if (command->parameterFlag == 0) return ERRVAL_UNKNOWN_TARGET;
       u32 tag = 0;
       const u32 ownerTag = static_cast<cParameterCommand*>(command)->ownerTag;
-      if (!partition.GetRunningAlgorithmTag(&tag)) return kNoAlgorithm;
-      if (ownerTag != MATCH_ANY_TAG && ownerTag != tag) return kNoAlgorithm;
+      if (!partition.GetRunningAlgorithmTag(&tag)) return ERRVAL_ALGORITHM_MISMATCH;
+      if (ownerTag != MATCH_ANY_TAG && ownerTag != tag) return ERRVAL_ALGORITHM_MISMATCH;
       return partition.RunAlgorithmCommand(command);
     }
     default:
-      return kUnknownTarget;
+      return ERRVAL_UNKNOWN_TARGET;
   }
 }

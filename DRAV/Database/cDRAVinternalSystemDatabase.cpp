@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "foundation/CorvathThread.h"
-#include "DRAV/Database/TerminatedText.h"
+#include "DRAV/interface/TerminatedText.h"
+#include "foundation/Errval.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ constexpr const char* kVersionTime = "12:02:00";
 
 constexpr u32 kNoParameter = 65535;
 constexpr IO_CARD_IDENTIFIER kNoCard = static_cast<IO_CARD_IDENTIFIER>(259);
+
+// Copies a text the database holds into the caller's buffer, or an empty text when there
+// is none (ERRVAL_NOT_FOUND).
+ERRVAL CopyFound(const char* found, char* text, u32 size) {
+  CopyTerminated(text, size, found ? found : "");
+  return found ? ERRVAL_OK : ERRVAL_NOT_FOUND;
+}
 
 template <class T>
 T Invalid() {
@@ -82,7 +90,7 @@ cDRAVinternalSystemDatabase::~cDRAVinternalSystemDatabase() {
 
 ERRVAL cDRAVinternalSystemDatabase::Init() {
   if (!mMutex) mMutex = CreateCorvathMutex();
-  return mMutex ? 0 : 8;
+  return mMutex ? 0 : ERRVAL_SYNC_OBJECT;
 }
 
 // ---------------------------------------------------------------- validity helpers
@@ -169,16 +177,16 @@ u32 cDRAVinternalSystemDatabase::OutputCardCount() {
   return mIOCards ? std::min(mIOCards->outputCardCount, IOCardTable::kMaxOutputCards) : 0;
 }
 
-const char* cDRAVinternalSystemDatabase::InputCardName(u32 unit, u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::InputCardName(u32 unit, u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const IOCardEntry* card = mUnitChoice(unit, index);
-  return card ? card->name : nullptr;
+  return CopyFound(card ? card->name : nullptr, text, size);
 }
 
-const char* cDRAVinternalSystemDatabase::InputCardName(u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::InputCardName(u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const IOCardEntry* card = mInputCard(index);
-  return card ? card->name : nullptr;
+  return CopyFound(card ? card->name : nullptr, text, size);
 }
 
 IO_CARD_IDENTIFIER cDRAVinternalSystemDatabase::InputCardID(u32 unit, u32 index) {
@@ -273,7 +281,7 @@ ERRVAL cDRAVinternalSystemDatabase::PartitionGroupInfo(bool doubleSpeed, u32 ind
                                                         u8* firstMask, u8* secondMask,
                                                         bool* available) {
   cLock lock(mMutex);
-  if (index >= (doubleSpeed ? kDoubleGroups : kNormalGroups)) return -1;
+  if (index >= (doubleSpeed ? kDoubleGroups : kNormalGroups)) return ERRVAL_UNDEFINED;
   const DatabasePartitionGroup& group = doubleSpeed ? mDoubleGroups[index] : mNormalGroups[index];
   if (id) *id = group.id;
   if (machineCount) *machineCount = group.machineCount;
@@ -328,14 +336,14 @@ u32 cDRAVinternalSystemDatabase::CurrentUnitInput(u32 unit) {
 
 ERRVAL cDRAVinternalSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* out) {
   cLock lock(mMutex);
-  if (!mValidUnit(unit) || !out) return -1;
+  if (!mValidUnit(unit) || !out) return ERRVAL_UNDEFINED;
   *out = mUnits[unit].io.inputs;
   return 0;
 }
 
 ERRVAL cDRAVinternalSystemDatabase::CurrentUnitOutputs(u32 unit, UNIT_OUTPUT_REQUEST* out) {
   cLock lock(mMutex);
-  if (!mValidUnit(unit) || !out) return -1;
+  if (!mValidUnit(unit) || !out) return ERRVAL_UNDEFINED;
   *out = mUnits[unit].io.outputs;
   return 0;
 }
@@ -344,7 +352,7 @@ ERRVAL cDRAVinternalSystemDatabase::GetSoftRowData(u32 unit, u32 partition, u32 
                                                    SOFT_ROW_SLOT* out) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  if (!p || slot >= DatabasePartitionState::kSoftRowSlots || !out) return -1;
+  if (!p || slot >= DatabasePartitionState::kSoftRowSlots || !out) return ERRVAL_UNDEFINED;
   *out = p->softRows[slot];
   return 0;
 }
@@ -373,17 +381,18 @@ ERRVAL cDRAVinternalSystemDatabase::ConvertAlgorithmParameterID(u32 unit, u32 pa
   if (id) *id = kNoParameter;
   const DatabasePartitionState* p = mPartition(unit, partition);
   u32 t = static_cast<u32>(type);
-  if (!p || !p->algorithm.name || t >= DatabasePartitionState::kParameterTypes) return 5;
+  if (!p || !p->algorithm.name || t >= DatabasePartitionState::kParameterTypes) return ERRVAL_NOT_FOUND;
   u32 count = std::min(p->typedParameterCount[t], DatabasePartitionState::kMaxTypedParameters);
-  if (number >= count) return 5;
+  if (number >= count) return ERRVAL_NOT_FOUND;
   if (id) *id = p->typedParameterIds[t][number];
   return 0;
 }
 
-const char* cDRAVinternalSystemDatabase::CurrentAlgorithmName(u32 unit, u32 partition) {
+ERRVAL cDRAVinternalSystemDatabase::CurrentAlgorithmName(u32 unit, u32 partition, char* text,
+                                                         u32 size) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  return p ? p->algorithm.name : nullptr;
+  return CopyFound(p ? p->algorithm.name : nullptr, text, size);
 }
 
 const char* cDRAVinternalSystemDatabase::CurrentAlgorithmParameterName(u32 unit, u32 partition,
@@ -409,22 +418,22 @@ u32 cDRAVinternalSystemDatabase::CurrentAlgorithmVersion(u32 unit, u32 partition
 
 // ---------------------------------------------------------------- shells
 
-const char* cDRAVinternalSystemDatabase::CurrentInputParameterName(u32 unit, u32 partition,
-                                                                   u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::CurrentInputParameterName(u32 unit, u32 partition,
+                                                              u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  if (!p) return nullptr;
-  u32 count = std::min(p->inputParameterCount, DatabasePartitionState::kMaxShellParameters);
-  return index < count ? p->inputParameterNames[index] : nullptr;
+  const u32 count =
+      p ? std::min(p->inputParameterCount, DatabasePartitionState::kMaxShellParameters) : 0;
+  return CopyFound(index < count ? p->inputParameterNames[index] : nullptr, text, size);
 }
 
-const char* cDRAVinternalSystemDatabase::CurrentOutputParameterName(u32 unit, u32 partition,
-                                                                    u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::CurrentOutputParameterName(u32 unit, u32 partition,
+                                                               u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  if (!p) return nullptr;
-  u32 count = std::min(p->outputParameterCount, DatabasePartitionState::kMaxShellParameters);
-  return index < count ? p->outputParameterNames[index] : nullptr;
+  const u32 count =
+      p ? std::min(p->outputParameterCount, DatabasePartitionState::kMaxShellParameters) : 0;
+  return CopyFound(index < count ? p->outputParameterNames[index] : nullptr, text, size);
 }
 
 u32 cDRAVinternalSystemDatabase::GetInputParameterID(u32 unit, u32 partition, u32 index) {
@@ -516,7 +525,7 @@ ERRVAL cDRAVinternalSystemDatabase::GetAutomationUndoStatus(u32 unit, u32 partit
                                                             UNDO_STATUS* out) {
   cLock lock(mMutex);
   const AutomationPartition* a = mAutomation(unit, partition);
-  if (!a || !out) return -1;
+  if (!a || !out) return ERRVAL_UNDEFINED;
   *out = a->undoStatus;
   return 0;
 }
@@ -550,7 +559,7 @@ ERRVAL cDRAVinternalSystemDatabase::GetAutomationPartitionState(u32 unit, u32 pa
                                                                 PARTITION_AUTOMATION_STATE* out) {
   cLock lock(mMutex);
   const AutomationPartition* a = mAutomation(unit, partition);
-  if (!a || !out) return -1;
+  if (!a || !out) return ERRVAL_UNDEFINED;
   *out = a->state;
   return 0;
 }
@@ -567,14 +576,14 @@ s32 cDRAVinternalSystemDatabase::CurrentSession() {
 
 ERRVAL cDRAVinternalSystemDatabase::GetCurrentSessionName(char* text, u32 size) {
   cLock lock(mMutex);
-  if (!text || size == 0) return -1;
+  if (!text || size == 0) return ERRVAL_UNDEFINED;
   CopyTerminated(text, size, mSessionName, sizeof mSessionName);
   return 0;
 }
 
 ERRVAL cDRAVinternalSystemDatabase::GetCurrentSessionNotes(char* text, u32 size) {
   cLock lock(mMutex);
-  if (!text || size == 0) return -1;
+  if (!text || size == 0) return ERRVAL_UNDEFINED;
   CopyTerminated(text, size, mSessionNotes, sizeof mSessionNotes);
   return 0;
 }
@@ -589,7 +598,7 @@ ERRVAL cDRAVinternalSystemDatabase::GetAutomationDropInTimes(TIMECODE_STATUS* in
 
 ERRVAL cDRAVinternalSystemDatabase::GetAutomationDropInEnable(bool* enabled) {
   cLock lock(mMutex);
-  if (!enabled) return -1;
+  if (!enabled) return ERRVAL_UNDEFINED;
   *enabled = mDropInEnable != 0;
   return 0;
 }

@@ -1,8 +1,8 @@
 #include "DRAV/Mixer/cCMIXmaps.h"
 
-namespace {
-constexpr ERRVAL kOutOfRange = 6;
+#include "foundation/Errval.h"
 
+namespace {
 // Buses 0, 1 and 5 interleave their two halves; buses 2, 3 and 4 run in order.
 constexpr u8 kInterleaved[3][16] = {
     {32, 40, 33, 41, 34, 42, 35, 43, 36, 44, 37, 45, 38, 46, 39, 47},
@@ -16,7 +16,7 @@ constexpr u32 kChipOutputStart = 64;
 }  // namespace
 
 ERRVAL cCMIXmaps::BusPosition(u32 bus, u32 index, u32* position) {
-  if (bus >= kCMIXbusses || index >= 16) return kOutOfRange;
+  if (bus >= kCMIXbusses || index >= 16) return ERRVAL_OUT_OF_RANGE;
   if (bus >= 2 && bus <= 4)
     *position = kSequentialStart[bus - 2] + index;
   else
@@ -25,7 +25,7 @@ ERRVAL cCMIXmaps::BusPosition(u32 bus, u32 index, u32* position) {
 }
 
 ERRVAL cCMIXmaps::LinkPosition(u32 link, u32 group, u32 k, u32* position) {
-  if (link >= kCMIXlinks || group > 1 || k >= 8) return kOutOfRange;
+  if (link >= kCMIXlinks || group > 1 || k >= 8) return ERRVAL_OUT_OF_RANGE;
   *position = 32 + 16 * link + 8 * group + k;
   return 0;
 }
@@ -89,9 +89,9 @@ CMIX_OUTPUT_MAP cCMIXmaps::DefaultOutputMap() {
 }
 
 ERRVAL cCMIXmaps::BuildBlock0InputMap(u32 card, const CMIX_INPUT_MAP& inputs, CMIX_MAP* map) {
-  if (card >= kCMIXcards) return kOutOfRange;
+  if (card >= kCMIXcards) return ERRVAL_OUT_OF_RANGE;
   for (const CMIX_INPUT_ENTRY& input : inputs)
-    if (input.sourceBus > kNoSourceBus) return kOutOfRange;
+    if (input.sourceBus > kNoSourceBus) return ERRVAL_OUT_OF_RANGE;
 
   CMIX_MAP built;
   built.fill(kSlotUnused);
@@ -120,7 +120,7 @@ ERRVAL cCMIXmaps::BuildBlock0InputMap(u32 card, const CMIX_INPUT_MAP& inputs, CM
 }
 
 ERRVAL cCMIXmaps::mFillLink(CMIX_MAP* map, u32 link, u8 value) {
-  if (link >= kCMIXlinks) return kOutOfRange;
+  if (link >= kCMIXlinks) return ERRVAL_OUT_OF_RANGE;
   for (u32 position = 32 + 16 * link; position < 48 + 16 * link; ++position) (*map)[position] = value;
   return 0;
 }
@@ -131,14 +131,14 @@ ERRVAL cCMIXmaps::ClearLink(CMIX_MAP* map, u32 link) { return mFillLink(map, lin
 
 ERRVAL cCMIXmaps::SetLinkSlot(CMIX_MAP* map, u32 link, u32 slot, u8 value, bool doubleSpeed) {
   u32 position = 0;
-  if (slot >= kCMIXlinkSlots || LinkPosition(link, slot % 2, slot / 2, &position) != 0) return kOutOfRange;
+  if (slot >= kCMIXlinkSlots || LinkPosition(link, slot % 2, slot / 2, &position) != 0) return ERRVAL_OUT_OF_RANGE;
   (*map)[position] = value;
   (*map)[position + 4] = static_cast<u8>(doubleSpeed ? value + 8 : value);
   return 0;
 }
 
 ERRVAL cCMIXmaps::SetChipEntries(CMIX_MAP* map, u32 position, const u8 inputs[8], const u8 outputs[8]) {
-  if (position >= kCMIXchipPositions) return kOutOfRange;
+  if (position >= kCMIXchipPositions) return ERRVAL_OUT_OF_RANGE;
   for (u32 k = 0; k < 8; ++k) {
     (*map)[kChipInputStart + 8 * position + k] = static_cast<u8>(inputs[k] | 128);
     (*map)[kChipOutputStart + 8 * position + k] = static_cast<u8>(outputs[k] | 128);

@@ -5,12 +5,10 @@
 #include "DRAV/Mixer/cCardLinks.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "platform/fennapi/iFennocStandard.h"
 
 namespace {
-constexpr ERRVAL kOutOfRange = 6;
-constexpr ERRVAL kNoMutex = 8;
-constexpr ERRVAL kNotReady = -1;
 constexpr u32 kUnknownBus = 0xFFFFFFFF;
 }  // namespace
 
@@ -57,7 +55,7 @@ ERRVAL cCardMixer::Init() {
   ERRVAL error = mCMIX->SetLED(mCard, 7);
   if (error != 0) return error;
   if (mMutex == nullptr) mMutex = CreateCorvathMutex();
-  if ((error = mInitStep(mMutex == nullptr ? kNoMutex : 0, "Create Mutex")) != 0) return error;
+  if ((error = mInitStep(mMutex == nullptr ? ERRVAL_SYNC_OBJECT : 0, "Create Mutex")) != 0) return error;
   if ((error = mCMIX->SetLED(mCard, 6)) != 0) return error;
   CMIX_MAP maps[3];
   {
@@ -74,9 +72,9 @@ ERRVAL cCardMixer::Init() {
 }
 
 ERRVAL cCardMixer::SetCoefficient(u32 half, u32 row, u32 column, double gain) {
-  if (half >= kHalves || row >= kRows || column >= kColumns) return kOutOfRange;
+  if (half >= kHalves || row >= kRows || column >= kColumns) return ERRVAL_OUT_OF_RANGE;
   cLock lock(mMutex);
-  if (!lock.held()) return kNotReady;
+  if (!lock.held()) return ERRVAL_UNDEFINED;
   mCoefficients[half][row][column] = {gain, 1};
   return 0;
 }
@@ -95,14 +93,14 @@ void cCardMixer::mAddMute(PENDING_REQUESTS* requests, u32 reasons, u32 channelMa
 
 ERRVAL cCardMixer::RequestMute(u32 reasons, u32 channelMask, bool set) {
   cLock lock(mMutex);
-  if (!lock.held()) return kNotReady;
+  if (!lock.held()) return ERRVAL_UNDEFINED;
   mAddMute(&mPending, reasons, channelMask, set);
   return 0;
 }
 
 ERRVAL cCardMixer::RequestDoubleSpeed(bool doubleSpeed) {
   cLock lock(mMutex);
-  if (!lock.held()) return kNotReady;
+  if (!lock.held()) return ERRVAL_UNDEFINED;
   mPending.speedPending = 1;
   mPending.doubleSpeed = doubleSpeed ? 1 : 0;
   return 0;
@@ -111,9 +109,9 @@ ERRVAL cCardMixer::RequestDoubleSpeed(bool doubleSpeed) {
 ERRVAL cCardMixer::RequestInputMap(const u32 words[kInputMapWords]) {
   const CMIX_INPUT_MAP inputs = cCMIXmaps::InputMapFromWords(words);
   for (const CMIX_INPUT_ENTRY& input : inputs)
-    if (input.sourceBus > kNoSourceBus) return kOutOfRange;
+    if (input.sourceBus > kNoSourceBus) return ERRVAL_OUT_OF_RANGE;
   cLock lock(mMutex);
-  if (!lock.held()) return kNotReady;
+  if (!lock.held()) return ERRVAL_UNDEFINED;
   mRequestedInputs = inputs;
   mInputMapPending = 1;
   // The inputs stay muted while the map changes; the change sequence unmutes them.
@@ -125,10 +123,10 @@ ERRVAL cCardMixer::RequestOutputMap(const u32 words[kOutputMapWords]) {
   const CMIX_OUTPUT_MAP outputs = cCMIXmaps::OutputMapFromWords(words);
   for (const CMIX_OUTPUT_ENTRY& output : outputs)
     if (output.slot != kNoDestination && (output.link >= kCMIXlinks || output.slot >= kCMIXlinkSlots))
-      return kOutOfRange;
+      return ERRVAL_OUT_OF_RANGE;
   {
     cLock lock(mMutex);
-    if (!lock.held()) return kNotReady;
+    if (!lock.held()) return ERRVAL_UNDEFINED;
     mOutputs = outputs;
   }
   if (mRelinkFlag != nullptr) mRelinkFlag->store(1);
@@ -140,7 +138,7 @@ ERRVAL cCardMixer::mWriteChips(const u32* descriptor, const CHIP_ROUTING* entrie
   ERRVAL error = cChipRouting::CheckDescriptor(descriptor, &chips, &firstPosition);
   if (error != 0) return error;
   cLock lock(mMutex);
-  if (!lock.held()) return kNotReady;
+  if (!lock.held()) return ERRVAL_UNDEFINED;
   for (u32 chip = 0; chip < chips; ++chip)
     cCMIXmaps::SetChipEntries(&mMaps[2], firstPosition + chip, entries[chip].inputs, entries[chip].outputs);
   return mCMIX->SendDaughtercardMap(mCard, mMaps[2], timeoutMs);

@@ -1,19 +1,20 @@
 #include "DRAV/Mixer/cChipRouting.h"
 
+#include "foundation/Errval.h"
+
 namespace {
-constexpr ERRVAL kOutOfRange = 6;
 constexpr u32 kFirstOutputCode = 16;
 constexpr u32 kFirstLinkCode = 32;
 constexpr u32 kUnusedOutputCode = 255;
 }  // namespace
 
 ERRVAL cChipRouting::CheckDescriptor(const u32* descriptor, u32* chips, u32* firstPosition) {
-  if (descriptor == nullptr) return kOutOfRange;
+  if (descriptor == nullptr) return ERRVAL_OUT_OF_RANGE;
   *chips = descriptor[MD_CHIP_COUNT];
   *firstPosition = descriptor[MD_FIRST_CHIP_POSITION];
   if (descriptor[MD_INPUT_LINES] > 8 || descriptor[MD_OUTPUT_LINES] > 8 || *chips > kMaxMachineChips ||
       *firstPosition > kCMIXchipPositions - *chips)
-    return kOutOfRange;
+    return ERRVAL_OUT_OF_RANGE;
   return 0;
 }
 
@@ -40,7 +41,7 @@ ERRVAL cChipRouting::mOutputCode(const u32* descriptor, u32 code, CODE_KIND* kin
     return 0;
   }
   *kind = mInputCode(descriptor, code, card);
-  return *kind == kLink ? 0 : kOutOfRange;
+  return *kind == kLink ? 0 : ERRVAL_OUT_OF_RANGE;
 }
 
 // Normal mixer: entry k. Double-speed mixer: entries k and k + 4, the second on the
@@ -60,7 +61,7 @@ ERRVAL cChipRouting::Convert(const u32* descriptor, const ALG_ROUTING_RECORD* ro
   u32 chips = 0, firstPosition = 0;
   ERRVAL error = CheckDescriptor(descriptor, &chips, &firstPosition);
   if (error != 0) return error;
-  if (routing == nullptr) return kOutOfRange;
+  if (routing == nullptr) return ERRVAL_OUT_OF_RANGE;
   const u32 codes = doubleSpeedMixer ? 4 : 8;
   for (u32 chip = 0; chip < chips; ++chip) {
     CHIP_ROUTING& entry = entries[chip];

@@ -1,7 +1,7 @@
 #pragma once
 // Layouts of the files the preset library keeps: Bank.inf, the program file preamble and
 // System.cfg's header. All little-endian; the info block is stored as it lies in memory.
-#include "DRAV/Database/TerminatedText.h"
+#include "DRAV/interface/TerminatedText.h"
 #include "DRAV/interface/PresetRecords.h"
 #include "platform/os/Types.h"
 

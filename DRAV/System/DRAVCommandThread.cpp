@@ -6,11 +6,7 @@
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/cCommand.h"
 #include "foundation/CorvathLog.h"
-
-namespace {
-constexpr ERRVAL kNotConnected = 23;
-constexpr ERRVAL kQueueFailed = 405;
-}  // namespace
+#include "foundation/Errval.h"
 
 bool cDRAV::QueueCommand(cCommand* command, void* event, u32 tag) {
   command->completionEvent = event;
@@ -34,19 +30,19 @@ bool cDRAV::QueuePartitionCommand(cCommand* command, u32 unit, u32 partition, vo
 
 void cDRAV::mRequestStateSave() {
   if (!mCommandThreadBlock.PostCorvathThreadMessage(kMsgStateSave, 0))
-    ErrorMessage(kQueueFailed, "mRequestStateSave");
+    ErrorMessage(ERRVAL_COMMAND_QUEUE_FULL, "mRequestStateSave");
 }
 
 ERRVAL cDRAV::RestorePowerupState() {
   if (mRunnableStatus.load() != 0) return mRunnableStatus.load();
   void* done = CreateCorvathEvent();
-  if (done == nullptr) return kNotConnected;
+  if (done == nullptr) return ERRVAL_NOT_CONNECTED;
   if (mCommandThreadBlock.PostCorvathThreadMessage(kMsgPowerupRestore,
                                                    reinterpret_cast<std::uintptr_t>(done))) {
     WaitForCorvathEvent(done, CORVATH_INFINITE);
   } else {
-    mRunnableStatus = kNotConnected;
-    ErrorMessage(kNotConnected, "RestorePowerupState");
+    mRunnableStatus = ERRVAL_NOT_CONNECTED;
+    ErrorMessage(ERRVAL_NOT_CONNECTED, "RestorePowerupState");
   }
   DeleteCorvathEvent(done);
   return mRunnableStatus.load();
@@ -101,7 +97,7 @@ void cDRAV::mDrainCommandRing() {
   std::uintptr_t value = 0;
   u32 flags = 0;
   while (mCommandThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, 0)) {
-    if (id == kMsgCommand) CompleteCommand(reinterpret_cast<cCommand*>(value), kNotAvailable);
+    if (id == kMsgCommand) CompleteCommand(reinterpret_cast<cCommand*>(value), ERRVAL_DRAV_UNAVAILABLE);
     if (id == kMsgPowerupRestore && value != 0) SetCorvathEvent(reinterpret_cast<void*>(value));
   }
 }

@@ -4,6 +4,7 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/os/DriveMap.h"
@@ -17,12 +18,6 @@
 #include <string>
 
 namespace {
-constexpr ERRVAL kGenericFailure = -1;
-constexpr ERRVAL kNoMemory = 1;
-constexpr ERRVAL kNoEvent = 8;
-constexpr ERRVAL kSystemError = 13;
-constexpr ERRVAL kNoCards = 15;
-constexpr ERRVAL kQueueFailed = 405;
 constexpr u32 kCommandThreadStartWaitMs = 5000;
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kWriteableDriveValue = "WRITEABLE_DRIVE";
@@ -68,7 +63,7 @@ cDRAV::cDRAV() : mIOsink(this) { SetSystemStateDefaults(&mSystemState); }
 
 ERRVAL cDRAV::EarlyStart() {
   std::string drive;
-  if (!OsSettingsGetString(kSettingsKey, kWriteableDriveValue, &drive)) return kSystemError;
+  if (!OsSettingsGetString(kSettingsKey, kWriteableDriveValue, &drive)) return ERRVAL_SYSTEM;
   // The stored value holds at most 15 characters and a terminator.
   CopyTerminated(mWriteableDrive, kDriveLength, drive);
   CopyTerminated(mSystemDrive, kDriveLength, std::string(1, OsGetSystemDrive()) + ":");
@@ -86,13 +81,13 @@ ERRVAL cDRAV::EarlyStart() {
   void* started = CreateCorvathEvent();
   if (started == nullptr || mQueueGate == nullptr) {
     if (started != nullptr) DeleteCorvathEvent(started);
-    return kNoEvent;
+    return ERRVAL_SYNC_OBJECT;
   }
   if (!mCommandThreadBlock.LaunchCorvathThread(&cDRAV::CommandThread, this,
                                                CORVATH_PRIORITY_ABOVE_NORMAL, started,
                                                "DRAV command thread")) {
     DeleteCorvathEvent(started);
-    return kSystemError;
+    return ERRVAL_SYSTEM;
   }
   mAcceptingCommands = true;
   ERRVAL result = mSystemDatabase.Init();
@@ -103,25 +98,26 @@ ERRVAL cDRAV::EarlyStart() {
 
 ERRVAL cDRAV::AddReverbCard(iFennocStandard* card) {
   if (mCard != nullptr) {
-    ErrorMessage(kGenericFailure, "AddReverbCard: the card interface is already set");
-    return kGenericFailure;
+    ErrorMessage(ERRVAL_UNDEFINED, "AddReverbCard: the card interface is already set");
+    return ERRVAL_UNDEFINED;
   }
-  if (card == nullptr) return kNoCards;
+  if (card == nullptr) return ERRVAL_NO_DSP_CARDS;
   ERRVAL result = mCMIXdatabase.Initialise(card, this);
   if (result != 0) return result;
   mCard = card;
   result = card->GetConfiguration(&mConfiguration);
   if (result != 0) return result;
   u32 count = mConfiguration.unitCount;
-  if (count == 0) return kNoCards;
+  if (count == 0) return ERRVAL_NO_DSP_CARDS;
   if (count > kMaxUnits) {
-    ErrorMessage(kNoCards, "%u DSP cards reported; using the first %u", count, kMaxUnits);
+    ErrorMessage(ERRVAL_NO_DSP_CARDS, "%u DSP cards reported; using the first %u", count, kMaxUnits);
     count = kMaxUnits;
   }
   for (u32 i = 0; i < count; ++i) {
     cDSPunit* unit = new (std::nothrow) cDSPunit(this, i, &mConfiguration.unit[i], card,
-                                                 kBaseAddressNormal[i], kBaseAddressDouble[i]);
-    if (unit == nullptr) return kNoMemory;
+                                                 kBaseAddressNormal[i], kBaseAddressDouble[i],
+                                                 mAutomation.GetPartitionInterface());
+    if (unit == nullptr) return ERRVAL_NO_MEMORY;
     mUnits.ListInsertLast(unit);
   }
   return 0;
@@ -171,7 +167,7 @@ cDRAV::~cDRAV() {
     ReleaseCorvathMutex(mQueueGate);
     if (!posted) {
       // The ring is full: the thread works through it and then finds the refused gate.
-      ErrorMessage(kQueueFailed, "Sending shutdown");
+      ErrorMessage(ERRVAL_COMMAND_QUEUE_FULL, "Sending shutdown");
       mCommandThreadBlock.SetCorvathThreadFlags(kFlagExit);
     }
     WaitForCorvathThreadEnd(&mCommandThreadBlock, CORVATH_INFINITE);

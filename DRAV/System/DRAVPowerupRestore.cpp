@@ -6,10 +6,10 @@
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {
-constexpr ERRVAL kBlockedWhileAutomated = 41;
 constexpr PARTITION_GROUP kDefaultNormalGroup = 1;
 constexpr PARTITION_GROUP kDefaultDoubleGroup = 65;
 }  // namespace
@@ -44,7 +44,7 @@ ERRVAL cDRAV::mPowerupRestore(void* event) {
 
   const bool active = mAutomation.IsAutomationActive();
   if (doubleSpeed != GetDoublespeed() && active) {
-    result = kBlockedWhileAutomated;
+    result = ERRVAL_AUTOMATION_ACTIVE;
     ErrorMessage(result, "Attempted doublespeed change while automated\n");
   } else {
     // The clock mute is released by the I/O manager's poll that completes the change.
@@ -74,6 +74,8 @@ ERRVAL cDRAV::mPowerupRestore(void* event) {
     mSystemDatabase.SetAutomationFlywheelCompensation(
         static_cast<s32>(mSystemState.flywheelCompensation));
     mSystemDatabase.SetAutomationSafeMode(mSystemState.safeMode != 0);
+    mAutomation.TakeStoredSettings(static_cast<s32>(mSystemState.flywheelCompensation),
+                                   mSystemState.safeMode != 0);
     LogText("****SYSTEM RESTORE COMPLETE (%d ms)***\n\n", OsTickCount() - start);
   }
   // A restore that ended early has ended too: user interfaces stop showing it.

@@ -4,12 +4,10 @@
 #include "DRAV/Unit/PartitionGroupRecords.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {
-constexpr ERRVAL kNoEvent = 8;
-constexpr ERRVAL kSystemError = 13;
-constexpr ERRVAL kNoCards = 15;
 constexpr u32 kPeriodicStartWaitMs = 5000;
 
 constexpr u8 kLedsOff = 0;
@@ -26,7 +24,7 @@ ERRVAL cDRAV::Startup() {
   ERRVAL result = 0;
   if (mCard == nullptr || mUnits.GetCount() == 0) {
     // Without a card interface there is nothing to start and nothing to call.
-    result = kNoCards;
+    result = ERRVAL_NO_DSP_CARDS;
     ErrorMessage(result, "No DSP cards available");
   }
   if (result == 0) result = mCreateThreads();
@@ -52,8 +50,8 @@ ERRVAL cDRAV::mCreateThreads() {
   mSystemStateMutex = CreateCorvathMutex();
   mBroadcastMutex = CreateCorvathMutex();
   if (mSystemStateMutex == nullptr || mBroadcastMutex == nullptr) {
-    ErrorMessage(kNoEvent, "Creating DRAV Threads");
-    return kNoEvent;
+    ErrorMessage(ERRVAL_SYNC_OBJECT, "Creating DRAV Threads");
+    return ERRVAL_SYNC_OBJECT;
   }
   for (cDSPunit* unit = mFirstUnit(); unit != nullptr; unit = unit->NextUnit()) {
     const ERRVAL result = unit->CreateUnitThreads();
@@ -95,8 +93,8 @@ ERRVAL cDRAV::mStartPeriodicThread() {
     DeleteCorvathEvent(started);
   }
   if (!ok) {
-    ErrorMessage(kSystemError, "Starting periodic thread");
-    return kSystemError;
+    ErrorMessage(ERRVAL_SYSTEM, "Starting periodic thread");
+    return ERRVAL_SYSTEM;
   }
   return 0;
 }
@@ -122,6 +120,8 @@ ERRVAL cDRAV::mLoadObjects() {
   SignalAllLeds(3);
   ERRVAL result = mAlgorithms.LoadAlgorithms();
   if (result == 0) {
+    mSystemDatabase.SetAlgorithmTable(mAlgorithms.GetAlgorithmTable(),
+                                      mAlgorithms.GetAlgorithmCount());
     SignalAllLeds(4);
     result = mPresets.Startup(mWriteableDrive, mSystemDrive, this);
   }

@@ -3,12 +3,9 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
+#include "foundation/Errval.h"
 
 namespace {
-constexpr ERRVAL kNoItem = 5;
-constexpr ERRVAL kBlockedWhileAutomated = 41;
-constexpr ERRVAL kRefusedWhileRecording = 42;
-constexpr ERRVAL kUnknownCommand = 400;
 constexpr u32 kMasterStateWrite = 2;
 constexpr u32 kMasterStateDropIn = 3;
 }  // namespace
@@ -27,8 +24,8 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       return 0;
     case CMD_ALGORITHM_INFO: {
       auto* info = static_cast<cAlgorithmInfoCommand*>(command);
-      info->description = const_cast<ALG_INIT_STRUCT*>(mAlgorithms.FindAlgorithm(info->algorithmId));
-      return info->description != nullptr ? 0 : kNoItem;
+      info->description = mAlgorithms.FindAlgorithm(info->algorithmId);
+      return info->description != nullptr ? 0 : ERRVAL_NOT_FOUND;
     }
     case CMD_GET_BANK_DATA: {
       auto* bank = static_cast<cGetBankDataCommand*>(command);
@@ -48,7 +45,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       return result;
     }
     case CMD_COPY_BANK: {
-      if (mRefusedWhileRecording()) return kRefusedWhileRecording;
+      if (mRefusedWhileRecording()) return ERRVAL_AUTOMATION_WRITING;
       auto* copy = static_cast<cCopyBankCommand*>(command);
       const ERRVAL result =
           mPresets.CopyBank(copy->sourceBank, copy->destinationBank, copy->partitionType,
@@ -63,7 +60,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
     case CMD_LOAD_FLOPPY:
       return mPresets.RequestFloppyLoad();
     case CMD_DELETE_PROGRAM: {
-      if (mRefusedWhileRecording()) return kRefusedWhileRecording;
+      if (mRefusedWhileRecording()) return ERRVAL_AUTOMATION_WRITING;
       auto* program = static_cast<cDeleteProgramCommand*>(command);
       const ERRVAL result = mPresets.DeleteProgram(program->bank, program->program,
                                                    program->registerType, program->flag);
@@ -71,7 +68,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       return result;
     }
     case CMD_CLEAR_BANK: {
-      if (mRefusedWhileRecording()) return kRefusedWhileRecording;
+      if (mRefusedWhileRecording()) return ERRVAL_AUTOMATION_WRITING;
       auto* bank = static_cast<cClearBankCommand*>(command);
       const ERRVAL result = mPresets.ClearBank(bank->bank, bank->registerType);
       if (result == 0) mBroadcastBankChange(bank->bank);
@@ -100,7 +97,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       DefaultUnitRequest(static_cast<cGetStoredOutputsCommand*>(command)->request);
       return 0;
     default:
-      return kUnknownCommand;
+      return ERRVAL_UNKNOWN_COMMAND;
   }
 }
 
@@ -117,7 +114,7 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
     }
     return result;
   }
-  if (active) return kBlockedWhileAutomated;
+  if (active) return ERRVAL_AUTOMATION_ACTIVE;
   mSystemState.wordclockSource = clock->source;
   mSystemState.doubleSpeed = clock->doubleSpeed;
   // The restore's own result is the answer, not 0 regardless.

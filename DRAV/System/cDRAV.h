@@ -24,6 +24,7 @@
 #include "DRAV/interface/iDRAVcommandInterface.h"
 #include "foundation/CorvathList.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/os/Types.h"
 
@@ -36,7 +37,6 @@ class cDRAV final : public iDRAVcommandInterface,
                     private iCommandRouteContext,
                     private iPresetLibraryOwner {
  public:
-  static constexpr ERRVAL kNotAvailable = 22;
   static constexpr u32 kMaxUnits = 3;
   static constexpr u32 kDriveLength = 16;
 
@@ -198,7 +198,7 @@ class cDRAV final : public iDRAVcommandInterface,
   cIOmanager mIOmanager;
   cDRAVioSink mIOsink;
   cList mAttachedUIs;
-  std::atomic<ERRVAL> mRunnableStatus{kNotAvailable};
+  std::atomic<ERRVAL> mRunnableStatus{ERRVAL_DRAV_UNAVAILABLE};
   std::atomic<u8> mLedState{0};
   IO_STATUS_BLOCK mIOstatus{};
   char mWriteableDrive[kDriveLength] = {};

@@ -1,9 +1,9 @@
 #include "DRAV/Unit/UnitIOResolution.h"
 
 #include "DRAV/interface/DravTypes.h"
+#include "foundation/Errval.h"
 
 namespace {
-constexpr ERRVAL kOutOfRange = 5;
 constexpr u32 kFirstOwnBus = 2;      // DSP card k's own bus is 2 + k
 constexpr u32 kUnusedOutputBus = 6;  // output buses of 6 or more are unused
 constexpr u32 kNoChannel = 8;
@@ -36,7 +36,7 @@ ERRVAL Merge(const UNIT_IO_CONTEXT& context, const Request& request, Resolve res
 
 ERRVAL ResolveUnitInput(const UNIT_IO_CONTEXT& context, const UNIT_INPUT_REQUEST& request,
                         u32 entry, u32* bus, u32* channel) {
-  if (context.unit >= MAX_DSP_UNITS) return kOutOfRange;
+  if (context.unit >= MAX_DSP_UNITS) return ERRVAL_NOT_FOUND;
   *bus = kNoSourceBus;
   *channel = request.channel[entry];
   const u32 identifier = request.cardIdentifier[entry];
@@ -49,7 +49,7 @@ ERRVAL ResolveUnitInput(const UNIT_IO_CONTEXT& context, const UNIT_INPUT_REQUEST
 
 ERRVAL ResolveUnitOutput(const UNIT_IO_CONTEXT& context, const UNIT_OUTPUT_REQUEST& request,
                          u32 entry, u32* bus, u32* channel) {
-  if (context.unit >= MAX_DSP_UNITS) return kOutOfRange;
+  if (context.unit >= MAX_DSP_UNITS) return ERRVAL_NOT_FOUND;
   *bus = kUnusedOutputBus;
   *channel = request.channel[entry];
   return 0;

@@ -1,12 +1,12 @@
 #include "DRAV/Unit/UnitStateSlots.h"
 
 #include "DRAV/Unit/PartitionGroups.h"
+#include "foundation/Errval.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr ERRVAL kNoSlot = 5;
 constexpr u32 kNoProgram = 0xFFFFFFFF;
 constexpr u32 kHeadFamily = 8, kHeadNumber = 2;
 constexpr u32 kFamily = 0, kNumber = 1;
@@ -50,7 +50,7 @@ u8* FindUnitRecordSlot(SYSTEM_STATE* state, u32 unit, PARTITION_GROUP group, boo
 ERRVAL StoreUnitRecord(SYSTEM_STATE* state, u32 unit, const UNIT_RECORD& record,
                        PARTITION_GROUP group, bool doubleSpeed) {
   u8* slot = FindUnitRecordSlot(state, unit, group, doubleSpeed);
-  if (slot == nullptr) return kNoSlot;
+  if (slot == nullptr) return ERRVAL_NOT_FOUND;
   std::memcpy(slot, &record, sizeof record);
   return 0;
 }
@@ -58,7 +58,7 @@ ERRVAL StoreUnitRecord(SYSTEM_STATE* state, u32 unit, const UNIT_RECORD& record,
 ERRVAL LoadUnitRecord(SYSTEM_STATE* state, u32 unit, UNIT_RECORD* record, PARTITION_GROUP group,
                       bool doubleSpeed) {
   const u8* slot = FindUnitRecordSlot(state, unit, group, doubleSpeed);
-  if (slot == nullptr) return kNoSlot;
+  if (slot == nullptr) return ERRVAL_NOT_FOUND;
   if (std::all_of(slot, slot + sizeof *record, [](u8 byte) { return byte == 0; })) {
     DefaultUnitRecord(group, doubleSpeed, record);
   } else {

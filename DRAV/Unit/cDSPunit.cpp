@@ -4,12 +4,9 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/interface/cCommand.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 
 namespace {
-constexpr ERRVAL kNoEvent = 8;
-constexpr ERRVAL kTimedOut = 25;
-constexpr ERRVAL kNoUnit = 401;
-constexpr ERRVAL kUnitRingFull = 411;
 constexpr u32 kThreadStartWaitMs = 4000;
 constexpr u32 kUnitReadyWaitMs = 45000;
 constexpr u8 kLedBits = 7;
@@ -31,7 +28,7 @@ cDSPunit::~cDSPunit() {
   if (mUnitThreadBlock.IsLaunched()) {
     // With a full ring the exit flag ends the thread once it has worked through it.
     if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgExit, 0)) {
-      ErrorMessage(kUnitRingFull, "Shutdown");
+      ErrorMessage(ERRVAL_UNIT_QUEUE_FULL, "Shutdown");
       mUnitThreadBlock.SetCorvathThreadFlags(kFlagExit);
     }
     WaitForCorvathThreadEnd(&mUnitThreadBlock, CORVATH_INFINITE);
@@ -58,34 +55,34 @@ ERRVAL cDSPunit::CreateUnitThreads() {
                     mRestoreDoneEvent != nullptr && mCommandDoneEvent != nullptr &&
                     mUnitMutex != nullptr && mPartitions.Init();
   if (!made) {
-    ErrorMessage(kNoEvent, "Creating Corvath Event");
-    return kNoEvent;
+    ErrorMessage(ERRVAL_SYNC_OBJECT, "Creating Corvath Event");
+    return ERRVAL_SYNC_OBJECT;
   }
   void* started = CreateCorvathEvent();
   if (started == nullptr) {
-    ErrorMessage(kNoEvent, "Creating Corvath Event");
-    return kNoEvent;
+    ErrorMessage(ERRVAL_SYNC_OBJECT, "Creating Corvath Event");
+    return ERRVAL_SYNC_OBJECT;
   }
   ERRVAL result = 0;
   if (!mUnitThreadBlock.LaunchCorvathThread(&cDSPunit::UnitThread, this,
                                             CORVATH_PRIORITY_ABOVE_NORMAL, started,
                                             "Unit Thread")) {
-    ErrorMessage(kTimedOut, "Booting thread");
-    result = kTimedOut;
+    ErrorMessage(ERRVAL_TIMED_OUT, "Booting thread");
+    result = ERRVAL_TIMED_OUT;
   } else if (!WaitForCorvathEvent(started, kThreadStartWaitMs)) {
-    ErrorMessage(kTimedOut, "Waiting for thread startup");
-    result = kTimedOut;
+    ErrorMessage(ERRVAL_TIMED_OUT, "Waiting for thread startup");
+    result = ERRVAL_TIMED_OUT;
   }
   if (result != 0) {
     ErrorMessage(result, "Creating Corvath Event");
   } else if (!mBackgroundThreadBlock.LaunchCorvathThread(&cDSPunit::BackgroundThread, this,
                                                          CORVATH_PRIORITY_NORMAL, started,
                                                          "Unit Background Thread")) {
-    ErrorMessage(kTimedOut, "Booting background thread");
-    result = kTimedOut;
+    ErrorMessage(ERRVAL_TIMED_OUT, "Booting background thread");
+    result = ERRVAL_TIMED_OUT;
   } else if (!WaitForCorvathEvent(started, kThreadStartWaitMs)) {
-    ErrorMessage(kTimedOut, "Waiting for background thread startup");
-    result = kTimedOut;
+    ErrorMessage(ERRVAL_TIMED_OUT, "Waiting for background thread startup");
+    result = ERRVAL_TIMED_OUT;
   }
   DeleteCorvathEvent(started);
   return result;
@@ -93,7 +90,7 @@ ERRVAL cDSPunit::CreateUnitThreads() {
 
 ERRVAL cDSPunit::WaitForUnitReady() {
   if (mInitDoneEvent == nullptr || !WaitForCorvathEvent(mInitDoneEvent, kUnitReadyWaitMs))
-    mCardStatus = kTimedOut;
+    mCardStatus = ERRVAL_TIMED_OUT;
   return mCardStatus;
 }
 
@@ -108,7 +105,7 @@ bool cDSPunit::PostToPartitionAt(u32 position, cCommand* command) {
 
 void cDSPunit::SignalSampleRateChange() {
   if (!mUnitThreadBlock.PostCorvathThreadMessage(kMsgRateChange, 0))
-    ErrorMessage(kUnitRingFull, "SignalSampleRateChange");
+    ErrorMessage(ERRVAL_UNIT_QUEUE_FULL, "SignalSampleRateChange");
 }
 
 void cDSPunit::RequestMute(u32 reasons, bool set) {
@@ -177,21 +174,36 @@ void cDSPunit::mUnitThread() {
       mDrainRing();
       return;
     }
+    if (!mRestoring.load()) mReleaseHeldCommands();
   }
 }
 
 void cDSPunit::mRunPartitionCommand(cCommand* command) {
+  // Behind held commands a command waits too, so they all go on in arrival order.
+  if (mRestoring.load() || !mHeldCommands.empty()) {
+    mHeldCommands.push_back(command);
+    return;
+  }
   if (auto result = mPartitions.RouteByTag(command)) CompleteCommand(command, *result);
 }
 
-// Completes the commands still queued when the thread ends.
+void cDSPunit::mReleaseHeldCommands() {
+  std::vector<cCommand*> held;
+  held.swap(mHeldCommands);
+  for (cCommand* command : held)
+    if (auto result = mPartitions.RouteByTag(command)) CompleteCommand(command, *result);
+}
+
+// Completes the commands still queued or held when the thread ends.
 void cDSPunit::mDrainRing() {
+  mReleaseHeldCommands();
   u16 id = 0;
   std::uintptr_t value = 0;
   u32 flags = 0;
   while (mUnitThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, 0)) {
     cCommand* command = reinterpret_cast<cCommand*>(value);
-    if (id == kMsgUnitCommand) CompleteCommand(command, kNoUnit);
+    if (id == kMsgUnitCommand) CompleteCommand(command, ERRVAL_UNKNOWN_TARGET);
     if (id == kMsgPartitionCommand) mRunPartitionCommand(command);
+    mReleaseHeldCommands();
   }
 }

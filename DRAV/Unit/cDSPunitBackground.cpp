@@ -4,13 +4,13 @@
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 #include "platform/os/Clock.h"
 
 #include <cstdio>
 
 namespace {
-constexpr ERRVAL kNoMemory = 1;
 constexpr u32 kWakeMs = 2000;
 constexpr u32 kExitMuteMs = 200;
 constexpr u32 kSpeedChangeMs = 500;
@@ -95,8 +95,19 @@ void cDSPunit::mDeletePartitions() {
 }
 
 // Partitions the card into the group's machines; automation: the partitions are restored
-// for automation. A failure leaves the unit unpartitioned and tells the user interfaces.
+// for automation. Partition commands that reach the unit meanwhile are held until the
+// machines are restored. A failure leaves the unit unpartitioned and tells the user
+// interfaces.
 ERRVAL cDSPunit::mPartition(const PARTITION_GROUP_ROW* group, u32 tag, bool automation) {
+  mRestoring = true;
+  const ERRVAL result = mPartitionAndRestore(group, tag, automation);
+  mRestoring = false;
+  mUnitThreadBlock.SetCorvathThreadFlags(kFlagReleaseHeld);
+  return result;
+}
+
+ERRVAL cDSPunit::mPartitionAndRestore(const PARTITION_GROUP_ROW* group, u32 tag,
+                                      bool automation) {
   mCurrentGroup = nullptr;
   mPartitions.ForEach([](iUnitPartition& partition, u32) { partition.PostExitMute(); });
   if (mPartitions.Count() != 0) OsSleep(kExitMuteMs);
@@ -163,7 +174,7 @@ ERRVAL cDSPunit::mStartPartitions(const PARTITION_GROUP_ROW* group,
                                      mAutomationFlag.load()};
     iUnitPartition* partition = factory != nullptr ? factory->CreatePartition(info) : nullptr;
     if (partition == nullptr) {
-      result = kNoMemory;
+      result = ERRVAL_NO_MEMORY;
       ErrorMessage(result, "Creating partition object\n");
       break;
     }
@@ -180,7 +191,7 @@ ERRVAL cDSPunit::mStartPartitions(const PARTITION_GROUP_ROW* group,
     WaitForCorvathEvent(mPartitionStartedEvent, CORVATH_INFINITE);
     started[count] = partition;
   }
-  if (result == 0 && !mPartitions.Publish(started, count)) result = kNoMemory;
+  if (result == 0 && !mPartitions.Publish(started, count)) result = ERRVAL_NO_MEMORY;
   if (result != 0)
     for (u32 i = 0; i < count; ++i) delete started[i];
   return result;

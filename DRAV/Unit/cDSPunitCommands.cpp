@@ -5,13 +5,11 @@
 #include "DRAV/Unit/UnitIOResolution.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/UnitCommands.h"
+#include "foundation/Errval.h"
 
 #include <cstring>
 
 namespace {
-constexpr ERRVAL kNoGroup = 6;
-constexpr ERRVAL kUnknownCommand = 400;
-constexpr ERRVAL kCurrentGroup = 501;
 constexpr u8 kLedCommandBit = 1;
 constexpr u8 kLedBits = 7;
 }  // namespace
@@ -19,7 +17,7 @@ constexpr u8 kLedBits = 7;
 void cDSPunit::mRunUnitCommand(cCommand* command) {
   mLedValue |= kLedCommandBit;
   mSendLed();
-  ERRVAL result = kUnknownCommand;
+  ERRVAL result = ERRVAL_UNKNOWN_COMMAND;
   switch (command->code) {
     case CMD_PARTITION_UNIT:
       result = mRequestPartitioning(command);
@@ -48,8 +46,8 @@ void cDSPunit::mRunUnitCommand(cCommand* command) {
 ERRVAL cDSPunit::mRequestPartitioning(cCommand* command) {
   const PARTITION_GROUP id = static_cast<cPartitionUnitCommand*>(command)->group;
   const PARTITION_GROUP_ROW* group = FindPartitionGroup(id, mDoubleSpeed.load() != 0);
-  if (group == nullptr) return kNoGroup;
-  if (group == mCurrentGroup.load()) return kCurrentGroup;
+  if (group == nullptr) return ERRVAL_OUT_OF_RANGE;
+  if (group == mCurrentGroup.load()) return ERRVAL_ALREADY_PARTITIONED;
   WaitForCorvathMutex(mUnitMutex, CORVATH_INFINITE);
   mRequestedGroup = group;
   mRequesterTag = command->originatorTag;

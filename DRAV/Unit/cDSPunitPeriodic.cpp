@@ -2,10 +2,10 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 
 namespace {
 constexpr u32 kErrorsLogged = 3;
-constexpr ERRVAL kInvalidOpcode = 0x10017;
 constexpr u8 kReleaseClockMute = 1;
 }  // namespace
 
@@ -35,7 +35,7 @@ void cDSPunit::mCheckOpcodes(const u8* data) {
     for (u32 chip = 0; chip < 2; ++chip) {
       const u32 block = FENN_PD_CHIP_BLOCK_0 + FENN_PD_CHIP_Z80_STRIDE * z80 + FENN_PD_CHIP_STRIDE * chip;
       if (data[block + FENN_PD_CHIP_ERROR] == 0) continue;
-      ErrorMessage(kInvalidOpcode, "Unit:%d Z80:%d Tervi:%d OPCODE:%d\n", mIndex, z80, chip,
+      ErrorMessage(ERRVAL_FENNOC_Z80_OPCODE, "Unit:%d Z80:%d Tervi:%d OPCODE:%d\n", mIndex, z80, chip,
                    static_cast<s8>(data[block + FENN_PD_CHIP_OPCODE]));
     }
   }

@@ -6,13 +6,13 @@
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/PresetRecords.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 #include "platform/os/Clock.h"
 
 #include <cstdio>
 
 namespace {
-constexpr ERRVAL kPartitionRingFull = 409;
 constexpr u32 kRestoreStepMs = 25;
 constexpr u32 kFallbackFamily = 0, kFallbackNumber = 1;
 }  // namespace
@@ -64,7 +64,7 @@ ERRVAL cDSPunit::mRestorePartition(u32 position, const PARTITION_RECORD& record,
 ERRVAL cDSPunit::mSendAndWait(u32 position, cCommand* command) {
   command->completionEvent = mCommandDoneEvent;
   command->originatorTag = CORE_ORIGINATOR_TAG;
-  if (!mPartitions.PostAt(position, command)) return kPartitionRingFull;
+  if (!mPartitions.PostAt(position, command)) return ERRVAL_PARTITION_QUEUE_FULL;
   WaitForCorvathEvent(mCommandDoneEvent, CORVATH_INFINITE);
   return command->result;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/Errval.h"
 #include "platform/fennapi/FennOp.h"
 
 enum class FennFaultMode : u32 {
@@ -17,7 +18,8 @@ struct FennFault {
   s32 card = -1;  // -1: any card (also the operations that name none)
   FennFaultMode mode = FennFaultMode::Always;
   u32 count = 1;
-  ERRVAL error = 0x10004;  // "Fennoc command timeout"
+  ERRVAL error = ERRVAL_FENNOC_COMMAND_TIMEOUT;
+  u32 skip = 0;  // the first skip matching calls pass before the mode applies
 };
 
 class cFennFaults {

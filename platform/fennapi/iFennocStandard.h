@@ -1,32 +1,12 @@
 #pragma once
 // The DSP-card interface: one object serves every DSP card of the machine (card index 0 to 2).
-// Every operation returns an ERRVAL: 0 on success or one of the card errors below. Every
+// Every operation returns an ERRVAL: 0 on success or one of the card errors (ERRVAL_FENNOC_*). Every
 // operation but GetConfiguration, GetDoublespeedMixer and GetAlgLineCount names the card first.
 // The object may be called from several threads at once without a common lock.
 #include <cstddef>
 
+#include "foundation/Errval.h"
 #include "platform/os/Types.h"
-
-// Card errors (the texts are those of the system's result-code table).
-constexpr ERRVAL FENNERR_BASE = 0x10000;                  // "Fennoc base error"
-constexpr ERRVAL FENNERR_CARD_RANGE = 0x10001;            // "Card out of range" (also: card absent)
-constexpr ERRVAL FENNERR_QUEUE_ID = 0x10002;              // "Fennoc queue ID out of range"
-constexpr ERRVAL FENNERR_QUEUE_FULL = 0x10003;            // "Fennoc queue full"
-constexpr ERRVAL FENNERR_COMMAND_TIMEOUT = 0x10004;       // "Fennoc command timeout"
-constexpr ERRVAL FENNERR_INIT = 0x10005;                  // "Fennoc init error" (not initialised)
-constexpr ERRVAL FENNERR_Z80_COMMAND_FORMAT = 0x10006;    // "Fennoc Z80 command format"
-constexpr ERRVAL FENNERR_REGISTER = 0x10007;              // "Fennoc Register error"
-constexpr ERRVAL FENNERR_DSP_DOWNLOAD = 0x10008;          // "Fennoc DSP download error"
-constexpr ERRVAL FENNERR_INIT_2 = 0x10009;                // "Fennoc init error"
-constexpr ERRVAL FENNERR_INVALID_PARAMETER = 0x1000A;     // "Fenoc driver received invalid parameter"
-constexpr ERRVAL FENNERR_Z80_DOWNLOAD = 0x1000B;          // "Fennoc Z80 download error"
-constexpr ERRVAL FENNERR_QUEUE_INIT = 0x1000C;            // "Fenoc driver error initializing queues"
-constexpr ERRVAL FENNERR_MUTEX_NOT_SIGNALED = 0x1000D;    // "Fenoc mutex not signaled"
-constexpr ERRVAL FENNERR_SIGNAL_AND_WAIT = 0x1000E;       // "Fenoc SignalObjectAndWait function failed"
-constexpr ERRVAL FENNERR_IO_COMPLETION_QUEUED = 0x1000F;  // "Fenoc I/O Completion routines queued"
-constexpr ERRVAL FENNERR_DIAG_QUEUE = 0x20000;            // "Fennoc base diag error"
-constexpr ERRVAL FENNERR_DIAG_EVENT = 0x20001;            // "Fennoc diag event error"
-constexpr ERRVAL FENNERR_DIAG_DATA_MISMATCH = 0x20002;    // "Fennoc diag data mismatch"
 
 // Sizes and ranges of the card.
 constexpr u32 FENN_MAX_CARDS = 3;

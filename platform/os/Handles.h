@@ -59,6 +59,9 @@ void* OsStartThread(OsThreadFunction function, void* argument, s32 priority, u32
 // A small number unique to the calling thread for the life of the process (never 0).
 u32 OsCurrentThreadId();
 
+// The operating system's id of the calling process.
+u32 OsCurrentProcessId();
+
 // The last error of the calling thread (an errno value), set by failing platform calls.
 u32 OsGetLastError();
 void OsSetLastError(u32 error);

@@ -115,6 +115,18 @@ bool cSerialPort::OpenPseudoTerminal() {
   return true;
 }
 
+bool cSerialPort::ReleaseAbandonedFarEnd() {
+  std::lock_guard<std::mutex> guard(mLock);
+  if (mHeldSlaveFd < 0) return false;
+  // Every opener holds the lock while it has the device; a process that died has let it go.
+  if (flock(mHeldSlaveFd, LOCK_EX | LOCK_NB) != 0) return false;
+  int exclusive = 0;
+  const bool wasExclusive = ioctl(mHeldSlaveFd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+  if (wasExclusive) ioctl(mHeldSlaveFd, TIOCNXCL);
+  flock(mHeldSlaveFd, LOCK_UN);
+  return wasExclusive;
+}
+
 bool cSerialPort::mEnter() {
   std::lock_guard<std::mutex> guard(mLock);
   if (mFd < 0 || mCancelled) return false;

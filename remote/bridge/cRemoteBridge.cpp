@@ -1,6 +1,7 @@
 #include "remote/bridge/cRemoteBridge.h"
 
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 
 cRemoteBridge::cRemoteBridge(PELLORANID link, iDRAVcommandInterface* core,
                              const _fennconfig_* cardConfiguration, ERRVAL startupError,
@@ -61,16 +62,16 @@ bool cRemoteBridge::mLaunch(cCorvathThreadBlock* block, void (*body)(void*), con
 }
 
 ERRVAL cRemoteBridge::Start() {
-  if (IsRunning()) return -1;
+  if (IsRunning()) return ERRVAL_UNDEFINED;
   mFirmware.Allow();
   mSignals.Locked([this] { mRunning = 1; });
   if (!mLaunch(&mCommandThread, mCommandThreadBody, "Remote Command Thread") ||
       !mLaunch(&mDisplayThread, mDisplayThreadBody, "Remote Display Thread") ||
       !mLaunch(&mMeterThread, mMeterThreadBody, "Remote Meter Thread")) {
-    return -1;
+    return ERRVAL_UNDEFINED;
   }
-  if (mSerialLink.Start(&mLinkMonitor) != 0) return -1;
-  if (mLinkMonitor.Start() != 0) return -1;
+  if (mSerialLink.Start(&mLinkMonitor) != 0) return ERRVAL_UNDEFINED;
+  if (mLinkMonitor.Start() != 0) return ERRVAL_UNDEFINED;
   return 0;
 }
 

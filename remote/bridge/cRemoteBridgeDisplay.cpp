@@ -2,6 +2,9 @@
 // the keep-alive, and the link-up and link-down sequences that signal 16 brings.
 #include "remote/bridge/cRemoteBridge.h"
 
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+
 #include <cstdio>
 
 namespace {
@@ -25,6 +28,7 @@ void cRemoteBridge::mDisplayLoop() {
       mLinkMonitor.SendKeepAlive();
       keepAliveTicks = 0;
     }
+    if (mSerialLink.HasWriterFailed() && !mLinkMonitor.IsLinkUp()) mRestartStalledLink();
   }
   tDisplayThreadOf = nullptr;
 }
@@ -96,6 +100,19 @@ void cRemoteBridge::mLinkDown() {
   mScreens->LeaveScreens();
   mLinkMonitor.SetKeepAliveFlag(false);
   if (GetConnectionStatus()) DisconnectFromCommandProcessor();
+}
+
+// A remote that held the line too long (XOFF past the writer's patience) ended the link's
+// writer. Once the link is down (the screens have run their link-down sequence), the link
+// is started again, so the remote links up anew as soon as its line moves.
+void cRemoteBridge::mRestartStalledLink() {
+  mSerialLink.Stop();
+  if (mSerialLink.Start(&mLinkMonitor) != 0) {
+    ErrorMessage(ERRVAL_FILE_OPEN, "Remote %u: the stalled serial link cannot be started again",
+                 mLink + 1);
+    return;
+  }
+  LogText("Remote %u: serial link started again after a stalled write\n", mLink + 1);
 }
 
 void cRemoteBridge::SetLinkState(u32 up) { mSignalInitializePelloran(up, 1); }

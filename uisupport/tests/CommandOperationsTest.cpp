@@ -8,7 +8,8 @@
 #include <string>
 
 #include "DRAV/interface/Commands.h"
-#include "uisupport/tests/FakeCore.h"
+#include "foundation/Errval.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 
@@ -359,9 +360,9 @@ TEST_F(CommandOperationsTest, QueriesCopyTheCoresAnswersBack) {
   char text[PARAMETER_DISPLAY_TEXT_SIZE] = "old";
   EXPECT_EQ(0, ui.GetParameterDisplay(&record, 3, text));
   EXPECT_STREQ("-3.5dB", text);
-  core.result = 6;  // a value above the maximum
+  core.result = ERRVAL_OUT_OF_RANGE;  // a value above the maximum
   std::strcpy(text, "old");
-  EXPECT_EQ(6, ui.GetParameterDisplay(&record, 300, text));
+  EXPECT_EQ(ERRVAL_OUT_OF_RANGE, ui.GetParameterDisplay(&record, 300, text));
   EXPECT_STREQ("old", text);
 
   PresetInfoStructure preset{};

@@ -9,8 +9,9 @@
 
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "uisupport/cSharedCommand.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 
@@ -190,7 +191,7 @@ TEST(CoreCallsInFlight, DeletingTheCoreWaitsForTheCallInsideIt) {
 
     EXPECT_FALSE(core.usedAfterDelete.load());
     EXPECT_FALSE(ui.GetConnectionStatus());
-    EXPECT_EQ(22, ui.GetRunnableStatus());
+    EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.GetRunnableStatus());
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -66,12 +67,12 @@ TEST_F(CoreIntegrationTest, CommandsNotificationsAndDatabaseReachTheUserInterfac
   EXPECT_EQ("hello", ui.lastText);
 
   // An unknown partition is refused before anything is sent.
-  EXPECT_EQ(-1, ui.LoadProgram(0, 3, 1, 1, REGISTER_USER));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.LoadProgram(0, 3, 1, 1, REGISTER_USER));
 
   // The core going away detaches the user interface: it answers 22 and its defaults.
   drav->DeleteDRAV();
   EXPECT_FALSE(ui.GetConnectionStatus());
-  EXPECT_EQ(22, ui.SetSystemMute(false));
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.SetSystemMute(false));
   EXPECT_EQ(0u, ui.UnitCount());
 }
 
@@ -99,7 +100,7 @@ TEST_F(CoreIntegrationTest, ACommandBeforeConnectingIsRefusedAndLoggedOnce) {
   cWaitingUserInterface ui(drav);
   const std::string line = std::string(": ") + FindErrvalString(22) + "::Uptime";
   const std::string before = ReadLog();
-  EXPECT_EQ(22, ui.FormatFloppy());
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.FormatFloppy());
   const std::string after = ReadLog();
   auto count = [&](const std::string& log) {
     size_t n = 0;

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "uisupport/tests/FakeCore.h"
+#include "foundation/Errval.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 
@@ -30,7 +31,9 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   EXPECT_EQ('?', ui.VersionType());
   EXPECT_EQ(0u, ui.InputCardCount(0));
   EXPECT_EQ(0u, ui.OutputCardCount());
-  EXPECT_EQ(nullptr, ui.InputCardName(0, 0));
+  char text[16] = "stale";
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.InputCardName(0, 0, text, sizeof text));
+  EXPECT_STREQ("", text);
   EXPECT_EQ(nullptr, ui.InputCardLongName(0, 0));
   EXPECT_EQ(nullptr, ui.OutputCardName(0));
   EXPECT_EQ(nullptr, ui.OutputCardLongName(0));
@@ -44,10 +47,10 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   EXPECT_FALSE(ui.CurrentLockStatus());
   EXPECT_FALSE(ui.CurrentJitterStatus());
   EXPECT_EQ(0, ui.CurrentAESValid(0));
-  EXPECT_EQ(-1, ui.PartitionGroupInfo(false, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr,
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.PartitionGroupInfo(false, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr,
                                       nullptr, nullptr, nullptr));
   SOFT_ROW_SLOT slot{};
-  EXPECT_EQ(-1, ui.GetSoftRowData(0, 0, 0, &slot));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetSoftRowData(0, 0, 0, &slot));
   EXPECT_EQ(0u, ui.CurrentPartitionCount(0));
   EXPECT_EQ(static_cast<PARTITION_GROUP>(-1), ui.CurrentPartitionGroup(0));
   EXPECT_EQ(static_cast<PARTITION_TYPE>(-1), ui.CurrentPartitionType(0, 0));
@@ -55,21 +58,21 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   EXPECT_EQ(0u, ui.CurrentAlgorithmTag(0, 0));
   EXPECT_EQ(0u, ui.CurrentUnitInput(0));
   UNIT_INPUT_REQUEST inputs{};
-  EXPECT_EQ(-1, ui.CurrentUnitInputs(0, &inputs));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentUnitInputs(0, &inputs));
   UNIT_OUTPUT_REQUEST outputs{};
-  EXPECT_EQ(-1, ui.CurrentUnitOutputs(0, &outputs));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentUnitOutputs(0, &outputs));
   EXPECT_EQ(0u, ui.CurrentAlgorithmParameterCount(0, 0, PARAMETER_TYPE_STANDARD));
   EXPECT_EQ(0u, ui.CurrentAlgorithmParameterCount(0, 0));
   u32 index = 7;
-  EXPECT_EQ(5, ui.ConvertAlgorithmParameterID(0, 0, PARAMETER_TYPE_STANDARD, 0, &index));
+  EXPECT_EQ(ERRVAL_NOT_FOUND, ui.ConvertAlgorithmParameterID(0, 0, PARAMETER_TYPE_STANDARD, 0, &index));
   EXPECT_EQ(0xFFFFu, index);
-  EXPECT_EQ(nullptr, ui.CurrentAlgorithmName(0, 0));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentAlgorithmName(0, 0, text, sizeof text));
   EXPECT_EQ(nullptr, ui.CurrentAlgorithmParameterName(0, 0, 0u));
   EXPECT_EQ(nullptr, ui.CurrentAlgorithmParameterName(0, 0, PARAMETER_TYPE_STANDARD, 0));
   EXPECT_EQ(-1, ui.CurrentAlgorithmID(0, 0));
   EXPECT_EQ(0u, ui.CurrentAlgorithmVersion(0, 0));
-  EXPECT_EQ(nullptr, ui.CurrentInputParameterName(0, 0, 0));
-  EXPECT_EQ(nullptr, ui.CurrentOutputParameterName(0, 0, 0));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentInputParameterName(0, 0, 0, text, sizeof text));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentOutputParameterName(0, 0, 0, text, sizeof text));
   EXPECT_EQ(0u, ui.CurrentInputParameterCount(0, 0));
   EXPECT_EQ(0u, ui.CurrentOutputParameterCount(0, 0));
   EXPECT_FALSE(ui.CurrentPartitionCompareMode(0, 0));
@@ -83,38 +86,38 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   EXPECT_FALSE(ui.TimecodeAutomationEnabled());
 
   TIMECODE_STATUS offset = 9;
-  EXPECT_EQ(-1, ui.GetCurrentSessionOffset(&offset));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetCurrentSessionOffset(&offset));
   EXPECT_EQ(0u, offset);
   TIMECODE_RATE rate = TIMECODE_RATE_24;
-  EXPECT_EQ(-1, ui.GetCurrentSessionTimecodeRate(&rate));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetCurrentSessionTimecodeRate(&rate));
   EXPECT_EQ(TIMECODE_RATE_30, rate);
   AUTOMATION_MASTER_STATE master = AUTOMATION_WRITE;
-  EXPECT_EQ(-1, ui.GetAutomationMasterState(&master));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetAutomationMasterState(&master));
   EXPECT_EQ(AUTOMATION_STOP, master);
   PARTITION_AUTOMATION_STATE state = PARTITION_WRITE_PASS;
-  EXPECT_EQ(-1, ui.GetAutomationPartitionState(0, 0, &state));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetAutomationPartitionState(0, 0, &state));
   EXPECT_EQ(PARTITION_NOT_AUTOMATED, state);
   UNDO_STATUS undo = REDO_AVAILABLE;
-  EXPECT_EQ(5, ui.GetAutomationUndoStatus(0, 0, &undo));
+  EXPECT_EQ(ERRVAL_NOT_FOUND, ui.GetAutomationUndoStatus(0, 0, &undo));
   EXPECT_EQ(REDO_AVAILABLE, undo);  // untouched
   int frames = 4;
-  EXPECT_EQ(-1, ui.GetFlywheelCompensation(&frames));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetFlywheelCompensation(&frames));
   EXPECT_EQ(0, frames);
   bool safe = true;
-  EXPECT_EQ(-1, ui.GetAutomationSafeMode(&safe));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetAutomationSafeMode(&safe));
   EXPECT_FALSE(safe);
   EXPECT_EQ(0, ui.CurrentSessionBank());
   EXPECT_EQ(0, ui.CurrentSession());
-  char text[8] = "junk";
-  EXPECT_EQ(-1, ui.GetWorkingSessionName(text, sizeof text));
+  std::strcpy(text, "junk");
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetWorkingSessionName(text, sizeof text));
   EXPECT_STREQ("", text);
   std::strcpy(text, "junk");
-  EXPECT_EQ(-1, ui.GetWorkingSessionNotes(text, sizeof text));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetWorkingSessionNotes(text, sizeof text));
   EXPECT_STREQ("", text);
   TIMECODE_STATUS in = 0, out = 0;
-  EXPECT_EQ(-1, ui.GetAutomationDropInTimes(&in, &out));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetAutomationDropInTimes(&in, &out));
   bool enabled = false;
-  EXPECT_EQ(-1, ui.GetAutomationDropInEnable(&enabled));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetAutomationDropInEnable(&enabled));
   EXPECT_EQ(0u, ui.GetAutomationEventCount(0, 0));
   EXPECT_FALSE(ui.CurrentAutomationSessionDirty());
   EXPECT_FALSE(ui.CurrentAutomationPartitionSnapEnable(0, 0));
@@ -151,8 +154,9 @@ class DatabaseAccessorsTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseAccessorsTest, ForwardTheirArgumentsToTheGetterOfTheSameName) {
-  EXPECT_CALL(db, InputCardName(2u, 1u)).WillOnce(Return("AES 1"));
-  EXPECT_STREQ("AES 1", ui.InputCardName(2, 1));
+  char text[8];
+  EXPECT_CALL(db, InputCardName(2u, 1u, text, 8u)).WillOnce(Return(ERRVAL_NOT_FOUND));
+  EXPECT_EQ(ERRVAL_NOT_FOUND, ui.InputCardName(2, 1, text, sizeof text));
   EXPECT_CALL(db, CurrentPartitionTag(1, 3)).WillOnce(Return(44u));
   EXPECT_EQ(44u, ui.CurrentPartitionTag(1, 3));
   EXPECT_CALL(db, AlgorithmWillRun(5, PARTITION_TYPE_FOUR_CHANNEL)).WillOnce(Return(true));

@@ -5,8 +5,9 @@
 #include <thread>
 
 #include "DRAV/interface/SystemCommands.h"
+#include "foundation/Errval.h"
 #include "uisupport/cSharedCommand.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/TestUserInterface.h"
 
 namespace {
@@ -30,13 +31,13 @@ class SendCommandTest : public ::testing::Test {
 TEST(SendCommandWithoutConnection, AnswersDravNotAvailable) {
   FakeCore core;
   TestUserInterface unconnected(&core);
-  EXPECT_EQ(22, unconnected.SendCommand(ShortCommand(10)));
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, unconnected.SendCommand(ShortCommand(10)));
   TestUserInterface coreless(nullptr);
-  EXPECT_EQ(22, coreless.Startup());
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, coreless.Startup());
   EXPECT_FALSE(coreless.ConnectToCommandProcessor());
-  EXPECT_EQ(22, coreless.SendCommand(ShortCommand(10)));
-  EXPECT_EQ(22, coreless.GetRunnableStatus());
-  EXPECT_EQ(22, coreless.DeleteDRAV());
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, coreless.SendCommand(ShortCommand(10)));
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, coreless.GetRunnableStatus());
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, coreless.DeleteDRAV());
   EXPECT_TRUE(core.queuedCodes.empty());
 }
 
@@ -66,18 +67,18 @@ TEST_F(SendCommandTest, ResultOfEachWayTheCoreAnswers) {
 TEST_F(SendCommandTest, LateCompletionDoesNotCompleteTheNextCommand) {
   core.mode = FakeCore::Mode::Hold;
   auto first = ShortCommand(20);
-  ASSERT_EQ(25, ui.SendCommand(first));
+  ASSERT_EQ(ERRVAL_TIMED_OUT, ui.SendCommand(first));
 
   core.onQueue = [this](cCommand*) { core.CompleteHeld(777); };
   auto second = ShortCommand(150);
-  EXPECT_EQ(25, ui.SendCommand(second));
+  EXPECT_EQ(ERRVAL_TIMED_OUT, ui.SendCommand(second));
   EXPECT_EQ(777, first->Record()->result);
 
   core.onQueue = nullptr;
   core.mode = FakeCore::Mode::Complete;
-  core.result = 5;
+  core.result = ERRVAL_NOT_FOUND;
   EXPECT_TRUE(core.CompleteHeld(0));  // the second, late as well
-  EXPECT_EQ(5, ui.SendCommand(ShortCommand(1000)));
+  EXPECT_EQ(ERRVAL_NOT_FOUND, ui.SendCommand(ShortCommand(1000)));
 }
 
 // The core may complete a timed-out command after its sender and the user interface are
@@ -88,7 +89,7 @@ TEST(SendCommandRecordLifetime, CoreWritesAfterTheSenderIsGone) {
   {
     TestUserInterface ui(&core);
     ASSERT_TRUE(ui.ConnectToCommandProcessor());
-    EXPECT_EQ(25, ui.SendCommand(ShortCommand(10)));
+    EXPECT_EQ(ERRVAL_TIMED_OUT, ui.SendCommand(ShortCommand(10)));
   }
   EXPECT_TRUE(core.CompleteHeld(3));
 }
@@ -137,7 +138,7 @@ TEST_F(SendCommandTest, ReconnectGetsANewTagAndCommandsCarryIt) {
 
   EXPECT_TRUE(ui.DisconnectFromCommandProcessor());
   EXPECT_FALSE(ui.GetConnectionStatus());
-  EXPECT_EQ(22, ui.SendCommand(ShortCommand(10)));
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.SendCommand(ShortCommand(10)));
   ASSERT_TRUE(ui.ConnectToCommandProcessor());
   EXPECT_NE(first, ui.GetClientTag());
 
@@ -168,8 +169,8 @@ TEST(SendCommandConnecting, ACoreChangeBeforeTheTagIsNotTakenAsOwn) {
 TEST_F(SendCommandTest, CoreGoingAwayDetachesTheUserInterface) {
   core.DeleteDRAV();
   EXPECT_FALSE(ui.GetConnectionStatus());
-  EXPECT_EQ(22, ui.SendCommand(ShortCommand(10)));
-  EXPECT_EQ(22, ui.GetRunnableStatus());
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.SendCommand(ShortCommand(10)));
+  EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.GetRunnableStatus());
   METER_BUFFER meters{};
   EXPECT_FALSE(ui.FetchMeters(0, &meters));
   // Destroying the user interface afterwards does not reach for the core again.

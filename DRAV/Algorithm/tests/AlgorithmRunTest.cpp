@@ -48,7 +48,7 @@ TEST_F(AlgorithmTest, DoubleSpeedStartsTheDoubleSpeedSet) {
 
 TEST_F(AlgorithmTest, ARefusingInitHookEndsTheStartBeforeTheStartCommands) {
   algorithm.initOk = false;
-  EXPECT_EQ(-1, BuildAndStart());
+  EXPECT_EQ(ERRVAL_UNDEFINED, BuildAndStart());
   EXPECT_EQ(partition.log.back().what, "InitHook");
   EXPECT_EQ(automation.calls.size(), 1u);
 }
@@ -143,14 +143,14 @@ TEST_F(AlgorithmTest, TheFirstFailedCommandIsLatchedAndNothingIsSentAfterIt) {
   algorithm.SetMixDirty(0.5);  // two chips: the second command fails
   algorithm.SetFilterDirty(1, 5);
   algorithm.PostProcess(false);
-  EXPECT_EQ(0x10004, algorithm.GetDSPError());
+  EXPECT_EQ(ERRVAL_FENNOC_COMMAND_TIMEOUT, algorithm.GetDSPError());
   EXPECT_EQ(2u, partition.log.size());
   EXPECT_EQ(2u, algorithm.GetRefusedCommandCount());  // the filter on both chips
 
   const cDSPcommand start = cDSPcommand::Start();
-  EXPECT_EQ(0x10004, algorithm.DSPcommand(0, &start, 1));
-  EXPECT_EQ(0x10004, algorithm.ExtensionDSPcommand(0, "x", 1));
-  EXPECT_EQ(0x10004, algorithm.LoadDatabase(0));
+  EXPECT_EQ(ERRVAL_FENNOC_COMMAND_TIMEOUT, algorithm.DSPcommand(0, &start, 1));
+  EXPECT_EQ(ERRVAL_FENNOC_COMMAND_TIMEOUT, algorithm.ExtensionDSPcommand(0, "x", 1));
+  EXPECT_EQ(ERRVAL_FENNOC_COMMAND_TIMEOUT, algorithm.LoadDatabase(0));
   EXPECT_EQ(3u, algorithm.GetRefusedCommandCount());
   EXPECT_EQ(2u, partition.log.size());
 

@@ -5,6 +5,7 @@
 #include "DRAV/Command/iCommandUnit.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/os/DriveMap.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,6 @@ TEST(Routing, AlgorithmCommandWithoutRunningAlgorithmAnswers402) {
   partition.algorithmRuns = false;
   cParameterCommand command(CMD_SET_PARAMETER_VALUE, TARGET_ALGORITHM, 0, kPartitionTag,
                             MATCH_ANY_TAG, 0, 0, 0, s16{1}, 0);
-  EXPECT_EQ(ExecuteOnPartition(partition, &command), 402);
+  EXPECT_EQ(ExecuteOnPartition(partition, &command), ERRVAL_ALGORITHM_MISMATCH);
 }
 }  // namespace

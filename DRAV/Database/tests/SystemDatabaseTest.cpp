@@ -1,4 +1,5 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "foundation/Errval.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,16 @@
 #include <thread>
 
 namespace {
+// What a copying text getter gives: its text, or "(none)" when it reports none with an
+// empty text.
+template <class Getter>
+std::string TextOf(Getter get) {
+  char text[40] = "stale";
+  const ERRVAL result = get(text, static_cast<u32>(sizeof text));
+  if (result == ERRVAL_NOT_FOUND && text[0] == '\0') return "(none)";
+  return result == 0 ? std::string(text) : "(error)";
+}
+
 
 class SystemDatabaseTest : public ::testing::Test {
  protected:
@@ -91,9 +102,10 @@ TEST_F(SystemDatabaseTest, InvalidUnitOrPartitionGivesInvalidValues) {
     EXPECT_EQ(-1, local.CurrentBank(u, p));
     EXPECT_EQ(-1, local.CurrentPreset(u, p));
     EXPECT_EQ(-1, local.CurrentAlgorithmID(u, p));
-    EXPECT_EQ(nullptr, local.CurrentAlgorithmName(u, p));
+    EXPECT_EQ("(none)", TextOf([&](char* t, u32 n) { return local.CurrentAlgorithmName(u, p, t, n); }));
     EXPECT_EQ(nullptr, local.CurrentAlgorithmParameterName(u, p, 0));
-    EXPECT_EQ(nullptr, local.CurrentInputParameterName(u, p, 0));
+    EXPECT_EQ("(none)",
+              TextOf([&](char* t, u32 n) { return local.CurrentInputParameterName(u, p, 0, t, n); }));
     EXPECT_EQ(65535u, local.GetInputParameterID(u, p, 0));
     EXPECT_EQ(65535u, local.GetOutputParameterID(u, p, 0));
     EXPECT_FALSE(local.GetPartitionMute(u, p));
@@ -104,18 +116,18 @@ TEST_F(SystemDatabaseTest, InvalidUnitOrPartitionGivesInvalidValues) {
     EXPECT_EQ(0u, local.CurrentAlgorithmParameterCount(u, p));
     EXPECT_EQ(0u, local.GetAutomationPartitionEventCount(u, p));
     SOFT_ROW_SLOT slot{};
-    EXPECT_EQ(-1, local.GetSoftRowData(u, p, 0, &slot));
+    EXPECT_EQ(ERRVAL_UNDEFINED, local.GetSoftRowData(u, p, 0, &slot));
     UNDO_STATUS undo = UNDO_AVAILABLE;
-    EXPECT_EQ(-1, local.GetAutomationUndoStatus(u, p, &undo));
+    EXPECT_EQ(ERRVAL_UNDEFINED, local.GetAutomationUndoStatus(u, p, &undo));
     PARTITION_AUTOMATION_STATE state{};
-    EXPECT_EQ(-1, local.GetAutomationPartitionState(u, p, &state));
+    EXPECT_EQ(ERRVAL_UNDEFINED, local.GetAutomationPartitionState(u, p, &state));
     if (a.unit != 0 || a.beforeStartup) {
       EXPECT_EQ(0u, local.CurrentPartitionCount(u));
       EXPECT_EQ(-1, static_cast<s32>(local.CurrentPartitionGroup(u)));
       UNIT_INPUT_REQUEST inputs{};
-      EXPECT_EQ(-1, local.CurrentUnitInputs(u, &inputs));
+      EXPECT_EQ(ERRVAL_UNDEFINED, local.CurrentUnitInputs(u, &inputs));
       UNIT_OUTPUT_REQUEST outputs{};
-      EXPECT_EQ(-1, local.CurrentUnitOutputs(u, &outputs));
+      EXPECT_EQ(ERRVAL_UNDEFINED, local.CurrentUnitOutputs(u, &outputs));
     }
   }
 }
@@ -132,7 +144,7 @@ TEST_F(SystemDatabaseTest, PartitionStateIsReported) {
   EXPECT_EQ(44, db.CurrentPreset(0, 1));
   EXPECT_EQ(300, db.CurrentAlgorithmID(0, 1));
   EXPECT_EQ(7u, db.CurrentAlgorithmVersion(0, 1));
-  EXPECT_STREQ("Hall", db.CurrentAlgorithmName(0, 1));
+  EXPECT_EQ("Hall", TextOf([&](char* t, u32 n) { return db.CurrentAlgorithmName(0, 1, t, n); }));
   EXPECT_STREQ("Mix", db.CurrentAlgorithmParameterName(0, 1, 2));
   EXPECT_EQ(nullptr, db.CurrentAlgorithmParameterName(0, 1, 3));
   EXPECT_EQ(3u, db.CurrentAlgorithmParameterCount(0, 1));
@@ -140,13 +152,14 @@ TEST_F(SystemDatabaseTest, PartitionStateIsReported) {
   EXPECT_TRUE(db.GetGlobalMix(0, 1));
   EXPECT_TRUE(db.CompareEnabled(0, 1));
   EXPECT_EQ(5u, db.GetInputParameterID(0, 1, 0));
-  EXPECT_STREQ("InputGai", db.CurrentInputParameterName(0, 1, 0));
+  EXPECT_EQ("InputGai",
+            TextOf([&](char* t, u32 n) { return db.CurrentInputParameterName(0, 1, 0, t, n); }));
   EXPECT_EQ(2u, db.CurrentUnitInput(0));
 
   SOFT_ROW_SLOT slot{};
   EXPECT_EQ(0, db.GetSoftRowData(0, 1, 3, &slot));
   EXPECT_EQ(2u, slot.parameterIndex);
-  EXPECT_EQ(-1, db.GetSoftRowData(0, 1, 10, &slot));
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.GetSoftRowData(0, 1, 10, &slot));
 
   db.SetPartitionMute(0, 1, true);
   EXPECT_TRUE(db.GetPartitionMute(0, 1));
@@ -185,9 +198,9 @@ TEST_F(SystemDatabaseTest, PartitionGroups) {
   group.available = 1;
   db.SetPartitionGroup(true, 6, group);
 
-  EXPECT_EQ(-1, db.PartitionGroupInfo(false, 10, nullptr, nullptr, nullptr, 0, nullptr, 0,
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupInfo(false, 10, nullptr, nullptr, nullptr, 0, nullptr, 0,
                                       nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(-1, db.PartitionGroupInfo(true, 7, nullptr, nullptr, nullptr, 0, nullptr, 0,
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupInfo(true, 7, nullptr, nullptr, nullptr, 0, nullptr, 0,
                                       nullptr, nullptr, nullptr, nullptr));
 
   PARTITION_GROUP id = 0;
@@ -246,11 +259,11 @@ TEST_F(SystemDatabaseTest, IOCardTable) {
   EXPECT_EQ(1u, db.InputCardCount());
   EXPECT_EQ(2u, db.InputCardCount(0));
   EXPECT_EQ(0u, db.InputCardCount(1));
-  EXPECT_STREQ("DSP2", db.InputCardName(0, 1));
+  EXPECT_EQ("DSP2", TextOf([&](char* t, u32 n) { return db.InputCardName(0, 1, t, n); }));
   EXPECT_STREQ("DSP Card 2", db.InputCardLongName(0, 1));
   EXPECT_EQ(IO_CARD_DSP_2, db.InputCardID(0, 1));
   EXPECT_EQ(IO_CARD_NONE, db.InputCardID(0, 2));
-  EXPECT_STREQ("AES 1", db.InputCardName(0u));
+  EXPECT_EQ("AES 1", TextOf([&](char* t, u32 n) { return db.InputCardName(0u, t, n); }));
   EXPECT_EQ(IO_CARD_AES_1, db.InputCardID(0u));
   EXPECT_EQ(1u, db.OutputCardCount());
   EXPECT_STREQ("Analog Out Card 1", db.OutputCardLongName(0));
@@ -304,17 +317,27 @@ TEST_F(SystemDatabaseTest, SessionTextsAreCutToTheirFieldAndTheCallersBuffer) {
   char small[3];
   ASSERT_EQ(0, db.GetCurrentSessionNotes(small, sizeof small));
   EXPECT_STREQ("No", small);
-  EXPECT_EQ(-1, db.GetCurrentSessionNotes(nullptr, 10));
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.GetCurrentSessionNotes(nullptr, 10));
 }
 
 // Readers on one thread, the core's writes on another: the mutex keeps every read whole.
 TEST_F(SystemDatabaseTest, ConcurrentReadersSeeWholeRecords) {
   PartitionUnitZero();
-  std::thread writer([this] {
+  // The shells' names change while they are read: every copy is one whole name.
+  DatabasePartitionState renamed{};
+  renamed.type = PARTITION_TYPE_FIVE_CHANNEL;
+  renamed.inputParameterCount = renamed.outputParameterCount = 1;
+  std::memcpy(renamed.inputParameterNames[0], "EvenNam", 8);
+  std::memcpy(renamed.outputParameterNames[0], "EvenNam", 8);
+  db.SetPartitionState(0, 1, renamed);
+  std::thread writer([this, renamed]() mutable {
     for (int i = 0; i < 2000; ++i) {
       db.SetSampleRate(i % 2 ? 44100 : 48000);
       db.SetPartitionMute(0, 1, i % 2);
       db.SetCurrentSessionName(i % 2 ? "odd" : "even");
+      std::memcpy(renamed.inputParameterNames[0], i % 2 ? "OddName" : "EvenNam", 8);
+      std::memcpy(renamed.outputParameterNames[0], i % 2 ? "OddName" : "EvenNam", 8);
+      db.SetPartitionState(0, 1, renamed);
     }
   });
   for (int i = 0; i < 2000; ++i) {
@@ -325,6 +348,13 @@ TEST_F(SystemDatabaseTest, ConcurrentReadersSeeWholeRecords) {
     std::string n(name);
     EXPECT_TRUE(n == "odd" || n == "even" || n == "New Session");
     db.GetPartitionMute(0, 1);
+    for (auto get : {&cDRAVinternalSystemDatabase::CurrentInputParameterName,
+                     &cDRAVinternalSystemDatabase::CurrentOutputParameterName}) {
+      char shell[9];
+      ASSERT_EQ(0, (db.*get)(0, 1, 0, shell, sizeof shell));
+      std::string s(shell);
+      EXPECT_TRUE(s == "OddName" || s == "EvenNam") << s;
+    }
   }
   writer.join();
 }

@@ -1,5 +1,6 @@
 #include "DRAV/Mixer/cCMIXdatabase.h"
 #include "DRAV/Mixer/cCMIXmaps.h"
+#include "foundation/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
 
 #include <gtest/gtest.h>
@@ -99,13 +100,13 @@ TEST_F(CMIXdatabaseTest, SetLEDLightsEachBit) {
 
 TEST_F(CMIXdatabaseTest, AFailingCallEndsTheProgramWithItsError) {
   fennoc->InjectFault({FennOp::WriteCMIXMemory, 0, FennFaultMode::OnNthCall, 10, 0x10004});
-  EXPECT_EQ(cmix.InitCMIX_1(0, cCMIXmaps::DefaultBlock1Map(0)), 0x10004);
+  EXPECT_EQ(cmix.InitCMIX_1(0, cCMIXmaps::DefaultBlock1Map(0)), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   const std::vector<std::string> trace = CmixTrace(*fennoc);
   EXPECT_EQ(trace.back(), "D1:768-777/-1");  // no wet outputs, no run registers
 
   fennoc->ClearFaults();
   fennoc->InjectFault({FennOp::WriteCMIXRegister, 1, FennFaultMode::OnNthCall, 2, 0x10007});
-  EXPECT_EQ(cmix.SetLED(1, 7), 0x10007);
+  EXPECT_EQ(cmix.SetLED(1, 7), ERRVAL_FENNOC_REGISTER);
   EXPECT_NE(fennoc->CmixRegister(1, 1, 101), 4);
 }
 

@@ -1,4 +1,5 @@
 #include "DRAV/Mixer/cCMIXmaps.h"
+#include "foundation/Errval.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ TEST(CMIXmaps, PositionTablesAndTheirRanges) {
     EXPECT_EQ(position, c.position) << c.bus << "/" << c.index;
   }
   u32 position = 0;
-  EXPECT_EQ(cCMIXmaps::BusPosition(6, 0, &position), 6);
-  EXPECT_EQ(cCMIXmaps::BusPosition(0, 16, &position), 6);
+  EXPECT_EQ(cCMIXmaps::BusPosition(6, 0, &position), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(cCMIXmaps::BusPosition(0, 16, &position), ERRVAL_OUT_OF_RANGE);
   EXPECT_EQ(cCMIXmaps::LinkPosition(5, 1, 7, &position), 0);
   EXPECT_EQ(position, 127u);
-  EXPECT_EQ(cCMIXmaps::LinkPosition(6, 0, 0, &position), 6);
+  EXPECT_EQ(cCMIXmaps::LinkPosition(6, 0, 0, &position), ERRVAL_OUT_OF_RANGE);
 }
 
 TEST(CMIXmaps, DefaultMaps) {
@@ -62,7 +63,7 @@ TEST(CMIXmaps, InputMapPlacesSourcesAndSparePairs) {
 
   const CMIX_MAP before = map;
   inputs[4].sourceBus = 7;
-  EXPECT_EQ(cCMIXmaps::BuildBlock0InputMap(0, inputs, &map), 6);
+  EXPECT_EQ(cCMIXmaps::BuildBlock0InputMap(0, inputs, &map), ERRVAL_OUT_OF_RANGE);
   EXPECT_EQ(map, before);
 }
 
@@ -77,9 +78,9 @@ TEST(CMIXmaps, LinkSlotsAtBothSpeeds) {
   EXPECT_EQ(map[39], 200);
 
   const CMIX_MAP before = map;
-  EXPECT_EQ(cCMIXmaps::SetLinkSlot(&map, 6, 0, 144, false), 6);
-  EXPECT_EQ(cCMIXmaps::SetLinkSlot(&map, 0, 8, 144, false), 6);
-  EXPECT_EQ(cCMIXmaps::MuteLink(&map, 9), 6);
+  EXPECT_EQ(cCMIXmaps::SetLinkSlot(&map, 6, 0, 144, false), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(cCMIXmaps::SetLinkSlot(&map, 0, 8, 144, false), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(cCMIXmaps::MuteLink(&map, 9), ERRVAL_OUT_OF_RANGE);
   EXPECT_EQ(map, before);
 }
 
@@ -93,7 +94,7 @@ TEST(CMIXmaps, ChipEntriesCarryBitSeven) {
   EXPECT_EQ(map[58], 254);
   EXPECT_EQ(map[88], 144);
   EXPECT_EQ(map[89], 255);
-  EXPECT_EQ(cCMIXmaps::SetChipEntries(&map, 4, inputs, outputs), 6);
+  EXPECT_EQ(cCMIXmaps::SetChipEntries(&map, 4, inputs, outputs), ERRVAL_OUT_OF_RANGE);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DRAV/Mixer/cCMIXmaps.h"
 #include "DRAV/Mixer/tests/LinkGolden.h"
 #include "DRAV/Mixer/tests/SimCardFixture.h"
+#include "foundation/Errval.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,7 +57,7 @@ TEST_F(CardMixerTest, InitialisationShowsItsProgressOnTheLEDsAndStopsAtTheFirstE
   fennoc->InjectFault({FennOp::SendCMIXMap, 0, FennFaultMode::OnNthCall, 2, 0x10004});
   cCardMixer failing;
   failing.Attach(0, fennoc.get(), &cmix, &relink);
-  EXPECT_EQ(failing.Init(), 0x10004);  // block 1's map
+  EXPECT_EQ(failing.Init(), ERRVAL_FENNOC_COMMAND_TIMEOUT);  // block 1's map
   EXPECT_EQ(LedSequence(fennoc->Calls()), (std::vector<u32>{3, 7, 6, 4}));
   EXPECT_TRUE(CallsOf(FennOp::EnableWordclockProcessing).empty());
 }
@@ -75,9 +76,9 @@ TEST_F(CardMixerTest, ACoefficientSetTwiceIsWrittenOnceWithTheLastValue) {
   Pass();
   EXPECT_EQ(CallsOf(FennOp::WriteMixerCoefficient).size(), 1u);
 
-  EXPECT_EQ(mixers[0]->SetCoefficient(2, 0, 0, 1.0), 6);
-  EXPECT_EQ(mixers[0]->SetCoefficient(0, 8, 0, 1.0), 6);
-  EXPECT_EQ(mixers[0]->SetCoefficient(0, 0, 16, 1.0), 6);
+  EXPECT_EQ(mixers[0]->SetCoefficient(2, 0, 0, 1.0), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(mixers[0]->SetCoefficient(0, 8, 0, 1.0), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(mixers[0]->SetCoefficient(0, 0, 16, 1.0), ERRVAL_OUT_OF_RANGE);
 }
 
 TEST_F(CardMixerTest, MuteRequestsKeepTheirReasonsAndOrder) {
@@ -152,7 +153,7 @@ TEST_F(CardMixerTest, AnInputMapChangesOneStepPerPass) {
   EXPECT_EQ(fennoc->MuteReasons(0, 0), 0u);
 
   words[0] = 7;  // no such bus
-  EXPECT_EQ(mixers[0]->RequestInputMap(words.data()), 6);
+  EXPECT_EQ(mixers[0]->RequestInputMap(words.data()), ERRVAL_OUT_OF_RANGE);
 }
 
 TEST_F(CardMixerTest, AnInvalidAESSourceSilencesItsRow) {
@@ -262,8 +263,8 @@ TEST_F(CardMixerTest, RoutingRefusesADescriptorOutsideTheChipTable) {
   descriptor[MD_FIRST_CHIP_POSITION] = 3;
   descriptor[MD_CHIP_COUNT] = 2;
   const ALG_ROUTING_RECORD routing{};
-  EXPECT_EQ(mixers[0]->PlaceRouting(descriptor.data(), &routing, nullptr, 500), 6);
-  EXPECT_EQ(mixers[0]->ReleaseRouting(descriptor.data(), 500), 6);
+  EXPECT_EQ(mixers[0]->PlaceRouting(descriptor.data(), &routing, nullptr, 500), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(mixers[0]->ReleaseRouting(descriptor.data(), 500), ERRVAL_OUT_OF_RANGE);
   EXPECT_TRUE(CallsOf(FennOp::UpdateCMIXInputMap).empty());
 }
 
@@ -292,10 +293,10 @@ TEST_F(CardMixerTest, AnOutputMapOutsideTheLinkTablesIsRefused) {
   Start(1);
   std::vector<u32> words = GoldenOutputWords(0);
   words[0] = 6;  // link 6
-  EXPECT_EQ(mixers[0]->RequestOutputMap(words.data()), 6);
+  EXPECT_EQ(mixers[0]->RequestOutputMap(words.data()), ERRVAL_OUT_OF_RANGE);
   words = GoldenOutputWords(0);
   words[1] = 8;  // slot 8
-  EXPECT_EQ(mixers[0]->RequestOutputMap(words.data()), 6);
+  EXPECT_EQ(mixers[0]->RequestOutputMap(words.data()), ERRVAL_OUT_OF_RANGE);
   EXPECT_EQ(relink.load(), 0);
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "DRAV/Parameter/ParameterAttachmentStructure.h"
+#include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/cParameterOwner.h"
 #include "DRAV/Parameter/tests/ParameterPartitionDouble.h"

@@ -5,6 +5,7 @@
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
+#include "foundation/Errval.h"
 
 #include <atomic>
 #include <chrono>
@@ -72,13 +73,13 @@ class PartitionCoreTest : public DRAVTest {
     const u32 tag = database->CurrentPartitionTag(unit, machine);
     s16 values[GLOBAL_VALUE_COUNT] = {};
     cLoadProgramCommand load(unit, tag, 0, 1, USER_REGISTER_TYPE{});
-    EXPECT_EQ(Send(drav, load), 5) << "no algorithm plug-in is loaded";
+    EXPECT_EQ(Send(drav, load), ERRVAL_NOT_FOUND) << "no algorithm plug-in is loaded";
     cSaveProgramCommand save(unit, tag, 0, 1, "Name", "Comment", USER_REGISTER_TYPE{}, false);
-    EXPECT_EQ(Send(drav, save), 402);
+    EXPECT_EQ(Send(drav, save), ERRVAL_ALGORITHM_MISMATCH);
     cSetCompareModeCommand compare(unit, tag, true);
     EXPECT_EQ(Send(drav, compare), 14);
     cLoadRawAlgorithmCommand raw(unit, tag, 1024 + 3);
-    EXPECT_EQ(Send(drav, raw), 5);
+    EXPECT_EQ(Send(drav, raw), ERRVAL_NOT_FOUND);
     cSetSoftRowSlotCommand slot(unit, tag, 0, SOFT_ROW_SLOT{SOFT_ROW_EMPTY_OWNER, 0, 0});
     EXPECT_EQ(Send(drav, slot), 0);
     cSetPartitionMuteCommand mute(unit, tag, true);
@@ -121,6 +122,34 @@ TEST_F(PartitionCoreTest, EveryGroupsMachinesAnswerThePartitionCommands) {
   }
 }
 
+// A command that a user interface sends once the machines exist is carried out after the
+// machines' restore, so the restore never undoes it. Holding the saved state stops the
+// unit's restore right after it has published the machines and told the user interfaces.
+TEST_F(PartitionCoreTest, ACommandSentWhileTheMachinesAreRestoredIsCarriedOutAfterIt) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(drav->Startup(), 0);
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  void* state = drav->GetSystemStateMutex();
+  ASSERT_TRUE(WaitForCorvathMutex(state, CORVATH_INFINITE));
+  cPartitionUnitCommand partition(0, 1);
+  ASSERT_EQ(Send(drav, partition), 0);
+  ASSERT_TRUE(WaitForGroup(database, 0, 1));
+
+  cSetPartitionMuteCommand mute(0, database->CurrentPartitionTag(0, 0), true);
+  void* muted = CreateCorvathEvent();
+  ASSERT_TRUE(drav->QueueCommand(&mute, muted, 2));
+  // A unit command queued behind it is answered once the unit thread has passed both.
+  cCommand behind(TARGET_UNIT, CMD_LOAD_PROGRAM, 0);
+  EXPECT_EQ(Send(drav, behind), ERRVAL_UNKNOWN_COMMAND);
+  EXPECT_FALSE(WaitForCorvathEvent(muted, 0)) << "held until the machines are restored";
+
+  ReleaseCorvathMutex(state);
+  ASSERT_TRUE(WaitForCorvathEvent(muted, 20000));
+  DeleteCorvathEvent(muted);
+  EXPECT_EQ(mute.result, 0);
+  EXPECT_TRUE(database->GetPartitionMute(0, 0));
+}
+
 TEST_F(PartitionCoreTest, AtDoubleSpeedEveryCardTakesEveryDoubleSpeedGroup) {
   cDRAV* drav = StartAtDoubleSpeed();
   cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
@@ -139,9 +168,9 @@ TEST_F(PartitionCoreTest, AtDoubleSpeedEveryCardTakesEveryDoubleSpeedGroup) {
     EXPECT_EQ(mCard->CmixRegister(unit, 2, 119), 127);
     // The current group answers 501, a normal-speed group is not in the table: 6.
     cPartitionUnitCommand current(unit, 65);
-    EXPECT_EQ(Send(drav, current), 501);
+    EXPECT_EQ(Send(drav, current), ERRVAL_ALREADY_PARTITIONED);
     cPartitionUnitCommand normal(unit, 0);
-    EXPECT_EQ(Send(drav, normal), 6);
+    EXPECT_EQ(Send(drav, normal), ERRVAL_OUT_OF_RANGE);
   }
   for (const GroupCase& group : kDoubleGroups) {
     if (group.group == 65) continue;  // already current
@@ -186,7 +215,7 @@ TEST_F(PartitionCoreTest, DoubleSpeedRepartitionUnderLoadAnswersEveryCommand) {
       ++sent;
       if (!WaitForCorvathEvent(done, 20000)) break;
       ++answered;
-      if (mute.result != 0 && mute.result != 403) ++unexpected;
+      if (mute.result != 0 && mute.result != ERRVAL_NO_PARTITION) ++unexpected;
     }
     DeleteCorvathEvent(done);
   };

@@ -74,12 +74,12 @@ TEST_F(PartitionTest, CommandTable) {
   EXPECT_EQ(mLoader.Requests()[0].family, PROGRAM_FAMILY_ALGORITHM);
   EXPECT_EQ(mLoader.Requests()[0].number, 44u);
   cLoadRawAlgorithmCommand otherType(0, tag, 12);
-  EXPECT_EQ(Run(otherType), 5) << "an index below the machine type's first algorithm";
+  EXPECT_EQ(Run(otherType), ERRVAL_NOT_FOUND) << "an index below the machine type's first algorithm";
 
   cSetSoftRowSlotCommand badTarget(0, tag, 3, SOFT_ROW_SLOT{7, 0, 0});
-  EXPECT_EQ(Run(badTarget), 5);
+  EXPECT_EQ(Run(badTarget), ERRVAL_NOT_FOUND);
   cSetSoftRowSlotCommand missing(0, tag, 3, SOFT_ROW_SLOT{TARGET_INPUT_SHELL, 0, 500});
-  EXPECT_EQ(Run(missing), 5);
+  EXPECT_EQ(Run(missing), ERRVAL_NOT_FOUND);
   cSetSoftRowSlotCommand set(0, tag, 3, SOFT_ROW_SLOT{TARGET_INPUT_SHELL, 0, 1});
   EXPECT_EQ(Run(set), 0);
   EXPECT_EQ(mPartition->GetSoftRowSlot(3).ownerClass, u32{TARGET_INPUT_SHELL});
@@ -100,7 +100,7 @@ TEST_F(PartitionTest, CommandTable) {
   EXPECT_EQ(mUnit.mGlobal0.load(), 17);
 
   cCommand unknown(TARGET_PARTITION, CMD_ATTACH_PARAMETER, 0, tag);
-  EXPECT_EQ(Run(unknown), 400);
+  EXPECT_EQ(Run(unknown), ERRVAL_UNKNOWN_COMMAND);
 }
 
 TEST_F(PartitionTest, LoadWaitsForTheBackgroundThread) {

@@ -5,6 +5,7 @@
 #include "DRAV/interface/cParameterCommand.h"
 #include "DRAV/interface/iDRAVuserInterface.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 
 #include <thread>
 #include <vector>
@@ -75,7 +76,7 @@ TEST_F(DRAVTest, SystemCommandsAnswerFromTheCore) {
   cAlgorithmInfoCommand info(5);
   ASSERT_TRUE(drav->QueueCommand(&info, done, 2));
   ASSERT_TRUE(WaitForCorvathEvent(done, 10000));
-  EXPECT_EQ(info.result, 5);
+  EXPECT_EQ(info.result, ERRVAL_NOT_FOUND);
   EXPECT_EQ(info.description, nullptr);
 
   UNIT_INPUT_REQUEST inputs{};
@@ -97,7 +98,7 @@ TEST_F(DRAVTest, CommandQueuedAtDestructionIsStillCompleted) {
   ASSERT_TRUE(drav->QueueCommand(&command, done, 2));
   drav->DeleteDRAV();
   ASSERT_TRUE(WaitForCorvathEvent(done, 10000));
-  EXPECT_TRUE(command.result == 0 || command.result == 22);
+  EXPECT_TRUE(command.result == 0 || command.result == ERRVAL_DRAV_UNAVAILABLE);
   DeleteCorvathEvent(done);
 }
 

@@ -3,6 +3,7 @@
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "platform/fennapi/cFennFaults.h"
 
 #include <thread>
@@ -34,7 +35,7 @@ TEST_F(DRAVTest, OneInstanceUntilDeleted) {
   iDRAVcommandInterface* first = StartupDRAV(0, nullptr);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(StartupDRAV(1, nullptr), first);
-  EXPECT_EQ(first->GetRunnableStatus(), 22);
+  EXPECT_EQ(first->GetRunnableStatus(), ERRVAL_DRAV_UNAVAILABLE);
   first->DeleteDRAV();
   EXPECT_EQ(cDRAV::GetInstance(), nullptr);
   iDRAVcommandInterface* second = StartupDRAV(0, nullptr);
@@ -69,21 +70,21 @@ TEST_F(DRAVTest, EarlyStartKeepsTheDrivesAndMakesTheDataFolders) {
 
 TEST_F(DRAVTest, ZeroCardsGive15AndNoUnit) {
   cDRAV* drav = MakeCore(0);
-  EXPECT_EQ(mAddResult, 15);
+  EXPECT_EQ(mAddResult, ERRVAL_NO_DSP_CARDS);
   EXPECT_EQ(drav->GetUnitCount(), 0u);
   mCard->ClearCalls();
-  EXPECT_EQ(drav->Startup(), 15);
-  EXPECT_EQ(drav->GetRunnableStatus(), 15);
+  EXPECT_EQ(drav->Startup(), ERRVAL_NO_DSP_CARDS);
+  EXPECT_EQ(drav->GetRunnableStatus(), ERRVAL_NO_DSP_CARDS);
   EXPECT_EQ(gSkippedDelayMs.load(), 0u);  // no LED sequence
 }
 
 TEST_F(DRAVTest, StartupWithoutCardInterfaceGives15AndCallsNoCard) {
   auto* drav = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
   ASSERT_NE(drav, nullptr);
-  EXPECT_EQ(drav->Startup(), 15);
+  EXPECT_EQ(drav->Startup(), ERRVAL_NO_DSP_CARDS);
   EXPECT_EQ(drav->GetFennoc(), nullptr);
   cGetSampleRateCommand command;
-  EXPECT_EQ(Send(drav, &command), 15);
+  EXPECT_EQ(Send(drav, &command), ERRVAL_NO_DSP_CARDS);
 }
 
 TEST_F(DRAVTest, MoreThanThreeCardsAreCappedAtThree) {
@@ -120,18 +121,18 @@ TEST_F(DRAVTest, CardInitFailureSkipsTheLaterStepsAndBecomesTheStatus) {
   FennFault fault;
   fault.op = FennOp::InitAudioKernel;
   fault.card = 1;
-  fault.error = 0x10005;
+  fault.error = ERRVAL_FENNOC_INIT;
   mCard->InjectFault(fault);
-  EXPECT_EQ(drav->Startup(), 0x10005);
-  EXPECT_EQ(drav->GetRunnableStatus(), 0x10005);
+  EXPECT_EQ(drav->Startup(), ERRVAL_FENNOC_INIT);
+  EXPECT_EQ(drav->GetRunnableStatus(), ERRVAL_FENNOC_INIT);
   EXPECT_EQ(gSkippedDelayMs.load(), 0u);
   const std::string log = ReadLog();
   EXPECT_NE(log.find("Audio Kernel Init"), std::string::npos);
   EXPECT_NE(log.find("Can't run system"), std::string::npos);
   EXPECT_EQ(log.find("Starting periodic thread"), std::string::npos);
-  EXPECT_EQ(drav->RestorePowerupState(), 0x10005);
+  EXPECT_EQ(drav->RestorePowerupState(), ERRVAL_FENNOC_INIT);
   cGetSampleRateCommand command;
-  EXPECT_EQ(Send(drav, &command), 0x10005);
+  EXPECT_EQ(Send(drav, &command), ERRVAL_FENNOC_INIT);
 }
 
 TEST_F(DRAVTest, StatusIs22WhileStartupRuns) {
@@ -139,9 +140,9 @@ TEST_F(DRAVTest, StatusIs22WhileStartupRuns) {
   const u32 gate = mCard->BlockCalls(FennOp::InitAudioKernel, 2);
   std::thread host([drav] { EXPECT_EQ(drav->Startup(), 0); });
   ASSERT_TRUE(mCard->WaitForBlockedCall(gate, 10000));
-  EXPECT_EQ(drav->GetRunnableStatus(), 22);
+  EXPECT_EQ(drav->GetRunnableStatus(), ERRVAL_DRAV_UNAVAILABLE);
   cGetSampleRateCommand command;
-  EXPECT_EQ(Send(drav, &command), 22);
+  EXPECT_EQ(Send(drav, &command), ERRVAL_DRAV_UNAVAILABLE);
   mCard->ReleaseCalls(gate);
   host.join();
   EXPECT_EQ(drav->GetRunnableStatus(), 0);
@@ -183,7 +184,7 @@ TEST_F(DRAVTest, LedsTablesAndTags) {
 TEST_F(DRAVTest, CardsAndStartupAreTakenOnce) {
   cDRAV* drav = MakeCore(1);
   ASSERT_EQ(mAddResult, 0);
-  EXPECT_EQ(drav->AddReverbCard(mCard.get()), -1);
+  EXPECT_EQ(drav->AddReverbCard(mCard.get()), ERRVAL_UNDEFINED);
   EXPECT_EQ(drav->GetUnitCount(), 1u);
   ASSERT_EQ(drav->Startup(), 0);
   EXPECT_EQ(drav->GetLedState(), 0);

@@ -5,6 +5,7 @@
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/System/tests/RecordingUserInterface.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 
 #include <array>
@@ -107,16 +108,15 @@ TEST_F(NotificationTest, ADSPfaultIsSentAsFaultAndAsTextAndLoggedVerbatim) {
   std::string text = "50% of Z80 ";
   while (text.size() < 300) text += "0123456789";
   const std::string cut = text.substr(0, 110);
-  constexpr ERRVAL kCode = 0x10005;
 
-  drav->BroadcastDSPfault(1, 0, 1, kCode, text.c_str());
+  drav->BroadcastDSPfault(1, 0, 1, ERRVAL_FENNOC_INIT, text.c_str());
   ASSERT_TRUE(ui->WaitForLines(2));
   const std::vector<std::string> lines = ui->Lines();
-  EXPECT_EQ(lines[0], "fault 1 0 1 " + std::to_string(kCode));
+  EXPECT_EQ(lines[0], "fault 1 0 1 " + std::to_string(ERRVAL_FENNOC_INIT));
   EXPECT_LT(ui->faultText.size(), 128u);
   EXPECT_EQ(ui->faultText.rfind(cut + "::Uptime 0:00:0", 0), 0u) << ui->faultText;
 
-  const std::string body = std::string("\n  ") + FindErrvalString(kCode) + "\n  " + cut;
+  const std::string body = std::string("\n  ") + FindErrvalString(ERRVAL_FENNOC_INIT) + "\n  " + cut;
   EXPECT_EQ(lines[1].rfind("text DSP FAULT:: U:1 Z:0 L:1 T:0:00:0", 0), 0u) << lines[1];
   EXPECT_EQ(lines[1].substr(lines[1].size() - body.size()), body);
   EXPECT_NE(ReadLog().find(cut), std::string::npos);
@@ -191,7 +191,7 @@ TEST_F(NotificationTest, DeletingTheCoreDetachesEveryUserInterfaceFirst) {
     EXPECT_EQ(ui->Lines(), std::vector<std::string>{"detached"});
     EXPECT_FALSE(ui->GetConnectionStatus());
     EXPECT_EQ(ui->UnitCount(), 0u);
-    EXPECT_EQ(ui->SetSystemMute(false), 22);
+    EXPECT_EQ(ui->SetSystemMute(false), ERRVAL_DRAV_UNAVAILABLE);
     METER_BUFFER meters{};
     EXPECT_FALSE(ui->FetchMeters(0, &meters));
   }

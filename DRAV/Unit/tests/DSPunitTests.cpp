@@ -6,6 +6,7 @@
 #include "DRAV/Unit/tests/RecordingUI.h"
 #include "DRAV/State/SystemState.h"
 #include "DRAV/interface/UnitCommands.h"
+#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
 
 #include <cstring>
@@ -102,7 +103,7 @@ TEST_F(DSPunitTest, PartitionCommandAnswersCurrentAndUnknownGroups) {
     EXPECT_EQ(Send(&partition), c.result) << c.group;
   }
   cCommand unknown(TARGET_UNIT, CMD_LOAD_PROGRAM, 0);
-  EXPECT_EQ(Send(&unknown), 400);
+  EXPECT_EQ(Send(&unknown), ERRVAL_UNKNOWN_COMMAND);
   EXPECT_EQ(mUnit->GetLedValue() & 1, 0);
 }
 
@@ -199,7 +200,7 @@ TEST_F(DSPunitTest, FailedChipCommandIsReportedAsADSPFault) {
   StartCore();
   mCard->InjectFault({FennOp::SendZ80Command, 0, FennFaultMode::NextCalls, 1, 0x10004});
   const u8 message[3] = {7, 1, 2};
-  EXPECT_EQ(mUnit->SendDSPcommand(1, 0, message, sizeof message), 0x10004);
+  EXPECT_EQ(mUnit->SendDSPcommand(1, 0, message, sizeof message), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   Notification fault{};
   ASSERT_TRUE(mUI.WaitFor(RESPONSE_DSP_FAULT, 0, &fault));
   EXPECT_EQ(fault.unit, 0u);
@@ -268,7 +269,7 @@ TEST_F(DSPunitTest, RepartitionUnderTrafficAnswersEveryCommand) {
       ++sent;
       if (!WaitForCorvathEvent(done, kWaitMs)) break;
       ++answered;
-      if (mute.result != 0 && mute.result != 403) ++unexpected;
+      if (mute.result != 0 && mute.result != ERRVAL_NO_PARTITION) ++unexpected;
     }
     DeleteCorvathEvent(done);
   };
@@ -304,6 +305,6 @@ TEST_F(DSPunitTest, UnitWithAFullRingStillShutsDown) {
   deleter.join();
   EXPECT_TRUE(logged);
   EXPECT_TRUE(WaitForCorvathEvent(done, 0));
-  EXPECT_EQ(partition.result, 6);
+  EXPECT_EQ(partition.result, ERRVAL_OUT_OF_RANGE);
   DeleteCorvathEvent(done);
 }

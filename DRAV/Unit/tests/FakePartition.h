@@ -9,6 +9,7 @@
 #include "DRAV/Unit/iUnitPartition.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
 
 #include <atomic>
 #include <chrono>
@@ -84,7 +85,7 @@ class cFakePartition final : public iUnitPartition {
       if (id == kCommand) CompleteCommand(command, ExecuteOnPartition(*this, command));
       if (id != kExit) continue;
       while (mThread.WaitForCorvathThreadMessage(&id, &value, &flags, 0))
-        if (id == kCommand) CompleteCommand(reinterpret_cast<cCommand*>(value), 403);
+        if (id == kCommand) CompleteCommand(reinterpret_cast<cCommand*>(value), ERRVAL_NO_PARTITION);
       return;
     }
   }
@@ -140,10 +141,10 @@ class cFakePartitionFactory final : public iPartitionFactory {
 };
 
 inline ERRVAL cFakePartition::Startup(void* threadStarted, void* backgroundStarted) {
-  if (mInfo.index == mFactory->failStartAt.load()) return 9;
+  if (mInfo.index == mFactory->failStartAt.load()) return ERRVAL_NO_RESOURCE;
   if (!mThread.LaunchCorvathThread(&cFakePartition::Thread, this, CORVATH_PRIORITY_NORMAL,
                                    threadStarted, "Partition Thread"))
-    return 9;
+    return ERRVAL_NO_RESOURCE;
   SetCorvathEvent(backgroundStarted);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Unit records in the saved state, and how a unit's selections become mixer maps.
 #include "DRAV/Unit/UnitIOResolution.h"
 #include "DRAV/Unit/UnitStateSlots.h"
+#include "foundation/Errval.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(UnitStateSlots, RecordsGoToTheSlotOfUnitGroupAndSpeed) {
   stored.partitions[1].mute = 1;
   stored.partitions[1].globals[48] = 0x1234;
   EXPECT_EQ(StoreUnitRecord(state.get(), 2, stored, 4, false), 0);
-  EXPECT_EQ(StoreUnitRecord(state.get(), 2, stored, 64, false), 5);
+  EXPECT_EQ(StoreUnitRecord(state.get(), 2, stored, 64, false), ERRVAL_NOT_FOUND);
 
   UNIT_RECORD loaded{};
   EXPECT_EQ(LoadUnitRecord(state.get(), 2, &loaded, 4, false), 0);
@@ -56,7 +57,7 @@ TEST(UnitStateSlots, RecordsGoToTheSlotOfUnitGroupAndSpeed) {
   EXPECT_EQ(LoadUnitRecord(state.get(), 1, &loaded, 4, false), 0);
   EXPECT_EQ(loaded.partitions[0].programFamily, 8u);
   EXPECT_EQ(loaded.partitions[1].mute, 0);
-  EXPECT_EQ(LoadUnitRecord(state.get(), 1, &loaded, 9, false), 5);
+  EXPECT_EQ(LoadUnitRecord(state.get(), 1, &loaded, 9, false), ERRVAL_NOT_FOUND);
 }
 
 TEST(UnitIOResolution, InputsFromTheSameSourceShareARow) {
@@ -81,7 +82,7 @@ TEST(UnitIOResolution, InputsFromTheSameSourceShareARow) {
   // Only two cards: DSP card 3 is no source.
   ASSERT_EQ(BuildInputSelection({0, 2}, request, &selection), 0);
   EXPECT_EQ(selection.busses[3], UNIT_BUS_NONE);
-  EXPECT_EQ(BuildInputSelection({3, 3}, request, &selection), 5);
+  EXPECT_EQ(BuildInputSelection({3, 3}, request, &selection), ERRVAL_NOT_FOUND);
 }
 
 TEST(UnitIOResolution, OutputsWithoutDestinationAreCleared) {

@@ -55,45 +55,45 @@ std::string Fingerprint(const cFennAPI& api) {
 
 TEST(FennArguments, BadArgumentsGiveTheirErrorAndTouchNothing) {
   const std::vector<BadCall> cases = {
-      {"card above 2", [](cFennAPI& a) { return a.WriteCardMemory(3, 0, 0x10, 1); }, FENNERR_CARD_RANGE},
-      {"card not fitted", [](cFennAPI& a) { return a.WriteCardMemory(2, 0, 0x10, 1); }, FENNERR_CARD_RANGE},
-      {"huge card index", [](cFennAPI& a) { return a.HoldZ80Reset(0xFFFFFFFF, 0); }, FENNERR_CARD_RANGE},
-      {"periodic of absent card", [](cFennAPI& a) { return a.GetPeriodicData(2, gReadBuffer); }, FENNERR_CARD_RANGE},
-      {"memory space 3", [](cFennAPI& a) { return a.WriteCardMemory(0, 3, 0x10, 1); }, FENNERR_INVALID_PARAMETER},
-      {"address above 24 bits", [](cFennAPI& a) { return a.WriteCardMemory(0, 0, 0x1000000, 1); }, FENNERR_INVALID_PARAMETER},
-      {"read into null", [](cFennAPI& a) { return a.ReadCardMemory(0, 0, 0x10, nullptr); }, FENNERR_INVALID_PARAMETER},
-      {"Z80 2", [](cFennAPI& a) { return a.WriteZ80Memory(0, 2, 0, 0x4000, 4, kBytes); }, FENNERR_INVALID_PARAMETER},
-      {"bank 4", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 4, 0x4000, 4, kBytes); }, FENNERR_INVALID_PARAMETER},
-      {"Z80 write of 33", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 0, 0x4000, 33, kBytes); }, FENNERR_Z80_COMMAND_FORMAT},
-      {"Z80 read of 33", [](cFennAPI& a) { return a.ReadZ80Memory(0, 0, 0, 0x4000, 33, gReadBuffer); }, FENNERR_Z80_COMMAND_FORMAT},
-      {"Z80 write past 0xFFFF", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 0, 0xFFF0, 32, kBytes); }, FENNERR_INVALID_PARAMETER},
-      {"Z80 address above 16 bits", [](cFennAPI& a) { return a.WriteZ80Memory(0, 1, 0, 0x10000, 1, kBytes); }, FENNERR_INVALID_PARAMETER},
-      {"Z80 write from null", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 0, 0x4000, 1, nullptr); }, FENNERR_INVALID_PARAMETER},
-      {"command to chip 4", [](cFennAPI& a) { return a.SendZ80Command(0, 0, 4, kBytes, 4); }, FENNERR_INVALID_PARAMETER},
-      {"command of 33 bytes", [](cFennAPI& a) { return a.SendZ80Command(0, 0, 0, kBytes, 33); }, FENNERR_Z80_COMMAND_FORMAT},
-      {"empty command", [](cFennAPI& a) { return a.SendZ80Command(0, 1, 0, kBytes, 0); }, FENNERR_Z80_COMMAND_FORMAT},
-      {"program for chip 2", [](cFennAPI& a) { return a.LoadChipProgram(0, 0, 2, &gProgram); }, FENNERR_INVALID_PARAMETER},
-      {"null program", [](cFennAPI& a) { return a.LoadChipProgram(0, 0, 0, nullptr); }, FENNERR_INVALID_PARAMETER},
-      {"kernel on Z80 2", [](cFennAPI& a) { return a.LoadExtensionKernel(0, 2, 0, &gProgram); }, FENNERR_INVALID_PARAMETER},
-      {"start above 0xFFFF", [](cFennAPI& a) { return a.StartZ80Program(0, 0, 0x10000, 0, 0, 0); }, FENNERR_INVALID_PARAMETER},
-      {"reset Z80 2", [](cFennAPI& a) { return a.ReleaseZ80Reset(0, 2); }, FENNERR_INVALID_PARAMETER},
-      {"mixer block 3", [](cFennAPI& a) { return a.WriteCMIXRegister(0, 3, 0x10, 1, 200); }, FENNERR_INVALID_PARAMETER},
-      {"register 256", [](cFennAPI& a) { return a.WriteCMIXRegister(0, 0, 256, 1, 200); }, FENNERR_INVALID_PARAMETER},
-      {"register value 256", [](cFennAPI& a) { return a.WriteCMIXRegister(0, 0, 0x10, 256, 200); }, FENNERR_INVALID_PARAMETER},
-      {"mixer memory 1024", [](cFennAPI& a) { return a.WriteCMIXMemory(0, 0, 1024, 1, 0); }, FENNERR_INVALID_PARAMETER},
-      {"map to block 3", [](cFennAPI& a) { return a.SendCMIXMap(0, 3, kBytes); }, FENNERR_INVALID_PARAMETER},
-      {"null input map", [](cFennAPI& a) { return a.UpdateCMIXInputMap(0, 2, nullptr, 200); }, FENNERR_INVALID_PARAMETER},
-      {"map address below 0x80", [](cFennAPI& a) { return a.WriteCMIXMap(0, 0, kBytes, 0x7F, 1, -1); }, FENNERR_INVALID_PARAMETER},
-      {"map write past 0xFF", [](cFennAPI& a) { return a.WriteCMIXMap(0, 0, kBytes, 0xF0, 17, -1); }, FENNERR_INVALID_PARAMETER},
-      {"coefficient half 2", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 2, 0, 0, 0.5); }, FENNERR_INVALID_PARAMETER},
-      {"coefficient input 8", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 0, 8, 0, 0.5); }, FENNERR_INVALID_PARAMETER},
-      {"coefficient output 16", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 1, 0, 16, 0.5); }, FENNERR_INVALID_PARAMETER},
-      {"coefficient not a number", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 0, 0, 0, std::nan("")); }, FENNERR_INVALID_PARAMETER},
-      {"backplane offset 0xA00", [](cFennAPI& a) { return a.WriteIOBackplane(0, 0xA00, 1); }, FENNERR_INVALID_PARAMETER},
-      {"backplane read into null", [](cFennAPI& a) { return a.ReadIOBackplane(0, 0x201, nullptr); }, FENNERR_INVALID_PARAMETER},
-      {"engine flag null", [](cFennAPI& a) { return a.EnableCMIXEngine(0, 1, 1, nullptr, -1); }, FENNERR_INVALID_PARAMETER},
-      {"configuration into null", [](cFennAPI& a) { return a.GetConfiguration(nullptr); }, FENNERR_INVALID_PARAMETER},
-      {"master on absent card", [](cFennAPI& a) { return a.SetIOMaster(2); }, FENNERR_CARD_RANGE},
+      {"card above 2", [](cFennAPI& a) { return a.WriteCardMemory(3, 0, 0x10, 1); }, ERRVAL_FENNOC_CARD_RANGE},
+      {"card not fitted", [](cFennAPI& a) { return a.WriteCardMemory(2, 0, 0x10, 1); }, ERRVAL_FENNOC_CARD_RANGE},
+      {"huge card index", [](cFennAPI& a) { return a.HoldZ80Reset(0xFFFFFFFF, 0); }, ERRVAL_FENNOC_CARD_RANGE},
+      {"periodic of absent card", [](cFennAPI& a) { return a.GetPeriodicData(2, gReadBuffer); }, ERRVAL_FENNOC_CARD_RANGE},
+      {"memory space 3", [](cFennAPI& a) { return a.WriteCardMemory(0, 3, 0x10, 1); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"address above 24 bits", [](cFennAPI& a) { return a.WriteCardMemory(0, 0, 0x1000000, 1); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"read into null", [](cFennAPI& a) { return a.ReadCardMemory(0, 0, 0x10, nullptr); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"Z80 2", [](cFennAPI& a) { return a.WriteZ80Memory(0, 2, 0, 0x4000, 4, kBytes); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"bank 4", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 4, 0x4000, 4, kBytes); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"Z80 write of 33", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 0, 0x4000, 33, kBytes); }, ERRVAL_FENNOC_Z80_FORMAT},
+      {"Z80 read of 33", [](cFennAPI& a) { return a.ReadZ80Memory(0, 0, 0, 0x4000, 33, gReadBuffer); }, ERRVAL_FENNOC_Z80_FORMAT},
+      {"Z80 write past 0xFFFF", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 0, 0xFFF0, 32, kBytes); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"Z80 address above 16 bits", [](cFennAPI& a) { return a.WriteZ80Memory(0, 1, 0, 0x10000, 1, kBytes); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"Z80 write from null", [](cFennAPI& a) { return a.WriteZ80Memory(0, 0, 0, 0x4000, 1, nullptr); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"command to chip 4", [](cFennAPI& a) { return a.SendZ80Command(0, 0, 4, kBytes, 4); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"command of 33 bytes", [](cFennAPI& a) { return a.SendZ80Command(0, 0, 0, kBytes, 33); }, ERRVAL_FENNOC_Z80_FORMAT},
+      {"empty command", [](cFennAPI& a) { return a.SendZ80Command(0, 1, 0, kBytes, 0); }, ERRVAL_FENNOC_Z80_FORMAT},
+      {"program for chip 2", [](cFennAPI& a) { return a.LoadChipProgram(0, 0, 2, &gProgram); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"null program", [](cFennAPI& a) { return a.LoadChipProgram(0, 0, 0, nullptr); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"kernel on Z80 2", [](cFennAPI& a) { return a.LoadExtensionKernel(0, 2, 0, &gProgram); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"start above 0xFFFF", [](cFennAPI& a) { return a.StartZ80Program(0, 0, 0x10000, 0, 0, 0); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"reset Z80 2", [](cFennAPI& a) { return a.ReleaseZ80Reset(0, 2); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"mixer block 3", [](cFennAPI& a) { return a.WriteCMIXRegister(0, 3, 0x10, 1, 200); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"register 256", [](cFennAPI& a) { return a.WriteCMIXRegister(0, 0, 256, 1, 200); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"register value 256", [](cFennAPI& a) { return a.WriteCMIXRegister(0, 0, 0x10, 256, 200); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"mixer memory 1024", [](cFennAPI& a) { return a.WriteCMIXMemory(0, 0, 1024, 1, 0); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"map to block 3", [](cFennAPI& a) { return a.SendCMIXMap(0, 3, kBytes); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"null input map", [](cFennAPI& a) { return a.UpdateCMIXInputMap(0, 2, nullptr, 200); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"map address below 0x80", [](cFennAPI& a) { return a.WriteCMIXMap(0, 0, kBytes, 0x7F, 1, -1); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"map write past 0xFF", [](cFennAPI& a) { return a.WriteCMIXMap(0, 0, kBytes, 0xF0, 17, -1); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"coefficient half 2", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 2, 0, 0, 0.5); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"coefficient input 8", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 0, 8, 0, 0.5); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"coefficient output 16", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 1, 0, 16, 0.5); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"coefficient not a number", [](cFennAPI& a) { return a.WriteMixerCoefficient(0, 0, 0, 0, std::nan("")); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"backplane offset 0xA00", [](cFennAPI& a) { return a.WriteIOBackplane(0, 0xA00, 1); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"backplane read into null", [](cFennAPI& a) { return a.ReadIOBackplane(0, 0x201, nullptr); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"engine flag null", [](cFennAPI& a) { return a.EnableCMIXEngine(0, 1, 1, nullptr, -1); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"configuration into null", [](cFennAPI& a) { return a.GetConfiguration(nullptr); }, ERRVAL_FENNOC_INVALID_PARAMETER},
+      {"master on absent card", [](cFennAPI& a) { return a.SetIOMaster(2); }, ERRVAL_FENNOC_CARD_RANGE},
   };
   auto api = MakeRunningCards(2);
   const std::string before = Fingerprint(*api);
@@ -122,12 +122,12 @@ TEST(FennArguments, LargestTransfersAreAccepted) {
 TEST(FennArguments, CardCallsNeedAnInitialisedLibrary) {
   cFennAPI api(nullptr, 1);
   _fennconfig_ config{};
-  EXPECT_EQ(api.GetConfiguration(&config), FENNERR_INIT);
-  EXPECT_EQ(api.WriteCardMemory(0, 0, 0x10, 1), FENNERR_INIT);
+  EXPECT_EQ(api.GetConfiguration(&config), ERRVAL_FENNOC_INIT);
+  EXPECT_EQ(api.WriteCardMemory(0, 0, 0x10, 1), ERRVAL_FENNOC_INIT);
   ASSERT_EQ(api.Init(), 0);
   EXPECT_EQ(api.WriteCardMemory(0, 0, 0x10, 1), 0);
   api.Shutdown();
-  EXPECT_EQ(api.ReadCardMemory(0, 0, 0x10, &config.unit[0].cardIndex), FENNERR_INIT);
+  EXPECT_EQ(api.ReadCardMemory(0, 0, 0x10, &config.unit[0].cardIndex), ERRVAL_FENNOC_INIT);
 }
 
 }  // namespace

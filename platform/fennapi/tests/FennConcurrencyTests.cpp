@@ -59,7 +59,7 @@ TEST(FennConcurrency, ABlockedCallWaitsUntilReleasedWhileOthersGoOn) {
 
 TEST(FennConcurrency, FaultCountsStayExactUnderContention) {
   auto api = MakeRunningCards(1);
-  api->InjectFault({FennOp::SetIOMaster, 0, FennFaultMode::NextCalls, 25, FENNERR_COMMAND_TIMEOUT});
+  api->InjectFault({FennOp::SetIOMaster, 0, FennFaultMode::NextCalls, 25, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   std::atomic<int> failures = 0;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

@@ -1,6 +1,7 @@
 // Injected faults, the call log, the factory and the Z80 execution seam.
 #include <gtest/gtest.h>
 
+#include "foundation/Errval.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/fennapi/tests/FennTestSupport.h"
 
@@ -13,7 +14,7 @@ std::vector<ERRVAL> RunBootDiagnosticsTimes(cFennAPI& api, u32 card, int times) 
 }
 
 TEST(FennFaults, NthCallAlwaysAndNextCalls) {
-  constexpr ERRVAL T = FENNERR_COMMAND_TIMEOUT;
+  constexpr ERRVAL T = ERRVAL_FENNOC_COMMAND_TIMEOUT;
   struct Case {
     const char* name;
     FennFaultMode mode;
@@ -37,22 +38,22 @@ TEST(FennFaults, NthCallAlwaysAndNextCalls) {
 
 TEST(FennFaults, AFailedCallChangesNothingAndIsLogged) {
   auto api = MakeRunningCards(1);
-  const u32 id = api->InjectFault({FennOp::WriteCardMemory, -1, FennFaultMode::Always, 0, FENNERR_QUEUE_FULL});
-  EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), FENNERR_QUEUE_FULL);
+  const u32 id = api->InjectFault({FennOp::WriteCardMemory, -1, FennFaultMode::Always, 0, ERRVAL_FENNOC_QUEUE_FULL});
+  EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), ERRVAL_FENNOC_QUEUE_FULL);
   EXPECT_EQ(api->CardWord(0, 0, 0x10), 0u);
   api->RemoveFault(id);
   EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), 0);
   EXPECT_EQ(api->CardWord(0, 0, 0x10), 5u);
   const auto calls = api->Calls();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[1].result, FENNERR_QUEUE_FULL);
+  EXPECT_EQ(calls[1].result, ERRVAL_FENNOC_QUEUE_FULL);
   EXPECT_EQ(calls[2].result, 0);
 }
 
 TEST(FennFaults, InitCanFail) {
   cFennAPI api(nullptr, 1);
-  api.InjectFault({FennOp::Init, -1, FennFaultMode::NextCalls, 1, -1});
-  EXPECT_EQ(api.Init(), -1);
+  api.InjectFault({FennOp::Init, -1, FennFaultMode::NextCalls, 1, ERRVAL_UNDEFINED});
+  EXPECT_EQ(api.Init(), ERRVAL_UNDEFINED);
   EXPECT_FALSE(api.Initialised());
   EXPECT_EQ(api.Init(), 0);
 }
@@ -145,12 +146,15 @@ TEST(FennZ80Seam, ReleasedZ80sRunAFixedShareOfEachCardCall) {
   ASSERT_EQ(engines.size(), FENN_MAX_CARDS * FENN_Z80_COUNT);
   cRecordingEngine& z80 = *engines[1];  // card 0, Z80 1
   api->RunBootDiagnostics(0);
-  EXPECT_EQ(z80.executed, 0u);  // held in reset
+  EXPECT_EQ(z80.executed, 0u);  // the standard code runs no Z80 code
+  api->HoldZ80Reset(0, 1);
+  api->WriteCardMemory(0, 0, FENN_DPRAM_WINDOW_Z80_1, 0x76);  // a program of its own in the DPRAM
   api->ReleaseZ80Reset(0, 1);
+  api->DownloadCode(0);
   api->StartZ80Program(0, 1, 0x4020, 0, 0, 0);
   api->RunBootDiagnostics(0);
   EXPECT_EQ(z80.starts, (std::vector<u16>{0x0000, 0x4020}));
-  EXPECT_EQ(z80.executed, 150u);
+  EXPECT_EQ(z80.executed, 150u);  // release, then start and one more call (the download stops it)
   EXPECT_EQ(engines[0]->executed, 0u);
   EXPECT_EQ(api->HostStatus(0), FENN_HOST_STATUS_Z80_1);
   api->HoldZ80Reset(0, 1);

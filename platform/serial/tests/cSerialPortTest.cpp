@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +74,55 @@ TEST_F(SerialPortPair, ClosedDeviceIsLeftOpenToTheNextOpener) {
   EXPECT_EQ(exclusive(), 0);
   ASSERT_TRUE(line.Open(master.SlavePath().c_str()));
   EXPECT_EQ(exclusive(), 1);
+}
+
+// Whether a remote without privileges can attach to the device: a child process that runs
+// as an ordinary user (when the test runs as root, as user 65534 on a device given to it).
+bool UnprivilegedOpenerAttaches(const std::string& device) {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0 && chown(device.c_str(), kNobody, static_cast<gid_t>(-1)) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    cSerialPort line;
+    const bool attached = line.Open(device.c_str());
+    line.Close();
+    _exit(attached ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// The far end of a remote's pseudo-terminal stays held, so a remote process that dies
+// without closing leaves the device exclusive; its holder frees it once no opener is left.
+TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
+  cSerialPort master;
+  ASSERT_TRUE(master.OpenPseudoTerminal());
+  const std::string device = master.SlavePath();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t opener = fork();
+  if (opener == 0) {
+    cSerialPort line;
+    const char opened = line.Open(device.c_str()) ? 1 : 0;
+    if (write(ready[1], &opened, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  ASSERT_GT(opener, 0);
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(opened, 1);
+  EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "a live opener keeps the device";
+
+  kill(opener, SIGKILL);
+  ASSERT_EQ(waitpid(opener, nullptr, 0), opener);
+  EXPECT_FALSE(UnprivilegedOpenerAttaches(device)) << "the dead opener's exclusive mode";
+  EXPECT_TRUE(master.ReleaseAbandonedFarEnd());
+  EXPECT_TRUE(UnprivilegedOpenerAttaches(device));
+  EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "nothing left to free";
 }
 
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {
