@@ -2,6 +2,7 @@
 
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/Errval.h"
+#include "DRAV/interface/TerminatedText.h"
 
 #include <cstring>
 
@@ -128,9 +129,11 @@ ERRVAL cScriptedSystemDatabase::ConvertAlgorithmParameterID(u32 unit, u32 partit
   return 0;
 }
 
-const char* cScriptedSystemDatabase::CurrentAlgorithmName(u32 unit, u32 partition) {
+ERRVAL cScriptedSystemDatabase::CurrentAlgorithmName(u32 unit, u32 partition, char* text,
+                                                     u32 size) {
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
-  return p ? p->algorithmName.c_str() : "";
+  CopyTerminated(text, size, p ? p->algorithmName.c_str() : "");
+  return p ? ERRVAL_OK : ERRVAL_NOT_FOUND;
 }
 
 const char* cScriptedSystemDatabase::CurrentAlgorithmParameterName(u32 unit, u32 partition,

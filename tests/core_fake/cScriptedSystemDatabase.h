@@ -6,6 +6,7 @@
 #include "DRAV/interface/PresetRecords.h"
 #include "DRAV/interface/SoftRowSlot.h"
 #include "DRAV/interface/iDRAVsystemDatabase.h"
+#include "foundation/Errval.h"
 
 #include <array>
 #include <map>
@@ -73,6 +74,11 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   // Fills a bank query from `banks` and answers 0, or 5 for a bank the script lacks; false
   // for another command.
   bool AnswerBankQuery(cCommand* command, ERRVAL* result);
+  // A text the script does not hold: empty, and not found.
+  static ERRVAL NotFound(char* text, u32 size) {
+    if (text && size) text[0] = '\0';
+    return ERRVAL_NOT_FOUND;
+  }
 
   u32 UnitCount() override { return static_cast<u32>(units.size()); }
   u32 VersionMajor() override { return 2; }
@@ -87,8 +93,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 InputCardCount(u32) override { return 0; }
   u32 InputCardCount() override { return 0; }
   u32 OutputCardCount() override { return 0; }
-  const char* InputCardName(u32, u32) override { return ""; }
-  const char* InputCardName(u32) override { return ""; }
+  ERRVAL InputCardName(u32, u32, char* text, u32 size) override { return NotFound(text, size); }
+  ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
   u32 AlgorithmCount() override { return 0; }
@@ -119,12 +125,16 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
   ERRVAL ConvertAlgorithmParameterID(u32 unit, u32 partition, PARAMETER_TYPE type, u32 number,
                                      u32* index) override;
-  const char* CurrentAlgorithmName(u32 unit, u32 partition) override;
+  ERRVAL CurrentAlgorithmName(u32 unit, u32 partition, char* text, u32 size) override;
   const char* CurrentAlgorithmParameterName(u32 unit, u32 partition, u32 index) override;
   s32 CurrentAlgorithmID(u32 unit, u32 partition) override;
   u32 CurrentAlgorithmVersion(u32 unit, u32 partition) override;
-  const char* CurrentInputParameterName(u32, u32, u32) override { return ""; }
-  const char* CurrentOutputParameterName(u32, u32, u32) override { return ""; }
+  ERRVAL CurrentInputParameterName(u32, u32, u32, char* text, u32 size) override {
+    return NotFound(text, size);
+  }
+  ERRVAL CurrentOutputParameterName(u32, u32, u32, char* text, u32 size) override {
+    return NotFound(text, size);
+  }
   u32 GetInputParameterID(u32, u32, u32 index) override { return index; }
   u32 GetOutputParameterID(u32, u32, u32 index) override { return index; }
   bool CurrentPartitionCompareMode(u32 unit, u32 partition) override;
