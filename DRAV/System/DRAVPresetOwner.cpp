@@ -1,5 +1,6 @@
 // What the preset library asks of the system object: program conversion, the automation's
 // references to session registers and the stored card configuration of System.cfg.
+#include "DRAV/State/SystemStateCards.h"
 #include "DRAV/System/cDRAV.h"
 #include "foundation/Errval.h"
 
@@ -15,7 +16,15 @@ ERRVAL cDRAV::CheckProgramReference(u32, u32) { return 0; }
 ERRVAL cDRAV::CheckBankReference(u32) { return 0; }
 ERRVAL cDRAV::RewriteProgramReferences(u32, u32, u32, u32) { return 0; }
 
-// The stored card configuration is kept as it is until the I/O cards are known.
-bool cDRAV::CheckStoredCards(SYSTEM_STATE*) { return false; }
+// Settings the present cards cannot serve, and selections moved with their cards.
+bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
+  const IOCardTable& present = mIOmanager.GetIOCardTable();
+  const bool settings = CheckStoredSettings(state, present);
+  const bool cards = ::CheckStoredCards(state, present);
+  return settings || cards;
+}
 
-void cDRAV::DefaultSystemState(SYSTEM_STATE* state) { SetSystemStateDefaults(state); }
+void cDRAV::DefaultSystemState(SYSTEM_STATE* state) {
+  SetSystemStateDefaults(state);
+  SetDefaultCardSelections(state, mIOmanager.GetIOCardTable());
+}

@@ -31,6 +31,7 @@
 #include <atomic>
 
 class cDSPunit;
+struct UNIT_RECORD;
 
 class cDRAV final : public iDRAVcommandInterface,
                     public iParameterSystem,
@@ -155,7 +156,21 @@ class cDRAV final : public iDRAVcommandInterface,
   void mCommandThread();
   void mExecuteCommand(cCommand* command);
   // Power-up restore (DRAVPowerupRestore.cpp).
-  ERRVAL mPowerupRestore(void* event);
+  // fromFile at power-up: System.cfg is read first (a double-speed change restores from
+  // the record in memory).
+  ERRVAL mPowerupRestore(void* event, bool fromFile);
+  void mReadSavedState();
+  // The saved state (DRAVSavedState.cpp): setters that store a changed value and write
+  // System.cfg once the state is ready, and the write itself (message 1).
+  void mSetStoredWordclock(u32 source, u8 doubleSpeed);
+  void mSetStoredSystemMute(u8 mute);
+  void mSaveSystemState();
+  ERRVAL mLoadStoredRecord(u32 unit, PARTITION_GROUP group, bool doubleSpeed,
+                           UNIT_RECORD* record);
+  // Commands 16 and 17: the stored inputs or outputs of the command's unit, group and
+  // speed; 6 for a unit of 3 or more or no buffer.
+  template <class Command, class Request>
+  ERRVAL mAnswerStoredRequest(Command* command, Request UNIT_RECORD::*field);
   void mCheckStoredGroups();
   void mRequestMuteOnUnits(u32 reasons, bool set);
   void mDrainCommandRing();

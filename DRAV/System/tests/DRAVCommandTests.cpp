@@ -153,13 +153,13 @@ TEST_F(DRAVTest, SystemMuteIsNotifiedAndKeptOnceTheStateIsRestored) {
   EXPECT_EQ(SendAndWait(drav, &query), 0);
   EXPECT_EQ(query.mute, 1);
 
-  // The mute before the restore, the restore's own report of the stored mute (between its
-  // start and end notifications), and the mute after it; both see the same sequence.
+  // The mute before the restore, the restore's start and end, its report of the stored
+  // mute (after the end), and the mute after it; both see the same sequence.
   std::vector<u32> muteAndRestore;
   for (u32 type : first.types)
     if (type == RESPONSE_SYSTEM_MUTE || type == RESPONSE_SYSTEM_RESTORE) muteAndRestore.push_back(type);
   const std::vector<u32> expected = {RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_RESTORE,
-                                     RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_RESTORE,
+                                     RESPONSE_SYSTEM_RESTORE, RESPONSE_SYSTEM_MUTE,
                                      RESPONSE_SYSTEM_MUTE};
   EXPECT_EQ(muteAndRestore, expected);
   EXPECT_EQ(second.types, first.types);
