@@ -23,6 +23,7 @@ class cStandInScreens final : public iRemoteScreens {
   void DispatchRecord(const LINK_RECEIVED_RECORD& record) override;
   void DispatchSignal(const cAsyncMsg&) override {}
   void Tick() override {}
+  bool RefreshesEveryTick() const override { return false; }
   int PollMeters() override;
   int ShowTimecode() override { return IsReady() ? 0 : -1; }
 

@@ -111,6 +111,16 @@ void cPanelModel::SetStoreMode(bool on) {
   mPoster.PostStoreModeChange(on ? 1 : 0);
 }
 
+void cPanelModel::InitStatusLine() {
+  mStatusLine.Reset();
+  if (!mCore.TimecodeAutomationEnabled()) return;
+  mStatusLine.SetMode(STATUS_LINE_AUTOMATION);
+  TIMECODE_STATUS in, out;
+  if (mCore.GetAutomationDropInTimes(&in, &out) != 0) return;
+  mStatusLine.SetDropIn(in);
+  mStatusLine.SetDropOut(out);
+}
+
 // ---- mutes, compare, fine adjustment ----
 
 ERRVAL cPanelModel::ToggleMachineMute(s32 index) {

@@ -74,11 +74,16 @@ class cPanelModel : public iScreenHost {
   void SetReady(bool ready) { mReady = ready ? 1 : 0; }
   void StoreFirmwareVersion(u8 major, u8 minor, u8 letter);
   void ShowNotice(const char* text) { mNoticeBox.ShowNotice(text); }
+  // The status line after a link-up: text mode, or with timecode automation the automation
+  // fields with the drop-in and drop-out times.
+  void InitStatusLine();
   void SetJoystickControl(iJoystickDisplayControl* control) { mJoystickControl = control; }
 
   // ---- machines ----
   void BuildMachineList();
   u32 MachineCount() const { return static_cast<u32>(mMachines.size()); }
+  // The unit and partition of machine `index` (below MachineCount).
+  PANEL_MACHINE Machine(u32 index) const { return mMachines[index]; }
   s32 CurrentMachineIndex() const { return mCurrent.load(); }
   s32 PreviousMachine() const { return mPrevious; }
   // -1 when the index is outside the list or already current, or when a delayed selection

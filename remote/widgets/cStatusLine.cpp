@@ -1,5 +1,9 @@
 #include "remote/widgets/cStatusLine.h"
 
+#include "DRAV/interface/ParameterAttachmentAccess.h"
+
+#include <cstdio>
+
 namespace {
 
 u8 Hours(TIMECODE_STATUS time) { return static_cast<u8>(time); }
@@ -61,3 +65,11 @@ void cStatusLine::SetAutomationFlag(bool match) {
 }
 
 void cStatusLine::SetLampColour(bool on) { mFixedScreen.DropInEnable(on); }
+
+void cStatusLine::ShowParameter(const ParameterAttachmentStructure& record) {
+  const PARAMETER_SNAPSHOT parameter = SnapshotAttachment(record);
+  if (!parameter.attached || parameter.longName[0] == '\0') return;
+  char text[sizeof parameter.longName + sizeof parameter.longDisplay + 2];
+  std::snprintf(text, sizeof text, "%s: %s", parameter.longName, parameter.longDisplay);
+  SetText(text);
+}

@@ -3,6 +3,7 @@
 // Every command but the lamp colour is sent only on change; the text only in mode 1, the
 // automation fields only in mode 2.
 #include "DRAV/interface/DravTypes.h"
+#include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "remote/link/cFixedScreenSender.h"
 #include "remote/widgets/ProxyCaches.h"
 
@@ -30,6 +31,8 @@ class cStatusLine {
   void SetDropOut(TIMECODE_STATUS time);
   void SetAutomationFlag(bool match);
   void SetLampColour(bool on);
+  // "long name: long display text" of an attached parameter with a long name.
+  void ShowParameter(const ParameterAttachmentStructure& record);
 
  private:
   bool mInAutomationMode() const { return mMode == STATUS_LINE_AUTOMATION; }

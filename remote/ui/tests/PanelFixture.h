@@ -4,6 +4,7 @@
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
+#include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
 #include "tests/core_fake/FakeCore.h"
 #include "tests/core_fake/cScriptedSystemDatabase.h"
@@ -48,6 +49,7 @@ struct SEEN_COMMAND {
   u8 flag = 0;
   u32 parameterIndex = 0;
   ParameterAttachmentStructure* record = nullptr;
+  s16 value = 0;
 };
 
 class PanelFixture : public ::testing::Test {
@@ -81,6 +83,9 @@ class PanelFixture : public ::testing::Test {
       seen.bank = save->bank;
       seen.program = save->program;
       seen.flag = save->flag;
+    } else if (command->code == CMD_SET_PARAMETER_VALUE) {
+      seen.parameterIndex = static_cast<cParameterCommand*>(command)->parameterIndex;
+      seen.value = static_cast<cParameterCommand*>(command)->value;
     } else if (command->code == CMD_ATTACH_PARAMETER || command->code == CMD_DETACH_PARAMETER) {
       auto* parameter = static_cast<cParameterCommand*>(command);
       seen.parameterIndex = parameter->parameterIndex;
@@ -115,6 +120,11 @@ class PanelFixture : public ::testing::Test {
     auto text = screen.model.LastCommand(0, 1027);
     if (!text || text->empty()) return "";
     return std::string(text->begin(), text->end() - 1);
+  }
+
+  std::string TextOf(u8 id, u16 command) const {
+    auto text = screen.model.LastCommand(id, command);
+    return text && !text->empty() ? std::string(text->begin(), text->end() - 1) : "";
   }
 
   bool BoxShown() const { return screen.model.Object(OBJECT_MESSAGE_BOX)->shown; }
