@@ -44,6 +44,7 @@
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
+  X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
   X(ERRVAL_RESTORE_ABORTED, 45)                  \
   X(ERRVAL_NEXT_FLOPPY, 46)                      \
   X(ERRVAL_WRONG_FLOPPY, 47)                     \
@@ -89,6 +90,9 @@
   X(ERRVAL_WORD_CLOCK_LOSSES, 608)               \
   X(ERRVAL_NO_SESSION, 701)                      \
   X(ERRVAL_AUTOMATION_DRIVEN, 702)               \
+  X(ERRVAL_TIMECODE_RUNNING, 703)                \
+  X(ERRVAL_DROP_IN_TIMES, 706)                   \
+  X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \
   X(ERRVAL_IMAGE_TOO_BIG, 800)                   \
   X(ERRVAL_IMAGE_READ_SHORT, 801)                \
   X(ERRVAL_IMAGE_WRITE_SHORT, 802)               \
@@ -117,6 +121,9 @@
 #define ORVEX_ERRVAL_CONSTANT(name, value) constexpr ERRVAL name = (value);
 ORVEX_ERRVAL_LIST(ORVEX_ERRVAL_CONSTANT)
 #undef ORVEX_ERRVAL_CONSTANT
+
+// The texts live in the Enums library (platform/enums/ErrvalTexts.cpp), so the stand-alone
+// programs, which link no deliverable library, show them too.
 
 // The text a user interface shows for a value, or null when the text table has no row
 // for it (41, 51 to 57, 402 and others are in use but have no text).

@@ -63,3 +63,10 @@ cDSPcommand cDSPcommand::Diffusor(bool post, u8 element, u8 value) {
 cDSPcommand cDSPcommand::VoiceFilter(bool post, u8 dspId, bool hipass, u32 coefficient) {
   return mMake({OP_VOICE_FILTER, Flag(post), dspId, Flag(hipass), static_cast<u8>(coefficient)});
 }
+
+std::optional<cDSPcommand> cDSPcommand::FromBytes(const u8* bytes, u32 length) {
+  if (bytes == nullptr || length == 0 || length > MAX_LENGTH) return std::nullopt;
+  cDSPcommand c;
+  for (u32 i = 0; i < length; ++i) c.mPut(bytes[i]);
+  return c;
+}

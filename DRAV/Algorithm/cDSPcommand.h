@@ -2,6 +2,7 @@
 // One command for a DSP chip's Z80 program, built byte by byte (multi-byte values
 // little-endian). The first byte is the opcode; Length() is what the chip receives.
 #include <initializer_list>
+#include <optional>
 
 #include "platform/os/Types.h"
 
@@ -33,6 +34,9 @@ public:
   static cDSPcommand Mix(bool post, double mix);
   static cDSPcommand Diffusor(bool post, u8 element, u8 value);
   static cDSPcommand VoiceFilter(bool post, u8 dspId, bool hipass, u32 coefficient);
+  // A command of the given bytes (the opcode first) for commands of a derived algorithm's
+  // own program; none when empty or longer than MAX_LENGTH.
+  static std::optional<cDSPcommand> FromBytes(const u8* bytes, u32 length);
 
   const u8* Bytes() const { return mBytes; }
   u32 Length() const { return mLength; }

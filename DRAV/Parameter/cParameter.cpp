@@ -105,8 +105,8 @@ ERRVAL cParameter::mSetValue(s16 value, u32 originator, u32 driverTag) {
     mAutomation->currentValue = mCurrentValue;
     mAutomation->changed = 1;
     mAutomation->midiImage = mMidiImage();
-    if (mPartition != nullptr) mPartition->ReleaseAutomationRecord();
     if (mOwnerChanged != nullptr) *mOwnerChanged = 1;
+    if (mPartition != nullptr) mPartition->ReleaseAutomationRecord();
     if (mHasSlaves) mRescaleSlaves(1);
   } else if (mPartition != nullptr) {
     mPartition->ReleaseAutomationRecord();

@@ -143,6 +143,9 @@ protected:
   u8* mOwnerChanged;
 
 private:
+  // Takes the delivered value when one waits (under playback only, with needPlayback) or
+  // when forced; clears the waiting flag. False when nothing is taken.
+  bool mTakeDeliveredValue(bool force, bool needPlayback, s16* value);
   ERRVAL mAttach(cParameterCommand* command);
   ERRVAL mDetach(cParameterCommand* command);
   void mFillRecord(ParameterAttachmentStructure* record);

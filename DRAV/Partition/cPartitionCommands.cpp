@@ -80,7 +80,7 @@ ERRVAL cPartition::mCmdLoadProgram(cCommand* command) {
     GrabAutomationRecord();
     mAutomationRequest->ownBank = load->bank;
     mAutomationRequest->ownProgram = load->program;
-    mAutomationRequest->recall = load->recall;
+    mAutomationRequest->ownProgramChange = load->recall;
     ReleaseAutomationRecord();
   }
   return err;

@@ -28,6 +28,10 @@ class cPresetLibrary {
   bool GetPresetInfo(u32 bank, u32 program, u32 partitionType, u32 registerType,
                      PresetInfoStructure* info);
 
+  // Register numbers of the current set name the session registers (true) or the
+  // user registers; without register banks there is nothing to switch yet.
+  void UseSessionRegisters(bool) {}
+
   ERRVAL RequestFloppyFormat();
   ERRVAL RequestFloppyFlush();
   ERRVAL RequestFloppyLoad();

@@ -74,6 +74,8 @@ ERRVAL cDRAV::mPowerupRestore(void* event) {
     mSystemDatabase.SetAutomationFlywheelCompensation(
         static_cast<s32>(mSystemState.flywheelCompensation));
     mSystemDatabase.SetAutomationSafeMode(mSystemState.safeMode != 0);
+    mAutomation.TakeStoredSettings(static_cast<s32>(mSystemState.flywheelCompensation),
+                                   mSystemState.safeMode != 0);
     LogText("****SYSTEM RESTORE COMPLETE (%d ms)***\n\n", OsTickCount() - start);
   }
   // A restore that ended early has ended too: user interfaces stop showing it.

@@ -24,7 +24,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       return 0;
     case CMD_ALGORITHM_INFO: {
       auto* info = static_cast<cAlgorithmInfoCommand*>(command);
-      info->description = const_cast<ALG_INIT_STRUCT*>(mAlgorithms.FindAlgorithm(info->algorithmId));
+      info->description = mAlgorithms.FindAlgorithm(info->algorithmId);
       return info->description != nullptr ? 0 : ERRVAL_NOT_FOUND;
     }
     case CMD_GET_BANK_DATA: {

@@ -1,6 +1,5 @@
 #include "platform/host/HostOptions.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -22,14 +21,6 @@ const char* HostUsage() {
          "                 (default: SimulatedCards in Settings.ini, written as 3)\n"
          "  --com1 DEVICE  serial device of the first remote\n"
          "  --com2 DEVICE  serial device of the second remote\n";
-}
-
-std::string DefaultHostRoot() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-    return std::string(data) + "/orvex";
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-    return std::string(home) + "/.local/share/orvex";
-  return "orvex-root";
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {

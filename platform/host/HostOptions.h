@@ -1,5 +1,6 @@
 #pragma once
 // The host program's command line.
+#include "platform/os/ProgramRoot.h"
 #include "platform/os/Types.h"
 
 #include <string>
@@ -17,6 +18,3 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
 
 // The usage text.
 const char* HostUsage();
-
-// The default root: $XDG_DATA_HOME/orvex, else $HOME/.local/share/orvex, else ./orvex-root.
-std::string DefaultHostRoot();

@@ -10,21 +10,22 @@ namespace {
 const std::chrono::steady_clock::time_point gPlatformStart = std::chrono::steady_clock::now();
 std::atomic<OsSleepHook> gSleepHook{nullptr};
 std::atomic<OsTickSource> gTickSource{nullptr};
+std::atomic<OsWallClockSource> gWallClockSource{nullptr};
 
-}  // namespace
-
-u32 OsTickCount() {
-  if (OsTickSource source = gTickSource.load()) return source();
-  const auto elapsed = std::chrono::steady_clock::now() - gPlatformStart;
-  return static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-void OsGetUtcTime(OsUtcTime* time) {
+void GetWallTime(bool local, OsUtcTime* time) {
+  if (OsWallClockSource source = gWallClockSource.load()) {
+    source(local, time);
+    return;
+  }
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm parts{};
-  gmtime_r(&seconds, &parts);
+  if (local) {
+    localtime_r(&seconds, &parts);
+  } else {
+    gmtime_r(&seconds, &parts);
+  }
   time->year = static_cast<u16>(parts.tm_year + 1900);
   time->month = static_cast<u16>(parts.tm_mon + 1);
   time->dayOfWeek = static_cast<u16>(parts.tm_wday);
@@ -34,6 +35,18 @@ void OsGetUtcTime(OsUtcTime* time) {
   time->second = static_cast<u16>(parts.tm_sec);
   time->milliseconds = static_cast<u16>(ms);
 }
+
+}  // namespace
+
+u32 OsTickCount() {
+  if (OsTickSource source = gTickSource.load()) return source();
+  const auto elapsed = std::chrono::steady_clock::now() - gPlatformStart;
+  return static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void OsGetUtcTime(OsUtcTime* time) { GetWallTime(false, time); }
+
+void OsGetLocalTime(OsLocalTime* time) { GetWallTime(true, time); }
 
 void OsSleep(u32 ms) {
   if (OsSleepHook hook = gSleepHook.load()) {
@@ -45,3 +58,4 @@ void OsSleep(u32 ms) {
 
 void OsSetSleepHook(OsSleepHook hook) { gSleepHook.store(hook); }
 void OsSetTickSource(OsTickSource source) { gTickSource.store(source); }
+void OsSetWallClockSource(OsWallClockSource source) { gWallClockSource.store(source); }

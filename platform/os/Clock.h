@@ -6,7 +6,7 @@
 // wrap-safely: (s32)(a - b) >= 0.
 u32 OsTickCount();
 
-// Broken-down UTC wall time.
+// Broken-down wall time (UTC or local).
 struct OsUtcTime {
   u16 year;         // e.g. 2024
   u16 month;        // 1..12
@@ -18,6 +18,10 @@ struct OsUtcTime {
   u16 milliseconds; // 0..999
 };
 void OsGetUtcTime(OsUtcTime* time);
+
+// Broken-down local wall time (the machine's time zone), same fields.
+using OsLocalTime = OsUtcTime;
+void OsGetLocalTime(OsLocalTime* time);
 
 // Sleeps the calling thread for ms milliseconds (through the sleep hook when one is set).
 void OsSleep(u32 ms);
@@ -32,3 +36,8 @@ void OsSetSleepHook(OsSleepHook hook);
 // real tick.
 using OsTickSource = u32 (*)();
 void OsSetTickSource(OsTickSource source);
+
+// Test wall clock: when set, OsGetUtcTime and OsGetLocalTime fill their record from the
+// source (local is true for OsGetLocalTime). Null restores the real clock.
+using OsWallClockSource = void (*)(bool local, OsUtcTime* time);
+void OsSetWallClockSource(OsWallClockSource source);

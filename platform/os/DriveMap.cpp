@@ -16,6 +16,7 @@ struct DriveMapState {
   std::string root = ".";
   char systemDrive = 'D';
   char cdromDrive = 'G';
+  bool expansionFails = false;
 };
 
 DriveMapState& State() {
@@ -88,6 +89,36 @@ void OsSetSystemDrive(char letter) {
 char OsGetSystemDrive() {
   std::lock_guard<std::mutex> guard(State().lock);
   return State().systemDrive;
+}
+
+bool OsExpandSystemDrive(const std::string& text, std::string* expanded) {
+  std::string drive;
+  {
+    std::lock_guard<std::mutex> guard(State().lock);
+    if (State().expansionFails) {
+      OsSetLastError(EIO);
+      return false;
+    }
+    drive = std::string(1, State().systemDrive) + ":";
+  }
+  const size_t variableLength = sizeof(kSystemDriveVariable) - 1;
+  std::string result;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (strncasecmp(text.c_str() + at, kSystemDriveVariable, variableLength) == 0) {
+      result += drive;
+      at += variableLength;
+    } else {
+      result += text[at++];
+    }
+  }
+  *expanded = result;
+  return true;
+}
+
+void OsSetSystemDriveExpansionFails(bool fails) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().expansionFails = fails;
 }
 
 void OsSetCdromDrive(char letter) {

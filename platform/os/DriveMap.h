@@ -16,6 +16,12 @@ std::string OsGetPlatformRoot();
 void OsSetSystemDrive(char letter);
 char OsGetSystemDrive();
 
+// Expands every "%SystemDrive%" in text (the name case-insensitive, as the environment
+// treats it) to the system drive, e.g. "D:". False, with *expanded untouched, when the
+// environment cannot be read; tests make that happen with OsSetSystemDriveExpansionFails.
+bool OsExpandSystemDrive(const std::string& text, std::string* expanded);
+void OsSetSystemDriveExpansionFails(bool fails);
+
 // The CD-ROM drive letter (default 'G'); the floppy is always 'A'.
 void OsSetCdromDrive(char letter);
 char OsGetCdromDrive();

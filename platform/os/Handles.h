@@ -62,6 +62,9 @@ u32 OsCurrentThreadId();
 // to 15 characters. Best effort.
 void OsSetCurrentThreadName(const char* name);
 
+// The operating system's id of the calling process.
+u32 OsCurrentProcessId();
+
 // The last error of the calling thread (an errno value), set by failing platform calls.
 u32 OsGetLastError();
 void OsSetLastError(u32 error);

@@ -73,6 +73,8 @@ u32 OsCurrentThreadId() {
   return tThreadId;
 }
 
+u32 OsCurrentProcessId() { return static_cast<u32>(getpid()); }
+
 void* OsStartThread(OsThreadFunction function, void* argument, s32 priority, u32* threadId) {
   if (function == nullptr) {
     OsSetLastError(EINVAL);

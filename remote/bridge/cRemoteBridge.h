@@ -16,6 +16,7 @@
 #include "remote/link/cSerialLink.h"
 #include "remote/link/cSystemMessageHandler.h"
 #include "remote/link/iLinkHost.h"
+#include "remote/ui/iPanelPoster.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <atomic>
@@ -44,7 +45,7 @@ struct REMOTE_BRIDGE_OPTIONS {
   u32 firmwareWaitMs = REMOTE_FIRMWARE_WAIT_MS;
 };
 
-class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
+class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanelPoster {
  public:
   // startupError: the ERRVAL with which the core's Startup ended; hardwareOk: 0 when the
   // host found the hardware faulty. *result (when given) receives the screens' build result
@@ -124,6 +125,12 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
   ERRVAL mSignalInitializePelloran(u32 state, u32 wait);
   ERRVAL mSignalStoreModeChange(u32 on);
   ERRVAL mSignalAutomationStoreModeChange(u32 on);
+
+  // ---- iPanelPoster: the panel model's posts ----
+  ERRVAL PostMachineChange(u32 machine, u32 wait) override {
+    return mSignalMachineChange(machine, wait);
+  }
+  ERRVAL PostStoreModeChange(u32 on) override { return mSignalStoreModeChange(on); }
 
   // ---- iLinkHost ----
   void SetLinkState(u32 up) override;

@@ -164,6 +164,11 @@ void cRemotePeer::mReceive(const std::vector<u8>& record) {
 void cRemotePeer::mAnswerSystemMessage(u16 id) {
   switch (id) {
     case CSYS_VREBOOT:
+      {
+        // The restarted application has forgotten everything on its screen.
+        cLocked locked(mLock);
+        mScreen.Clear();
+      }
       SendSystemMessage(mOptions.rebootAnswer);
       break;
     case CSYS_REQUEST_FIRMWARE_VERSION: {

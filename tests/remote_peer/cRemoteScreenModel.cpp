@@ -12,11 +12,24 @@ u32 U32(const std::vector<u8>& bytes) {
 
 }  // namespace
 
-bool cRemoteScreenModel::Apply(const std::vector<u8>& r, u32 nowTick) {
+bool cRemoteScreenModel::Apply(const std::vector<u8>& record, u32 nowTick) {
+  const bool applied = mApply(record, nowTick);
+  if (!applied) ++mErrors;
+  return applied;
+}
+
+void cRemoteScreenModel::Clear() {
+  mObjects.clear();
+  mFixedScreen.clear();
+  mTimers.clear();
+}
+
+bool cRemoteScreenModel::mApply(const std::vector<u8>& r, u32 nowTick) {
   if (r.empty()) return false;
   switch (r[0]) {
     case 1: {
       if (r.size() != 12 || r[1] == 0) return false;
+      const bool alive = mObjects.count(r[1]) != 0;
       PEER_OBJECT object;
       object.type = r[2];
       object.p1 = r[3];
@@ -26,7 +39,7 @@ bool cRemoteScreenModel::Apply(const std::vector<u8>& r, u32 nowTick) {
       object.p5 = U16(r, 10);
       mObjects[r[1]] = object;
       mTimers.erase(r[1]);
-      return true;
+      return !alive;
     }
     case 2:
       if (r.size() != 2 || mObjects.erase(r[1]) == 0) return false;
@@ -78,15 +91,27 @@ std::optional<PEER_OBJECT> cRemoteScreenModel::Object(u8 id) const {
   return found->second;
 }
 
+const std::vector<PEER_OBJECT_COMMAND>* cRemoteScreenModel::mCommandsOf(u8 id) const {
+  if (id == 0) return &mFixedScreen;
+  auto found = mObjects.find(id);
+  return found == mObjects.end() ? nullptr : &found->second.commands;
+}
+
 std::optional<std::vector<u8>> cRemoteScreenModel::LastCommand(u8 id, u16 command) const {
-  const std::vector<PEER_OBJECT_COMMAND>* list = &mFixedScreen;
-  if (id != 0) {
-    auto found = mObjects.find(id);
-    if (found == mObjects.end()) return std::nullopt;
-    list = &found->second.commands;
-  }
+  const std::vector<PEER_OBJECT_COMMAND>* list = mCommandsOf(id);
+  if (list == nullptr) return std::nullopt;
   for (auto it = list->rbegin(); it != list->rend(); ++it) {
     if (it->command == command) return it->part2;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<u8>> cRemoteScreenModel::LastCommandFor(
+    u8 id, u16 command, const std::vector<u8>& part1) const {
+  const std::vector<PEER_OBJECT_COMMAND>* list = mCommandsOf(id);
+  if (list == nullptr) return std::nullopt;
+  for (auto it = list->rbegin(); it != list->rend(); ++it) {
+    if (it->command == command && it->part1 == part1) return it->part2;
   }
   return std::nullopt;
 }

@@ -32,9 +32,15 @@ constexpr u16 PEER_TIMER_START = 1025;
 
 class cRemoteScreenModel {
 public:
-  // Applies one record sent to the remote (kinds 1 to 4); false for a malformed record or
-  // one that names an object that does not exist. nowTick dates a started timer.
+  // Applies one record sent to the remote (kinds 1 to 4); false (and counted as an error)
+  // for a malformed record, one that names an object that does not exist, or a create of an
+  // id whose object is still alive (the new object replaces it). nowTick dates a started
+  // timer.
   bool Apply(const std::vector<u8>& record, u32 nowTick);
+  // Records that Apply refused.
+  u32 Errors() const { return mErrors; }
+  // The remote restarted: it forgets every object, command and timer.
+  void Clear();
 
   bool HasObject(u8 id) const { return mObjects.count(id) != 0; }
   std::optional<PEER_OBJECT> Object(u8 id) const;
@@ -42,6 +48,10 @@ public:
   const std::vector<PEER_OBJECT_COMMAND>& FixedScreenCommands() const { return mFixedScreen; }
   // Part 2 of the newest such command sent to an object (object 0: the fixed screen).
   std::optional<std::vector<u8>> LastCommand(u8 id, u16 command) const;
+  // Part 2 of the newest such command whose part 1 is `part1` (a row, cell, column, fader or
+  // LED), so that commands to different rows are told apart.
+  std::optional<std::vector<u8>> LastCommandFor(u8 id, u16 command,
+                                                const std::vector<u8>& part1) const;
 
   bool IsTimerRunning(u8 id) const;
   std::optional<PEER_TIMER> Timer(u8 id) const;
@@ -51,9 +61,12 @@ public:
   std::vector<u8> DueTimers(u32 nowTick) const;
 
 private:
+  bool mApply(const std::vector<u8>& record, u32 nowTick);
   bool mApplyCommand(const std::vector<u8>& record, u32 nowTick);
+  const std::vector<PEER_OBJECT_COMMAND>* mCommandsOf(u8 id) const;
 
   std::map<u8, PEER_OBJECT> mObjects;
   std::vector<PEER_OBJECT_COMMAND> mFixedScreen;
   std::map<u8, PEER_TIMER> mTimers;
+  u32 mErrors = 0;
 };

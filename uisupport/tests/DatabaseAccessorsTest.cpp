@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/Errval.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 

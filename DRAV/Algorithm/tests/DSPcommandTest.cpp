@@ -48,3 +48,20 @@ TEST(DSPcommand, MixIsTruncatedToWholePercent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DSPcommand, FromBytesKeepsTheBytesUpToTheLongestCommand) {
+  std::vector<u8> longest(cDSPcommand::MAX_LENGTH, 0x5A);
+  longest[0] = 0x70;
+  const auto made = cDSPcommand::FromBytes(longest.data(), static_cast<u32>(longest.size()));
+  ASSERT_TRUE(made.has_value());
+  EXPECT_EQ(longest, BytesOf(*made));
+
+  std::vector<u8> tooLong(cDSPcommand::MAX_LENGTH + 1, 0x5A);
+  EXPECT_FALSE(cDSPcommand::FromBytes(tooLong.data(), static_cast<u32>(tooLong.size())));
+  EXPECT_FALSE(cDSPcommand::FromBytes(longest.data(), 0));
+  EXPECT_FALSE(cDSPcommand::FromBytes(nullptr, 3));
+}
+
+}  // namespace

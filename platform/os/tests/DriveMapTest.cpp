@@ -60,3 +60,17 @@ TEST_F(DriveMapTest, DataNamesStayInsideTheirFolder) {
 }
 
 }  // namespace
+
+TEST_F(DriveMapTest, ExpandsSystemDriveInTextAndCanBeMadeToFail) {
+  OsSetSystemDrive('e');
+  std::string expanded = "untouched";
+  ASSERT_TRUE(OsExpandSystemDrive("%SystemDrive%\\Orvex and %SYSTEMDRIVE% %System", &expanded));
+  EXPECT_EQ(expanded, "E:\\Orvex and E: %System");
+
+  OsSetSystemDriveExpansionFails(true);
+  expanded = "untouched";
+  EXPECT_FALSE(OsExpandSystemDrive("%SystemDrive%", &expanded));
+  EXPECT_EQ(expanded, "untouched");
+  OsSetSystemDriveExpansionFails(false);
+  OsSetSystemDrive('d');
+}

@@ -59,9 +59,24 @@ TEST(RemoteScreenModel, FollowsCreateStateCommandAndDestroy) {
   // Malformed records and records for missing objects are refused.
   const Bytes refused[] = {{}, {1, 64, 1}, {2, 99}, {3, 99, 1}, {4, 64, 0x01, 0x04, 5, 0, 0, 0}, {9}};
   for (const Bytes& r : refused) EXPECT_FALSE(screen.Apply(r, 0)) << ::testing::PrintToString(r);
+  EXPECT_EQ(screen.Errors(), 6u);
+  // An id is unique while its object lives: a second create is an error.
+  EXPECT_FALSE(screen.Apply({1, 64, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0));
+  EXPECT_EQ(screen.Errors(), 7u);
 
   EXPECT_TRUE(screen.Apply({2, 64}, 0));
   EXPECT_FALSE(screen.HasObject(64));
+}
+
+TEST(RemoteScreenModel, KeepsTheLastCommandPerRow) {
+  cRemoteScreenModel screen;
+  ASSERT_TRUE(screen.Apply({1, 65, 13, 0, 4, 0, 0, 0, 0, 0, 0, 0}, 0));
+  ASSERT_TRUE(screen.Apply({4, 65, 0x01, 0x04, 2, 0, 2, 0, 0x00, 0x01, 'A', 0}, 0));
+  ASSERT_TRUE(screen.Apply({4, 65, 0x01, 0x04, 2, 0, 2, 0, 0x01, 0x01, 'B', 0}, 0));
+  EXPECT_EQ(screen.LastCommandFor(65, 1025, {0x00, 0x01}), (Bytes{'A', 0}));
+  EXPECT_EQ(screen.LastCommandFor(65, 1025, {0x01, 0x01}), (Bytes{'B', 0}));
+  EXPECT_FALSE(screen.LastCommandFor(65, 1025, {0x02, 0x01}).has_value());
+  EXPECT_EQ(screen.LastCommand(65, 1025), (Bytes{'B', 0}));
 }
 
 TEST(RemoteScreenModel, TimersStartStopAndExpireOnce) {
@@ -111,8 +126,12 @@ TEST_F(PeerOnLine, PlaysTheRemotesSideOfTheHandshake) {
   options.heartbeatMs = 50;
   options.firmware[0] = 3;
   Open(options);
+  Send(EncodePeerFrame({1, 64, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(peer->WaitUntil([&] { return peer->HasObject(64); }, kWaitMs));
   Send({0xF0, 5, 0, 2, 0, 0, 0, 7, 0, 0xF7});  // restart request
   EXPECT_EQ(NextRecord(), (Bytes{5, 10}));
+  // The restarted application has forgotten its screen.
+  EXPECT_FALSE(peer->HasObject(64));
   Send({0xF0, 5, 0, 3, 0, 0, 0, 8, 0, 0xF7});  // firmware version request
   EXPECT_EQ(NextRecord(), (Bytes{5, 2, 3, 0, 'A', 1}));
   Send({0xF0, 5, 0, 9, 0, 0, 0, 14, 0, 0xF7});  // are you there

@@ -1,5 +1,5 @@
-// The texts a user interface shows for ERRVAL values, in table order: a lookup takes the
-// first row whose code matches.
+// The texts a user interface shows for ERRVAL values (declared in foundation/Errval.h),
+// in table order: a lookup takes the first row whose code matches.
 #include "foundation/Errval.h"
 
 #include <cstdio>

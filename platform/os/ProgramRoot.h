@@ -1,0 +1,17 @@
+#pragma once
+// The root folder (drive folders and Settings.ini) of the host and of every stand-alone
+// program: --root DIR on the command line, else the environment variable ORVEX_ROOT,
+// else the user's data folder. The boot console sets ORVEX_ROOT for the programs it
+// starts, so they run on its root while their argument vectors stay as designed.
+#include <string>
+
+constexpr const char* ORVEX_ROOT_VARIABLE = "ORVEX_ROOT";
+
+// ORVEX_ROOT when set and not empty; else $XDG_DATA_HOME/orvex, else
+// $HOME/.local/share/orvex, else ./orvex-root.
+std::string DefaultHostRoot();
+
+// Takes "--root DIR" out of the arguments (the remaining ones close up, *argc shrinks)
+// and gives DIR, or DefaultHostRoot() when the option is not there. False with a
+// message in *error when "--root" has no value or an empty one.
+bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* error);

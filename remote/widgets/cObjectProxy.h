@@ -1,0 +1,53 @@
+#pragma once
+// The base of every proxy of an object on the remote's screen. The proxy is made for one
+// object id; Create resets its caches to what a freshly created object shows and sends the
+// create record with the layer and positions of the object catalogue (the object stays
+// hidden until Show). Each type describes its commands as a table of part forms and sends
+// them through mSend; object commands always wait for room on the first send queue.
+#include "remote/ui/cRemoteElement.h"
+#include "remote/widgets/RemoteObjectCatalogue.h"
+
+// How one part of an object command is laid out on the wire.
+enum class PART_FORM : u8 {
+  NONE,      // empty part
+  U8,
+  U16,
+  U32,
+  TEXT,      // the text and its terminating zero
+  TIMER_ID,  // the object id and a zero byte
+};
+
+struct OBJECT_COMMAND_FORM {
+  u16 command;
+  PART_FORM part1;
+  PART_FORM part2;
+};
+
+// The draw flag high and a row (or cell, column, key) low.
+constexpr u32 DrawRow(u32 draw, u32 row) { return ((draw & 0xFF) << 8) | (row & 0xFF); }
+
+class cObjectProxy : public cRemoteElement {
+ public:
+  cObjectProxy(cLinkSender* sender, u8 type, u8 id, cRemotePage* owner = nullptr, u32 index = 0);
+
+  // Resets the caches (ResetCaches) and creates the object.
+  void Create() override;
+  void Show(bool shown) override;
+  ERRVAL Destroy();
+  // The caches agree with a freshly created, empty object again.
+  virtual void ResetCaches() {}
+
+  u8 Type() const { return mType; }
+
+ protected:
+  // Sends the create record of the object from the catalogue; ERRVAL_NOT_FOUND (nothing sent)
+  // for an id the catalogue does not hold for this type.
+  ERRVAL mCreateObject();
+  // Sends one command; a text part takes `text` (cut to fit one record), the other parts
+  // their value.
+  ERRVAL mSend(const OBJECT_COMMAND_FORM& form, u32 part1 = 0, u32 part2 = 0,
+               const char* text = nullptr);
+
+ private:
+  u8 mType;
+};
