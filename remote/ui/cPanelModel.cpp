@@ -11,13 +11,7 @@
 
 namespace {
 
-constexpr u8 KEY_DIGIT_FIRST = 147;
-constexpr u8 KEY_DIGIT_LAST = 155;
-constexpr u8 KEY_FADER_TOUCH_FIRST = 201;
-constexpr u8 KEY_FADER_TOUCH_LAST = 208;
 constexpr u32 TOUCH_MARK_TOUCHED = 0;
-
-bool IsDigit(u8 key) { return key >= KEY_DIGIT_FIRST && key <= KEY_DIGIT_LAST; }
 
 u32 PackPair(DSP_UNIT_ID unit, u32 partition) { return (unit << 16) | (partition & 0xFFFF); }
 
@@ -54,6 +48,7 @@ cPanelModel::~cPanelModel() {
 }
 
 void cPanelModel::Reset() {
+  mNoticeBox.Reset();
   for (u32 unit = 0; unit < PANEL_UNITS; ++unit) mClearUnit(unit);
   mStoreMode = false;
   mReady = 0;
@@ -72,7 +67,6 @@ void cPanelModel::Reset() {
 }
 
 int cPanelModel::CreatePanelObjects() {
-  mNoticeBox.Reset();
   mOptionRows->Create();
   mMachineTimer.Create();
   mLoadTimer.Create();
@@ -217,7 +211,7 @@ u32 cPanelModel::PrepareKey(const LINK_RECEIVED_RECORD& record) {
   const bool pressed = record.data[2] == KEY_PRESSED;
   if (pressed && mHeldKey == 0) mHeldKey = key;
   if (!pressed && key == mHeldKey) mHeldKey = 0;
-  if (key >= KEY_FADER_TOUCH_FIRST && key <= KEY_FADER_TOUCH_LAST) {
+  if (IsFaderTouch(key)) {
     mTouchFader(static_cast<u8>(key - KEY_FADER_TOUCH_FIRST), pressed);
   }
   if (!pressed) return 0;
@@ -225,7 +219,7 @@ u32 cPanelModel::PrepareKey(const LINK_RECEIVED_RECORD& record) {
     if (key == mHeldKey) return mPopupList->OnKey(record);
     mPopupList->Close();
   }
-  if (!IsDigit(key) && mMachineTimer.IsRunning()) mSelectPendingMachine();
+  if (!IsMachineDigit(key) && mMachineTimer.IsRunning()) mSelectPendingMachine();
   return 0;
 }
 

@@ -181,6 +181,9 @@ class cPanelModel : public iScreenHost {
   cLedControl& Leds() { return mLeds; }
   iPopupList& PopupList() { return *mPopupList; }
   iOptionRowSwitcher& OptionRows() { return *mOptionRows; }
+  iTextEditor& TextEditor() { return *mTextEditor; }
+  // The parts of later issues take the place of the empty ones.
+  void SetOptionRows(std::unique_ptr<iOptionRowSwitcher> rows) { mOptionRows = std::move(rows); }
   u32 LastStoredBank() const { return mLastStoredBank; }
   void SetLastStoredBank(u32 bank) { mLastStoredBank = bank; }
 

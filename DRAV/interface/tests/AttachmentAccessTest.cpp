@@ -30,7 +30,11 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     done = true;
   });
   u32 changes = 0;
-  while (!done.load() || TakeAttachmentChange(record).changed) {
+  // The round after the writer has ended sees its last write, so at least one change is
+  // taken however the threads interleave.
+  bool finished = false;
+  while (!finished) {
+    finished = done.load();
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];
     std::snprintf(expected, sizeof expected, "%d", snapshot.value);
