@@ -3,6 +3,7 @@
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "remote/link/cFixedScreenSender.h"
+#include "remote/ui/cAutomationController.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/cCompareBanner.h"
 #include "uisupport/cDRAVuserInterface.h"
@@ -27,7 +28,7 @@ cPanelModel::cPanelModel(cDRAVuserInterface& core, iPanelPoster& poster, cLinkSe
       mTextEditor(std::make_unique<iTextEditor>()),
       mRefreshTimer(sender),
       mCompareBanner(std::make_unique<cCompareBanner>(sender, *this)),
-      mAutomation(std::make_unique<iAutomationController>()),
+      mAutomation(std::make_unique<cAutomationController>(core, *this)),
       mMachineTimer(sender, TIMER_MACHINE_SELECTION),
       mLoadTimer(sender, TIMER_PROGRAM_LOAD),
       mPool(std::make_unique<std::array<ParameterAttachmentStructure, ATTACHMENT_POOL_SIZE>>()),

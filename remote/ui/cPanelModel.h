@@ -25,6 +25,7 @@
 #include <vector>
 
 class cAsyncMsg;
+class cAutomationController;
 class cCompareBanner;
 class cDRAVuserInterface;
 
@@ -182,6 +183,8 @@ class cPanelModel : public iScreenHost {
   iPopupList& PopupList() { return *mPopupList; }
   iOptionRowSwitcher& OptionRows() { return *mOptionRows; }
   iTextEditor& TextEditor() { return *mTextEditor; }
+  cAutomationController& Automation() { return *mAutomation; }
+  ERRVAL PostAutomationStoreModeChange(bool on) { return mPoster.PostAutomationStoreModeChange(on); }
   // The parts of later issues take the place of the empty ones.
   void SetOptionRows(std::unique_ptr<iOptionRowSwitcher> rows) { mOptionRows = std::move(rows); }
   u32 LastStoredBank() const { return mLastStoredBank; }
@@ -211,7 +214,7 @@ class cPanelModel : public iScreenHost {
   std::unique_ptr<iTextEditor> mTextEditor;
   cRefreshTimer mRefreshTimer;
   std::unique_ptr<cCompareBanner> mCompareBanner;
-  std::unique_ptr<iAutomationController> mAutomation;
+  std::unique_ptr<cAutomationController> mAutomation;
   cRemoteTimer mMachineTimer;
   cRemoteTimer mLoadTimer;
   s32 mPendingMachine = -1;

@@ -82,3 +82,7 @@ ERRVAL cRemoteScreens::PostMachineChange(u32 machine, u32 wait) {
 }
 
 ERRVAL cRemoteScreens::PostStoreModeChange(u32 on) { return mBridge->mSignalStoreModeChange(on); }
+
+ERRVAL cRemoteScreens::PostAutomationStoreModeChange(u32 on) {
+  return mBridge->mSignalAutomationStoreModeChange(on);
+}

@@ -37,6 +37,7 @@ class cRemoteScreens final : public iRemoteScreens, private iPanelPoster {
   // handling has released the UI lock, which the display thread needs to handle it.
   ERRVAL PostMachineChange(u32 machine, u32 wait) override;
   ERRVAL PostStoreModeChange(u32 on) override;
+  ERRVAL PostAutomationStoreModeChange(u32 on) override;
 
   cRemoteBridge* mBridge;
   std::recursive_mutex mLock;

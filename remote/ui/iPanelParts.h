@@ -1,7 +1,7 @@
 #pragma once
 // Parts the panel model owns that later parts of the user interface fill in: the popup list,
-// the option-row switcher, the shared text editor and the automation controller. Each
-// stand-in is empty and sends nothing.
+// the option-row switcher and the shared text editor. Each stand-in is empty and sends
+// nothing.
 #include "remote/link/LinkRecords.h"
 
 class cAsyncMsg;
@@ -33,13 +33,4 @@ class iTextEditor {
   virtual void Create() {}
   // A joystick record the open editor takes (non-zero).
   virtual u32 OnJoystick(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
-};
-
-class iAutomationController {
- public:
-  virtual ~iAutomationController() = default;
-  virtual void Create() {}
-  virtual void OnSignal(const cAsyncMsg& /*message*/) {}
-  // Forgets the event-list positions of the machines of one DSP unit.
-  virtual void ResetUnit(u32 /*unit*/) {}
 };
