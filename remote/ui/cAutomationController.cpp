@@ -232,73 +232,57 @@ ERRVAL cAutomationController::SaveSession(u32 bank, u32 session) {
 // ---- on the current machine ----
 
 ERRVAL cAutomationController::GetPartitionState(PARTITION_AUTOMATION_STATE* state) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.GetAutomationPartitionState(unit, partition, state)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.GetAutomationPartitionState(unit, partition, state);
+  });
 }
 
 ERRVAL cAutomationController::SetPartitionState(PARTITION_AUTOMATION_STATE state) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.SetAutomationPartitionState(unit, partition, state)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.SetAutomationPartitionState(unit, partition, state);
+  });
 }
 
 ERRVAL cAutomationController::GetUndoStatus(UNDO_STATUS* status) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.GetAutomationUndoStatus(unit, partition, status)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.GetAutomationUndoStatus(unit, partition, status);
+  });
 }
 
 bool cAutomationController::SnapEnabled() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition) &&
-         mCore.CurrentAutomationPartitionSnapEnable(unit, partition);
+  return mPanel.ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentAutomationPartitionSnapEnable(unit, partition);
+  });
 }
 
 u32 cAutomationController::EventCount() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition) ? mCore.GetAutomationEventCount(unit, partition)
-                                               : 0;
+  return mPanel.ForCurrentMachine(0u, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.GetAutomationEventCount(unit, partition);
+  });
 }
 
 ERRVAL cAutomationController::GetEventData(u32 event, AutomationEventDataBlock* data) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.GetAutomationEventData(unit, partition, event, data)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.GetAutomationEventData(unit, partition, event, data);
+  });
 }
 
 ERRVAL cAutomationController::ChangeEventTime(u32 event, TIMECODE_STATUS time) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.ChangeAutomationEventTime(unit, partition, event, time)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.ChangeAutomationEventTime(unit, partition, event, time);
+  });
 }
 
 ERRVAL cAutomationController::DeleteEvent(u32 event) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.DeleteAutomationEvent(unit, partition, event)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.DeleteAutomationEvent(unit, partition, event);
+  });
 }
 
 ERRVAL cAutomationController::CurrentEvent(u32* event) {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return mPanel.CurrentPair(&unit, &partition)
-             ? mCore.CurrentAutomationEvent(unit, partition, event)
-             : ERRVAL_UNDEFINED;
+  return mPanel.ForCurrentMachine(ERRVAL{ERRVAL_UNDEFINED}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentAutomationEvent(unit, partition, event);
+  });
 }
 
 // ---- notifications ----

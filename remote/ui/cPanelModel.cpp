@@ -6,6 +6,7 @@
 #include "remote/ui/cAutomationController.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/cCompareBanner.h"
+#include "remote/widgets/cOptionRowSwitcher.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@ cPanelModel::cPanelModel(cDRAVuserInterface& core, iPanelPoster& poster, cLinkSe
       mSender(sender),
       mMessageBox(sender, *this),
       mPopupList(std::make_unique<iPopupList>()),
-      mOptionRows(std::make_unique<iOptionRowSwitcher>()),
+      mOptionRows(std::make_unique<cOptionRowSwitcher>(sender, *this)),
       mTextEditor(std::make_unique<iTextEditor>()),
       mRefreshTimer(sender),
       mCompareBanner(std::make_unique<cCompareBanner>(sender, *this)),
