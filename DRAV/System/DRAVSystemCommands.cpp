@@ -107,7 +107,6 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
   if (clock->doubleSpeed == mSystemState.doubleSpeed) {
     const ERRVAL result = mIOmanager.RequestWordclockSource(clock->source, clock->doubleSpeed);
     if (result == 0) {
-      mClockChangePending = 1;
       mSystemState.wordclockSource = clock->source;
       mSystemState.doubleSpeed = clock->doubleSpeed;
       if (active) mSystemDatabase.SetCurrentSessionDirty(true);
