@@ -30,7 +30,8 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     done = true;
   });
   u32 changes = 0;
-  while (!done.load() || TakeAttachmentChange(record).changed) {
+  // Every change taken counts, also the one that keeps the loop going after the writer.
+  while (!done.load() || (TakeAttachmentChange(record).changed && ++changes != 0)) {
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];
     std::snprintf(expected, sizeof expected, "%d", snapshot.value);

@@ -2,6 +2,7 @@
 // four machines, and the machines of the missing units are neither asked nor awaited.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
+#include "DRAV/Partition/iPartitionLoader.h"
 #include "foundation/Errval.h"
 
 namespace {
@@ -30,6 +31,25 @@ TEST_F(MachineSetTest, AOneUnitSystemDrivesItsFourMachines) {
   set.Locate(100);
   set.ResetAll();
   EXPECT_FALSE(std::filesystem::exists(HostPath("Prog")));
+}
+
+TEST_F(MachineSetTest, SessionCreationLoadsAProgramWhereOnlyAnAlgorithmRuns) {
+  cProgramFileMachineSet set;
+  ASSERT_EQ(0, set.Build(mContext, 1));
+  mCore.programs[0][2] = {PROGRAM_FAMILY_ALGORITHM, 5, 1};
+  mCore.programs[0][3] = {2050, 7, 0};
+  ASSERT_EQ(0, set.CreateAll());
+  EXPECT_EQ(std::vector<u32>{2}, mCore.loads);
+  std::ifstream created(mRoot + "/F/Auto/Temp/Prog_00_02.mvx", std::ios::binary);
+  EXPECT_EQ(NewProgramFile(0, 1, true, PARTITION_AUTOMATION_RECORD{}),
+            std::vector<u8>(std::istreambuf_iterator<char>(created), {}));
+  std::ifstream unitZero(mRoot + "/F/Auto/Temp/Prog_00_03.mvx", std::ios::binary);
+  std::ifstream unitTwo(mRoot + "/F/Auto/Temp/Prog_02_03.mvx", std::ios::binary);
+  const std::vector<u8> zero(std::istreambuf_iterator<char>(unitZero), {});
+  EXPECT_EQ(NewProgramFile(2050, 7, false, PARTITION_AUTOMATION_RECORD{}), zero);
+  EXPECT_EQ(zero, std::vector<u8>(std::istreambuf_iterator<char>(unitTwo), {}));
+  mCore.loadResult = ERRVAL_NOT_FOUND;
+  EXPECT_EQ(ERRVAL_NOT_FOUND, set.CreateAll());
 }
 
 }  // namespace
