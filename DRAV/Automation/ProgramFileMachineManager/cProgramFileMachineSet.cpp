@@ -216,3 +216,21 @@ ERRVAL cProgramFileMachineSet::GetEventData(u32 unit, u32 partition, u32 index,
   if (!lock.Held()) return ERRVAL_TIMED_OUT;
   return machine->GetEventData(index, block, offsetFrame, conversion);
 }
+
+ERRVAL cProgramFileMachineSet::Undo(u32 unit, u32 partition, s32 position) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->Undo(position);
+  return 0;
+}
+
+ERRVAL cProgramFileMachineSet::Redo(u32 unit, u32 partition, s32 position) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->Redo(position);
+  return 0;
+}

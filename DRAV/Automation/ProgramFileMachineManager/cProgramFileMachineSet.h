@@ -48,6 +48,9 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   // starts with), then all of them opened.
   ERRVAL RestoreAll(const std::string& sessionFolder,
                     MACHINE_START starts[AUTOMATION_RECORD_COUNT]);
+  // Undo and redo of one machine's last pass (6 outside the present units).
+  ERRVAL Undo(u32 unit, u32 partition, s32 position);
+  ERRVAL Redo(u32 unit, u32 partition, s32 position);
   ERRVAL GetEventData(u32 unit, u32 partition, u32 index, AutomationEventDataBlock* block,
                       s32 offsetFrame, TIMECODE_CONVERSION conversion);
 

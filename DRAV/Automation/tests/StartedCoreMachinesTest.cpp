@@ -22,6 +22,12 @@ Bytes Record(u32 kind, u32 time, u32 offset, u8 flag) {
   return record;
 }
 
+Bytes Change(u32 kind, u32 time, u8 value, u16 bank, u32 offset) {
+  Bytes record(AUTOMATION_EVENT_SIZE, 0);
+  PutEvent(record.data(), {kind, time, 0, value, bank, offset});
+  return record;
+}
+
 Bytes Join(const Bytes& a, const Bytes& b) {
   Bytes all = a;
   all.insert(all.end(), b.begin(), b.end());
@@ -43,12 +49,20 @@ class StartedCoreMachinesTest : public DRAVTest {
     set->MasterStateChanged(to, AUTOMATION_READ);
   }
 
-  void ExpectPasses(const Bytes& program, const Bytes& mute) {
+  // Every machine's pass files; program and mute give each machine's own records between
+  // the marks (none when empty).
+  void ExpectPasses(u32 in, u32 out, bool own) {
     for (u32 unit = 0; unit < 3; ++unit) {
       for (u32 partition = 0; partition < 4; ++partition) {
         SCOPED_TRACE(testing::Message() << "unit " << unit << " machine " << partition);
-        EXPECT_EQ(program, ReadPass("TProg", unit, partition));
-        EXPECT_EQ(mute, ReadPass("TMut", unit, partition));
+        const AUTOMATION_EVENT first = GetEvent(&ReadPass("Prog", unit, partition)[PROGRAM_FILE_HEADER_SIZE]);
+        const Bytes ownProgram = own ? Change(RECORD_PROGRAM_CHANGE, in, first.value, first.bank, 0x80000000u) : Bytes{};
+        const Bytes ownMute = own ? Change(RECORD_MUTE_CHANGE, in, 0, 0, 0) : Bytes{};
+        EXPECT_EQ(Join(Join(Record(RECORD_PUNCH_IN, in, 0x80000000u, 0), ownProgram),
+                       Record(RECORD_PUNCH_OUT, out, kNoFrames, own ? 1 : 0)),
+                  ReadPass("TProg", unit, partition));
+        EXPECT_EQ(Join(Join(Record(RECORD_PUNCH_IN, in, 0, 0), ownMute), Record(RECORD_PUNCH_OUT, out, 0, 0)),
+                  ReadPass("TMut", unit, partition));
         EXPECT_TRUE(ReadPass("TPar", unit, partition).empty()) << "no algorithm, no slots";
       }
     }
@@ -71,17 +85,23 @@ TEST_F(StartedCoreMachinesTest, TwelveMachinesRecordAWritePassAndATouchPass) {
   for (u32 unit = 0; unit < 3; ++unit)
     for (u32 partition = 0; partition < 4; ++partition)
       ASSERT_EQ(set->SetPartitionState(unit, partition, 0, PARTITION_WRITE_PASS, 0), 0);
+  // Located at 0, the program and mute in force from 0 are written again by a write pass.
+  set->Locate(0);
   Drive(set, 0, 400);
-  ExpectPasses(Join(Record(RECORD_PUNCH_IN, 0, 0x80000000u, 0), Record(RECORD_PUNCH_OUT, 400, kNoFrames, 0)),
-               Join(Record(RECORD_PUNCH_IN, 0, 0, 0), Record(RECORD_PUNCH_OUT, 400, 0, 0)));
+  ExpectPasses(0, 400, true);
 
+  // The stop commits every pass: the file says what it said before, and can be undone.
+  const Bytes before = ReadPass("Prog", 1, 2);
   set->StopAndCommit(400);
+  EXPECT_EQ(before, ReadPass("Prog", 1, 2));
+  EXPECT_EQ(before, ReadPass("ProgB", 1, 2));
+  EXPECT_EQ(UNDO_AVAILABLE, set->Machine(1, 2)->GetUndoStatus());
+
   for (u32 unit = 0; unit < 3; ++unit)
     for (u32 partition = 0; partition < 4; ++partition)
       ASSERT_EQ(set->SetPartitionState(unit, partition, 400, PARTITION_TOUCH_PASS, 0), 0);
   Drive(set, 400, 800);
-  ExpectPasses(Join(Record(RECORD_PUNCH_IN, 400, 0x80000000u, 0), Record(RECORD_PUNCH_OUT, 800, kNoFrames, 0)),
-               Join(Record(RECORD_PUNCH_IN, 400, 0, 0), Record(RECORD_PUNCH_OUT, 800, 0, 0)));
+  ExpectPasses(400, 800, false);
   engine->SetEnabled(false, 0);
 }
 

@@ -22,12 +22,17 @@ TEST_F(MachineSetTest, AOneUnitSystemDrivesItsFourMachines) {
   ASSERT_EQ(0, set.SetPartitionState(0, kPartition, 0, PARTITION_WRITE_PASS, 9));
   EXPECT_EQ((CORE_NOTICE{RESPONSE_PARTITION_AUTOMATION_STATE, PARTITION_WRITE_PASS, 9}),
             mCore.Notices().back());
+  set.Locate(0);
   set.MasterStateChanged(0, AUTOMATION_WRITE);
   for (s32 position = 0; position <= 500; position += 5) set.Frame(position, position != 0);
   EXPECT_EQ((std::vector<u8>{0, 0, 0, 2, 0, 10, 0, 1, 20, 0}), ReadHost("TPar"));
   set.MasterStateChanged(500, AUTOMATION_READ);
   set.StopAndCommit(500);
-  EXPECT_EQ(1u, mCommit.commits.size()) << "only the machine with a pass commits";
+  EXPECT_EQ(UNDO_AVAILABLE, set.Machine(0, kPartition)->GetUndoStatus());
+  EXPECT_EQ(UNDO_NONE, set.Machine(0, 0)->GetUndoStatus()) << "only the machine with a pass commits";
+  ASSERT_EQ(0, set.Undo(0, kPartition, 0));
+  EXPECT_EQ(REDO_AVAILABLE, set.Machine(0, kPartition)->GetUndoStatus());
+  EXPECT_EQ(ERRVAL_OUT_OF_RANGE, set.Redo(1, 0, 0));
   set.Locate(100);
   set.ResetAll();
   EXPECT_FALSE(std::filesystem::exists(HostPath("Prog")));
