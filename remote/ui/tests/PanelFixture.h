@@ -1,9 +1,11 @@
 #pragma once
 // A panel model over the fake core and the scripted system database, with a recording
 // poster and a screen model; timers are fired by hand with their records.
+#include "DRAV/interface/AutomationCommands.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
+#include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
 #include "tests/core_fake/FakeCore.h"
 #include "tests/core_fake/cScriptedSystemDatabase.h"
@@ -29,12 +31,17 @@ class cRecordingPoster : public iPanelPoster {
  public:
   std::vector<std::pair<u32, u32>> machines;  // (machine, wait)
   std::vector<u32> storeModes;
+  std::vector<u32> sessionStoreModes;
   ERRVAL PostMachineChange(u32 machine, u32 wait) override {
     machines.emplace_back(machine, wait);
     return 0;
   }
   ERRVAL PostStoreModeChange(u32 on) override {
     storeModes.push_back(on);
+    return 0;
+  }
+  ERRVAL PostAutomationStoreModeChange(u32 on) override {
+    sessionStoreModes.push_back(on);
     return 0;
   }
 };
@@ -48,6 +55,7 @@ struct SEEN_COMMAND {
   u8 flag = 0;
   u32 parameterIndex = 0;
   ParameterAttachmentStructure* record = nullptr;
+  s16 value = 0;
 };
 
 class PanelFixture : public ::testing::Test {
@@ -81,6 +89,13 @@ class PanelFixture : public ::testing::Test {
       seen.bank = save->bank;
       seen.program = save->program;
       seen.flag = save->flag;
+    } else if (command->code == CMD_CONTINUE_AUTOMATION_BACKUP) {
+      seen.flag = static_cast<cAutomationContinueBackup*>(command)->proceed;
+    } else if (command->code == CMD_CONTINUE_AUTOMATION_RESTORE) {
+      seen.flag = static_cast<cAutomationContinueRestore*>(command)->proceed;
+    } else if (command->code == CMD_SET_PARAMETER_VALUE) {
+      seen.parameterIndex = static_cast<cParameterCommand*>(command)->parameterIndex;
+      seen.value = static_cast<cParameterCommand*>(command)->value;
     } else if (command->code == CMD_ATTACH_PARAMETER || command->code == CMD_DETACH_PARAMETER) {
       auto* parameter = static_cast<cParameterCommand*>(command);
       seen.parameterIndex = parameter->parameterIndex;
@@ -115,6 +130,11 @@ class PanelFixture : public ::testing::Test {
     auto text = screen.model.LastCommand(0, 1027);
     if (!text || text->empty()) return "";
     return std::string(text->begin(), text->end() - 1);
+  }
+
+  std::string TextOf(u8 id, u16 command) const {
+    auto text = screen.model.LastCommand(id, command);
+    return text && !text->empty() ? std::string(text->begin(), text->end() - 1) : "";
   }
 
   bool BoxShown() const { return screen.model.Object(OBJECT_MESSAGE_BOX)->shown; }

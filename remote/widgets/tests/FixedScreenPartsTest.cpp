@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -73,6 +74,27 @@ TEST(FaderStrip, SendsLabelsAndMarksOnChangeAndLevelsAlways) {
   EXPECT_EQ(screen.model.LastCommandFor(0, 1029, {3, 1}), Text("Decay"));
   EXPECT_EQ(screen.model.LastCommandFor(0, 1034, {3, 1}), (Bytes{127, 0}));
   EXPECT_EQ(screen.model.LastCommandFor(0, 1034, {4, 1}), (Bytes{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusLine, ShowsAnAttachedParameterWithItsLongName) {
+  cScreenRecorder screen;
+  cStatusLine line(&screen);
+  line.Reset();
+  ParameterAttachmentStructure record{};
+  std::strcpy(record.info.longName, "Decay Time");
+  std::strcpy(record.longDisplay, "2.5 s");
+  line.ShowParameter(record);  // not attached
+  EXPECT_TRUE(screen.sent.empty());
+  record.attached = 1;
+  line.ShowParameter(record);
+  EXPECT_EQ(screen.model.LastCommand(0, 1027), Text("Decay Time: 2.5 s"));
+  record.info.longName[0] = '\0';
+  line.ShowParameter(record);
+  EXPECT_EQ(screen.sent.size(), 1u);
 }
 
 }  // namespace
