@@ -36,6 +36,8 @@ class CChipImage {
   // Decoded records. A step keeps its record until an edit or a read; a step number is taken
   // modulo 256. Slots and entries decode afresh; an index past the region gives an empty record.
   const WcsStep& GetStep(u32 step);
+  // Drops a step's decoded record, so the next GetStep decodes it again.
+  void ForgetStep(u32 step) { mSteps[step % WCS_STEPS].decoded = false; }
   DlmuSlot GetDlmuSlot(u32 slot) const;
   XmoqEntry GetXmoqEntry(u32 entry) const;
   static std::string GetRegisterName(u32 index);

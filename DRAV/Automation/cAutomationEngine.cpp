@@ -3,6 +3,9 @@
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "foundation/CorvathLog.h"
+#include "platform/os/Files.h"
+
+#include <cstdio>
 #include "foundation/Errval.h"
 
 namespace {
@@ -95,6 +98,20 @@ void cAutomationEngine::Stop() {
     SetCorvathEvent(mWakeEvent);
     WaitForCorvathThreadEnd(&mFrameBlock, CORVATH_INFINITE);
   }
+}
+
+ERRVAL cAutomationEngine::LoadLibrary(const char* systemDrive, const char* writeableDrive) {
+  char folder[64];
+  std::snprintf(folder, sizeof folder, "%s\\Orvex\\Drive%c\\Auto", writeableDrive, systemDrive[0]);
+  OsCreateFolder(folder);
+  LogText("Loading automation library from %s\n", folder);
+  const std::string temp = std::string(folder) + "\\Temp";
+  OsCreateFolder(temp);
+  const ERRVAL err = mMachineSet.Build({mCore, &mRecords, &mDropPass, temp}, mCore->UnitCount());
+  if (err != 0) return err;
+  cAxisLock lock(mAxisLock);
+  mAxis.SetMachines(mMachineSet);
+  return 0;
 }
 
 void cAutomationEngine::ProcessCommand(cCommand* command) {

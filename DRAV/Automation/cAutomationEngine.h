@@ -4,6 +4,8 @@
 // machines' changes to MIDI every 30 ms and turns incoming MIDI into machine requests;
 // 0 (a session is open) follows MIDI time code on the automation time axis and drives
 // the machines; 2 suspends both while a session changes.
+#include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
+#include "DRAV/Automation/ProgramFileMachineManager/iPassCommit.h"
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
@@ -16,6 +18,7 @@
 #include "platform/os/Types.h"
 
 #include <atomic>
+#include <string>
 
 class cCommand;
 class cDRAV;
@@ -42,7 +45,10 @@ class cAutomationEngine final : public iMIDIautomationInput {
   // Stops MIDI and ends the frame thread; the records and their locks stay, since
   // partitions may outlive it. Safe when Start never ran or failed part-way.
   void Stop();
-  ERRVAL LoadLibrary() { return 0; }
+  // The automation library's folders below the writeable drive (for the running system
+  // partition) and the program-file machines, which the time axis drives from then on.
+  ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
+  cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
 
   // What partitions and their algorithms call.
   iPartitionAutomation* GetPartitionInterface() { return &mRecords; }
@@ -96,6 +102,9 @@ class cAutomationEngine final : public iMIDIautomationInput {
   class cAxisLock;
 
   cPartitionAutomationRecords mRecords;
+  cDropPass mDropPass;
+  // After the records: its machine threads end before the records go.
+  cProgramFileMachineSet mMachineSet;
   cMidiMirror mMirror;
   cNoAutomationMachines mNoMachines;
   cAutomationCoreLink mCoreLink;

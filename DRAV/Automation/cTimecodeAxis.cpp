@@ -86,7 +86,7 @@ u32 cTimecodeAxis::Step(const TIMECODE_EVENTS& events, bool timedOut) {
 
   if (mStateChanged) {
     mStateChanged = false;
-    mMachines->MasterStateChanged(mPosition);
+    mMachines->MasterStateChanged(mPosition, mMasterState);
   }
 
   if (mRunning && (newTime || tick || started)) {
@@ -216,7 +216,7 @@ void cTimecodeAxis::mChangeMasterState(u32 state) {
   mMasterState = state;
   mCore->Database()->SetMasterState(static_cast<AUTOMATION_MASTER_STATE>(state));
   mCore->Notify(RESPONSE_AUTOMATION_MASTER_STATE, state, 0);
-  mMachines->MasterStateChanged(mPosition);
+  mMachines->MasterStateChanged(mPosition, mMasterState);
 }
 
 void cTimecodeAxis::EndWriting() {

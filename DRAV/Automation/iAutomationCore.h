@@ -23,6 +23,13 @@ class iAutomationCore {
     response.SetWord(1, second);
     SendToUIs(&response);
   }
+  // A notification about one machine.
+  void NotifyMachine(DATABASE_RESPONSE_TYPE type, u32 unit, u32 partition, u32 value,
+                     u32 originatorTag = 0) {
+    cAsynchronousDatabaseResponse response(type, unit, partition, originatorTag);
+    response.SetWord(0, value);
+    SendToUIs(&response);
+  }
   // Tells every unit's partitions whether a session automates them.
   virtual void SetUnitsAutomated(bool automated) = 0;
   // Register numbers of the current set name the session registers (true) or the user's.

@@ -7,8 +7,8 @@ class iAutomationMachines {
  public:
   virtual ~iAutomationMachines() = default;
 
-  // Every machine responds to the current master state.
-  virtual void MasterStateChanged(s32 position) = 0;
+  // Every machine responds to the master state.
+  virtual void MasterStateChanged(s32 position, u32 masterState) = 0;
   // Every machine processes the frame at the position; continuing is false for the first
   // frame after the time code starts.
   virtual void Frame(s32 position, bool continuing) = 0;
@@ -24,7 +24,7 @@ class iAutomationMachines {
 // No machines: what the engine drives until the program-file machines exist.
 class cNoAutomationMachines final : public iAutomationMachines {
  public:
-  void MasterStateChanged(s32) override {}
+  void MasterStateChanged(s32, u32) override {}
   void Frame(s32, bool) override {}
   void Locate(s32) override {}
   void StopAndCommit(s32) override {}

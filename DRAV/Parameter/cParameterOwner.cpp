@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Files/cFileObjectHeader.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/iParameterSystem.h"
@@ -126,6 +127,16 @@ ERRVAL cParameterOwner::mRestoreParameterList(cCorvathFileStruct* file,
   if (err != 0) return err;
   if (header.GetA() != GetParameterCount()) {
     ErrorMessage(ERRVAL_FILE_TRUNCATED, "cAlgorithm::Unpack - mismatch in parameter count!\n");
+    return ERRVAL_FILE_TRUNCATED;
+  }
+  // Every stored image must be there before the first parameter changes, so a short list
+  // leaves the whole list as it was.
+  u32 needed = 0;
+  for (cParameter* p = mFirstParameter(); p != nullptr; p = p->NextParameter()) {
+    if (!(p->GetInitStruct().flags & PARAMETER_FLAG_NEVER_STORED)) needed += cParameter::STORED_IMAGE_SIZE;
+  }
+  if (file->GetPosition() > file->GetSize() || file->GetSize() - file->GetPosition() < needed) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "Restoring parameters: list is short\n");
     return ERRVAL_FILE_TRUNCATED;
   }
   for (cParameter* p = mFirstParameter(); err == 0 && p != nullptr; p = p->NextParameter()) {

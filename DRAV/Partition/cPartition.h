@@ -119,7 +119,8 @@ class cPartition : public cParameterOwner,
   cAlgorithm* GetRunningAlgorithm() const { return mRunning.load(); }
   void SetRunningAlgorithm(cAlgorithm* algorithm) { mRunning.store(algorithm); }
   bool IsRunning() const { return mRunningFlag.load() != 0; }
-  void SetRunning(bool running) { mRunningFlag.store(running ? 1 : 0); }
+  // A partition that runs has background rounds to do; one that does not waits for messages.
+  void SetRunning(bool running);
   u32 GetAlgorithmIndex() const { return mAlgorithmIndex.load(); }
   void SetAlgorithmIndex(u32 index) { mAlgorithmIndex.store(index); }
 

@@ -125,7 +125,7 @@ ERRVAL cDRAV::mLoadObjects() {
     SignalAllLeds(4);
     result = mPresets.Startup(mWriteableDrive, mSystemDrive, this);
   }
-  if (result == 0) result = mAutomation.LoadLibrary();
+  if (result == 0) result = mAutomation.LoadLibrary(mSystemDrive, mWriteableDrive);
   if (result != 0) ErrorMessage(result, "Loading objects");
   return result;
 }

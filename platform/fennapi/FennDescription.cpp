@@ -35,6 +35,31 @@ bool Number(const std::string& text, u32 limit, u32& value) {
   return true;
 }
 
+// A result code by its name ("ERRVAL_FENNOC_COMMAND_TIMEOUT") or its number.
+bool ResultCode(const std::string& text, ERRVAL& value) {
+  struct Named {
+    const char* name;
+    ERRVAL value;
+  };
+#define ORVEX_ERRVAL_NAMED(name, number) {#name, number},
+  static const Named kNamed[] = {ORVEX_ERRVAL_LIST(ORVEX_ERRVAL_NAMED)};
+#undef ORVEX_ERRVAL_NAMED
+  for (const Named& named : kNamed) {
+    if (text == named.name) {
+      value = named.value;
+      return true;
+    }
+  }
+  if (text == "-1") {
+    value = ERRVAL_UNDEFINED;
+    return true;
+  }
+  u32 number = 0;
+  if (!Number(text, 0xFFFFFFFF, number)) return false;
+  value = static_cast<ERRVAL>(number);
+  return true;
+}
+
 bool Flag(const std::string& text, bool& value) {
   if (text != "0" && text != "1") return false;
   value = text == "1";
@@ -122,12 +147,10 @@ bool ApplyFail(iFennDescriptionTarget& target, const std::vector<std::string>& w
     error = "bad card '" + words[2] + "'";
     return false;
   }
-  u32 result = 0;
-  if (!Number(words[3], 0xFFFFFFFF, result)) {
+  if (!ResultCode(words[3], fault.error)) {
     error = "bad ERRVAL '" + words[3] + "'";
     return false;
   }
-  fault.error = static_cast<ERRVAL>(result);
   fault.mode = FennFaultMode::Always;
   for (std::size_t i = 4; i < words.size(); i += 2) {
     u32 value = 0;
@@ -178,6 +201,7 @@ bool ApplyFennDescriptionLine(iFennDescriptionTarget& target, std::string_view l
   const std::string& key = words[0];
   u32 a = 0, b = 0;
   bool flag = false;
+  ERRVAL result = 0;
   if (key == "absent" && words.size() == 2 && Number(words[1], FENN_MAX_CARDS - 1, a)) {
     target.SetCardPresent(a, false);
   } else if (key == "dpram" && words.size() == 2 && (words[1] == "1024" || words[1] == "2048")) {
@@ -188,8 +212,8 @@ bool ApplyFennDescriptionLine(iFennDescriptionTarget& target, std::string_view l
     target.SetSlotId(a, static_cast<u8>(b));
   } else if (key == "jitterfree" && words.size() == 2 && Flag(words[1], flag)) {
     target.SetJitterFree(flag);
-  } else if (key == "init" && words.size() == 2 && Number(words[1], 0xFFFFFFFF, a)) {
-    target.SetInitResult(static_cast<ERRVAL>(a));
+  } else if (key == "init" && words.size() == 2 && ResultCode(words[1], result)) {
+    target.SetInitResult(result);
   } else if (key == "fail") {
     return ApplyFail(target, words, error);
   } else if (key == "link") {

@@ -10,7 +10,7 @@
 //   link C:D:P zero|none|stuck MASK 0|1
 // WHERE: dpram:C:Z:OFF, sram:C:Z:BANK:ADDR, chip:C:D:OFF, dram:C:D:WORD, cmixmem:C:B:WORD,
 // cmixreg:C:B:REG, backplane:ADDR; PLACE is WHERE without its last field. Numbers are decimal
-// or 0x-prefixed hexadecimal; '#' starts a comment.
+// or 0x-prefixed hexadecimal, an ERRVAL its name or number; '#' starts a comment.
 #include <string>
 #include <string_view>
 

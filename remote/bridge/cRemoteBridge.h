@@ -31,6 +31,7 @@ constexpr u32 REMOTE_METER_TICK_MS = 80;
 constexpr u32 REMOTE_LOCKED_REFRESH_TICKS = 5;
 // The keep-alive goes out every 12th display tick (240 ms).
 constexpr u32 REMOTE_KEEP_ALIVE_TICKS = 12;
+constexpr u32 REMOTE_KEEP_ALIVE_MS = REMOTE_KEEP_ALIVE_TICKS * REMOTE_DISPLAY_TICK_MS;
 
 constexpr const char* REMOTE_NOTICE_HARDWARE = "ERROR - Hardware Initialization Failure!";
 constexpr const char* REMOTE_NOTICE_NO_CORE = "ERROR - Control System Startup Failure!";
@@ -162,6 +163,7 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   int mLinkUp();
   void mLinkDown();
   void mRestartStalledLink();
+  void mWaitForDisplayWork(u32 keepAliveDue);
   std::string mStartupNotice();
 
   PELLORANID mLink;
@@ -174,7 +176,8 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   cCorvathThreadBlock mDisplayThread;
   cCorvathThreadBlock mMeterThread;
   void* mRecordsArrived;  // set by the receive queue
-  void* mDisplayWake;     // set by Stop
+  void* mDisplayWake;     // set by Stop, and by a post while the display thread idles
+  std::atomic<u32> mDisplayIdle{0};  // the display thread waits for a notification
   void* mMeterWake;       // set by Stop
   cSerialLink mSerialLink;
   cLinkSender mLinkSender;

@@ -72,7 +72,7 @@ class cRecordingCore final : public iAutomationCore {
 // Every call as a text "Name position[ continuing]".
 class cRecordingMachines final : public iAutomationMachines {
  public:
-  void MasterStateChanged(s32 position) override { Add("State", position); }
+  void MasterStateChanged(s32 position, u32) override { Add("State", position); }
   void Frame(s32 position, bool continuing) override {
     Add(continuing ? "Frame" : "FirstFrame", position);
   }

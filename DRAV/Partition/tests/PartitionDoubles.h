@@ -95,8 +95,12 @@ class cCardUnitDouble final : public iPartitionUnit {
 // Records the loads and automation flags it is handed; a load can be held at a gate.
 class cLoaderDouble final : public iPartitionLoader {
  public:
-  cLoaderDouble() : mLoadEntered(CreateCorvathEvent()), mLoadGate(CreateCorvathEvent()) {}
+  cLoaderDouble()
+      : mLoadEntered(CreateCorvathEvent()),
+        mLoadGate(CreateCorvathEvent()),
+        mRoundRun(CreateCorvathEvent()) {}
   ~cLoaderDouble() {
+    DeleteCorvathEvent(mRoundRun);
     DeleteCorvathEvent(mLoadEntered);
     DeleteCorvathEvent(mLoadGate);
   }
@@ -113,7 +117,7 @@ class cLoaderDouble final : public iPartitionLoader {
     if (mHoldLoads.load() != 0) WaitForCorvathEvent(mLoadGate, CORVATH_INFINITE);
     partition.SetRunning(true);
   }
-  void RunRound(cPartition&) override {}
+  void RunRound(cPartition&) override { SetCorvathEvent(mRoundRun); }
   ERRVAL SaveProgram(cPartition&, cCommand*) override { return 0; }
   ERRVAL EnterCompare(cPartition&) override { return 0; }
   ERRVAL LeaveCompare(cPartition&) override { return 0; }
@@ -138,6 +142,7 @@ class cLoaderDouble final : public iPartitionLoader {
   std::atomic<u32> mShutdowns{0};
   void* mLoadEntered;
   void* mLoadGate;
+  void* mRoundRun;  // set by every background round
 
  private:
   std::mutex mMutex;

@@ -111,6 +111,8 @@ TEST_F(PartitionTest, LoadWaitsForTheBackgroundThread) {
   EXPECT_EQ(mLoader.Requests()[0].family, 2u);
   EXPECT_EQ(mLoader.Requests()[0].number, 5u);
   EXPECT_TRUE(mPartition->IsRunning()) << "the load ran before the command completed";
+  // A partition that does not run has no rounds; the load makes it run, and rounds follow.
+  EXPECT_TRUE(WaitForCorvathEvent(mLoader.mRoundRun, 10000));
 }
 
 TEST_F(PartitionTest, DownloadGoesOutInPiecesOfAtMost24Bytes) {

@@ -30,10 +30,9 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     done = true;
   });
   u32 changes = 0;
-  // The round after the writer has ended sees its last write, so at least one change is
-  // taken however the threads interleave.
-  bool finished = false;
-  while (!finished) {
+  // Reads while the writer runs, then once more after it has ended, so the last write's
+  // change is always taken here, however the two threads are scheduled.
+  for (bool finished = false; !finished;) {
     finished = done.load();
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];

@@ -26,7 +26,7 @@ int Capture(const char* format, ...) {
 TEST(FennDescription, GoodLinesAreTakenAndBadOnesRefused) {
   const char* good[] = {
       "", "   # a comment", "absent 2", "dpram 1024", "dpram 2048", "budget 5000", "slot 4 0x31", "jitterfree 1",
-      "init 0x1000B", "fail WriteCardMemory 0 0x10004", "fail ReadZ80Memory * 65540 skip 3 count 2",
+      "init 0x1000B", "init ERRVAL_FENNOC_INIT_2", "init -1", "fail WriteCardMemory 0 ERRVAL_FENNOC_COMMAND_TIMEOUT", "fail ReadZ80Memory * 65540 skip 3 count 2",
       "stuck dpram:0:1:0x7FD 0x01 1", "stuck sram:1:0:3:0xFFFF 0xFF 0", "stuck chip:0:3:0xB0A 0x80 1",
       "stuck dram:0:0:0xFFFF 0x800000 1", "stuck cmixmem:2:2:0x3FF 0xFFFFFF 0", "stuck cmixreg:0:1:0x7B 0x10 1",
       "stuck backplane:0x201 0x02 0", "alias dpram:0:0 10", "alias sram:0:1:2 13", "alias chip:0:2 11",
@@ -35,7 +35,7 @@ TEST(FennDescription, GoodLinesAreTakenAndBadOnesRefused) {
       "link 1:6:1 stuck 0x800000 0", "link 2:3:0 zero  # comment after",
   };
   const char* bad[] = {
-      "absent 3", "absent", "dpram 512", "budget -1", "slot 5 0x31", "slot 0 0x100", "jitterfree 2", "init x",
+      "absent 3", "absent", "dpram 512", "budget -1", "slot 5 0x31", "slot 0 0x100", "jitterfree 2", "init x", "init ERRVAL_NO_SUCH_NAME",
       "fail NoSuchCall 0 1", "fail WriteCardMemory 3 1", "fail WriteCardMemory 0", "fail WriteCardMemory 0 1 skip",
       "fail WriteCardMemory 0 1 often 2", "stuck dpram:0:2:0 1 1", "stuck dpram:0:0:0x800 1 1",
       "stuck sram:0:0:0:0x3FFF 1 1", "stuck sram:0:0:4:0x4000 1 1", "stuck chip:0:4:0 1 1", "stuck chip:0:0:0xC00 1 1",
@@ -122,11 +122,20 @@ class FennDescriptionFile : public ::testing::Test {
 TEST_F(FennDescriptionFile, InitReadsTheFileAndAbsentMeansHealthy) {
   auto healthy = Card("");
   EXPECT_EQ(healthy->Init(), 0);
-  auto described = Card("absent 1\nslot 2 0x35\ninit 0x10009\nbudget 10\n");
+  auto described = Card("absent 1\nslot 2 0x35\ninit ERRVAL_FENNOC_INIT_2\nbudget 10\n");
   EXPECT_EQ(described->Init(), ERRVAL_FENNOC_INIT_2);
   EXPECT_TRUE(described->Initialised());  // the card works either way
   EXPECT_EQ(described->RunBootDiagnostics(1), ERRVAL_FENNOC_CARD_RANGE);
   EXPECT_EQ(described->SlotId(2), 0x35);
+}
+
+TEST_F(FennDescriptionFile, ASecondInitPlantsNothingTwice) {
+  auto card = Card("fail RunBootDiagnostics 0 ERRVAL_FENNOC_QUEUE_FULL count 1\n");
+  ASSERT_EQ(card->Init(), 0);
+  card->Shutdown();
+  ASSERT_EQ(card->Init(), 0);
+  EXPECT_EQ(card->RunBootDiagnostics(0), ERRVAL_FENNOC_QUEUE_FULL);
+  EXPECT_EQ(card->RunBootDiagnostics(0), 0);
 }
 
 TEST_F(FennDescriptionFile, ABadLineIsPrintedAndFailsInit) {

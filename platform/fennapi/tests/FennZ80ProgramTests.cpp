@@ -111,6 +111,33 @@ TEST(FennZ80Programs, AdfTestPassesOnEveryChipAndReportsAStuckLocation) {
   EXPECT_EQ(run.actual, 0x113111u);
 }
 
+TEST(FennZ80Programs, TheBootSignalAndWaitProgramsRunOutOfReset) {
+  auto api = MakeRunningCards(1, EmulatedZ80s());
+  // Boot program: stores 0xAA at 000Ch and halts.
+  Load(*api, 1, {0xF3, 0x3E, 0xAA, 0x32, 0x0C, 0x00, 0x76, 0, 0, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(api->ReleaseZ80Reset(0, 1), 0);
+  EXPECT_EQ(Peek(*api, 1, 0x0C), 0xAA);
+  // Signal program: writes 07FFh, which raises the 56k's status bit of the Z80.
+  Load(*api, 0, {0xF3, 0x32, 0xFF, 0x07, 0x76});
+  ASSERT_EQ(api->ReleaseZ80Reset(0, 0), 0);
+  EXPECT_TRUE(Handshake(*api, 0, 4095));
+  // Wait program: writes a chip's registers, reads one back and reports.
+  const std::vector<u8> wait = {
+      0xF3, 0x31, 0xF0, 0x00, 0xED, 0x5B, 0xC2, 0x00, 0x21, 0x3A, 0x0B, 0x19, 0x3E, 0x03, 0x77, 0xED,
+      0x4B, 0xC4, 0x00, 0x21, 0x38, 0x0B, 0x19, 0x71, 0x23, 0x70, 0x21, 0x45, 0x0B, 0x19, 0x3E, 0x01,
+      0x77, 0x21, 0x7A, 0x0B, 0x19, 0x44, 0x4D, 0x21, 0x3A, 0x0B, 0x19, 0x3E, 0x03, 0x77, 0xE5, 0x21,
+      0x44, 0x0B, 0x19, 0xEB, 0x02, 0xE1, 0x3E, 0x07, 0x77, 0x21, 0x00, 0x00, 0x02, 0x1A, 0xF6, 0x01,
+      0x20, 0x03, 0x23, 0x18, 0xF7, 0x22, 0xC6, 0x00, 0x3E, 0x00, 0x32, 0xC1, 0x00, 0x3E, 0x18, 0x32,
+      0xC0, 0x00, 0x76};
+  Load(*api, 1, wait);
+  const u32 parameters[][2] = {{0xC0, 0xFFFFFFE7}, {0xC1, 0x15}, {0xC3, 0x80}, {0xC2, 0x00}, {0xC5, 3}, {0xC4, 1000}};
+  for (const auto& [offset, value] : parameters) Poke(*api, 1, offset, value);
+  ASSERT_TRUE(RunUntilDone(*api, 1, 0xC0, 10000));
+  EXPECT_EQ(Peek(*api, 1, 0xC1) & 1, 0);
+  EXPECT_EQ(api->Z80Byte(0, 1, 0, 0x8B3A), 0x07);
+  EXPECT_EQ(api->Z80Byte(0, 1, 0, 0x8B7A), 0x07);
+}
+
 TEST(FennZ80Programs, OneCallSequenceGivesTheSameLogTwice) {
   std::vector<FennCall> logs[2];
   for (auto& log : logs) {
@@ -169,6 +196,17 @@ TEST(FennZ80Programs, TheBankRegisterSelectsTheZ80sViewAndSurvivesAReset) {
   EXPECT_EQ(api->Z80Bank(0, 1), 0u);
   ASSERT_EQ(api->DownloadCode(0), 0);
   EXPECT_EQ(api->Z80Bank(0, 0), 0u);
+  // A routine started through the standard code runs in bank 0 whatever the register says.
+  const u8 bank3 = 3;
+  ASSERT_EQ(api->WriteZ80Memory(0, 0, 0, 0x3B7E, 1, &bank3), 0);
+  EXPECT_EQ(api->Z80Bank(0, 0), 3u);
+  const u8 routine[] = {0x3E, 0x5A, 0x32, 0x00, 0x41, 0x76};  // stores 0x5A at 4100h, halts
+  ASSERT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4020, sizeof routine, routine), 0);
+  ASSERT_EQ(api->StartZ80Program(0, 0, 0x4020, 0, 0, 0), 0);
+  EXPECT_EQ(api->Z80Byte(0, 0, 0, 0x4100), 0x5A);
+  EXPECT_EQ(api->Z80Bank(0, 0), 0u);
+  ASSERT_EQ(api->HoldZ80Reset(0, 0), 0);
+  EXPECT_EQ(api->Z80Bank(0, 0), 3u);
 }
 
 TEST(FennZ80Programs, TheMailboxFlagShowsInChipZeroUntilTheZ80ReadsIt) {
