@@ -143,18 +143,23 @@ int cVPage::Fader(const LINK_RECEIVED_RECORD& record) {
 }
 
 void cVPage::Signal(const cAsyncMsg& message) {
-  if (!mActive) return;
+  if (mActive) mHandle(message, false);
+}
+
+void cVPage::PageSignal(const cAsyncMsg& message) { mHandle(message, true); }
+
+void cVPage::mHandle(const cAsyncMsg& message, bool page) {
   switch (message.Type()) {
     case ASYNC_CONFIGURATION_CHANGE:
       mMachine = -1;
       mPanel.SetFineAdjust(false);
-      Redraw();
+      Redraw(mTitle);
       break;
     case ASYNC_PROGRAM_CHANGE: {
       const auto& change = static_cast<const cAsyncProgramChangeMsg&>(message);
       if (!mPanel.IsCurrentMachine(change.unit, change.partition)) break;
-      if (change.mode == PROGRAM_CHANGE_LOAD) mPanel.SetFineAdjust(false);
-      Redraw();
+      if (!page && change.mode == PROGRAM_CHANGE_LOAD) mPanel.SetFineAdjust(false);
+      Redraw(mTitle);
       break;
     }
     case ASYNC_SOFT_ROW_CHANGE: {
@@ -169,9 +174,9 @@ void cVPage::Signal(const cAsyncMsg& message) {
     }
     case ASYNC_MACHINE_CHANGE: {
       const s32 machine = static_cast<s32>(static_cast<const cAsyncValueMsg&>(message).value);
-      if (machine == mMachine) break;
+      if (!page && machine == mMachine) break;
       mMachine = machine;
-      Redraw();
+      Redraw(mTitle);
       break;
     }
     default:
@@ -179,7 +184,7 @@ void cVPage::Signal(const cAsyncMsg& message) {
   }
 }
 
-void cVPage::Tick() {
+void cVPage::Tick(bool joystickEveryTick) {
   if (!mDrawn) return;
   // Every bar is sent again when something covered the strips.
   if (mPanel.TakeRedrawNeeded()) {
@@ -206,7 +211,7 @@ void cVPage::Tick() {
     }
     if (mPanel.TouchedFader() == fader) mPanel.StatusLine().ShowParameter(record);
   }
-  if (shown && ++mTicks < VPAGE_TICKS_BEFORE_JOYSTICK) return;
+  if (!joystickEveryTick && shown && ++mTicks < VPAGE_TICKS_BEFORE_JOYSTICK) return;
   mJoystick.Poll();
   mTicks = 0;
 }

@@ -34,8 +34,14 @@ class cVPage {
   void ResetFader(u32 fader);
   // -1 when nothing was sent.
   int Fader(const LINK_RECEIVED_RECORD& record);
+  // The V-Page modes' handling (only while a V-Page mode is current). The V-PAGE page
+  // handles signals 1 to 4 alike while it is shown, except that a program change keeps fine
+  // adjustment and a machine change always redraws.
   void Signal(const cAsyncMsg& message);
-  void Tick();
+  void PageSignal(const cAsyncMsg& message);
+  // The strip scan; the joystick display refreshes after eight ticks with a change, or at a
+  // tick without one, or at every tick for the V-PAGE page.
+  void Tick(bool joystickEveryTick = false);
 
   bool IsActive() const { return mActive; }
   bool IsDrawn() const { return mDrawn; }
@@ -45,6 +51,7 @@ class cVPage {
   bool mFineOn();
   void mLevel(u32 fader, u8 flag);
   void mAttachJoystick();
+  void mHandle(const cAsyncMsg& message, bool page);
 
   cPanelModel& mPanel;
   cJoystickDisplay& mJoystick;
