@@ -80,6 +80,11 @@ bool cSerialPort::Open(const char* devicePath) {
     return false;
   }
   tcflush(fd, TCIOFLUSH);
+  // Output starts enabled: an XON that was waiting in the flushed input (the line was held
+  // by XOFF while nobody read it) would otherwise leave it stopped for good. Restarting
+  // output by request (TCOON) also ends a stop by XOFF, but only after a stop by request.
+  tcflow(fd, TCOOFF);
+  tcflow(fd, TCOON);
   if (!mFinishOpen(fd, true)) {
     ReleaseExclusive(fd);
     return false;

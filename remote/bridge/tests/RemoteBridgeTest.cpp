@@ -165,7 +165,8 @@ TEST_F(RemoteBridgeTest, ARemoteThatStalledTheLineLinksUpAgainOnceItMoves) {
 
   ASSERT_TRUE(peer->SendRawBytes({LINK_XON}));
   ASSERT_TRUE(peer->WaitUntil(
-      [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) > checks; }, kWaitMs));
+      [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) > checks; }, kWaitMs))
+      << ReadLog();
   EXPECT_TRUE(WaitFor([&] { return bridge->IsPanelReady() && bridge->GetConnectionStatus(); }));
   EXPECT_EQ(0, bridge->Stop());
 }
