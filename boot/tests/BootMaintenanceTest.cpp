@@ -54,6 +54,7 @@ TEST_F(BootServicesTest, LogCopyWritesTheRingOldestFirstAndDeletesTheLog) {
 }
 
 TEST_F(BootServicesTest, LogCopyKeepsTheLogWhenItCannotBeCopied) {
+  Put("A/Presets.arx", "what the floppy already holds");
   struct Case {
     const char* name;
     OsMediaState floppy;
@@ -66,18 +67,22 @@ TEST_F(BootServicesTest, LogCopyKeepsTheLogWhenItCannotBeCopied) {
       {"write-protected", OsMediaState::WriteProtected, LOG_FILE_MAGIC, true, "Disk is write-protected.\n"},
       {"untrusted header", OsMediaState::Ready, 0x12345678, true,
        "Transferring log file...\nTransfer failed; log file kept.\n"},
+      {"full floppy", OsMediaState::Ready, LOG_FILE_MAGIC, true,
+       "Transferring log file...\nTransfer failed; log file kept.\n"},
   };
   u32 shown = 0;
   for (const Case& c : cases) {
     std::filesystem::remove(Host("C/Corvath.log"));
     if (c.logPresent) PutRingLog(this, c.magic);
     OsSetMediaState('A', c.floppy);
+    if (std::string(c.name) == "full floppy") OsSetMediaCapacity('A', 24);
     const std::string before = DisplayedTexts(shown);
     EXPECT_EQ(services->CopyLogToFloppy(), 0);
     shown += std::string(c.shown) == "Transferring log file...\nTransfer failed; log file kept.\n" ? 2 : 1;
     EXPECT_EQ(DisplayedTexts(shown).substr(before.size()), c.shown) << c.name;
     EXPECT_EQ(Exists("C/Corvath.log"), c.logPresent) << c.name;
     OsSetMediaState('A', OsMediaState::Ready);
+    OsSetMediaCapacity('A', 0);
   }
 }
 

@@ -56,16 +56,8 @@ class BootServicesTest : public ::testing::Test {
   }
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
-  void Put(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(Host(path)).parent_path());
-    std::ofstream(Host(path), std::ios::binary) << text;
-  }
-  std::string Read(const std::string& path) const {
-    std::ifstream in(Host(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void Put(const std::string& path, const std::string& text) { root.Put(path, text); }
+  std::string Read(const std::string& path) const { return root.Read(path); }
   bool Exists(const std::string& path) const { return std::filesystem::exists(Host(path)); }
 
   // The texts the remote was sent (display-text messages), joined, once count arrived.
