@@ -60,5 +60,11 @@ ERRVAL cFileObjectHeader::TestHeader(cCorvathFileStruct* image, u32 type) {
 }
 
 ERRVAL cFileObjectHeader::SkipObject(cCorvathFileStruct* image) {
+  // A stored end lies behind the header and within the image; any other end is damage, and
+  // following it could walk backwards for ever or past the bytes that were loaded.
+  if (mOwnPosition == END_UNKNOWN || mEnd < mOwnPosition + HEADER_SIZE || mEnd > image->GetSize()) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "Skipping object\n");
+    return ERRVAL_FILE_TRUNCATED;
+  }
   return image->SetPosition(mEnd);
 }

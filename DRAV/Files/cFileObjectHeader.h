@@ -26,7 +26,8 @@ public:
   ERRVAL LoadHeader(cCorvathFileStruct* image);
   // LoadHeader, then 5 when the object is not of the given type.
   ERRVAL TestHeader(cCorvathFileStruct* image, u32 type);
-  // Moves the image position behind the object.
+  // Moves the image position behind the object; 2 when the stored end lies before the
+  // header's own end or past the image's size.
   ERRVAL SkipObject(cCorvathFileStruct* image);
 
   u32 GetMagic() const { return mMagic; }

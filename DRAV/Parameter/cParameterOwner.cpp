@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Files/cFileObjectHeader.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/iParameterSystem.h"
@@ -26,17 +27,18 @@ cParameter* cParameterOwner::FetchParameterPointer(u32 n) {
 
 ERRVAL cParameterOwner::BuildParameterList(u32 count, const PARAMETER_INIT_STRUCT* table,
                                            PARAMETER_AUTOMATION_SLOT* automation,
-                                           u8* changedFlag) {
-  return mBuildParameterList(count, table, automation, changedFlag);
+                                           u8* changedFlag, u32 automationSlots) {
+  return mBuildParameterList(count, table, automation, changedFlag, automationSlots);
 }
 
 ERRVAL cParameterOwner::mBuildParameterList(u32 count, const PARAMETER_INIT_STRUCT* table,
                                             PARAMETER_AUTOMATION_SLOT* automation,
-                                            u8* changedFlag) {
+                                            u8* changedFlag, u32 automationSlots) {
   for (u32 i = 0; i < count; ++i) {
     cParameter* parameter = table[i].factory != nullptr ? table[i].factory() : nullptr;
     if (parameter == nullptr) return ERRVAL_NO_MEMORY;
-    PARAMETER_AUTOMATION_SLOT* record = automation != nullptr ? automation + i : nullptr;
+    PARAMETER_AUTOMATION_SLOT* record =
+        automation != nullptr && i < automationSlots ? automation + i : nullptr;
     const ERRVAL err = parameter->Build(this, i, &table[i], record, changedFlag);
     mParameters.ListInsertLast(parameter);
     if (err != 0) return err;
@@ -125,6 +127,16 @@ ERRVAL cParameterOwner::mRestoreParameterList(cCorvathFileStruct* file,
   if (err != 0) return err;
   if (header.GetA() != GetParameterCount()) {
     ErrorMessage(ERRVAL_FILE_TRUNCATED, "cAlgorithm::Unpack - mismatch in parameter count!\n");
+    return ERRVAL_FILE_TRUNCATED;
+  }
+  // Every stored image must be there before the first parameter changes, so a short list
+  // leaves the whole list as it was.
+  u32 needed = 0;
+  for (cParameter* p = mFirstParameter(); p != nullptr; p = p->NextParameter()) {
+    if (!(p->GetInitStruct().flags & PARAMETER_FLAG_NEVER_STORED)) needed += cParameter::STORED_IMAGE_SIZE;
+  }
+  if (file->GetPosition() > file->GetSize() || file->GetSize() - file->GetPosition() < needed) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "Restoring parameters: list is short\n");
     return ERRVAL_FILE_TRUNCATED;
   }
   for (cParameter* p = mFirstParameter(); err == 0 && p != nullptr; p = p->NextParameter()) {

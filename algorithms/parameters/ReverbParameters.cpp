@@ -37,10 +37,7 @@ bool BassMultiplier(s32 value, double* multiplier) {
 }
 
 bool cReverbParameter::mBindReverb(bool checkTag) {
-  mReverb = nullptr;
-  if (!(checkTag ? mReverbCheck() : mBind())) return false;
-  mReverb = dynamic_cast<cReverb*>(mAlgorithm);
-  return mReverb != nullptr;
+  return mBindAs(checkTag ? BINDING::REVERB_CHECK : BINDING::PLAIN, &mReverb);
 }
 
 bool cMidRT::InitHook() {

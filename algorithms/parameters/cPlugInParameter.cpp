@@ -35,6 +35,16 @@ bool cPlugInParameter::mDelayVoice() {
   return true;
 }
 
+bool cPlugInParameter::mBindBy(BINDING binding) {
+  switch (binding) {
+    case BINDING::WITH_ELEMENT: return mBindWithElement();
+    case BINDING::REVERB_CHECK: return mReverbCheck();
+    case BINDING::DELAY_VOICE: return mDelayVoice();
+    case BINDING::PLAIN: break;
+  }
+  return mBind();
+}
+
 s32 cPlugInParameter::mWorkingValue(s16 value) const {
   return static_cast<s32>(std::trunc(mWorkingProduct(value)));
 }

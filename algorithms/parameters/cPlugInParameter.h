@@ -21,6 +21,19 @@ protected:
   // first value of its extra list.
   bool mDelayVoice();
 
+  enum class BINDING { PLAIN, WITH_ELEMENT, REVERB_CHECK, DELAY_VOICE };
+  bool mBindBy(BINDING binding);
+
+  // Binds by the given variant, then takes the algorithm as the class whose operations
+  // the parameter calls; false (the start fails with 7) when it is not one.
+  template <class ALGORITHM>
+  bool mBindAs(BINDING binding, ALGORITHM** typed) {
+    *typed = nullptr;
+    if (!mBindBy(binding)) return false;
+    *typed = dynamic_cast<ALGORITHM*>(mAlgorithm);
+    return *typed != nullptr;
+  }
+
   // The value mRun works with: a slave's value scaled by its master, cut to a whole
   // number; any other parameter's value as it is.
   s32 mWorkingValue(s16 value) const;

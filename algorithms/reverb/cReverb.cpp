@@ -3,16 +3,13 @@
 #include <cmath>
 #include <new>
 
-namespace {
-constexpr bool kFractions[REVERB_VALUE_COUNT] = {
-    true,  true,  true,  false, false, false,  // mid RT, bass, definition, shape, spread, scale
-    false, false, false, true,  false, false,  // ambience, spin, wander, tilt, predelays
-};
-}  // namespace
-
 cReverb::cReverb()
-    : mTypeTag(ALGORITHM_TAG_REVERB), mValues(REVERB_VALUE_OPCODE, kFractions), mScale(0),
-      mMidRT(nullptr), mBassRTElement(0), mShapeMaximum(0), mSpreadMaximum(0) {}
+    : mTypeTag(ALGORITHM_TAG_REVERB), mValues(REVERB_VALUE_OPCODE), mScale(0),
+      mMidRT(nullptr), mBassRTElement(0), mShapeMaximum(0), mSpreadMaximum(0) {
+  for (REVERB_VALUE n : {REVERB_MID_RT, REVERB_BASS_MULTIPLIER, REVERB_DEFINITION, REVERB_TILT}) {
+    mValues.MarkFraction(n);
+  }
+}
 
 cReverb::~cReverb() = default;
 

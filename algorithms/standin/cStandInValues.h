@@ -16,9 +16,11 @@ public:
   static constexpr u32 COMMAND_LENGTH = 7;
   static constexpr double THOUSANDTHS = 1000.0;
 
-  // fractions[n]: value n is sent in thousandths.
-  cStandInValues(u8 opcode, const bool (&fractions)[COUNT]) : mOpcode(opcode) {
-    for (u32 n = 0; n < COUNT; ++n) mValues[n].fraction = fractions[n];
+  explicit cStandInValues(u8 opcode) : mOpcode(opcode) {}
+
+  // Value number is sent in thousandths.
+  void MarkFraction(u32 number) {
+    if (number < COUNT) mValues[number].fraction = true;
   }
 
   void Set(u32 number, double value) {

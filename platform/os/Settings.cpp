@@ -39,6 +39,8 @@ std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
+bool ValidText(const std::string& text) { return text.find_first_of("\r\n", 0) == std::string::npos && text.find('\0') == std::string::npos; }
+
 std::vector<Key> Load() {
   std::vector<Key> keys;
   std::ifstream in(SettingsFile());
@@ -53,6 +55,9 @@ std::vector<Key> Load() {
     if (keys.empty() || equals == std::string::npos || line.size() < equals + 3 || line[equals + 2] != ':') continue;
     const char kind = line[equals + 1];
     if (kind != 's' && kind != 'n') continue;
+    // A value no store could have written (a line break or a zero in it) is damage: it is
+    // not read, so it can neither change when written back nor reach a caller.
+    if (!ValidText(line.substr(equals + 3))) continue;
     keys.back().values.push_back(Value{line.substr(0, equals), kind, line.substr(equals + 3)});
   }
   return keys;
@@ -95,7 +100,6 @@ const Value* Find(const std::vector<Key>& keys, const std::string& keyPath, cons
   return nullptr;
 }
 
-bool ValidText(const std::string& text) { return text.find_first_of("\r\n", 0) == std::string::npos && text.find('\0') == std::string::npos; }
 
 bool Store(const std::string& keyPath, const std::string& valueName, char kind, const std::string& text,
            bool onlyWhenMissing) {

@@ -17,15 +17,6 @@ namespace {
 constexpr u32 kMasterRow = 0;
 constexpr u32 kCaseRow = 1;
 
-Bytes DelayBytes(u32 samples) {
-  // Element 0 of the test chips: DSP id 40, taps at offsets 5 and 100.
-  Bytes bytes = {6, 0, 40};
-  for (u32 tap : {samples + 5, samples + 100, 0u, 0u, 0u, 0u}) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<u8>(tap >> (8 * i)));
-  }
-  return bytes;
-}
-
 struct VALUE_CASE {
   const char* name;
   PARAMETER_FACTORY factory;

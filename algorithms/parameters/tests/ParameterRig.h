@@ -44,6 +44,36 @@ public:
 
 using Bytes = std::vector<u8>;
 
+// A delay command for element 0 of the test chips: DSP id 40, taps at offsets 5 and 100.
+inline Bytes DelayBytes(u32 samples) {
+  Bytes bytes = {6, 0, 40};
+  for (u32 tap : {samples + 5, samples + 100, 0u, 0u, 0u, 0u}) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<u8>(tap >> (8 * i)));
+  }
+  return bytes;
+}
+
+// A stand-in value command {opcode, post 0, value number, s32 little-endian}.
+inline Bytes ValueCommand(u8 opcode, u32 number, s32 word) {
+  return {opcode, 0, static_cast<u8>(number), static_cast<u8>(word), static_cast<u8>(word >> 8),
+          static_cast<u8>(word >> 16), static_cast<u8>(word >> 24)};
+}
+
+// The automation engine's records of the machine: one slot per row, so a test can play
+// a parameter back.
+class RigAutomation : public iAlgorithmAutomation {
+public:
+  PARAMETER_AUTOMATION_SLOT* SetMainList(u32, u32, u32 count, u8** dirtyFlag) override {
+    slots.assign(count, PARAMETER_AUTOMATION_SLOT{});
+    *dirtyFlag = &dirty;
+    return slots.data();
+  }
+  void SetActive(u32, u32, bool) override {}
+
+  std::vector<PARAMETER_AUTOMATION_SLOT> slots;
+  u8 dirty = 0;
+};
+
 // A test name from a table case's name: letters and digits kept, the rest '_'.
 template <typename CASE>
 std::string CaseName(const testing::TestParamInfo<CASE>& info) {
@@ -72,6 +102,15 @@ public:
   // may replace it before Start.
   explicit ParameterRig(std::vector<PARAMETER_INIT_STRUCT> rows, u32 sampleRate = 44100,
                         u32 tag = ALGORITHM_TAG_NONE)
+      : ParameterRig(std::move(rows), nullptr, sampleRate) {
+    auto self = std::make_unique<SelfAlgorithm>(&partition.log);
+    self->tag = tag;
+    algorithm = std::move(self);
+  }
+
+  // The algorithm the factory makes.
+  ParameterRig(std::vector<PARAMETER_INIT_STRUCT> rows, ALGORITHM_FACTORY factory,
+               u32 sampleRate = 44100)
       : mChips(std::make_unique<TestChips>()), mRows(std::move(rows)) {
     for (u32 s = 0; s < ALG_SPEEDS; ++s) {
       ALG_PROGRAM_SET& set = mSets[s];
@@ -79,6 +118,7 @@ public:
       set.hipassFilterCount = 4;
       set.voiceFilterCount = 4;
       set.delayCount = 4;
+      set.voiceCount = 4;
       set.widthCount = 1;
       set.coefficientCount = 2;
       set.totalCoefficientCount = 4;
@@ -90,13 +130,13 @@ public:
     description.parameterCount = static_cast<u32>(mRows.size());
     description.parameterTable = mRows.data();
     system.sampleRate = sampleRate;
-    auto self = std::make_unique<SelfAlgorithm>(&partition.log);
-    self->tag = tag;
-    algorithm = std::move(self);
+    if (factory != nullptr) algorithm.reset(factory());
   }
+  ParameterRig(const ParameterRig&) = delete;
+  ParameterRig& operator=(const ParameterRig&) = delete;
 
   ERRVAL Start() {
-    const ERRVAL err = algorithm->Build(&system, &partition, 1, &description, nullptr);
+    const ERRVAL err = algorithm->Build(&system, &partition, 1, &description, &automation);
     return err != 0 ? err : algorithm->SystemInit(0x4000);
   }
 
@@ -143,6 +183,7 @@ public:
 
   RecordingPartition partition{0x77, 2};
   GainTableSystem system;
+  RigAutomation automation;
   ALG_INIT_STRUCT description = {};
   std::unique_ptr<cAlgorithm> algorithm;
 

@@ -16,8 +16,7 @@ constexpr u32 kCaseRow = 1;
 constexpr s16 kScaleValue = 110;  // section time 1.03^110 / 343 s
 
 Bytes ValueBytes(REVERB_VALUE number, s32 word) {
-  return {REVERB_VALUE_OPCODE, 0, static_cast<u8>(number), static_cast<u8>(word),
-          static_cast<u8>(word >> 8), static_cast<u8>(word >> 16), static_cast<u8>(word >> 24)};
+  return ValueCommand(REVERB_VALUE_OPCODE, number, word);
 }
 
 cReverb* ReverbOf(ParameterRig& rig) { return static_cast<cReverb*>(rig.algorithm.get()); }

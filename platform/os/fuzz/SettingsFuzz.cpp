@@ -1,0 +1,89 @@
+// Any file as Settings.ini: every value it holds reads the same after the file has been
+// written back (by storing another value) and read again; a value reads as a string or as
+// a number, never both; a string holds no line break; the value stored reads back.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <strings.h>
+
+#include "platform/os/DriveMap.h"
+#include "platform/os/Settings.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+namespace {
+
+const char kProbeKey[] = "Fuzz\\Probe";
+
+struct READING {
+  bool isString;
+  std::string text;
+  bool isNumber;
+  u32 number;
+  bool operator==(const READING&) const = default;
+};
+
+READING Read(const std::string& key, const std::string& name) {
+  READING r{};
+  r.isString = OsSettingsGetString(key, name, &r.text);
+  r.isNumber = OsSettingsGetNumber(key, name, &r.number);
+  return r;
+}
+
+// The key paths and value names the file mentions, found with a reading of its own.
+std::vector<std::pair<std::string, std::string>> Mentioned(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> found;
+  std::string key;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line) && found.size() < 64) {
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      key = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) found.emplace_back(key, line.substr(0, equals));
+  }
+  return found;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string root = FuzzScratchFolder() + "/settings";
+  static const bool made = [] {
+    std::filesystem::create_directories(root);
+    OsSetPlatformRoot(root);
+    return true;
+  }();
+  (void)made;
+
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  {
+    std::ofstream file(root + "/Settings.ini", std::ios::binary | std::ios::trunc);
+    file << text;
+  }
+  const auto mentioned = Mentioned(text);
+  std::vector<READING> before;
+  for (const auto& [key, name] : mentioned) {
+    const READING r = Read(key, name);
+    FUZZ_CHECK(!(r.isString && r.isNumber));
+    if (r.isString) FUZZ_CHECK(r.text.find_first_of("\r\n") == std::string::npos);
+    before.push_back(r);
+  }
+
+  // Storing another value writes the whole file back.
+  FUZZ_CHECK(OsSettingsSetString(kProbeKey, "Written", "value"));
+  std::string probe;
+  FUZZ_CHECK(OsSettingsGetString(kProbeKey, "Written", &probe) && probe == "value");
+  for (size_t i = 0; i < mentioned.size(); ++i) {
+    const auto& [key, name] = mentioned[i];
+    if (strcasecmp(key.c_str(), kProbeKey) == 0) continue;
+    FUZZ_CHECK(Read(key, name) == before[i]);
+  }
+  return 0;
+}
