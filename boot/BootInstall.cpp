@@ -93,6 +93,12 @@ int cBootServices::FindInstallDisc() {
   return found ? 2 : 0;
 }
 
+std::string cBootServices::DiscLabel() {
+  std::string label;
+  if (mDiscDrive.empty() || !OsGetVolumeLabel(mDiscDrive[0], &label)) return "";
+  return label;
+}
+
 bool cBootServices::CheckInstallDisc() {
   if (FindInstallDisc() == 2) return true;
   Display("Error: CD-ROM containing Orvex Software not found\n");

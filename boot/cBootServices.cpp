@@ -59,6 +59,8 @@ void cBootServices::Log(const char* format, ...) {
   mLog.Write(mLink->LinkNumber(), line);
 }
 
+void cBootServices::LogLine(const std::string& line) { mLog.Write(mLink->LinkNumber(), line.substr(0, BOOT_LOG_LINE_MAX)); }
+
 void cBootServices::Display(const std::string& text) {
   Log("  -> %s", text.c_str());
   SendSystemMessage(CSYS_BEGIN_TEXT, 0, nullptr);

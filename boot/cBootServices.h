@@ -5,6 +5,7 @@
 // reset and erase, and the copy of the ring log to a floppy.
 #include "boot/BootLog.h"
 #include "boot/cSerialLink.h"
+#include "boot/iBootServices.h"
 
 #include <atomic>
 #include <string>
@@ -51,53 +52,56 @@ constexpr u32 BOOT_INSTALLER_LINE_MAX = 127;
 constexpr const char* BOOT_DISC_INSTALLER = "\\SiteSetup.exe";
 constexpr const char* BOOT_RING_LOG_COPY = "A:\\Log.txt";
 
-class cBootServices {
+class cBootServices : public iBootServices {
 public:
   // Queues CSYS_ARE_YOU_THERE on the link (sent once its writer runs) and opens the boot
   // log. The link belongs to the session.
   cBootServices(cSerialLink* link, BootConsoleWriter console = WriteBootConsole);
-  ~cBootServices();
+  ~cBootServices() override;
   cBootServices(const cBootServices&) = delete;
   cBootServices& operator=(const cBootServices&) = delete;
 
-  u32 Decision() const { return mDecision.load(); }
-  void SetDecision(u32 decision) { mDecision.store(decision); }
+  u32 LinkNumber() const override { return mLink->LinkNumber(); }
+  u32 Decision() const override { return mDecision.load(); }
+  void SetDecision(u32 decision) override { mDecision.store(decision); }
 
   // printf-style line into the boot log and on the console, marked with the link number.
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void LogLine(const std::string& line) override;
   // Logs "  -> <text>", then sends the begin-text message and the text (without its zero).
-  void Display(const std::string& text);
+  void Display(const std::string& text) override;
   // "<text> : <the system's message for the last error>\n" on the remote.
   void DisplayError(const std::string& text);
   // A system message with n data bytes: 0, or -1 when n is above 1015 or the link gives up.
-  int SendSystemMessage(u16 id, u32 n, const void* data);
+  int SendSystemMessage(u16 id, u32 n, const void* data) override;
 
-  const std::string& Path(u32 index) const;
+  const std::string& Path(u32 index) const override;
   // The file can be opened for reading; when it cannot and report is set, the remote shows
   // why.
-  bool FileExists(const std::string& path, bool report);
+  bool FileExists(const std::string& path, bool report) override;
   // Reads the header of the remote software image (path 8): 0, or -1 (missing file: the
   // version reads 'z' 'z' 'z').
-  int ReadImageHeader(REMOTE_IMAGE_HEADER* header);
+  int ReadImageHeader(REMOTE_IMAGE_HEADER* header) override;
   bool IsWindowsNT() const;
 
   // Updates the remote through the ZModem sender: 0 or -1.
-  int UpdateRemote(u16 messageId, u32 imagePathIndex);
+  int UpdateRemote(u16 messageId, u32 imagePathIndex) override;
   // Set when a ZModem sender started by UpdateRemote has ended and freed the line.
   void* SenderEndedEvent() const { return mSenderEnded; }
 
   // The install disc: 2 found (a CD-ROM drive holding SiteSetup.exe), else 0. Releases the
   // disc either way. DiscDrive() then names the drive ("G:").
-  int FindInstallDisc();
+  int FindInstallDisc() override;
+  std::string DiscLabel() override;
   const std::string& DiscDrive() const { return mDiscDrive; }
   // FindInstallDisc with the texts for a missing disc.
-  bool CheckInstallDisc();
+  bool CheckInstallDisc() override;
   // Runs the installer from the disc onto the other system partition: 0 or -1.
-  int InstallFromDisc();
+  int InstallFromDisc() override;
 
-  void RestoreFactoryDefaults();
-  void EraseUserItems();
-  int CopyLogToFloppy();
+  void RestoreFactoryDefaults() override;
+  void EraseUserItems() override;
+  int CopyLogToFloppy() override;
 
 private:
   bool mSystemDriveLetter(char* letter);
