@@ -20,6 +20,17 @@ ERRVAL Send(cDRAV* drav, COMMAND* command) {
   return queued ? command->result : ERRVAL_TIMED_OUT;
 }
 
+// Splits unit 0 into group 0's four stereo machines and waits until they are listed.
+bool SplitIntoStereoMachines(cDRAV* drav) {
+  cPartitionUnitCommand partition(0, 0);
+  if (Send(drav, &partition) != 0) return false;
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (database->CurrentPartitionCount(0) != 4 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::yield();
+  return database->CurrentPartitionCount(0) == 4;
+}
+
 TEST_F(DRAVTest, StartedCoreServesThePluginsAndUnloadsEachOnceWhenDeleted) {
   TestPluginFolder plugins(mRoot);
   plugins.Add("plugin_0200", "a.so");
@@ -73,13 +84,8 @@ TEST_F(DRAVTest, AlgorithmLoadedOnAMachineIsGoneBeforeItsPluginIsUnloaded) {
   plugins.Add("plugin_0107", "a.so");  // stereo
   cDRAV* drav = MakeCore(1);
   ASSERT_EQ(drav->Startup(), 0);
-  cPartitionUnitCommand partition(0, 0);  // four stereo machines
-  ASSERT_EQ(Send(drav, &partition), 0);
   cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (database->CurrentPartitionCount(0) != 4 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::yield();
-  ASSERT_EQ(database->CurrentPartitionCount(0), 4u);
+  ASSERT_TRUE(SplitIntoStereoMachines(drav));
 
   cLoadRawAlgorithmCommand load(0, database->CurrentPartitionTag(0, 1), 0x107);
   ASSERT_EQ(Send(drav, &load), 0);
@@ -91,6 +97,26 @@ TEST_F(DRAVTest, AlgorithmLoadedOnAMachineIsGoneBeforeItsPluginIsUnloaded) {
   drav->DeleteDRAV();
   const std::vector<std::pair<char, u32>> expected = {{'A', 0x107}, {'U', 0x107}};
   EXPECT_EQ(TakePluginEvents(), expected);
+}
+
+TEST_F(DRAVTest, MachineLoadsSavesAndReloadsThroughThePresetLibrary) {
+  TestPluginFolder plugins(mRoot);
+  plugins.Add("plugin_0107", "a.so");  // stereo
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(drav->Startup(), 0);
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  ASSERT_TRUE(SplitIntoStereoMachines(drav));
+  const u32 tag = database->CurrentPartitionTag(0, 2);
+
+  cLoadRawAlgorithmCommand algorithm(0, tag, 0x107);
+  ASSERT_EQ(Send(drav, &algorithm), 0);
+  cSaveProgramCommand save(0, tag, 2048, 3, "Room", "test", REGISTER_USER, true);
+  ASSERT_EQ(Send(drav, &save), 0);
+  cLoadProgramCommand load(0, tag, 2048, 3, REGISTER_USER);
+  ASSERT_EQ(Send(drav, &load), 0);
+  EXPECT_EQ(database->CurrentAlgorithmID(0, 2), 0x107);
+  cLoadProgramCommand missing(0, tag, 2048, 4, REGISTER_USER);
+  EXPECT_EQ(Send(drav, &missing), ERRVAL_NOT_FOUND);
 }
 
 TEST_F(DRAVTest, ChipBeyondTheImageCapacityFailsLoadingObjects) {
