@@ -44,10 +44,12 @@
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
-  X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
+  X(ERRVAL_BACKUP_STARTED, 43)                   \
+  X(ERRVAL_RESTORE_STARTED, 44)                  \
   X(ERRVAL_RESTORE_ABORTED, 45)                  \
   X(ERRVAL_NEXT_FLOPPY, 46)                      \
   X(ERRVAL_WRONG_FLOPPY, 47)                     \
+  X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
   X(ERRVAL_NO_FILE, 51)                          \
   X(ERRVAL_FILE_SEEK, 52)                        \
   X(ERRVAL_FILE_TELL, 53)                        \

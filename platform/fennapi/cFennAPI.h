@@ -178,5 +178,6 @@ class cFennAPI : public iFennocStandard {
   cFennCallLog mLog;
   cFennFaults mFaults;
   ERRVAL mInitResult = 0;
+  bool mDescriptionRead = false;
   std::unique_ptr<cDescriber> mDescriber;
 };

@@ -36,12 +36,14 @@ bool cFennAPI::mDescribe(std::string_view line) {
 }
 
 bool cFennAPI::mReadDescriptionFile() {
-  if (mSetup.descriptionFile.empty()) return true;
+  // Read once per object: a second Init must not plant the file's faults twice.
+  if (mSetup.descriptionFile.empty() || mDescriptionRead) return true;
   std::ifstream file(mSetup.descriptionFile);
   if (!file) return true;  // no description: a healthy card
   std::string line;
   bool good = true;
   while (std::getline(file, line)) good = mDescribe(line) && good;
+  mDescriptionRead = good;
   return good;
 }
 

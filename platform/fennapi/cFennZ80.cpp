@@ -28,7 +28,11 @@ bool cFennZ80::TouchesChip(u32 address, u32 count) {
   return false;
 }
 
-u32 cFennZ80::Bank() const { return mChipDevices[0].Byte(kBankRegister) & (FENN_Z80_BANKS - 1); }
+u32 cFennZ80::Bank() const {
+  // A routine started through the standard code runs in bank 0, where the host loaded it.
+  if (mRoutineInBankZero) return 0;
+  return mChipDevices[0].Byte(kBankRegister) & (FENN_Z80_BANKS - 1);
+}
 
 u32 cFennZ80::mBankedIndex(u32 bank, u16 address) const {
   // 0x4000-0x7FFF -> first 16 KB of the bank, 0xC000-0xFFFF -> second 16 KB.
@@ -139,6 +143,7 @@ void cFennZ80::LoadStandardCode(bool resetBank) {
   mInReset = false;
   mStandardCode = true;
   mProgramRunning = false;
+  mRoutineInBankZero = false;
   mBusHung = false;
 }
 
@@ -146,6 +151,7 @@ void cFennZ80::HoldReset() {
   mInReset = true;
   mStandardCode = false;
   mProgramRunning = false;
+  mRoutineInBankZero = false;
   mBusHung = false;
   mMailbox = false;
 }
@@ -158,11 +164,13 @@ void cFennZ80::ReleaseReset() {
     return;
   }
   mProgramRunning = true;
+  mRoutineInBankZero = false;
   mStartEngine(0);
 }
 
 void cFennZ80::StartProgram(u16 address) {
   mProgramRunning = true;
+  mRoutineInBankZero = true;
   mStartEngine(address);
 }
 

@@ -9,7 +9,8 @@
 //                  byte is the mailbox: a host write raises the mailbox flag, a Z80 read drops
 //                  it. A Z80 write to 0x07FF raises the Z80's bit in the 56k's host-status word.
 //   0x3000-0x3BFF  chip 0 (its 0xB18 bit 6 reads 1 while no mailbox command is pending; the
-//                  low 2 bits of its 0xB7E select the Z80's bank)
+//                  low 2 bits of its 0xB7E select the Z80's bank, except for a routine
+//                  started through the standard code, which runs in bank 0)
 //   0x8000-0x8BFF  chip 1
 //   0x4000-0x7FFF, 0xC000-0xFFFF  banked memory, banks 0 to 3
 //   elsewhere      nothing: reads 0xFF, writes are lost
@@ -96,6 +97,7 @@ class cFennZ80 : public iZ80Bus {
   bool HangsOnChipBus() const { return mFaults.chipBusHangs; }
   void ClearFaults();
 
+  // The bank of the Z80's own view of the banked areas.
   u32 Bank() const;
   bool MailboxPending() const { return mMailbox; }
   bool InReset() const { return mInReset; }
@@ -131,6 +133,7 @@ class cFennZ80 : public iZ80Bus {
   bool mInReset = true;
   bool mStandardCode = false;
   bool mProgramRunning = false;
+  bool mRoutineInBankZero = false;  // the running program was started through the standard code
   bool mBusHung = false;
   bool mMailbox = false;
   u16 mStartAddress = 0;

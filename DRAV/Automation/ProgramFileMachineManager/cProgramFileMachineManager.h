@@ -9,6 +9,8 @@
 #include "DRAV/Automation/ProgramFileMachineManager/iPassCommit.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
 #include "DRAV/Automation/iAutomationCore.h"
+#include "DRAV/Automation/TimecodeArithmetic.h"
+#include "DRAV/interface/AutomationRecords.h"
 #include "DRAV/interface/DravTypes.h"
 #include "foundation/CorvathThread.h"
 
@@ -66,6 +68,22 @@ class cProgramFileMachineManager {
   void EndRecording(s32 position);
   void StartRecording(s32 position, u32 masterState);
 
+  // --- sessions and the event list (cProgramFileMachineSession.cpp) ---
+  // Copies the program file into the session folder (read-only, replacing an earlier
+  // save) and forgets the undo file.
+  ERRVAL SaveToSession(const std::string& sessionFolder);
+  // Resets, copies the session's file in (writable), verifies it and reports the program
+  // and mute its first events hold; the files are closed again.
+  ERRVAL RestoreFromSession(const std::string& sessionFolder, u32* bank, u32* program, u8* mute);
+  // The machine's file name in a session folder.
+  std::string SessionPath(const std::string& sessionFolder) const;
+  // Up to 8 events from the index on, times through the conversion; 6 past the last.
+  ERRVAL GetEventData(u32 index, AutomationEventDataBlock* block, s32 offsetFrame,
+                      TIMECODE_CONVERSION conversion);
+  // The first event starting exactly at the position, else the last one before it; 0
+  // when none.
+  u32 CurrentEvent(s32 position);
+
   // --- playback and recording (cProgramFileMachinePass.cpp) ---
   void Locate(s32 position);
   void ProcessFrame(s32 position, bool continuing);
@@ -104,6 +122,8 @@ class cProgramFileMachineManager {
   void mRestartStreams();
   AUTOMATION_EVENT mProgramEvent(u32 n) const;
   AUTOMATION_EVENT mMuteEvent(u32 n) const;
+  // The event an index entry names (program events below P, mute events from P).
+  AUTOMATION_EVENT mIndexedEvent(u32 entry) const;
   bool mPlayProgram(const AUTOMATION_EVENT& event);
   bool mPlayMute(const AUTOMATION_EVENT& event);
   void mWriteProgramRecord(u32 kind, u32 time, u32 bank, u32 program);

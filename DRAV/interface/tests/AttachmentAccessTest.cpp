@@ -30,7 +30,10 @@ TEST(AttachmentAccess, SnapshotsAreWholeAndChangesAreTakenOnce) {
     done = true;
   });
   u32 changes = 0;
-  while (!done.load() || TakeAttachmentChange(record).changed) {
+  // Reads while the writer runs, then once more after it has ended, so the last write's
+  // change is always taken here, however the two threads are scheduled.
+  for (bool finished = false; !finished;) {
+    finished = done.load();
     const PARAMETER_SNAPSHOT snapshot = SnapshotAttachment(record);
     char expected[sizeof snapshot.shortDisplay];
     std::snprintf(expected, sizeof expected, "%d", snapshot.value);

@@ -129,6 +129,15 @@ TEST_F(FennDescriptionFile, InitReadsTheFileAndAbsentMeansHealthy) {
   EXPECT_EQ(described->SlotId(2), 0x35);
 }
 
+TEST_F(FennDescriptionFile, ASecondInitPlantsNothingTwice) {
+  auto card = Card("fail RunBootDiagnostics 0 ERRVAL_FENNOC_QUEUE_FULL count 1\n");
+  ASSERT_EQ(card->Init(), 0);
+  card->Shutdown();
+  ASSERT_EQ(card->Init(), 0);
+  EXPECT_EQ(card->RunBootDiagnostics(0), ERRVAL_FENNOC_QUEUE_FULL);
+  EXPECT_EQ(card->RunBootDiagnostics(0), 0);
+}
+
 TEST_F(FennDescriptionFile, ABadLineIsPrintedAndFailsInit) {
   auto card = Card("absent 0\nstuck nowhere 1 1\n");
   gPrinted.clear();

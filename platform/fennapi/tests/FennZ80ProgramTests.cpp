@@ -196,6 +196,17 @@ TEST(FennZ80Programs, TheBankRegisterSelectsTheZ80sViewAndSurvivesAReset) {
   EXPECT_EQ(api->Z80Bank(0, 1), 0u);
   ASSERT_EQ(api->DownloadCode(0), 0);
   EXPECT_EQ(api->Z80Bank(0, 0), 0u);
+  // A routine started through the standard code runs in bank 0 whatever the register says.
+  const u8 bank3 = 3;
+  ASSERT_EQ(api->WriteZ80Memory(0, 0, 0, 0x3B7E, 1, &bank3), 0);
+  EXPECT_EQ(api->Z80Bank(0, 0), 3u);
+  const u8 routine[] = {0x3E, 0x5A, 0x32, 0x00, 0x41, 0x76};  // stores 0x5A at 4100h, halts
+  ASSERT_EQ(api->WriteZ80Memory(0, 0, 0, 0x4020, sizeof routine, routine), 0);
+  ASSERT_EQ(api->StartZ80Program(0, 0, 0x4020, 0, 0, 0), 0);
+  EXPECT_EQ(api->Z80Byte(0, 0, 0, 0x4100), 0x5A);
+  EXPECT_EQ(api->Z80Bank(0, 0), 0u);
+  ASSERT_EQ(api->HoldZ80Reset(0, 0), 0);
+  EXPECT_EQ(api->Z80Bank(0, 0), 3u);
 }
 
 TEST(FennZ80Programs, TheMailboxFlagShowsInChipZeroUntilTheZ80ReadsIt) {
