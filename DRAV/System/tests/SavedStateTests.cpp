@@ -193,6 +193,11 @@ TEST_F(SavedStateTest, ARestartBringsBackWhatWasLeft) {
   ASSERT_EQ(drav->RestorePowerupState(), 0);
   cPartitionUnitCommand partition(1, 2);
   ASSERT_EQ(Send(drav, &partition), 0);
+  // The unit partitions on its background thread after the command has been answered.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (drav->FindUnit(1)->GetPartitionGroup() != 2 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::yield();
+  ASSERT_EQ(drav->FindUnit(1)->GetPartitionGroup(), 2u);
   cSetWordclockSourceCommand clock(WORD_CLOCK_SOURCE{0}, false);
   ASSERT_EQ(Send(drav, &clock), 0);
   ASSERT_EQ(SetMute(drav, true), 0);
