@@ -109,6 +109,11 @@ s32 FramesToTicks(s32 frame, s32 offsetFrame, s32 dayLength, double ticksPerFram
   return static_cast<s32>(std::lround(frames * ticksPerFrame));
 }
 
+TIMECODE_STATUS TicksToTimecode(u32 ticks, s32 offsetFrame, TIMECODE_CONVERSION conversion) {
+  const s32 frames = static_cast<s32>(std::lround(ticks / conversion.ticksPerFrame));
+  return FramesToTimecode(offsetFrame + frames, conversion.arithmetic);
+}
+
 s32 AutomationDayEndTicks(TIMECODE_CONVERSION conversion) {
   return static_cast<s32>(std::lround(DayMinusOneMinute(conversion.arithmetic) *
                                       conversion.ticksPerFrame));

@@ -53,5 +53,7 @@ bool IsValidMtcTime(TIMECODE_STATUS time, u8 rateCode);
 
 // Ticks from the offset to the frame (a frame before the offset counts into the next day).
 s32 FramesToTicks(s32 frame, s32 offsetFrame, s32 dayLength, double ticksPerFrame);
+// The time code of a position on the axis, through the pair (a session's, for users).
+TIMECODE_STATUS TicksToTimecode(u32 ticks, s32 offsetFrame, TIMECODE_CONVERSION conversion);
 // The end of the automation day: the day's last minute in ticks.
 s32 AutomationDayEndTicks(TIMECODE_CONVERSION conversion);

@@ -70,10 +70,11 @@ void cParameter::AttachSlave(cParameter* slave) {
 }
 
 ERRVAL cParameter::SystemRunParam(bool force, bool* ran) {
-  if (!mDirty && !force) return 0;
+  // Taken before the run: a change made while the run goes on is run in the next pass.
+  const bool dirty = mDirty.exchange(0) != 0;
+  if (!dirty && !force) return 0;
   if (ran != nullptr) *ran = true;
   const ERRVAL err = mRun();
-  mDirty = 0;
   mMovedByMaster = 0;
   return err;
 }

@@ -110,7 +110,7 @@ void cPartition::mBackgroundThread() {
       switch (id) {
         case BG_PROGRAM_LOAD:
         case BG_ALGORITHM_LOAD:
-          mLoader->RunLoad(*this, static_cast<PARTITION_LOAD_JOB>(id));
+          mLoadResult.store(mLoader->RunLoad(*this, static_cast<PARTITION_LOAD_JOB>(id)));
           SetCorvathEvent(mLoadDoneEvent);
           break;
         case BG_INPUT_ASSIGNMENT:
@@ -134,7 +134,10 @@ void cPartition::mBackgroundThread() {
   std::uintptr_t value = 0;
   u32 flags = 0;
   while (mBackgroundBlock.WaitForCorvathThreadMessage(&id, &value, &flags, 0)) {
-    if (id == BG_PROGRAM_LOAD || id == BG_ALGORITHM_LOAD) SetCorvathEvent(mLoadDoneEvent);
+    if (id == BG_PROGRAM_LOAD || id == BG_ALGORITHM_LOAD) {
+      mLoadResult.store(ERRVAL_NO_PARTITION);
+      SetCorvathEvent(mLoadDoneEvent);
+    }
   }
 }
 

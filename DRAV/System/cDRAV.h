@@ -15,6 +15,7 @@
 #include "DRAV/Mixer/cGainTable.h"
 #include "DRAV/Parameter/iParameterSystem.h"
 #include "DRAV/Presets/cPresetLibrary.h"
+#include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "DRAV/State/SystemState.h"
 #include "DRAV/System/cDRAVioSink.h"
 #include "DRAV/System/cSineTable.h"
@@ -30,10 +31,12 @@
 #include <atomic>
 
 class cDSPunit;
+struct UNIT_RECORD;
 
 class cDRAV final : public iDRAVcommandInterface,
                     public iParameterSystem,
-                    private iCommandRouteContext {
+                    private iCommandRouteContext,
+                    private iPresetLibraryOwner {
  public:
   static constexpr u32 kMaxUnits = 3;
   static constexpr u32 kDriveLength = 16;
@@ -66,7 +69,7 @@ class cDRAV final : public iDRAVcommandInterface,
   virtual void BroadcastDSPfault(u32 unit, u32 z80, u32 chip, ERRVAL code, const char* text);
   virtual void BroadcastRestore(bool started);
   virtual void BroadcastJitter(bool jitter);
-  virtual void SignalAllLeds(u8 state);
+  void SignalAllLeds(u8 state) override;
 
   // --- iParameterSystem: tags, tables, speed and rate for parameters ---
   u32 CreateParameterTag() override { return CreateTag(); }
@@ -106,6 +109,7 @@ class cDRAV final : public iDRAVcommandInterface,
   void* GetSystemStateMutex() const { return mSystemStateMutex; }
   bool IsSystemStateReady() const { return mSystemStateReady.load() != 0; }
   bool IsAutomationActive() const { return mAutomation.IsAutomationActive(); }
+  cAutomationEngine* GetAutomation() { return &mAutomation; }
   // Posts a command straight to a partition's thread (unit by index, partition by
   // position), skipping the command and unit threads; the core's own commands carry the
   // originator tag 1. False when the unit or the partition does not exist or its ring is
@@ -125,9 +129,12 @@ class cDRAV final : public iDRAVcommandInterface,
   void DeliverUnitMeters(u32 unit, const u8* periodicData);
   // Posts message 1: save the system state.
   void mRequestStateSave();
-  // Unit 0's periodic pass hands the card's status to the I/O manager; 1 in the poll in
-  // which a word-clock change completes (the units then release their clock mute).
-  u8 PollIOmanager();
+  // Unit 0's periodic pass hands card 0's periodic data to the I/O manager, which fills
+  // the status block; 1 in the poll in which a word-clock change completes (the units then
+  // release their clock mute).
+  u8 PollIOmanager(const u8* periodicData, IO_STATUS_BLOCK* status);
+  // The units' input and output choices.
+  const iIOChoices* GetIOChoices() const { return &mIOmanager; }
 
   // The process-wide instance (null when none).
   static cDRAV* GetInstance();
@@ -153,7 +160,21 @@ class cDRAV final : public iDRAVcommandInterface,
   void mCommandThread();
   void mExecuteCommand(cCommand* command);
   // Power-up restore (DRAVPowerupRestore.cpp).
-  ERRVAL mPowerupRestore(void* event);
+  // fromFile at power-up: System.cfg is read first (a double-speed change restores from
+  // the record in memory).
+  ERRVAL mPowerupRestore(void* event, bool fromFile);
+  void mReadSavedState();
+  // The saved state (DRAVSavedState.cpp): setters that store a changed value and write
+  // System.cfg once the state is ready, and the write itself (message 1).
+  void mSetStoredWordclock(u32 source, u8 doubleSpeed);
+  void mSetStoredSystemMute(u8 mute);
+  void mSaveSystemState();
+  ERRVAL mLoadStoredRecord(u32 unit, PARTITION_GROUP group, bool doubleSpeed,
+                           UNIT_RECORD* record);
+  // Commands 16 and 17: the stored inputs or outputs of the command's unit, group and
+  // speed; 6 for a unit of 3 or more or no buffer.
+  template <class Command, class Request>
+  ERRVAL mAnswerStoredRequest(Command* command, Request UNIT_RECORD::*field);
   void mCheckStoredGroups();
   void mRequestMuteOnUnits(u32 reasons, bool set);
   void mDrainCommandRing();
@@ -178,6 +199,17 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL RouteSystemCommand(cCommand* command) override { return mSystemCommand(command); }
   void RouteAutomationCommand(cCommand* command) override { mAutomation.ProcessCommand(command); }
 
+  // iPresetLibraryOwner (DRAVPresetOwner.cpp)
+  void SetBootPartition(char drive) override { mSystemDatabase.SetBootPartition(drive); }
+  void SetCurrentSessionDirty(bool dirty) override { mSystemDatabase.SetCurrentSessionDirty(dirty); }
+  u32 GetAlgorithmFamily(u32 algorithmId) override { return mAlgorithms.GetAlgorithmFamily(algorithmId); }
+  ERRVAL ConvertProgramObject(cCorvathFileStruct* source, cCorvathFileStruct* destination) override;
+  ERRVAL CheckProgramReference(u32 bank, u32 program) override;
+  ERRVAL CheckBankReference(u32 bank) override;
+  ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
+  bool CheckStoredCards(SYSTEM_STATE* state) override;
+  void DefaultSystemState(SYSTEM_STATE* state) override;
+
   void mDeleteUnits();
   cDSPunit* mFirstUnit() const;
 
@@ -195,7 +227,6 @@ class cDRAV final : public iDRAVcommandInterface,
   std::atomic<u8> mPeriodicRun{0};
   std::atomic<u8> mRelink{0};
   // A word-clock request waits for the I/O manager's next poll.
-  std::atomic<u8> mClockChangePending{0};
   cAlgorithmLibrary mAlgorithms;
   cPresetLibrary mPresets;
   cMIDIparser mMIDI;

@@ -54,6 +54,10 @@ bool OsGetFileSizeByPath(const std::string& path, u32* size);
 bool OsDeleteFile(const std::string& path);
 // Refuses an existing target (EEXIST).
 bool OsRenameFile(const std::string& from, const std::string& to);
+// Moves a file over an existing one in one step (a missing target is fine), so that a
+// reader finds either the old or the new file, never none and never half of one. Refuses
+// a read-only or open target (EACCES / EBUSY), as deletion would.
+bool OsReplaceFile(const std::string& from, const std::string& to);
 // Refuses an existing target unless overwrite is true (a read-only target is refused).
 bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
 
@@ -78,6 +82,11 @@ enum class OsMediaState : u32 {
 };
 void OsSetMediaState(char drive, OsMediaState state);
 OsMediaState OsGetMediaState(char drive);
+
+// A medium of limited size (a floppy holds 1,457,664 bytes): writes that would make the
+// files of the drive's folder exceed it write what fits and fail with ENOSPC. 0: no limit.
+void OsSetMediaCapacity(char drive, u32 bytes);
+u32 OsGetMediaCapacity(char drive);
 
 // Empties a drive's folder (the floppy format). Refused unless the medium is Ready.
 bool OsFormatDrive(char drive);

@@ -131,6 +131,9 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
     return mSignalMachineChange(machine, wait);
   }
   ERRVAL PostStoreModeChange(u32 on) override { return mSignalStoreModeChange(on); }
+  ERRVAL PostAutomationStoreModeChange(u32 on) override {
+    return mSignalAutomationStoreModeChange(on);
+  }
 
   // ---- iLinkHost ----
   void SetLinkState(u32 up) override;

@@ -228,52 +228,51 @@ int cPanelModel::MachineConfigName(s32 machine, std::string* name) {
 // ---- wrappers on the current machine ----
 
 s32 cPanelModel::CurrentBank() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) ? mCore.CurrentBank(unit, partition) : -1;
+  return ForCurrentMachine(s32{-1}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentBank(unit, partition);
+  });
 }
 
 s32 cPanelModel::CurrentPreset() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) ? mCore.CurrentPreset(unit, partition) : -1;
+  return ForCurrentMachine(s32{-1}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPreset(unit, partition);
+  });
 }
 
 PARTITION_TYPE cPanelModel::CurrentPartitionType() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) ? mCore.CurrentPartitionType(unit, partition)
-                                        : static_cast<PARTITION_TYPE>(-1);
+  return ForCurrentMachine(static_cast<PARTITION_TYPE>(-1), [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPartitionType(unit, partition);
+  });
 }
 
 s32 cPanelModel::CurrentAlgorithmID() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) ? mCore.CurrentAlgorithmID(unit, partition) : -1;
+  return ForCurrentMachine(s32{-1}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentAlgorithmID(unit, partition);
+  });
 }
 
 bool cPanelModel::CurrentPartitionMute() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) && mCore.CurrentPartitionMute(unit, partition);
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPartitionMute(unit, partition);
+  });
 }
 
 bool cPanelModel::CurrentPartitionCompareMode() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) && mCore.CurrentPartitionCompareMode(unit, partition);
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPartitionCompareMode(unit, partition);
+  });
 }
 
 bool cPanelModel::CurrentGlobalMix() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) && mCore.CurrentGlobalMix(unit, partition);
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentGlobalMix(unit, partition);
+  });
 }
 
 bool cPanelModel::CurrentGlobalIO() {
-  DSP_UNIT_ID unit;
-  u32 partition;
-  return CurrentPair(&unit, &partition) && mCore.CurrentGlobalIO(unit, partition);
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentGlobalIO(unit, partition);
+  });
 }
 
 // ---- meters ----

@@ -4,6 +4,7 @@
 
 #include "foundation/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
+#include "remote/ui/cAutomationController.h"
 
 #include <cstdio>
 

@@ -3,21 +3,17 @@
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "remote/link/cFixedScreenSender.h"
+#include "remote/ui/cAutomationController.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/cCompareBanner.h"
+#include "remote/widgets/cOptionRowSwitcher.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr u8 KEY_DIGIT_FIRST = 147;
-constexpr u8 KEY_DIGIT_LAST = 155;
-constexpr u8 KEY_FADER_TOUCH_FIRST = 201;
-constexpr u8 KEY_FADER_TOUCH_LAST = 208;
 constexpr u32 TOUCH_MARK_TOUCHED = 0;
-
-bool IsDigit(u8 key) { return key >= KEY_DIGIT_FIRST && key <= KEY_DIGIT_LAST; }
 
 u32 PackPair(DSP_UNIT_ID unit, u32 partition) { return (unit << 16) | (partition & 0xFFFF); }
 
@@ -29,11 +25,11 @@ cPanelModel::cPanelModel(cDRAVuserInterface& core, iPanelPoster& poster, cLinkSe
       mSender(sender),
       mMessageBox(sender, *this),
       mPopupList(std::make_unique<iPopupList>()),
-      mOptionRows(std::make_unique<iOptionRowSwitcher>()),
+      mOptionRows(std::make_unique<cOptionRowSwitcher>(sender, *this)),
       mTextEditor(std::make_unique<iTextEditor>()),
       mRefreshTimer(sender),
       mCompareBanner(std::make_unique<cCompareBanner>(sender, *this)),
-      mAutomation(std::make_unique<iAutomationController>()),
+      mAutomation(std::make_unique<cAutomationController>(core, *this)),
       mMachineTimer(sender, TIMER_MACHINE_SELECTION),
       mLoadTimer(sender, TIMER_PROGRAM_LOAD),
       mPool(std::make_unique<std::array<ParameterAttachmentStructure, ATTACHMENT_POOL_SIZE>>()),
@@ -54,6 +50,7 @@ cPanelModel::~cPanelModel() {
 }
 
 void cPanelModel::Reset() {
+  mNoticeBox.Reset();
   for (u32 unit = 0; unit < PANEL_UNITS; ++unit) mClearUnit(unit);
   mStoreMode = false;
   mReady = 0;
@@ -72,7 +69,6 @@ void cPanelModel::Reset() {
 }
 
 int cPanelModel::CreatePanelObjects() {
-  mNoticeBox.Reset();
   mOptionRows->Create();
   mMachineTimer.Create();
   mLoadTimer.Create();
@@ -217,7 +213,7 @@ u32 cPanelModel::PrepareKey(const LINK_RECEIVED_RECORD& record) {
   const bool pressed = record.data[2] == KEY_PRESSED;
   if (pressed && mHeldKey == 0) mHeldKey = key;
   if (!pressed && key == mHeldKey) mHeldKey = 0;
-  if (key >= KEY_FADER_TOUCH_FIRST && key <= KEY_FADER_TOUCH_LAST) {
+  if (IsFaderTouch(key)) {
     mTouchFader(static_cast<u8>(key - KEY_FADER_TOUCH_FIRST), pressed);
   }
   if (!pressed) return 0;
@@ -225,7 +221,7 @@ u32 cPanelModel::PrepareKey(const LINK_RECEIVED_RECORD& record) {
     if (key == mHeldKey) return mPopupList->OnKey(record);
     mPopupList->Close();
   }
-  if (!IsDigit(key) && mMachineTimer.IsRunning()) mSelectPendingMachine();
+  if (!IsMachineDigit(key) && mMachineTimer.IsRunning()) mSelectPendingMachine();
   return 0;
 }
 

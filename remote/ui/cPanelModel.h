@@ -25,6 +25,7 @@
 #include <vector>
 
 class cAsyncMsg;
+class cAutomationController;
 class cCompareBanner;
 class cDRAVuserInterface;
 
@@ -94,6 +95,13 @@ class cPanelModel : public iScreenHost {
   // The current machine's unit and partition; false without a current machine. Safe on
   // every thread.
   bool CurrentPair(DSP_UNIT_ID* unit, u32* partition) const;
+  // f(unit, partition) for the current machine; `otherwise` without one.
+  template <class R, class F>
+  R ForCurrentMachine(R otherwise, F&& f) const {
+    DSP_UNIT_ID unit;
+    u32 partition;
+    return CurrentPair(&unit, &partition) ? static_cast<R>(f(unit, partition)) : otherwise;
+  }
   PANEL_MACHINE_RECORD* MachineRecord(DSP_UNIT_ID unit, u32 partition);
   PANEL_MACHINE_RECORD* CurrentMachineRecord();
 
@@ -181,6 +189,12 @@ class cPanelModel : public iScreenHost {
   cLedControl& Leds() { return mLeds; }
   iPopupList& PopupList() { return *mPopupList; }
   iOptionRowSwitcher& OptionRows() { return *mOptionRows; }
+  iTextEditor& TextEditor() { return *mTextEditor; }
+  cAutomationController& Automation() { return *mAutomation; }
+  ERRVAL PostAutomationStoreModeChange(bool on) { return mPoster.PostAutomationStoreModeChange(on); }
+  // The parts of later issues take the place of the empty ones.
+  void SetOptionRows(std::unique_ptr<iOptionRowSwitcher> rows) { mOptionRows = std::move(rows); }
+  void SetPopupList(std::unique_ptr<iPopupList> popup) { mPopupList = std::move(popup); }
   u32 LastStoredBank() const { return mLastStoredBank; }
   void SetLastStoredBank(u32 bank) { mLastStoredBank = bank; }
 
@@ -208,7 +222,7 @@ class cPanelModel : public iScreenHost {
   std::unique_ptr<iTextEditor> mTextEditor;
   cRefreshTimer mRefreshTimer;
   std::unique_ptr<cCompareBanner> mCompareBanner;
-  std::unique_ptr<iAutomationController> mAutomation;
+  std::unique_ptr<cAutomationController> mAutomation;
   cRemoteTimer mMachineTimer;
   cRemoteTimer mLoadTimer;
   s32 mPendingMachine = -1;

@@ -71,3 +71,11 @@ class cJoystickElement : public cJoystickWidget,
   ParameterAttachmentStructure* mY = nullptr;
   char mTitle[JOYSTICK_TEXT_MAX + 1] = {};
 };
+
+// The joystick display of the screen frame (object 13), which the screen root owns and hands
+// to every mode and page.
+class cJoystickDisplay : public cJoystickElement {
+ public:
+  cJoystickDisplay(cLinkSender* sender, cPanelModel& panel)
+      : cJoystickElement(sender, panel, OBJECT_JOYSTICK_DISPLAY) {}
+};

@@ -1,11 +1,14 @@
 #pragma once
 // The status line of the fixed screen: a text (mode 1) or the automation fields (mode 2).
 // Every command but the lamp colour is sent only on change; the text only in mode 1, the
-// automation fields only in mode 2.
+// automation fields only in mode 2. The meter thread writes the running timecode while the
+// other threads write the rest, so every operation holds the line's lock.
 #include "DRAV/interface/DravTypes.h"
 #include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "remote/link/cFixedScreenSender.h"
 #include "remote/widgets/ProxyCaches.h"
+
+#include <mutex>
 
 enum STATUS_LINE_MODE : u16 {
   STATUS_LINE_TEXT = 1,
@@ -22,7 +25,7 @@ class cStatusLine {
   // the kept one, so such a text goes out again each time it is set.
   void SetText(const char* text);
   void SetMode(u16 mode);
-  u16 Mode() const { return mMode; }
+  u16 Mode() const;
   // The automation master state (0 stop to 3 drop-in).
   void SetAutomationValue(u16 masterState);
   // Streams without waiting; dropped when the streaming queue is full.
@@ -37,6 +40,7 @@ class cStatusLine {
  private:
   bool mInAutomationMode() const { return mMode == STATUS_LINE_AUTOMATION; }
 
+  mutable std::mutex mLock;
   cFixedScreenSender mFixedScreen;
   u16 mMode = STATUS_LINE_TEXT;
   cTextCache<FIXED_SCREEN_STATUS_TEXT_MAX> mText;

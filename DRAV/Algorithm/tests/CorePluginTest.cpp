@@ -5,7 +5,9 @@
 
 #include "DRAV/Algorithm/tests/TestPluginFolder.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
+#include "DRAV/interface/UnitCommands.h"
 #include "foundation/Errval.h"
 
 namespace {
@@ -64,6 +66,31 @@ TEST_F(DRAVTest, StartedCoreServesThePluginsAndUnloadsEachOnceWhenDeleted) {
   std::vector<u32> unloaded = TakeUnloaded();
   std::sort(unloaded.begin(), unloaded.end());
   EXPECT_EQ(unloaded, (std::vector<u32>{0x100, 0x107, 0x121, 0x200}));
+}
+
+TEST_F(DRAVTest, AlgorithmLoadedOnAMachineIsGoneBeforeItsPluginIsUnloaded) {
+  TestPluginFolder plugins(mRoot);
+  plugins.Add("plugin_0107", "a.so");  // stereo
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(drav->Startup(), 0);
+  cPartitionUnitCommand partition(0, 0);  // four stereo machines
+  ASSERT_EQ(Send(drav, &partition), 0);
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (database->CurrentPartitionCount(0) != 4 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::yield();
+  ASSERT_EQ(database->CurrentPartitionCount(0), 4u);
+
+  cLoadRawAlgorithmCommand load(0, database->CurrentPartitionTag(0, 1), 0x107);
+  ASSERT_EQ(Send(drav, &load), 0);
+  EXPECT_EQ(database->CurrentAlgorithmID(0, 1), 0x107);
+  cLoadRawAlgorithmCommand missing(0, database->CurrentPartitionTag(0, 1), 0x108);
+  EXPECT_EQ(Send(drav, &missing), ERRVAL_NOT_FOUND);
+
+  TakePluginEvents();
+  drav->DeleteDRAV();
+  const std::vector<std::pair<char, u32>> expected = {{'A', 0x107}, {'U', 0x107}};
+  EXPECT_EQ(TakePluginEvents(), expected);
 }
 
 TEST_F(DRAVTest, ChipBeyondTheImageCapacityFailsLoadingObjects) {

@@ -2,11 +2,14 @@
 // PLUGIN_ID, PLUGIN_FAMILY, PLUGIN_VERSION, PLUGIN_TYPE, PLUGIN_NORMAL, PLUGIN_DOUBLE,
 // PLUGIN_CHIPS, PLUGIN_PAIRS (instruction pairs per chip), PLUGIN_LONG_NAME,
 // PLUGIN_NO_EXPORT and PLUGIN_NULL. Each chip c carries PLUGIN_PAIRS instruction pairs
-// (2i + c, 2i + c + 1), so its image has slots and routines. When it is unloaded it tells
-// the test program through TestPluginUnloaded, which the test program exports.
+// (2i + c, 2i + c + 1), so its image has slots and routines. It tells the test program
+// when one of its algorithm objects is destroyed and when it is unloaded, through
+// TestPluginAlgorithmGone and TestPluginUnloaded, which the test program exports.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "DRAV/Algorithm/ALG_INIT_STRUCT.h"
@@ -54,7 +57,20 @@ struct PLUGIN_DATA {
 };
 PLUGIN_DATA gData;
 
-cAlgorithm* CreateAlgorithm() { return new (std::nothrow) cAlgorithm; }
+template <typename REPORT>
+REPORT TestProgramExport(const char* name) {
+  return reinterpret_cast<REPORT>(dlsym(RTLD_DEFAULT, name));
+}
+
+// The plug-in's algorithm: it tells the test program when it is destroyed.
+class cPluginAlgorithm final : public cAlgorithm {
+ public:
+  ~cPluginAlgorithm() override {
+    if (auto report = TestProgramExport<void (*)(u32)>("TestPluginAlgorithmGone")) report(PLUGIN_ID);
+  }
+};
+
+cAlgorithm* CreateAlgorithm() { return new (std::nothrow) cPluginAlgorithm; }
 
 [[maybe_unused]] ALG_INIT_STRUCT* Describe() {
   PLUGIN_DATA& d = gData;
@@ -74,6 +90,8 @@ cAlgorithm* CreateAlgorithm() { return new (std::nothrow) cAlgorithm; }
     d.sets[s].chipCount = kChips;
     d.sets[s].chips = d.chips[s];
     d.description.programSets[s] = &d.sets[s];
+    for (auto& row : d.routing[s].inputs) std::fill(std::begin(row), std::end(row), ALG_ROUTING_EMPTY);
+    for (auto& row : d.routing[s].outputs) std::fill(std::begin(row), std::end(row), ALG_ROUTING_EMPTY);
     d.description.routing[s] = &d.routing[s];
   }
 #ifdef PLUGIN_LONG_NAME
@@ -94,10 +112,7 @@ cAlgorithm* CreateAlgorithm() { return new (std::nothrow) cAlgorithm; }
 }
 
 __attribute__((destructor)) void Unloaded() {
-  using REPORT = void (*)(u32);
-  if (auto report = reinterpret_cast<REPORT>(dlsym(RTLD_DEFAULT, "TestPluginUnloaded"))) {
-    report(PLUGIN_ID);
-  }
+  if (auto report = TestProgramExport<void (*)(u32)>("TestPluginUnloaded")) report(PLUGIN_ID);
 }
 }  // namespace
 

@@ -15,20 +15,34 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Types.h"
 
-inline std::mutex gUnloadedLock;
-inline std::vector<u32> gUnloaded;
+// What the test plug-ins report, in order: 'A' an algorithm object of the plug-in was
+// destroyed, 'U' the plug-in was unloaded.
+inline std::mutex gPluginEventLock;
+inline std::vector<std::pair<char, u32>> gPluginEvents;
 
-// Called by a test plug-in when it is unloaded.
 extern "C" inline __attribute__((visibility("default"), used)) void TestPluginUnloaded(u32 id) {
-  std::lock_guard<std::mutex> lock(gUnloadedLock);
-  gUnloaded.push_back(id);
+  std::lock_guard<std::mutex> lock(gPluginEventLock);
+  gPluginEvents.emplace_back('U', id);
+}
+extern "C" inline __attribute__((visibility("default"), used)) void TestPluginAlgorithmGone(u32 id) {
+  std::lock_guard<std::mutex> lock(gPluginEventLock);
+  gPluginEvents.emplace_back('A', id);
 }
 
-inline std::vector<u32> TakeUnloaded() {
-  std::lock_guard<std::mutex> lock(gUnloadedLock);
-  std::vector<u32> taken;
-  taken.swap(gUnloaded);
+inline std::vector<std::pair<char, u32>> TakePluginEvents() {
+  std::lock_guard<std::mutex> lock(gPluginEventLock);
+  std::vector<std::pair<char, u32>> taken;
+  taken.swap(gPluginEvents);
   return taken;
+}
+
+// The ids of the plug-ins unloaded since the last call.
+inline std::vector<u32> TakeUnloaded() {
+  std::vector<u32> ids;
+  for (const auto& [kind, id] : TakePluginEvents()) {
+    if (kind == 'U') ids.push_back(id);
+  }
+  return ids;
 }
 
 class TestPluginFolder {

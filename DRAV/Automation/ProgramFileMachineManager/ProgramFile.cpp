@@ -87,7 +87,7 @@ ERRVAL GetFrame(const std::vector<u8>& file, u32 offset, PARAMETER_FRAME* frame,
 }
 
 PROGRAM_FILE_HEADER LayoutHeader(u32 programCount, u32 muteCount) {
-  PROGRAM_FILE_HEADER h{PROGRAM_FILE_MAGIC, PROGRAM_FILE_VERSION, programCount, muteCount,
+  PROGRAM_FILE_HEADER h{MVX_FILE_MAGIC, MVX_FILE_VERSION, programCount, muteCount,
                         programCount + muteCount, 0, 0, 0};
   h.muteOffset = PROGRAM_FILE_HEADER_SIZE + AUTOMATION_EVENT_SIZE * programCount;
   h.indexOffset = h.muteOffset + AUTOMATION_EVENT_SIZE * muteCount;
@@ -129,7 +129,7 @@ std::vector<u8> BuildProgramFile(std::vector<AUTOMATION_EVENT> programs,
 ERRVAL CheckProgramFile(const std::vector<u8>& file) {
   if (file.size() < PROGRAM_FILE_HEADER_SIZE) return ERRVAL_FILE_TRUNCATED;
   const PROGRAM_FILE_HEADER h = GetHeader(file.data());
-  if (h.magic != PROGRAM_FILE_MAGIC || h.version != PROGRAM_FILE_VERSION) return ERRVAL_VERSION;
+  if (h.magic != MVX_FILE_MAGIC || h.version != MVX_FILE_VERSION) return ERRVAL_VERSION;
   // Counts bounded by the file's size before the layout is computed with them.
   const u64 size = file.size();
   if (h.programCount == 0 || h.muteCount == 0 ||

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-constexpr u32 PROGRAM_FILE_MAGIC = 0x19FCFC54;
-constexpr u32 PROGRAM_FILE_VERSION = 6;
+constexpr u32 MVX_FILE_MAGIC = 0x19FCFC54;
+constexpr u32 MVX_FILE_VERSION = 6;
 constexpr u32 PROGRAM_FILE_HEADER_SIZE = 32;
 constexpr u32 AUTOMATION_EVENT_SIZE = 17;
 constexpr u32 AUTOMATION_INDEX_ENTRY_SIZE = 4;

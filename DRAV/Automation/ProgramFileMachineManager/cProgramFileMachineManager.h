@@ -6,9 +6,10 @@
 // partition automation record lock.
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cPassFile.h"
-#include "DRAV/Automation/ProgramFileMachineManager/iPassCommit.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
 #include "DRAV/Automation/iAutomationCore.h"
+#include "DRAV/Automation/TimecodeArithmetic.h"
+#include "DRAV/interface/AutomationRecords.h"
 #include "DRAV/interface/DravTypes.h"
 #include "foundation/CorvathThread.h"
 
@@ -20,7 +21,6 @@
 struct MACHINE_CONTEXT {
   iAutomationCore* core;
   cPartitionAutomationRecords* records;
-  iPassCommit* commit;
   std::string tempFolder;  // the automation library's Temp folder
 };
 
@@ -62,9 +62,29 @@ class cProgramFileMachineManager {
   // The time code stopped: the pass ends at the position and is committed, then the
   // machine opens again.
   void StopAndCommit(s32 position);
+  // One step back to the file before the last committed pass, and forward again; each
+  // only in its undo status (1, 2), then a locate at the position.
+  void Undo(s32 position);
+  void Redo(s32 position);
   // A locate while writing: the pass is dropped; StartRecording starts one again.
   void EndRecording(s32 position);
   void StartRecording(s32 position, u32 masterState);
+
+  // --- sessions and the event list (cProgramFileMachineSession.cpp) ---
+  // Copies the program file into the session folder (read-only, replacing an earlier
+  // save) and forgets the undo file.
+  ERRVAL SaveToSession(const std::string& sessionFolder);
+  // Resets, copies the session's file in (writable), verifies it and reports the program
+  // and mute its first events hold; the files are closed again.
+  ERRVAL RestoreFromSession(const std::string& sessionFolder, u32* bank, u32* program, u8* mute);
+  // The machine's file name in a session folder.
+  std::string SessionPath(const std::string& sessionFolder) const;
+  // Up to 8 events from the index on, times through the conversion; 6 past the last.
+  ERRVAL GetEventData(u32 index, AutomationEventDataBlock* block, s32 offsetFrame,
+                      TIMECODE_CONVERSION conversion);
+  // The first event starting exactly at the position, else the last one before it; 0
+  // when none.
+  u32 CurrentEvent(s32 position);
 
   // --- playback and recording (cProgramFileMachinePass.cpp) ---
   void Locate(s32 position);
@@ -98,12 +118,18 @@ class cProgramFileMachineManager {
   void mSetUndoStatus(UNDO_STATUS status);
   void mSetSnapshotEnable(bool enable);
   void mReportEventCount();
+  // Merges the pass files into a new program file (cProgramFileMachineCommit.cpp).
+  ERRVAL mCommit(bool afterStop, bool undoable);
+  // Renames Prog to `aside` and `in` to Prog; a failed second rename is turned back.
+  ERRVAL mRotate(const char* aside, const char* in);
   void mWake();
 
   // Playback (cProgramFileMachinePass.cpp).
   void mRestartStreams();
   AUTOMATION_EVENT mProgramEvent(u32 n) const;
   AUTOMATION_EVENT mMuteEvent(u32 n) const;
+  // The event an index entry names (program events below P, mute events from P).
+  AUTOMATION_EVENT mIndexedEvent(u32 entry) const;
   bool mPlayProgram(const AUTOMATION_EVENT& event);
   bool mPlayMute(const AUTOMATION_EVENT& event);
   void mWriteProgramRecord(u32 kind, u32 time, u32 bank, u32 program);
@@ -148,6 +174,7 @@ class cProgramFileMachineManager {
   bool mPlaying = false;
   UNDO_STATUS mUndoStatus = UNDO_NONE;
   bool mSnapshotEnable = false;
+  bool mRedoKept = false;
   PARAMETER_FRAME mPassFrame{};
   u32 mReportedEvents = 0xFFFFFFFF;
 };

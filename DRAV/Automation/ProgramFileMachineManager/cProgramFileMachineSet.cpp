@@ -1,7 +1,9 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 
+#include "DRAV/Partition/iPartitionLoader.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
+#include "platform/os/Files.h"
 
 // Holds the set lock for a scope; a lock not granted in time is logged and held by none.
 class cProgramFileMachineSet::cSetLock {
@@ -28,7 +30,36 @@ cProgramFileMachineSet::~cProgramFileMachineSet() {
   if (mLock != nullptr) DeleteCorvathMutex(mLock);
 }
 
+ERRVAL cProgramFileMachineSet::CreateAll() {
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  for (u32 i = 0; i < AUTOMATION_RECORD_COUNT; ++i) {
+    cProgramFileMachineManager& machine = *mMachines[i];
+    const u32 unit = machine.GetUnit(), partition = machine.GetPartition();
+    if (unit >= mUnitCount) {
+      const std::string target = machine.FilePath("Prog");
+      if (OsFileExists(target)) OsDeleteFile(target);
+      if (!OsCopyFile(Machine(0, partition)->FilePath("Prog"), target, false)) return ERRVAL_FILESYSTEM;
+      continue;
+    }
+    u32 family = 0, number = 0;
+    u8 mute = 0;
+    mContext.core->StoredProgram(unit, partition, &family, &number, &mute);
+    if (family == PROGRAM_FAMILY_ALGORITHM) {
+      // The load takes the machine's record lock: it runs before the machine takes it.
+      const ERRVAL err = mContext.core->LoadFirstFactoryProgram(unit, partition);
+      if (err != 0) return err;
+      family = 0;
+      number = 1;
+    }
+    const ERRVAL err = machine.Create(family, number, mute != 0);
+    if (err != 0) return err;
+  }
+  return 0;
+}
+
 ERRVAL cProgramFileMachineSet::Build(const MACHINE_CONTEXT& context, u32 unitCount) {
+  mContext = context;
   mLock = CreateCorvathMutex();
   if (mLock == nullptr) return ERRVAL_NO_RESOURCE;
   mUnitCount = unitCount < AUTOMATION_UNITS ? unitCount : AUTOMATION_UNITS;
@@ -82,10 +113,14 @@ void cProgramFileMachineSet::ResetAll() {
   });
 }
 
+cProgramFileMachineManager* cProgramFileMachineSet::mPresent(u32 unit, u32 partition) {
+  return unit < mUnitCount ? Machine(unit, partition) : nullptr;
+}
+
 ERRVAL cProgramFileMachineSet::CreateMachine(u32 unit, u32 partition, u32 bank, u32 program,
                                              bool mute) {
-  cProgramFileMachineManager* machine = Machine(unit, partition);
-  if (machine == nullptr || unit >= mUnitCount) return ERRVAL_OUT_OF_RANGE;
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
   cSetLock lock(mLock);
   if (!lock.Held()) return ERRVAL_TIMED_OUT;
   return machine->Create(bank, program, mute);
@@ -93,9 +128,8 @@ ERRVAL cProgramFileMachineSet::CreateMachine(u32 unit, u32 partition, u32 bank, 
 
 ERRVAL cProgramFileMachineSet::SetPartitionState(u32 unit, u32 partition, s32 position,
                                                  u32 state, u32 originatorTag) {
-  cProgramFileMachineManager* machine = Machine(unit, partition);
-  if (machine == nullptr || unit >= mUnitCount || state > PARTITION_TOUCH_PASS)
-    return ERRVAL_OUT_OF_RANGE;
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr || state > PARTITION_TOUCH_PASS) return ERRVAL_OUT_OF_RANGE;
   cSetLock lock(mLock);
   if (!lock.Held()) return ERRVAL_TIMED_OUT;
   machine->SetPartitionState(position, state, mMasterState.load(), originatorTag);
@@ -137,4 +171,66 @@ void cProgramFileMachineSet::StartRecording(s32 position) {
     m.StartRecording(position, mMasterState.load());
     return ERRVAL_OK;
   });
+}
+
+ERRVAL cProgramFileMachineSet::SaveAll(const std::string& sessionFolder) {
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  for (u32 i = 0; i < AUTOMATION_RECORD_COUNT; ++i) {
+    cProgramFileMachineManager& machine = *mMachines[i];
+    if (machine.GetUnit() < mUnitCount) {
+      const ERRVAL err = machine.SaveToSession(sessionFolder);
+      if (err != 0) return err;
+      continue;
+    }
+    const std::string source = Machine(0, machine.GetPartition())->SessionPath(sessionFolder);
+    const std::string target = machine.SessionPath(sessionFolder);
+    if (OsFileExists(target)) {
+      OsSetFileReadOnly(target, false);
+      OsDeleteFile(target);
+    }
+    // The copy keeps the source's read-only mark.
+    if (!OsCopyFile(source, target, false)) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Copying unit 0's program file for unit %u", machine.GetUnit());
+      return ERRVAL_FILESYSTEM;
+    }
+  }
+  return 0;
+}
+
+ERRVAL cProgramFileMachineSet::RestoreAll(const std::string& sessionFolder,
+                                          MACHINE_START starts[AUTOMATION_RECORD_COUNT]) {
+  const ERRVAL err = mForPresent([&](cProgramFileMachineManager& m) {
+    MACHINE_START& start = starts[m.GetUnit() * AUTOMATION_PARTITIONS_PER_UNIT + m.GetPartition()];
+    return m.RestoreFromSession(sessionFolder, &start.bank, &start.program, &start.mute);
+  });
+  return err != 0 ? err : OpenAll();
+}
+
+ERRVAL cProgramFileMachineSet::GetEventData(u32 unit, u32 partition, u32 index,
+                                            AutomationEventDataBlock* block, s32 offsetFrame,
+                                            TIMECODE_CONVERSION conversion) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  return machine->GetEventData(index, block, offsetFrame, conversion);
+}
+
+ERRVAL cProgramFileMachineSet::Undo(u32 unit, u32 partition, s32 position) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->Undo(position);
+  return 0;
+}
+
+ERRVAL cProgramFileMachineSet::Redo(u32 unit, u32 partition, s32 position) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->Redo(position);
+  return 0;
 }

@@ -9,26 +9,11 @@
 #include "DRAV/Parameter/cStub.h"
 #include "DRAV/Parameter/tests/ParameterDoubles.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/ParameterSnapshot.h"
 
 namespace {
 
 constexpr FILE_OBJECT_TYPE kList = FILE_OBJECT_ALGORITHM_PARAMETERS;
-
-struct SNAPSHOT {
-  s16 value;
-  s16 initial;
-  u8 mode;
-  bool operator==(const SNAPSHOT&) const = default;
-};
-
-std::vector<SNAPSHOT> Snapshot(Machine& machine) {
-  std::vector<SNAPSHOT> all;
-  for (u32 i = 0; i < machine.table.size(); ++i) {
-    const cParameter* p = machine.At(i);
-    all.push_back({p->GetValue(), p->GetInitialValue(), p->GetModeByte()});
-  }
-  return all;
-}
 
 }  // namespace
 
@@ -44,14 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    Row("Time", 0, 1000, 250, 0, 0)});
   FUZZ_CHECK(machine.Build() == 0);
   FUZZ_CHECK(machine.SetValue(2, 7) == 0);  // so a restore has something to change
-  const std::vector<SNAPSHOT> before = Snapshot(machine);
+  const u32 count = static_cast<u32>(machine.table.size());
+  auto at = [&machine](u32 i) { return machine.At(i); };
+  const std::vector<PARAMETER_SNAPSHOT> before = SnapshotParameters(count, at);
 
   const ERRVAL err = machine.owner.RestoreParameterList(image.get(), kList);
   if (err != 0) {
-    FUZZ_CHECK(Snapshot(machine) == before);
+    FUZZ_CHECK(SnapshotParameters(count, at) == before);
     return 0;
   }
-  for (u32 i = 0; i < machine.table.size(); ++i) {
+  for (u32 i = 0; i < count; ++i) {
     const cParameter* p = machine.At(i);
     if (p->GetInitStruct().flags & PARAMETER_FLAG_PLACEHOLDER) continue;
     FUZZ_CHECK(p->GetValue() >= p->GetMinimum() && p->GetValue() <= p->GetMaximum());

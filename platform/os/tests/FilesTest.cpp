@@ -94,6 +94,27 @@ TEST_F(FilesTest, RenameAndCopyNeverReplaceUnlessAsked) {
   EXPECT_EQ(Read("F:\\three"), "1");
 }
 
+TEST_F(FilesTest, ReplaceMovesOverAWritableTargetOnly) {
+  Write("F:\\new", "N");
+  Write("F:\\old", "O");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\old", true));
+  EXPECT_FALSE(OsReplaceFile("F:\\new", "F:\\old"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EACCES));
+  EXPECT_EQ(Read("F:\\old"), "O");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\old", false));
+  void* open = OsOpenFile("F:\\old", OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  EXPECT_FALSE(OsReplaceFile("F:\\new", "F:\\old"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EBUSY));
+  OsCloseHandle(open);
+  EXPECT_TRUE(OsReplaceFile("F:\\new", "F:\\old"));
+  EXPECT_EQ(Read("F:\\old"), "N");
+  EXPECT_FALSE(OsFileExists("F:\\new"));
+  // A missing target is simply created; a missing source changes nothing.
+  EXPECT_TRUE(OsReplaceFile("F:\\old", "F:\\fresh"));
+  EXPECT_FALSE(OsReplaceFile("F:\\old", "F:\\fresh"));
+  EXPECT_EQ(Read("F:\\fresh"), "N");
+}
+
 TEST_F(FilesTest, FoldersListSortedWithPatterns) {
   ASSERT_TRUE(OsCreateFolder("F:\\Bank"));
   ASSERT_TRUE(OsCreateFolder("F:\\bank"));  // exists already, in another case
@@ -139,6 +160,24 @@ TEST_F(FilesTest, FloppyCanBeAbsentEmptyOrWriteProtected) {
   OsSetMediaState('A', OsMediaState::Ready);
   ASSERT_TRUE(OsFormatDrive('A'));
   EXPECT_FALSE(OsFileExists("A:\\Back.arx"));
+}
+
+TEST_F(FilesTest, AFullMediumTakesWhatFitsAndRefusesTheRest) {
+  OsSetMediaCapacity('A', 100);
+  Write("A:\\first.bin", std::string(60, 'a'));
+  void* file = OsOpenFile("A:\\second.bin", OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+  ASSERT_NE(file, nullptr);
+  const std::string text(60, 'b');
+  u32 done = 0;
+  EXPECT_FALSE(OsWriteFile(file, text.data(), 60, &done));
+  EXPECT_EQ(done, 40u);
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOSPC));
+  ASSERT_TRUE(OsSetFilePointer(file, 0));  // rewriting what is there takes no room
+  EXPECT_TRUE(OsWriteFile(file, text.data(), 40, &done));
+  OsCloseHandle(file);
+  EXPECT_TRUE(OsCopyFile("A:\\second.bin", "D:\\copy.bin", false));  // other drives have no limit
+  OsSetMediaCapacity('A', 0);
+  Write("A:\\third.bin", std::string(200, 'c'));
 }
 
 }  // namespace

@@ -159,6 +159,21 @@ TEST_F(SerialPortPair, WriteTimesOutWhileHeldByXoffAndResumesOnXon) {
   EXPECT_EQ(byte, 0x55);
 }
 
+// A line reopened after its output was held (the XON may have been flushed away with the
+// input nobody read) starts with output enabled; the remote holds it again if it must.
+TEST_F(SerialPortPair, AReopenedLineIsNoLongerHeldByAnEarlierXoff) {
+  const u8 xoff = cSerialPort::kXoff;
+  ASSERT_EQ(master.Write(&xoff, 1, 1000), SERIAL_RESULT::OK);
+  std::vector<u8> block(1 << 20, 0x55);
+  ASSERT_EQ(line.Write(block.data(), static_cast<u32>(block.size()), 100), SERIAL_RESULT::TIMEOUT);
+  line.Close();
+  u8 byte = 0;
+  while (master.ReadByte(&byte, 0) == SERIAL_RESULT::OK) {
+  }
+  ASSERT_TRUE(line.Open(master.SlavePath().c_str()));
+  EXPECT_EQ(line.Write(block.data(), 16, 2000), SERIAL_RESULT::OK);
+}
+
 TEST(SerialPortMap, MapsPortNamesToDevices) {
   SetSerialPortDevice("COM1:", "/dev/pts/77");
   EXPECT_EQ(FindSerialPortDevice("COM1:"), "/dev/pts/77");

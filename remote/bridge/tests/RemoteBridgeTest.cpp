@@ -126,9 +126,12 @@ TEST_F(RemoteBridgeTest, AGoodRemoteLinksUpStreamsMetersAndRelinksAfterSilence) 
   ASSERT_TRUE(peer->WaitUntil([&] { return HasFixedScreenCommand(FIXED_SCREEN_METERS); }, kWaitMs));
   EXPECT_TRUE(bridge->IsPanelReady());
   EXPECT_TRUE(bridge->GetConnectionStatus());
+  // The screens enter Program mode; a core that holds no machine yet selects none.
   peer->InspectScreen([](const cRemoteScreenModel& screen) {
-    EXPECT_EQ(TextBytes("Machine 1"), screen.LastCommand(0, FIXED_SCREEN_STATUS_TEXT));
+    EXPECT_EQ(TextBytes("Program Mode"), screen.LastCommand(0, FIXED_SCREEN_STATUS_TEXT));
+    EXPECT_EQ((Bytes{1, 0}), screen.LastCommandFor(0, FIXED_SCREEN_LAMP, {5, 0}));
     EXPECT_FALSE(screen.HasObject(kNoticeBox));
+    EXPECT_EQ(0u, screen.Errors());
   });
 
   // A silent remote is set down: not ready, detached from the core, keep-alive off.
@@ -162,7 +165,8 @@ TEST_F(RemoteBridgeTest, ARemoteThatStalledTheLineLinksUpAgainOnceItMoves) {
 
   ASSERT_TRUE(peer->SendRawBytes({LINK_XON}));
   ASSERT_TRUE(peer->WaitUntil(
-      [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) > checks; }, kWaitMs));
+      [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) > checks; }, kWaitMs))
+      << ReadLog();
   EXPECT_TRUE(WaitFor([&] { return bridge->IsPanelReady() && bridge->GetConnectionStatus(); }));
   EXPECT_EQ(0, bridge->Stop());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A panel model over the fake core and the scripted system database, with a recording
 // poster and a screen model; timers are fired by hand with their records.
+#include "DRAV/interface/AutomationCommands.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
@@ -30,12 +31,17 @@ class cRecordingPoster : public iPanelPoster {
  public:
   std::vector<std::pair<u32, u32>> machines;  // (machine, wait)
   std::vector<u32> storeModes;
+  std::vector<u32> sessionStoreModes;
   ERRVAL PostMachineChange(u32 machine, u32 wait) override {
     machines.emplace_back(machine, wait);
     return 0;
   }
   ERRVAL PostStoreModeChange(u32 on) override {
     storeModes.push_back(on);
+    return 0;
+  }
+  ERRVAL PostAutomationStoreModeChange(u32 on) override {
+    sessionStoreModes.push_back(on);
     return 0;
   }
 };
@@ -83,6 +89,15 @@ class PanelFixture : public ::testing::Test {
       seen.bank = save->bank;
       seen.program = save->program;
       seen.flag = save->flag;
+    } else if (command->code == CMD_SET_SOFT_ROW_SLOT) {
+      auto* set = static_cast<cSetSoftRowSlotCommand*>(command);
+      seen.parameterIndex = set->slotData.parameterIndex;
+      seen.program = set->slotData.ownerClass;
+      seen.bank = set->slot;
+    } else if (command->code == CMD_CONTINUE_AUTOMATION_BACKUP) {
+      seen.flag = static_cast<cAutomationContinueBackup*>(command)->proceed;
+    } else if (command->code == CMD_CONTINUE_AUTOMATION_RESTORE) {
+      seen.flag = static_cast<cAutomationContinueRestore*>(command)->proceed;
     } else if (command->code == CMD_SET_PARAMETER_VALUE) {
       seen.parameterIndex = static_cast<cParameterCommand*>(command)->parameterIndex;
       seen.value = static_cast<cParameterCommand*>(command)->value;

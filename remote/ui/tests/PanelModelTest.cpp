@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr u8 KEY_DIGIT_1 = 147;
-constexpr u8 KEY_ARROW_LEFT = 172;
 constexpr u8 KEY_OK = KEY_SOFT_FIRST + 3;
 constexpr u8 KEY_NO = KEY_SOFT_FIRST + 4;
 
@@ -47,7 +45,7 @@ TEST_F(PanelModel, SecondMachineDigitWaitsForTheTimerOrTheNextOtherKey) {
   EXPECT_EQ(poster.machines.size(), 1u);
   panel.PrepareKey(KeyRecord(KEY_DIGIT_1, KEY_PRESSED));  // a digit keeps it pending
   EXPECT_EQ(poster.machines.size(), 1u);
-  panel.PrepareKey(KeyRecord(KEY_ARROW_LEFT, KEY_PRESSED));
+  panel.PrepareKey(KeyRecord(KEY_UP, KEY_PRESSED));
   ASSERT_EQ(poster.machines.size(), 2u);
   EXPECT_EQ(poster.machines[1], (std::pair<u32, u32>{3, 1}));
   EXPECT_EQ(LastStatusText(), "Machine 4");
