@@ -1,10 +1,11 @@
 // The ring log C:\Corvath.log and the text-output callback.
 #include "foundation/CorvathLog.h"
 
-#include "foundation/CorvathThread.h"
+#include "foundation/LogFileHeader.h"
 #include "platform/enums/Enums.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/os/Handles.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -23,58 +24,27 @@ std::atomic<u32> gBootTick{0};
 std::atomic<CORVATH_PRINTF_CALLBACK> gPrintf{nullptr};
 
 // The log mutex lives for the whole process, so that a line logged while another thread
-// closes the log finds either the open log or the closed one, never a closed mutex.
+// closes the log finds either the open log or the closed one, never a closed mutex. It is
+// the platform's own, so the ring log needs nothing of the foundation's other parts.
 void* LogMutex() {
-  static void* const mutex = CreateCorvathMutex();
+  static void* const mutex = OsCreateMutex();
   return mutex;
 }
 
-void PutU32(u8* at, u32 value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<u8>(value >> (8 * i));
+// A mutex left by a thread that ended holding it is taken over: the header it guards is
+// rewritten whole after every line.
+bool LockLog() {
+  const OsWaitResult result = OsWait(LogMutex(), OS_INFINITE);
+  return result == OsWaitResult::Signalled || result == OsWaitResult::Abandoned;
 }
 
-u32 GetU32(const u8* at) {
-  return static_cast<u32>(at[0]) | static_cast<u32>(at[1]) << 8 | static_cast<u32>(at[2]) << 16 |
-         static_cast<u32>(at[3]) << 24;
-}
-
-void EncodeHeader(const LOG_FILE_HEADER& header, u8* bytes) {
-  PutU32(bytes + 0, header.magic);
-  PutU32(bytes + 4, header.version);
-  PutU32(bytes + 8, header.position);
-  PutU32(bytes + 12, header.ringSize);
-  std::memcpy(bytes + 16, header.reserved, sizeof header.reserved);
-}
+void UnlockLog() { OsReleaseMutex(LogMutex()); }
 
 void WriteHeader() {
   u8 bytes[kHeaderSize];
-  EncodeHeader(gHeader, bytes);
+  EncodeLogFileHeader(gHeader, bytes);
   OsSetFilePointer(gLogFile, 0);
   OsWriteFile(gLogFile, bytes, kHeaderSize, nullptr);
-}
-
-// An existing file is used only when its stored header is whole and consistent with the
-// file: right magic and version, 0 < ring size <= file size - 144, position <= ring size.
-bool ReadTrustedHeader(void* file) {
-  u8 bytes[kHeaderSize];
-  u32 done = 0;
-  u32 size = 0;
-  if (!OsGetFileSize(file, &size) || size < kHeaderSize) return false;
-  if (!OsSetFilePointer(file, 0) || !OsReadFile(file, bytes, kHeaderSize, &done) || done != kHeaderSize) {
-    return false;
-  }
-  LOG_FILE_HEADER header{};
-  header.magic = GetU32(bytes + 0);
-  header.version = GetU32(bytes + 4);
-  header.position = GetU32(bytes + 8);
-  header.ringSize = GetU32(bytes + 12);
-  std::memcpy(header.reserved, bytes + 16, sizeof header.reserved);
-  if (header.magic != LOG_FILE_MAGIC || header.version != LOG_FILE_VERSION) return false;
-  if (header.ringSize == 0 || header.ringSize > size - kHeaderSize || header.position > header.ringSize) {
-    return false;
-  }
-  gHeader = header;
-  return true;
 }
 
 // A fresh file: the header followed by a zeroed 1 MiB ring.
@@ -86,7 +56,7 @@ void* CreateFreshLog() {
   gHeader.version = LOG_FILE_VERSION;
   gHeader.ringSize = LOG_FILE_RING_SIZE;
   u8 bytes[kHeaderSize];
-  EncodeHeader(gHeader, bytes);
+  EncodeLogFileHeader(gHeader, bytes);
   OsWriteFile(file, bytes, kHeaderSize, nullptr);
   static const u8 zeros[256] = {};
   for (u32 block = 0; block < LOG_FILE_RING_SIZE / sizeof zeros; ++block) {
@@ -108,32 +78,29 @@ void LogTextV(const char* format, va_list arguments) {
 }  // namespace
 
 bool OpenLogFile() {
-  void* mutex = LogMutex();
-  WaitForCorvathMutex(mutex, CORVATH_INFINITE);
+  if (!LockLog()) return false;
   if (gLogFile == nullptr) {
     void* file = OsOpenFile(LOG_FILE_PATH, OsFileAccess::ReadWrite, OsFileShare::Read, OsFileDisposition::OpenAlways);
-    if (file != nullptr && !ReadTrustedHeader(file)) {
+    if (file != nullptr && !ReadTrustedLogFileHeader(file, &gHeader)) {
       OsCloseHandle(file);
       file = CreateFreshLog();
     }
     gLogFile = file;
   }
   const bool open = gLogFile != nullptr;
-  ReleaseCorvathMutex(mutex);
+  UnlockLog();
   return open;
 }
 
 void CloseLogFile() {
-  void* mutex = LogMutex();
-  WaitForCorvathMutex(mutex, CORVATH_INFINITE);
+  if (!LockLog()) return;
   if (gLogFile != nullptr) OsCloseHandle(gLogFile);
   gLogFile = nullptr;
-  ReleaseCorvathMutex(mutex);
+  UnlockLog();
 }
 
 void StoreLogText(const char* text) {
-  void* mutex = LogMutex();
-  if (!WaitForCorvathMutex(mutex, CORVATH_INFINITE)) return;
+  if (!LockLog()) return;
   if (gLogFile != nullptr) {
     // Fill to the ring's end, then go on from its start; never past the ring.
     u32 remaining = static_cast<u32>(std::strlen(text));
@@ -151,7 +118,7 @@ void StoreLogText(const char* text) {
     // even when the process dies right after this line.
     WriteHeader();
   }
-  ReleaseCorvathMutex(mutex);
+  UnlockLog();
 }
 
 void LogText(const char* format, ...) {

@@ -54,6 +54,7 @@ bool cCorvathThreadBlock::LaunchCorvathThread(CORVATH_THREAD_FUNCTION function, 
 
 u32 cCorvathThreadBlock::ThreadBlockEntry(void* argument) {
   auto* block = static_cast<cCorvathThreadBlock*>(argument);
+  OsSetCurrentThreadName(block->mName);
   if (block->mStartedEvent != nullptr) {
     SetCorvathEvent(block->mStartedEvent);
     block->mStartedEvent = nullptr;

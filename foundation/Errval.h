@@ -44,9 +44,12 @@
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
+  X(ERRVAL_BACKUP_STARTED, 43)                   \
+  X(ERRVAL_RESTORE_STARTED, 44)                  \
   X(ERRVAL_RESTORE_ABORTED, 45)                  \
   X(ERRVAL_NEXT_FLOPPY, 46)                      \
   X(ERRVAL_WRONG_FLOPPY, 47)                     \
+  X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
   X(ERRVAL_NO_FILE, 51)                          \
   X(ERRVAL_FILE_SEEK, 52)                        \
   X(ERRVAL_FILE_TELL, 53)                        \
@@ -89,6 +92,9 @@
   X(ERRVAL_WORD_CLOCK_LOSSES, 608)               \
   X(ERRVAL_NO_SESSION, 701)                      \
   X(ERRVAL_AUTOMATION_DRIVEN, 702)               \
+  X(ERRVAL_TIMECODE_RUNNING, 703)                \
+  X(ERRVAL_DROP_IN_TIMES, 706)                   \
+  X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \
   X(ERRVAL_IMAGE_TOO_BIG, 800)                   \
   X(ERRVAL_IMAGE_READ_SHORT, 801)                \
   X(ERRVAL_IMAGE_WRITE_SHORT, 802)               \

@@ -49,8 +49,9 @@ u32 cDRAVuserInterface::InputCardCount(DSP_UNIT_ID unit) {
 u32 cDRAVuserInterface::OutputCardCount() {
   return mRead(0u, [](Db& db) { return db.OutputCardCount(); });
 }
-const char* cDRAVuserInterface::InputCardName(DSP_UNIT_ID unit, u32 index) {
-  return mRead(kNoText, [&](Db& db) { return db.InputCardName(unit, index); });
+ERRVAL cDRAVuserInterface::InputCardName(DSP_UNIT_ID unit, u32 index, char* text, u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.InputCardName(unit, index, text, size); });
 }
 const char* cDRAVuserInterface::InputCardLongName(DSP_UNIT_ID unit, u32 index) {
   return mRead(kNoText, [&](Db& db) { return db.InputCardLongName(unit, index); });
@@ -149,12 +150,15 @@ ERRVAL cDRAVuserInterface::ConvertAlgorithmParameterID(DSP_UNIT_ID unit, u32 par
                                                        PARAMETER_TYPE type, u32 number,
                                                        u32* index) {
   if (index) *index = 0xFFFF;
-  return mRead(ERRVAL{5}, [&](Db& db) {
+  return mRead(ERRVAL_NOT_FOUND, [&](Db& db) {
     return db.ConvertAlgorithmParameterID(unit, partition, type, number, index);
   });
 }
-const char* cDRAVuserInterface::CurrentAlgorithmName(DSP_UNIT_ID unit, u32 partition) {
-  return mRead(kNoText, [&](Db& db) { return db.CurrentAlgorithmName(unit, partition); });
+ERRVAL cDRAVuserInterface::CurrentAlgorithmName(DSP_UNIT_ID unit, u32 partition, char* text,
+                                                u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED,
+               [&](Db& db) { return db.CurrentAlgorithmName(unit, partition, text, size); });
 }
 const char* cDRAVuserInterface::CurrentAlgorithmParameterName(DSP_UNIT_ID unit, u32 partition,
                                                               u32 index) {
@@ -175,15 +179,19 @@ s32 cDRAVuserInterface::CurrentAlgorithmID(DSP_UNIT_ID unit, u32 partition) {
 u32 cDRAVuserInterface::CurrentAlgorithmVersion(DSP_UNIT_ID unit, u32 partition) {
   return mRead(0u, [&](Db& db) { return db.CurrentAlgorithmVersion(unit, partition); });
 }
-const char* cDRAVuserInterface::CurrentInputParameterName(DSP_UNIT_ID unit, u32 partition,
-                                                          u32 index) {
-  return mRead(kNoText,
-               [&](Db& db) { return db.CurrentInputParameterName(unit, partition, index); });
+ERRVAL cDRAVuserInterface::CurrentInputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index,
+                                                     char* text, u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) {
+    return db.CurrentInputParameterName(unit, partition, index, text, size);
+  });
 }
-const char* cDRAVuserInterface::CurrentOutputParameterName(DSP_UNIT_ID unit, u32 partition,
-                                                           u32 index) {
-  return mRead(kNoText,
-               [&](Db& db) { return db.CurrentOutputParameterName(unit, partition, index); });
+ERRVAL cDRAVuserInterface::CurrentOutputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index,
+                                                      char* text, u32 size) {
+  CopyTerminated(text, size, "");
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) {
+    return db.CurrentOutputParameterName(unit, partition, index, text, size);
+  });
 }
 u32 cDRAVuserInterface::CurrentInputParameterCount(DSP_UNIT_ID unit, u32 partition) {
   return mRead(0u, [&](Db& db) { return db.CurrentInputParameterCount(unit, partition); });

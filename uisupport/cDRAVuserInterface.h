@@ -167,7 +167,9 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   char VersionType();
   u32 InputCardCount(DSP_UNIT_ID unit);
   u32 OutputCardCount();
-  const char* InputCardName(DSP_UNIT_ID unit, u32 index);
+  // Text accessors copy into the caller's buffer (size bytes, always terminated); with no
+  // database the text is empty and the answer ERRVAL_UNDEFINED.
+  ERRVAL InputCardName(DSP_UNIT_ID unit, u32 index, char* text, u32 size);
   const char* InputCardLongName(DSP_UNIT_ID unit, u32 index);
   const char* OutputCardName(u32 index);
   const char* OutputCardLongName(u32 index);
@@ -198,14 +200,16 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   u32 CurrentAlgorithmParameterCount(DSP_UNIT_ID unit, u32 partition);
   ERRVAL ConvertAlgorithmParameterID(DSP_UNIT_ID unit, u32 partition, PARAMETER_TYPE type,
                                      u32 number, u32* index);
-  const char* CurrentAlgorithmName(DSP_UNIT_ID unit, u32 partition);
+  ERRVAL CurrentAlgorithmName(DSP_UNIT_ID unit, u32 partition, char* text, u32 size);
   const char* CurrentAlgorithmParameterName(DSP_UNIT_ID unit, u32 partition, u32 index);
   const char* CurrentAlgorithmParameterName(DSP_UNIT_ID unit, u32 partition, PARAMETER_TYPE type,
                                             u32 number);
   s32 CurrentAlgorithmID(DSP_UNIT_ID unit, u32 partition);
   u32 CurrentAlgorithmVersion(DSP_UNIT_ID unit, u32 partition);
-  const char* CurrentInputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index);
-  const char* CurrentOutputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index);
+  ERRVAL CurrentInputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index, char* text,
+                                   u32 size);
+  ERRVAL CurrentOutputParameterName(DSP_UNIT_ID unit, u32 partition, u32 index, char* text,
+                                    u32 size);
   u32 CurrentInputParameterCount(DSP_UNIT_ID unit, u32 partition);
   u32 CurrentOutputParameterCount(DSP_UNIT_ID unit, u32 partition);
   bool CurrentPartitionCompareMode(DSP_UNIT_ID unit, u32 partition);

@@ -52,14 +52,17 @@ struct ALG_DELAY_ELEMENT {
   ALG_DELAY_TAP* taps;
 };
 
-// An entry of the coefficient, filter, high-pass and voice-filter tables.
+// An entry of the coefficient, filter, high-pass and voice-filter tables. The image
+// builder reads its items: instruction pairs of a filter, byte triples of a high-pass
+// filter, the four instruction bytes of a voice filter, the instructions of a coefficient.
 struct ALG_ELEMENT {
   u8 present;
   u8 spare[3];
   u8 dspId;
-  u8 builderBytes[11];
+  u8 spare2[3];
+  u32 count;  // pairs, triples or instructions; a voice filter's items are four bytes
+  u8* items;
 };
-static_assert(sizeof(ALG_ELEMENT) == 16);
 
 struct ALG_VOICE_ELEMENT {
   u8 present;

@@ -51,8 +51,9 @@ ERRVAL cAlgorithm::Build(iParameterSystem* system, iAlgorithmPartition* partitio
   if (description->parameterCount != 0 && description->parameterTable == nullptr) {
     return ERRVAL_NOT_FOUND;
   }
+  // The main list holds at most kAutomatedParameters slots; rows past it keep their own.
   return BuildParameterList(description->parameterCount, description->parameterTable,
-                            mAutomationRecords, changedFlag);
+                            mAutomationRecords, changedFlag, kAutomatedParameters);
 }
 
 ERRVAL cAlgorithm::SystemInit(u32 dspBaseAddress) {

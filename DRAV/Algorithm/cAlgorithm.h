@@ -28,6 +28,8 @@ public:
   static constexpr u32 MAX_COEFFICIENTS = 32;
   static constexpr u32 MAX_DELAYS = 48;
   static constexpr u32 MAX_VOICE_FILTERS = 16;
+  // Slots of the automation record's main list; parameters past them are not automated.
+  static constexpr u32 kAutomatedParameters = 128;
 
   cAlgorithm();
   ~cAlgorithm() override = default;

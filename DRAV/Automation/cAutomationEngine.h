@@ -1,43 +1,138 @@
 #pragma once
+// Automation against MIDI time code. The engine keeps the twelve partition automation
+// records, and runs the "Frame Thread" in one of three modes: 1 (no session) mirrors the
+// machines' changes to MIDI every 30 ms and turns incoming MIDI into machine requests;
+// 0 (a session is open) follows MIDI time code on the automation time axis and drives
+// the machines; 2 suspends both while a session changes.
+#include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
+#include "DRAV/Automation/ProgramFileMachineManager/iPassCommit.h"
+#include "DRAV/Automation/cAutomationCoreLink.h"
+#include "DRAV/Automation/cMidiMirror.h"
+#include "DRAV/Automation/cPartitionAutomationRecords.h"
+#include "DRAV/Automation/cTimecodeAxis.h"
+#include "DRAV/Automation/iAutomationMachines.h"
+#include "DRAV/MIDI/iMIDIautomationInput.h"
+#include "DRAV/MIDI/iMIDIparser.h"
 #include "DRAV/interface/DravTypes.h"
+#include "foundation/CorvathThread.h"
 #include "platform/os/Types.h"
+
+#include <atomic>
+#include <string>
 
 class cCommand;
 class cDRAV;
-class cMIDIparser;
 
-// Automation against MIDI time code. This version follows no time code and opens no
-// session yet: it stays in mode 1 (no session) with master state stop, start and
-// stop succeed without a thread, and every automation command is completed with
-// "unknown command" (400), the answer for a code its path does not know.
-class cAutomationEngine {
+class cAutomationEngine final : public iMIDIautomationInput {
  public:
   static constexpr u32 kModeSession = 0;
   static constexpr u32 kModeMidi = 1;
+  static constexpr u32 kModeSuspended = 2;
+  static constexpr u32 kMidiPassMs = 30;
+  static constexpr u32 kThreadStartWaitMs = 5000;
 
-  cAutomationEngine() = default;
+  cAutomationEngine();
+  ~cAutomationEngine();
   cAutomationEngine(const cAutomationEngine&) = delete;
   cAutomationEngine& operator=(const cAutomationEngine&) = delete;
 
-  ERRVAL Start(cDRAV*, cMIDIparser*) { return 0; }
-  void Stop() {}
-  ERRVAL LoadLibrary() { return 0; }
+  // The machines the time axis drives (before Start; none until set).
+  void SetMachines(iAutomationMachines* machines);
+  // Events, locks and the frame thread, then MIDI with the engine as its sink: 8 when an
+  // event or lock cannot be made, 25 when the thread does not start, else MIDI's result.
+  ERRVAL Start(cDRAV* owner, iMIDIparser* midi);
+  ERRVAL Start(iAutomationCore* core, iMIDIparser* midi, cDRAV* owner = nullptr);
+  // Stops MIDI and ends the frame thread; the records and their locks stay, since
+  // partitions may outlive it. Safe when Start never ran or failed part-way.
+  void Stop();
+  // The automation library's folders below the writeable drive (for the running system
+  // partition) and the program-file machines, which the time axis drives from then on.
+  ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
+  cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
 
-  u32 GetMode() const { return mMode; }
-  u32 GetMasterState() const { return mMasterState; }
+  // What partitions and their algorithms call.
+  iPartitionAutomation* GetPartitionInterface() { return &mRecords; }
+
+  u32 GetMode() const { return mMode.load(); }
+  u32 GetMasterState() const { return mMasterState.load(); }
   // Automation is active while a session is open (mode 0).
-  bool IsAutomationActive() const { return mMode == kModeSession; }
-  // The time code and its rate; false while no session's time code runs.
-  bool FetchTimecode(TIMECODE_STATUS* time, TIMECODE_RATE* rate) const {
-    *time = 0;
-    *rate = TIMECODE_RATE{};
-    return false;
-  }
+  bool IsAutomationActive() const { return mMode.load() == kModeSession; }
+  // Outside a session time code 0, the rate code and false; in a session the current
+  // time code, its rate code and whether it runs.
+  bool FetchTimecode(TIMECODE_STATUS* time, TIMECODE_RATE* rate) const;
 
   // Runs one target-8 command on the command thread; completes it exactly once.
   void ProcessCommand(cCommand* command);
 
+  // --- settings (command thread) ---
+  // A session opened (true) or closed: the mode follows, user interfaces and units hear.
+  void SetEnabled(bool enabled, u32 originatorTag);
+  // Mode 2 while a session changes.
+  void Suspend();
+  ERRVAL SetMasterState(u32 state, u32 originatorTag);
+  ERRVAL SetSessionRate(u32 rate, u32 originatorTag);
+  void SetSessionOffset(TIMECODE_STATUS offset, u32 originatorTag);
+  ERRVAL SetDropInTimes(TIMECODE_STATUS in, TIMECODE_STATUS out, u32 originatorTag);
+  ERRVAL SetDropInEnable(bool enable, u32 originatorTag);
+  ERRVAL SetFlywheelCompensation(s32 frames, u32 originatorTag);
+  void SetSafeMode(bool safe, u32 originatorTag);
+  // The power-up restore's stored flywheel compensation and safe mode.
+  void TakeStoredSettings(s32 frames, bool safe);
+
+  // --- iMIDIautomationInput (MIDI threads) ---
+  void FullFrame(u8 rateCode, TIMECODE_STATUS time) override;
+  void QuarterFrameTime(u8 rateCode, TIMECODE_STATUS time) override;
+  void QuarterFrameTick() override;
+  void SyncLost() override;
+  void ProgramChange(u32 channel, u32 bank, u32 program) override;
+  void ControlChange(u32 channel, u32 controller, u32 value) override;
+
  private:
-  u32 mMode = kModeMidi;
-  u32 mMasterState = 0;
+  static void FrameThread(void* engine);
+  void mFrameThread();
+  TIMECODE_EVENTS mTakeEvents();
+  void mRequestModeChange();
+  // Stores an MTC time (a usable one, in a session) with its rate code and wakes the thread.
+  void mTakeTime(std::atomic<u64>& slot, std::atomic<bool>& flag, u8 rateCode,
+                 TIMECODE_STATUS time);
+  void mWake();
+  // Copies what FetchTimecode and the accessors read; the axis lock is held.
+  void mPublish();
+  // Holds the axis lock for a scope.
+  class cAxisLock;
+
+  cPartitionAutomationRecords mRecords;
+  cDropPass mDropPass;
+  // After the records: its machine threads end before the records go.
+  cProgramFileMachineSet mMachineSet;
+  cMidiMirror mMirror;
+  cNoAutomationMachines mNoMachines;
+  cAutomationCoreLink mCoreLink;
+  iAutomationCore* mCore = nullptr;
+  iMIDIparser* mMidi = nullptr;
+  bool mMidiStarted = false;
+  // Constructed against the link; Start points it at the core it is given.
+  cTimecodeAxis mAxis;
+  void* mAxisLock = nullptr;
+
+  cCorvathThreadBlock mFrameBlock;
+  void* mWakeEvent = nullptr;
+  void* mModeChangeDone = nullptr;
+
+  std::atomic<u32> mMode{kModeMidi};
+  std::atomic<bool> mEnabled{false};
+  std::atomic<u32> mMasterState{AUTOMATION_STOP};
+  std::atomic<u32> mTimecode{0};
+  std::atomic<u32> mRateCode{MTC_RATE_CODE_NONE};
+  std::atomic<bool> mRunning{false};
+
+  // MIDI time code in: rate code (bits 32-39) and time code (bits 0-31) pass as one.
+  std::atomic<u64> mFullFrameTime{0};
+  std::atomic<u64> mQuarterFrameTime{0};
+  std::atomic<bool> mFullFrameFlag{false};
+  std::atomic<bool> mQuarterFrameFlag{false};
+  std::atomic<bool> mFrameTickFlag{false};
+  std::atomic<bool> mSyncLostFlag{false};
+  std::atomic<bool> mExit{false};
+  std::atomic<bool> mModeChange{false};
 };

@@ -19,6 +19,13 @@ constexpr const char* kVersionTime = "12:02:00";
 constexpr u32 kNoParameter = 65535;
 constexpr IO_CARD_IDENTIFIER kNoCard = static_cast<IO_CARD_IDENTIFIER>(259);
 
+// Copies a text the database holds into the caller's buffer, or an empty text when there
+// is none (ERRVAL_NOT_FOUND).
+ERRVAL CopyFound(const char* found, char* text, u32 size) {
+  CopyTerminated(text, size, found ? found : "");
+  return found ? ERRVAL_OK : ERRVAL_NOT_FOUND;
+}
+
 template <class T>
 T Invalid() {
   return static_cast<T>(-1);
@@ -170,16 +177,16 @@ u32 cDRAVinternalSystemDatabase::OutputCardCount() {
   return mIOCards ? std::min(mIOCards->outputCardCount, IOCardTable::kMaxOutputCards) : 0;
 }
 
-const char* cDRAVinternalSystemDatabase::InputCardName(u32 unit, u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::InputCardName(u32 unit, u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const IOCardEntry* card = mUnitChoice(unit, index);
-  return card ? card->name : nullptr;
+  return CopyFound(card ? card->name : nullptr, text, size);
 }
 
-const char* cDRAVinternalSystemDatabase::InputCardName(u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::InputCardName(u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const IOCardEntry* card = mInputCard(index);
-  return card ? card->name : nullptr;
+  return CopyFound(card ? card->name : nullptr, text, size);
 }
 
 IO_CARD_IDENTIFIER cDRAVinternalSystemDatabase::InputCardID(u32 unit, u32 index) {
@@ -381,10 +388,11 @@ ERRVAL cDRAVinternalSystemDatabase::ConvertAlgorithmParameterID(u32 unit, u32 pa
   return 0;
 }
 
-const char* cDRAVinternalSystemDatabase::CurrentAlgorithmName(u32 unit, u32 partition) {
+ERRVAL cDRAVinternalSystemDatabase::CurrentAlgorithmName(u32 unit, u32 partition, char* text,
+                                                         u32 size) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  return p ? p->algorithm.name : nullptr;
+  return CopyFound(p ? p->algorithm.name : nullptr, text, size);
 }
 
 const char* cDRAVinternalSystemDatabase::CurrentAlgorithmParameterName(u32 unit, u32 partition,
@@ -410,22 +418,22 @@ u32 cDRAVinternalSystemDatabase::CurrentAlgorithmVersion(u32 unit, u32 partition
 
 // ---------------------------------------------------------------- shells
 
-const char* cDRAVinternalSystemDatabase::CurrentInputParameterName(u32 unit, u32 partition,
-                                                                   u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::CurrentInputParameterName(u32 unit, u32 partition,
+                                                              u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  if (!p) return nullptr;
-  u32 count = std::min(p->inputParameterCount, DatabasePartitionState::kMaxShellParameters);
-  return index < count ? p->inputParameterNames[index] : nullptr;
+  const u32 count =
+      p ? std::min(p->inputParameterCount, DatabasePartitionState::kMaxShellParameters) : 0;
+  return CopyFound(index < count ? p->inputParameterNames[index] : nullptr, text, size);
 }
 
-const char* cDRAVinternalSystemDatabase::CurrentOutputParameterName(u32 unit, u32 partition,
-                                                                    u32 index) {
+ERRVAL cDRAVinternalSystemDatabase::CurrentOutputParameterName(u32 unit, u32 partition,
+                                                               u32 index, char* text, u32 size) {
   cLock lock(mMutex);
   const DatabasePartitionState* p = mPartition(unit, partition);
-  if (!p) return nullptr;
-  u32 count = std::min(p->outputParameterCount, DatabasePartitionState::kMaxShellParameters);
-  return index < count ? p->outputParameterNames[index] : nullptr;
+  const u32 count =
+      p ? std::min(p->outputParameterCount, DatabasePartitionState::kMaxShellParameters) : 0;
+  return CopyFound(index < count ? p->outputParameterNames[index] : nullptr, text, size);
 }
 
 u32 cDRAVinternalSystemDatabase::GetInputParameterID(u32 unit, u32 partition, u32 index) {

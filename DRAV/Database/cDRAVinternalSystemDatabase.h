@@ -40,8 +40,8 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   u32 InputCardCount(u32 unit) override;
   u32 InputCardCount() override;
   u32 OutputCardCount() override;
-  const char* InputCardName(u32 unit, u32 index) override;
-  const char* InputCardName(u32 index) override;
+  ERRVAL InputCardName(u32 unit, u32 index, char* text, u32 size) override;
+  ERRVAL InputCardName(u32 index, char* text, u32 size) override;
   IO_CARD_IDENTIFIER InputCardID(u32 unit, u32 index) override;
   IO_CARD_IDENTIFIER InputCardID(u32 index) override;
   u32 AlgorithmCount() override;
@@ -72,12 +72,14 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
   ERRVAL ConvertAlgorithmParameterID(u32 unit, u32 partition, PARAMETER_TYPE type, u32 number,
                                      u32* id) override;
-  const char* CurrentAlgorithmName(u32 unit, u32 partition) override;
+  ERRVAL CurrentAlgorithmName(u32 unit, u32 partition, char* text, u32 size) override;
   const char* CurrentAlgorithmParameterName(u32 unit, u32 partition, u32 index) override;
   s32 CurrentAlgorithmID(u32 unit, u32 partition) override;
   u32 CurrentAlgorithmVersion(u32 unit, u32 partition) override;
-  const char* CurrentInputParameterName(u32 unit, u32 partition, u32 index) override;
-  const char* CurrentOutputParameterName(u32 unit, u32 partition, u32 index) override;
+  ERRVAL CurrentInputParameterName(u32 unit, u32 partition, u32 index, char* text,
+                                   u32 size) override;
+  ERRVAL CurrentOutputParameterName(u32 unit, u32 partition, u32 index, char* text,
+                                    u32 size) override;
   u32 GetInputParameterID(u32 unit, u32 partition, u32 index) override;
   u32 GetOutputParameterID(u32 unit, u32 partition, u32 index) override;
   bool CurrentPartitionCompareMode(u32 unit, u32 partition) override;

@@ -70,10 +70,11 @@ void cParameter::AttachSlave(cParameter* slave) {
 }
 
 ERRVAL cParameter::SystemRunParam(bool force, bool* ran) {
-  if (!mDirty && !force) return 0;
+  // Taken before the run: a change made while the run goes on is run in the next pass.
+  const bool dirty = mDirty.exchange(0) != 0;
+  if (!dirty && !force) return 0;
   if (ran != nullptr) *ran = true;
   const ERRVAL err = mRun();
-  mDirty = 0;
   mMovedByMaster = 0;
   return err;
 }
@@ -105,8 +106,8 @@ ERRVAL cParameter::mSetValue(s16 value, u32 originator, u32 driverTag) {
     mAutomation->currentValue = mCurrentValue;
     mAutomation->changed = 1;
     mAutomation->midiImage = mMidiImage();
-    if (mPartition != nullptr) mPartition->ReleaseAutomationRecord();
     if (mOwnerChanged != nullptr) *mOwnerChanged = 1;
+    if (mPartition != nullptr) mPartition->ReleaseAutomationRecord();
     if (mHasSlaves) mRescaleSlaves(1);
   } else if (mPartition != nullptr) {
     mPartition->ReleaseAutomationRecord();

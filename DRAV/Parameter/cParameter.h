@@ -4,6 +4,8 @@
 // display, follows automation, MIDI control and the partition's global values, scales its
 // slaves when it is a master, reports every change to the user-interface records attached
 // to it, and saves and restores itself in a file image.
+#include <atomic>
+
 #include "DRAV/Parameter/PARAMETER_AUTOMATION_SLOT.h"
 #include "DRAV/Parameter/PARAMETER_INIT_STRUCT.h"
 #include "foundation/CorvathList.h"
@@ -120,7 +122,8 @@ protected:
   double mMasterScale;
   u8 mBuilt;
   iParameterPartition* mPartition;
-  u8 mDirty;
+  // Set by the thread that changes the value, taken by the background thread's dirty pass.
+  std::atomic<u8> mDirty;
   u8 mMovedByMaster;
   cParameterOwner* mOwner;
   void* mLocalData;
@@ -143,6 +146,9 @@ protected:
   u8* mOwnerChanged;
 
 private:
+  // Takes the delivered value when one waits (under playback only, with needPlayback) or
+  // when forced; clears the waiting flag. False when nothing is taken.
+  bool mTakeDeliveredValue(bool force, bool needPlayback, s16* value);
   ERRVAL mAttach(cParameterCommand* command);
   ERRVAL mDetach(cParameterCommand* command);
   void mFillRecord(ParameterAttachmentStructure* record);

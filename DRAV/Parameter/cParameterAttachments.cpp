@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "DRAV/interface/ParameterAttachmentStructure.h"
+#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/cParameterOwner.h"
 #include "DRAV/interface/cParameterCommand.h"
@@ -25,6 +25,7 @@ u16 cParameter::mButtonIncrement() const {
 }
 
 void cParameter::mSetButtonIncrements() {
+  cAttachmentWriteLock writing;
   for (u32 i = 0; i < mAttachmentCount; ++i) {
     mAttachments[i]->buttonIncrement = mButtonIncrement();
   }
@@ -57,6 +58,7 @@ void cParameter::mFillRecord(ParameterAttachmentStructure* record) {
 }
 
 void cParameter::mNotifyDrivers(u32 originator, u32 driverTag, bool changed) {
+  cAttachmentWriteLock writing;
   for (u32 i = 0; i < mAttachmentCount; ++i) {
     ParameterAttachmentStructure* record = mAttachments[i];
     mFillRecord(record);
@@ -71,6 +73,7 @@ void cParameter::mNotifyDrivers(u32 originator, u32 driverTag, bool changed) {
 }
 
 void cParameter::mRejectMove(u32 originator) {
+  cAttachmentWriteLock writing;
   for (u32 i = 0; i < mAttachmentCount; ++i) {
     ParameterAttachmentStructure* record = mAttachments[i];
     if (record->originatorTag != originator) continue;
@@ -82,6 +85,7 @@ void cParameter::mRejectMove(u32 originator) {
 }
 
 void cParameter::DetachAll() {
+  cAttachmentWriteLock writing;
   for (u32 i = 0; i < mAttachmentCount; ++i) {
     mAttachments[i]->attached = 0;
     mAttachments[i] = nullptr;
@@ -90,6 +94,7 @@ void cParameter::DetachAll() {
 }
 
 ERRVAL cParameter::mAttach(cParameterCommand* command) {
+  cAttachmentWriteLock writing;
   ParameterAttachmentStructure* record = command->attachment;
   if (record == nullptr || mAttachmentCount >= MAX_ATTACHMENTS) {
     return ERRVAL_PARAM_TOO_MANY_ATTACHMENTS;
@@ -117,6 +122,7 @@ ERRVAL cParameter::mAttach(cParameterCommand* command) {
 }
 
 ERRVAL cParameter::mDetach(cParameterCommand* command) {
+  cAttachmentWriteLock writing;
   ParameterAttachmentStructure* record = command->attachment;
   for (u32 i = 0; record != nullptr && i < mAttachmentCount; ++i) {
     if (mAttachments[i] != record) continue;

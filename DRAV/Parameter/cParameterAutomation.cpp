@@ -5,19 +5,34 @@
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/iParameterPartition.h"
 
+// MIDI and playback write the slot's delivered value and flag under the automation
+// record's lock; the parameter takes them under it too.
+bool cParameter::mTakeDeliveredValue(bool force, bool needPlayback, s16* value) {
+  if (mPartition != nullptr) mPartition->GrabAutomationRecord();
+  const bool waiting = mAutomation->newValueWaiting != 0 &&
+                       (!needPlayback || mAutomation->playbackState != 0);
+  const bool take = waiting || force;
+  if (take) {
+    mAutomation->newValueWaiting = 0;
+    *value = mAutomation->deliveredValue;
+  }
+  if (mPartition != nullptr) mPartition->ReleaseAutomationRecord();
+  return take;
+}
+
 void cParameter::SystemRunMidiParam() {
-  if (!mAutomation->newValueWaiting) return;
-  mAutomation->newValueWaiting = 0;
-  const double midi = mAutomation->deliveredValue;
+  s16 delivered = 0;
+  if (!mTakeDeliveredValue(false, false, &delivered)) return;
+  const double midi = delivered;
   const s32 value = static_cast<s32>(std::trunc(midi * (1.0 / 127.0) * mRange + 0.5)) + mMinimum;
   mClipValue(mClamp(value), CORE_ORIGINATOR, CORE_ORIGINATOR);
   if (mHasSlaves) mRescaleSlaves(1);
 }
 
 void cParameter::SystemRunTimecodeParam(bool force) {
-  if (!((mAutomation->playbackState != 0 && mAutomation->newValueWaiting) || force)) return;
-  mAutomation->newValueWaiting = 0;
-  mClipValue(mAutomation->deliveredValue, CORE_ORIGINATOR, CORE_ORIGINATOR);
+  s16 delivered = 0;
+  if (!mTakeDeliveredValue(force, true, &delivered)) return;
+  mClipValue(delivered, CORE_ORIGINATOR, CORE_ORIGINATOR);
   if (mHasSlaves) mRescaleSlaves(1);
 }
 

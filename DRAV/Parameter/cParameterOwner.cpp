@@ -27,17 +27,18 @@ cParameter* cParameterOwner::FetchParameterPointer(u32 n) {
 
 ERRVAL cParameterOwner::BuildParameterList(u32 count, const PARAMETER_INIT_STRUCT* table,
                                            PARAMETER_AUTOMATION_SLOT* automation,
-                                           u8* changedFlag) {
-  return mBuildParameterList(count, table, automation, changedFlag);
+                                           u8* changedFlag, u32 automationSlots) {
+  return mBuildParameterList(count, table, automation, changedFlag, automationSlots);
 }
 
 ERRVAL cParameterOwner::mBuildParameterList(u32 count, const PARAMETER_INIT_STRUCT* table,
                                             PARAMETER_AUTOMATION_SLOT* automation,
-                                            u8* changedFlag) {
+                                            u8* changedFlag, u32 automationSlots) {
   for (u32 i = 0; i < count; ++i) {
     cParameter* parameter = table[i].factory != nullptr ? table[i].factory() : nullptr;
     if (parameter == nullptr) return ERRVAL_NO_MEMORY;
-    PARAMETER_AUTOMATION_SLOT* record = automation != nullptr ? automation + i : nullptr;
+    PARAMETER_AUTOMATION_SLOT* record =
+        automation != nullptr && i < automationSlots ? automation + i : nullptr;
     const ERRVAL err = parameter->Build(this, i, &table[i], record, changedFlag);
     mParameters.ListInsertLast(parameter);
     if (err != 0) return err;

@@ -30,8 +30,11 @@ public:
   // shell data; the base none.
   virtual void* GetLocalData() { return nullptr; }
 
+  // Row i uses automation slot i while i is below automationSlots; later rows (and every
+  // row without slots) keep a slot of their own.
   ERRVAL BuildParameterList(u32 count, const PARAMETER_INIT_STRUCT* table,
-                            PARAMETER_AUTOMATION_SLOT* automation, u8* changedFlag);
+                            PARAMETER_AUTOMATION_SLOT* automation, u8* changedFlag,
+                            u32 automationSlots = 0xFFFFFFFF);
   ERRVAL InitParameterList();
   void DirtyAllParameters();
   ERRVAL SystemRunParameterList(bool force, bool* ran);
@@ -72,7 +75,8 @@ public:
 
 protected:
   ERRVAL mBuildParameterList(u32 count, const PARAMETER_INIT_STRUCT* table,
-                             PARAMETER_AUTOMATION_SLOT* automation, u8* changedFlag);
+                             PARAMETER_AUTOMATION_SLOT* automation, u8* changedFlag,
+                             u32 automationSlots = 0xFFFFFFFF);
   ERRVAL mInitParameterList();
   void mDetachParameterList();
   ERRVAL mSaveParameterList(cCorvathFileStruct* file, FILE_OBJECT_TYPE type);

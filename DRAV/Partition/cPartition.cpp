@@ -156,6 +156,12 @@ void cPartition::mUnmuteForDeletion() {
   SendNotification(RESPONSE_PARTITION_MUTE, 0);
 }
 
+void cPartition::SetMute(bool mute) {
+  ApplyMute(mute);
+  mMute.store(mute ? 1 : 0);
+  mSystem->StorePartitionMute(mUnit, mIndex, mute);
+}
+
 void cPartition::ApplyMute(bool mute) {
   const u32 inputMask = mDescriptor[MD_INPUT_MUTE_MASK];
   const u32 outputMask = mDescriptor[MD_OUTPUT_MUTE_MASK];
@@ -191,7 +197,12 @@ void cPartition::ResetSoftRows() {
 }
 
 void cPartition::SetSoftRows(const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]) {
-  std::copy(slots, slots + SOFT_ROW_SLOT_COUNT, mSoftRows);
+  // Stored slots come from files, floppies included: only those naming an existing
+  // parameter are taken.
+  for (u32 i = 0; i < SOFT_ROW_SLOT_COUNT; ++i) {
+    const bool kept = slots[i].ownerClass != SOFT_ROW_EMPTY && mSoftRowTargetExists(slots[i]);
+    mSoftRows[i] = kept ? slots[i] : SOFT_ROW_SLOT{SOFT_ROW_EMPTY, 0, 0};
+  }
   if (mAutomation != nullptr) mAutomation->SetGlobalSlots(mUnit, mIndex, mSoftRows);
 }
 
@@ -245,6 +256,16 @@ void cPartition::mFillState(DatabasePartitionState* state) {
     if (description->parameterTable != nullptr) {
       state->algorithm.parameterNames = description->parameterTable[0].shortName;
       state->algorithm.parameterNameStride = sizeof(PARAMETER_INIT_STRUCT);
+    }
+    // The parameters each typed parameter number addresses.
+    for (u32 v = 0; v < description->viewCount && description->views != nullptr; ++v) {
+      const ALG_PARAMETER_VIEW& view = description->views[v];
+      if (view.parameterType >= DatabasePartitionState::kParameterTypes || view.indices == nullptr)
+        continue;
+      const u32 count = std::min(view.count, DatabasePartitionState::kMaxTypedParameters);
+      state->typedParameterCount[view.parameterType] = count;
+      for (u32 i = 0; i < count; ++i)
+        state->typedParameterIds[view.parameterType][i] = static_cast<u16>(view.indices[i]);
     }
   } else {
     state->algorithm.id = -1;

@@ -119,7 +119,8 @@ class cPartition : public cParameterOwner,
   cAlgorithm* GetRunningAlgorithm() const { return mRunning.load(); }
   void SetRunningAlgorithm(cAlgorithm* algorithm) { mRunning.store(algorithm); }
   bool IsRunning() const { return mRunningFlag.load() != 0; }
-  void SetRunning(bool running) { mRunningFlag.store(running ? 1 : 0); }
+  // A partition that runs has background rounds to do; one that does not waits for messages.
+  void SetRunning(bool running);
   u32 GetAlgorithmIndex() const { return mAlgorithmIndex.load(); }
   void SetAlgorithmIndex(u32 index) { mAlgorithmIndex.store(index); }
 
@@ -134,7 +135,8 @@ class cPartition : public cParameterOwner,
   const SOFT_ROW_SLOT& GetSoftRowSlot(u32 slot) const { return mSoftRows[slot]; }
   // Empties every slot and tells the automation engine.
   void ResetSoftRows();
-  // Takes ten stored slots (a restored program's) and tells the automation engine.
+  // Takes ten stored slots (a restored program's), empties each whose parameter does not
+  // exist, and tells the automation engine.
   void SetSoftRows(const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]);
 
   void MarkBackupDirty() { mBackupDirty.store(1); }
@@ -143,12 +145,18 @@ class cPartition : public cParameterOwner,
 
   ERRVAL GetDSPError() const { return mDSPError.load(); }
   u32 GetRefusedChipCommands() const { return mRefusedChipCommands.load(); }
+  // Dirty passes skipped because a chip command failed; cleared by a successful load.
+  u32 GetSkippedRuns() const { return mSkippedRuns.load(); }
+  void CountSkippedRun() { mSkippedRuns.fetch_add(1); }
+  void ClearSkippedRuns() { mSkippedRuns.store(0); }
   u32 GetBackgroundRounds() const { return mRounds.load(); }
 
   // Copies the partition's state into the system database.
   void StoreState();
   // Mutes (true) or unmutes both shells for a partition mute (reason 32).
   void ApplyMute(bool mute);
+  // The partition mute: the shells, the partition's mark and the database's record.
+  void SetMute(bool mute);
   void SendNotification(u32 type, u32 word, u32 originatorTag = 0);
 
  private:
@@ -233,8 +241,10 @@ class cPartition : public cParameterOwner,
   const u32* mDescriptor;
   void* mLoadDoneEvent = nullptr;
   void* mLoadLock = nullptr;
+  std::atomic<ERRVAL> mLoadResult{0};
   std::atomic<u32> mRounds{0};
   std::atomic<u32> mRefusedChipCommands{0};
+  std::atomic<u32> mSkippedRuns{0};
   std::atomic<ERRVAL> mDSPError{0};
   u32 mDSPBaseAddress;
   u8 mDoubleSpeed;

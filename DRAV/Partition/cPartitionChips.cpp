@@ -54,11 +54,11 @@ ERRVAL cPartition::ExtensionDSPcommand(u32 chip, const void* bytes, u32 length) 
 }
 
 ERRVAL cPartition::DownloadChip(u32 chip, u16 address, const u8* data, u32 length) {
-  return mChipCommand(chip, [&](u32 z80, u32) {
+  return mChipCommand(chip, [&](u32 z80, u32 dspChip) {
     ERRVAL err = 0;
     for (u32 at = address; length > 0 && err == 0;) {
       const u32 piece = std::min(length, DOWNLOAD_PIECE_BYTES);
-      err = mUnitLink->BulkLoad(z80, at, piece, data);
+      err = mUnitLink->BulkLoad(z80, dspChip, at, piece, data);
       at += piece;
       data += piece;
       length -= piece;

@@ -51,13 +51,17 @@ ERRVAL cPartition::QueueLoad(const PARTITION_LOAD_REQUEST& request) {
     err = ERRVAL_BACKGROUND_QUEUE_FULL;
     ErrorMessage(err, "%s", job == LOAD_JOB_PROGRAM ? "mQueueProgramLoad" : "mQueueAlgorithmLoad");
   }
-  ReleaseCorvathMutex(mLoadLock);
   if (err != 0) {
+    ReleaseCorvathMutex(mLoadLock);
     ErrorMessage(err, "Unit:%u Partition:%u Queueing load", mUnit, mIndex);
     return err;
   }
+  // The lock stays held until the job's result is read, so a second load meanwhile is
+  // refused with 21.
   WaitForCorvathEvent(mLoadDoneEvent, CORVATH_INFINITE);
-  return 0;
+  err = mLoadResult.load();
+  ReleaseCorvathMutex(mLoadLock);
+  return err;
 }
 
 // Whether automation playback drives the partition's program and mute.
@@ -80,7 +84,7 @@ ERRVAL cPartition::mCmdLoadProgram(cCommand* command) {
     GrabAutomationRecord();
     mAutomationRequest->ownBank = load->bank;
     mAutomationRequest->ownProgram = load->program;
-    mAutomationRequest->recall = load->recall;
+    mAutomationRequest->ownProgramChange = load->recall;
     ReleaseAutomationRecord();
   }
   return err;
@@ -177,9 +181,7 @@ ERRVAL cPartition::mCmdPartitionMute(cCommand* command) {
     mAutomationRequest->ownMuteValue = mute->mute;
     ReleaseAutomationRecord();
   }
-  ApplyMute(on);
-  mMute.store(on ? 1 : 0);
-  mSystem->StorePartitionMute(mUnit, mIndex, on);
+  SetMute(on);
   SendNotification(RESPONSE_PARTITION_MUTE, on ? 1 : 0);
   mUnitLink->SetPartitionMute(mIndex, on);
   return 0;

@@ -11,6 +11,8 @@
 namespace {
 // Flag bit that ends a thread whose ring was too full to take its exit message.
 constexpr u32 FLAG_EXIT = 0x80000000;
+// Background thread: the partition runs now, so rounds start.
+constexpr u32 FLAG_ROUNDS = 0x40000000;
 // How long the destructor waits for a thread that could be told to end by neither
 // message nor flag.
 constexpr u32 UNSIGNALLED_END_WAIT_MS = 5000;
@@ -101,11 +103,14 @@ void cPartition::mBackgroundThread() {
     u16 id = 0;
     std::uintptr_t value = 0;
     u32 flags = 0;
-    if (mBackgroundBlock.WaitForCorvathThreadMessage(&id, &value, &flags, BACKGROUND_ROUND_MS)) {
+    // A round of a partition that does not run does nothing, so it waits for a message (a
+    // load) instead of waking every round.
+    const u32 wait = IsRunning() ? BACKGROUND_ROUND_MS : CORVATH_INFINITE;
+    if (mBackgroundBlock.WaitForCorvathThreadMessage(&id, &value, &flags, wait)) {
       switch (id) {
         case BG_PROGRAM_LOAD:
         case BG_ALGORITHM_LOAD:
-          mLoader->RunLoad(*this, static_cast<PARTITION_LOAD_JOB>(id));
+          mLoadResult.store(mLoader->RunLoad(*this, static_cast<PARTITION_LOAD_JOB>(id)));
           SetCorvathEvent(mLoadDoneEvent);
           break;
         case BG_INPUT_ASSIGNMENT:
@@ -129,8 +134,16 @@ void cPartition::mBackgroundThread() {
   std::uintptr_t value = 0;
   u32 flags = 0;
   while (mBackgroundBlock.WaitForCorvathThreadMessage(&id, &value, &flags, 0)) {
-    if (id == BG_PROGRAM_LOAD || id == BG_ALGORITHM_LOAD) SetCorvathEvent(mLoadDoneEvent);
+    if (id == BG_PROGRAM_LOAD || id == BG_ALGORITHM_LOAD) {
+      mLoadResult.store(ERRVAL_NO_PARTITION);
+      SetCorvathEvent(mLoadDoneEvent);
+    }
   }
+}
+
+void cPartition::SetRunning(bool running) {
+  mRunningFlag.store(running ? 1 : 0);
+  if (running) mBackgroundBlock.SetCorvathThreadFlags(FLAG_ROUNDS);
 }
 
 bool cPartition::mPost(u16 message, std::uintptr_t value, const char* text) {

@@ -2,11 +2,6 @@
 
 #include "DRAV/Unit/cDSPunit.h"
 
-namespace {
-// The Z80 memory bank into which a partition downloads.
-constexpr u32 DOWNLOAD_BANK = 0;
-}  // namespace
-
 u32 cUnitPartitionLink::GetUnitID() const { return mUnit->GetUnitID(); }
 
 ERRVAL cUnitPartitionLink::SendDSPcommand(u32 z80, u32 chip, const u8* bytes, u32 length) {
@@ -17,9 +12,12 @@ ERRVAL cUnitPartitionLink::SendExtensionCommand(u32 z80, u32 chip, const void* b
   return mUnit->SendExtensionCommand(z80, chip, static_cast<const u8*>(bytes), length);
 }
 
-ERRVAL cUnitPartitionLink::BulkLoad(u32 z80, u32 address, u32 count, const u8* data) {
-  return mUnit->BulkLoad(z80, DOWNLOAD_BANK, address, count, data);
+// Each chip of a Z80 keeps its image in the memory bank of its own number.
+ERRVAL cUnitPartitionLink::BulkLoad(u32 z80, u32 chip, u32 address, u32 count, const u8* data) {
+  return mUnit->BulkLoad(z80, chip, address, count, data);
 }
+
+u32 cUnitPartitionLink::GetPartitionGroup() const { return mUnit->GetPartitionGroup(); }
 
 ERRVAL cUnitPartitionLink::LoadChipProgram(u32 z80, u32 chip, const void* source,
                                            const void* kernel) {

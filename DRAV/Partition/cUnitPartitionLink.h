@@ -12,7 +12,8 @@ class cUnitPartitionLink final : public iPartitionUnit {
   u32 GetUnitID() const override;
   ERRVAL SendDSPcommand(u32 z80, u32 chip, const u8* bytes, u32 length) override;
   ERRVAL SendExtensionCommand(u32 z80, u32 chip, const void* bytes, u32 length) override;
-  ERRVAL BulkLoad(u32 z80, u32 address, u32 count, const u8* data) override;
+  ERRVAL BulkLoad(u32 z80, u32 chip, u32 address, u32 count, const u8* data) override;
+  u32 GetPartitionGroup() const override;
   ERRVAL LoadChipProgram(u32 z80, u32 chip, const void* source, const void* kernel) override;
   ERRVAL StopBackground(u32 z80, u32 chip) override;
   void SetPartitionProgram(u32 partition, u32 family, u32 number) override;

@@ -25,8 +25,9 @@ struct PARTITION_AUTOMATION_REQUEST {
   u8 ownMuteValue;
   u32 ownBank;
   u32 ownProgram;
-  u8 recall;             // the own program change was a user's recall
   u8 parametersPlayed;
+  u32 programRecordingState;  // how playback and a pass treat program changes
+  u32 muteRecordingState;     // and mute changes
 };
 
 class iPartitionAutomation : public iAlgorithmAutomation {

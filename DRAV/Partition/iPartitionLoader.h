@@ -31,9 +31,9 @@ class iPartitionLoader {
   // load; 0 and the job to post, or the error that refuses the load.
   virtual ERRVAL PrepareLoad(cPartition& partition, const PARTITION_LOAD_REQUEST& request,
                              PARTITION_LOAD_JOB* job) = 0;
-  // Background thread: carries out the pending load. The partition signals the end of
-  // the load to the waiting partition thread when this returns.
-  virtual void RunLoad(cPartition& partition, PARTITION_LOAD_JOB job) = 0;
+  // Background thread: carries out the pending load and answers its result. The partition
+  // hands the result to the waiting partition thread when this returns.
+  virtual ERRVAL RunLoad(cPartition& partition, PARTITION_LOAD_JOB job) = 0;
   // Background thread: one round (dirty parameters, unmute countdown, backup).
   virtual void RunRound(cPartition& partition) = 0;
 

@@ -15,11 +15,13 @@ class iPartitionUnit {
   virtual ERRVAL SendDSPcommand(u32 z80, u32 chip, const u8* bytes, u32 length) = 0;
   // The same chip's extension kernel (the card's chip number 2 + chip).
   virtual ERRVAL SendExtensionCommand(u32 z80, u32 chip, const void* bytes, u32 length) = 0;
-  // Writes count bytes into the Z80's memory from address on.
-  virtual ERRVAL BulkLoad(u32 z80, u32 address, u32 count, const u8* data) = 0;
+  // Writes count bytes into the memory bank of the Z80's chip from address on.
+  virtual ERRVAL BulkLoad(u32 z80, u32 chip, u32 address, u32 count, const u8* data) = 0;
   // Loads the chip's program and, when kernel is not null, its extension kernel.
   virtual ERRVAL LoadChipProgram(u32 z80, u32 chip, const void* source, const void* kernel) = 0;
   virtual ERRVAL StopBackground(u32 z80, u32 chip) = 0;
+  // The partition group the unit is split into now.
+  virtual u32 GetPartitionGroup() const = 0;
 
   // The unit record of partition `partition`; each stores only a changed value.
   virtual void SetPartitionProgram(u32 partition, u32 family, u32 number) = 0;

@@ -1,23 +1,56 @@
 #pragma once
+// The preset library of the control core: factory banks (read-only, on the running system
+// partition), 100 user register banks, 100 session register banks and 10 floppy banks on
+// the writeable drive; the programs the partitions store and load; System.cfg; and the
+// floppy thread.
+//
+// Bank numbers: 0 to 22 factory banks of a partition type, 2048 to 2147 register banks
+// (of the set the register type names), 8192 to 8201 floppy banks.
+#include "DRAV/Presets/cPresetBank.h"
+#include "DRAV/State/SystemState.h"
+#include "foundation/CorvathThread.h"
 #include "platform/os/Types.h"
 
-class cDRAV;
+#include <atomic>
+#include <string>
+
+class cCorvathFileStruct;
+class iPresetLibraryOwner;
 struct BankDataStructure;
 struct PresetInfoStructure;
 
-// The preset library of the control core. This version keeps no bank and runs no
-// floppy thread yet: start and stop succeed without doing anything, every bank
-// operation finds no bank (5, or 6 where a missing bank is "out of range"), and a
-// floppy job cannot be queued (407).
 class cPresetLibrary {
  public:
   cPresetLibrary() = default;
+  ~cPresetLibrary();
   cPresetLibrary(const cPresetLibrary&) = delete;
   cPresetLibrary& operator=(const cPresetLibrary&) = delete;
 
-  ERRVAL Startup(const char* writeableDrive, const char* systemDrive, cDRAV* owner);
-  void Stop() {}
+  // Creates the locks, writes the floppy format helper files, starts the floppy thread
+  // (9 when it does not start within 4000 ms) and loads every bank.
+  ERRVAL Startup(const char* writeableDrive, const char* systemDrive, iPresetLibraryOwner* owner);
+  // Ends the floppy thread and waits for it.
+  void Stop();
 
+  // The library lock, for the partitions around program loads and stores: Grab waits
+  // 12000 ms (false after logging 25), TryGrab takes it only when free.
+  bool Grab();
+  bool TryGrab();
+  void Release();
+
+  // Resolves a bank number: null when it names no bank of the allowed kinds
+  // (BANK_KIND_*). *sessionRegister tells whether it is a session register bank.
+  cPresetBank* FindBank(u32 bank, u32 partitionType, u32 registerType, u32 allowedKinds,
+                        bool* sessionRegister = nullptr);
+
+  // Register sets: type 0 means the session registers while they are in use.
+  void UseSessionRegisters(bool use) { mUseSessionRegisters = use ? 1 : 0; }
+  bool UsingSessionRegisters() const { return mUseSessionRegisters.load() != 0; }
+  ERRVAL CopyUserRegistersToSession();
+  ERRVAL ClearSessionRegisters();
+  ERRVAL ReloadSessionRegisters();
+
+  // Bank commands (each takes the library lock for at most 5000 ms).
   ERRVAL GetBankData(u32 bank, BankDataStructure* data, u32 partitionType, u32 registerType);
   ERRVAL NameBank(u32 bank, const char* name, u32 registerType);
   ERRVAL CommentBank(u32 bank, const char* comment, u32 registerType);
@@ -28,7 +61,61 @@ class cPresetLibrary {
   bool GetPresetInfo(u32 bank, u32 program, u32 partitionType, u32 registerType,
                      PresetInfoStructure* info);
 
+  // Program storage; the caller holds the library lock.
+  void PrepareProgramBuffer(cCorvathFileStruct* image);
+  ERRVAL WriteProgram(u32 bank, u32 program, u32 registerType, u32 algorithmFamily,
+                      u32 algorithmId, u32 familyVersion, const char* name, const char* comment,
+                      cCorvathFileStruct* image, u8 confirmed, u32 unit, u32 partition);
+  ERRVAL ReadProgram(u32 bank, u32 program, u32 registerType, cCorvathFileStruct* image,
+                     u32 partitionType);
+  ERRVAL WriteTempProgram(const char* prefix, u32 unit, u32 partition, cCorvathFileStruct* image);
+  ERRVAL ReadTempProgram(const char* prefix, u32 unit, u32 partition, cCorvathFileStruct* image);
+  void DeleteTempProgram(const char* prefix, u32 unit, u32 partition);
+
+  // System.cfg.
+  ERRVAL ReadSystemConfig(SYSTEM_STATE* state);
+  ERRVAL WriteSystemConfig(const SYSTEM_STATE* state);
+  ERRVAL RestoreSystemConfig(SYSTEM_STATE* state);
+  ERRVAL VerifySystemConfig();
+  const std::string& GetSystemConfigPath() const { return mSystemConfigPath; }
+  const std::string& GetUserPresetsFolder() const { return mUserPresetsFolder; }
+
+  // Floppy jobs (commands 8 to 10).
   ERRVAL RequestFloppyFormat();
   ERRVAL RequestFloppyFlush();
   ERRVAL RequestFloppyLoad();
+
+ private:
+  ERRVAL mLoadBanks();
+  void mInitBanks(cPresetBank* banks, u32 count, const std::string& parent,
+                  const char* nameFormat, const char* label, bool load);
+  void mTestTemporaryPrograms(bool configValid);
+  void mWriteFloppyFormatFiles();
+  void mDeleteTemporaryPrograms();
+  std::string mTempProgramPath(const char* prefix, u32 unit, u32 partition) const;
+  void mFlushWriteableDrive() const;
+  void mSessionChanged(bool sessionRegister);
+  ERRVAL mChangeBankText(u32 bank, const char* text, u32 registerType,
+                         ERRVAL (cPresetBank::*change)(const char*));
+  ERRVAL mReadSystemConfig(SYSTEM_STATE* state, const char* context);
+  bool mFlushSystemConfig() const;
+  static void FloppyThread(void* library);
+  void mFloppyThread();
+
+  cPresetBank mStereoBanks[20];
+  cPresetBank mFiveChannelBanks[23];
+  cPresetBank mEightChannelBanks[1];
+  cPresetBank mUserBanks[100];
+  cPresetBank mSessionBanks[100];
+  cPresetBank mFloppyBanks[10];
+  std::atomic<u8> mUseSessionRegisters{0};
+  iPresetLibraryOwner* mOwner = nullptr;
+  std::string mUserPresetsFolder;
+  std::string mSystemConfigPath;
+  char mWriteableDrive[5] = {};
+  char mSystemDrive[5] = {};
+  void* mLibraryLock = nullptr;
+  void* mFloppyLock = nullptr;
+  void* mFloppyStarted = nullptr;
+  cCorvathThreadBlock mFloppyThreadBlock;
 };

@@ -1,5 +1,8 @@
 #include "DRAV/State/SystemState.h"
 
+#include "DRAV/Unit/PartitionGroups.h"
+#include "DRAV/Unit/UnitStateSlots.h"
+
 #include <cstring>
 
 namespace {
@@ -19,6 +22,15 @@ void SetSystemStateDefaults(SYSTEM_STATE* state) {
   for (u32 i = 0; i < 3; ++i) {
     state->ioInputCards[i] = kNoCard;
     state->ioOutputCards[i] = kNoCard;
+  }
+  for (bool doubleSpeed : {false, true}) {
+    const PARTITION_GROUP_ROW* row = nullptr;
+    for (u32 i = 0; (row = GetPartitionGroupRow(doubleSpeed, i)) != nullptr; ++i) {
+      UNIT_RECORD record;
+      DefaultUnitRecord(row->id, doubleSpeed, &record);
+      for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit)
+        StoreUnitRecord(state, unit, record, row->id, doubleSpeed);
+    }
   }
 }
 

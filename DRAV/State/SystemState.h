@@ -1,9 +1,7 @@
 #pragma once
-// The saved power-up state (stored in System.cfg, little-endian, 32,716 bytes).
-//
-// This version keeps the record in memory with its defaults; reading and writing
-// System.cfg and the default unit records per partition group come with the power-up
-// restore. The unit records are kept as raw 640-byte slots until then.
+// The saved power-up state (stored in System.cfg, little-endian, 32,716 bytes). The unit
+// records are kept as raw 640-byte slots (DRAV/Unit/UnitStateSlots.h reads and writes
+// them).
 #include "DRAV/interface/UnitRequests.h"
 #include "platform/os/Types.h"
 
@@ -41,7 +39,8 @@ static_assert(offsetof(SYSTEM_STATE, normalGroup) == 32648);
 static_assert(offsetof(SYSTEM_STATE, ioUnitCount) == 32672);
 static_assert(offsetof(SYSTEM_STATE, flywheelCompensation) == 32708);
 
-// Word clock 1, normal speed, no mute, groups 1 and 65, no I/O cards (identifier 259).
+// Word clock 1, normal speed, no mute, groups 1 and 65, no I/O cards (identifier 259),
+// and every unit record slot holding its group's default record.
 void SetSystemStateDefaults(SYSTEM_STATE* state);
 
 // The input or output request of a default unit record: card 0, channel i.

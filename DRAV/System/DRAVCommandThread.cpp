@@ -66,10 +66,10 @@ void cDRAV::mCommandThread() {
           mExecuteCommand(reinterpret_cast<cCommand*>(value));
           break;
         case kMsgStateSave:
-          // Saving to System.cfg comes with the power-up state; the record stays in memory.
+          mSaveSystemState();
           break;
         case kMsgPowerupRestore:
-          mPowerupRestore(reinterpret_cast<void*>(value));
+          mPowerupRestore(reinterpret_cast<void*>(value), true);
           mSystemStateReady = 1;
           break;
         case kMsgExit:
@@ -99,5 +99,7 @@ void cDRAV::mDrainCommandRing() {
   while (mCommandThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags, 0)) {
     if (id == kMsgCommand) CompleteCommand(reinterpret_cast<cCommand*>(value), ERRVAL_DRAV_UNAVAILABLE);
     if (id == kMsgPowerupRestore && value != 0) SetCorvathEvent(reinterpret_cast<void*>(value));
+    // A change stored just before the end is still saved.
+    if (id == kMsgStateSave) mSaveSystemState();
   }
 }

@@ -115,7 +115,8 @@ ERRVAL cDRAV::AddReverbCard(iFennocStandard* card) {
   }
   for (u32 i = 0; i < count; ++i) {
     cDSPunit* unit = new (std::nothrow) cDSPunit(this, i, &mConfiguration.unit[i], card,
-                                                 kBaseAddressNormal[i], kBaseAddressDouble[i]);
+                                                 kBaseAddressNormal[i], kBaseAddressDouble[i],
+                                                 mAutomation.GetPartitionInterface());
     if (unit == nullptr) return ERRVAL_NO_MEMORY;
     mUnits.ListInsertLast(unit);
   }

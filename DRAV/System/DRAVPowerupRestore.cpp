@@ -1,7 +1,6 @@
-// The power-up restore (command thread): brings the word clock, the speed, the system
-// mute and every card's partitioning back from the saved system state. It also runs when
-// the double speed changes. Reading and writing System.cfg come with the saved state's
-// file; until then the restore works from the state kept in memory.
+// The power-up restore (command thread): reads System.cfg and brings the word clock, the
+// speed, the system mute, every card's partitioning and the automation settings back from
+// it. It also runs when the double speed changes, then from the state in memory.
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/Unit/cDSPunit.h"
@@ -31,9 +30,19 @@ void cDRAV::mRequestMuteOnUnits(u32 reasons, bool set) {
     unit->RequestMute(reasons, set);
 }
 
-ERRVAL cDRAV::mPowerupRestore(void* event) {
+// Step 2: System.cfg into the record; a missing or damaged file is replaced by defaults
+// for the cards present. What the cards cannot serve is corrected and saved.
+void cDRAV::mReadSavedState() {
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+  if (mPresets.RestoreSystemConfig(&mSystemState) == 0 && CheckStoredCards(&mSystemState))
+    mPresets.WriteSystemConfig(&mSystemState);
+  ReleaseCorvathMutex(mSystemStateMutex);
+}
+
+ERRVAL cDRAV::mPowerupRestore(void* event, bool fromFile) {
   const u32 start = OsTickCount();
   ERRVAL result = 0;
+  if (fromFile) mReadSavedState();
   mCheckStoredGroups();
   const u8 mute = mSystemState.systemMute;
   const u32 source = mSystemState.wordclockSource;
@@ -51,6 +60,8 @@ ERRVAL cDRAV::mPowerupRestore(void* event) {
     mRequestMuteOnUnits(MUTE_CLOCK, true);
     result = mIOmanager.RequestWordclockSource(source, doubleSpeed ? 1 : 0);
     if (result != 0) {
+      // No clock change will come to release the clock mute.
+      mRequestMuteOnUnits(MUTE_CLOCK, false);
       ErrorMessage(result, "Requesting new wordclock source\n");
     } else {
       mClockChangePending = 1;
@@ -69,15 +80,21 @@ ERRVAL cDRAV::mPowerupRestore(void* event) {
       unit->RequestRestore(doubleSpeed, group, false);
       unit->WaitForRestoreDone(CORVATH_INFINITE);
     }
+    BroadcastRestore(false);
     mSystemDatabase.SetSystemMute(mute != 0);
     BroadcastValue(RESPONSE_SYSTEM_MUTE, mute);
-    mSystemDatabase.SetAutomationFlywheelCompensation(
-        static_cast<s32>(mSystemState.flywheelCompensation));
-    mSystemDatabase.SetAutomationSafeMode(mSystemState.safeMode != 0);
+    WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+    const s32 flywheel = static_cast<s32>(mSystemState.flywheelCompensation);
+    const bool safe = mSystemState.safeMode != 0;
+    ReleaseCorvathMutex(mSystemStateMutex);
+    mSystemDatabase.SetAutomationFlywheelCompensation(flywheel);
+    mSystemDatabase.SetAutomationSafeMode(safe);
+    mAutomation.TakeStoredSettings(flywheel, safe);
     LogText("****SYSTEM RESTORE COMPLETE (%d ms)***\n\n", OsTickCount() - start);
+  } else {
+    // A restore that ended early has ended too: user interfaces stop showing it.
+    BroadcastRestore(false);
   }
-  // A restore that ended early has ended too: user interfaces stop showing it.
-  BroadcastRestore(false);
   if (event != nullptr) SetCorvathEvent(event);
   return result;
 }

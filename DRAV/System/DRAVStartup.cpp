@@ -120,10 +120,12 @@ ERRVAL cDRAV::mLoadObjects() {
   SignalAllLeds(3);
   ERRVAL result = mAlgorithms.LoadAlgorithms();
   if (result == 0) {
+    mSystemDatabase.SetAlgorithmTable(mAlgorithms.GetAlgorithmTable(),
+                                      mAlgorithms.GetAlgorithmCount());
     SignalAllLeds(4);
     result = mPresets.Startup(mWriteableDrive, mSystemDrive, this);
   }
-  if (result == 0) result = mAutomation.LoadLibrary();
+  if (result == 0) result = mAutomation.LoadLibrary(mSystemDrive, mWriteableDrive);
   if (result != 0) ErrorMessage(result, "Loading objects");
   return result;
 }

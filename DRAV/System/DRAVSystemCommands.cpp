@@ -1,6 +1,7 @@
 // System commands (target 0), run on the command thread.
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/UnitRecord.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/Errval.h"
@@ -24,7 +25,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       return 0;
     case CMD_ALGORITHM_INFO: {
       auto* info = static_cast<cAlgorithmInfoCommand*>(command);
-      info->description = const_cast<ALG_INIT_STRUCT*>(mAlgorithms.FindAlgorithm(info->algorithmId));
+      info->description = mAlgorithms.FindAlgorithm(info->algorithmId);
       return info->description != nullptr ? 0 : ERRVAL_NOT_FOUND;
     }
     case CMD_GET_BANK_DATA: {
@@ -91,11 +92,9 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       return 0;
     }
     case CMD_GET_STORED_INPUTS:
-      DefaultUnitRequest(static_cast<cGetStoredInputsCommand*>(command)->request);
-      return 0;
+      return mAnswerStoredRequest(static_cast<cGetStoredInputsCommand*>(command), &UNIT_RECORD::inputs);
     case CMD_GET_STORED_OUTPUTS:
-      DefaultUnitRequest(static_cast<cGetStoredOutputsCommand*>(command)->request);
-      return 0;
+      return mAnswerStoredRequest(static_cast<cGetStoredOutputsCommand*>(command), &UNIT_RECORD::outputs);
     default:
       return ERRVAL_UNKNOWN_COMMAND;
   }
@@ -108,17 +107,20 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
     const ERRVAL result = mIOmanager.RequestWordclockSource(clock->source, clock->doubleSpeed);
     if (result == 0) {
       mClockChangePending = 1;
-      mSystemState.wordclockSource = clock->source;
-      mSystemState.doubleSpeed = clock->doubleSpeed;
+      mSetStoredWordclock(clock->source, clock->doubleSpeed);
       if (active) mSystemDatabase.SetCurrentSessionDirty(true);
     }
     return result;
   }
   if (active) return ERRVAL_AUTOMATION_ACTIVE;
+  // The restore runs at the new speed from the record in memory (saved once ready).
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
   mSystemState.wordclockSource = clock->source;
   mSystemState.doubleSpeed = clock->doubleSpeed;
+  if (IsSystemStateReady()) mPresets.WriteSystemConfig(&mSystemState);
+  ReleaseCorvathMutex(mSystemStateMutex);
   // The restore's own result is the answer, not 0 regardless.
-  return mPowerupRestore(nullptr);
+  return mPowerupRestore(nullptr, false);
 }
 
 ERRVAL cDRAV::mSetSystemMute(u8 mute) {
@@ -126,7 +128,7 @@ ERRVAL cDRAV::mSetSystemMute(u8 mute) {
   mRequestMuteOnUnits(MUTE_SYSTEM, mute != 0);
   mSystemDatabase.SetSystemMute(mute != 0);
   BroadcastValue(RESPONSE_SYSTEM_MUTE, mute);
-  if (mSystemStateReady.load() != 0) mSystemState.systemMute = mute;
+  mSetStoredSystemMute(mute);
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "DRAV/Mixer/cGainTable.h"
 #include "DRAV/Parameter/iParameterSystem.h"
 #include "DRAV/Presets/cPresetLibrary.h"
+#include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "DRAV/State/SystemState.h"
 #include "DRAV/System/cDRAVioSink.h"
 #include "DRAV/System/cSineTable.h"
@@ -30,10 +31,12 @@
 #include <atomic>
 
 class cDSPunit;
+struct UNIT_RECORD;
 
 class cDRAV final : public iDRAVcommandInterface,
                     public iParameterSystem,
-                    private iCommandRouteContext {
+                    private iCommandRouteContext,
+                    private iPresetLibraryOwner {
  public:
   static constexpr u32 kMaxUnits = 3;
   static constexpr u32 kDriveLength = 16;
@@ -66,7 +69,7 @@ class cDRAV final : public iDRAVcommandInterface,
   virtual void BroadcastDSPfault(u32 unit, u32 z80, u32 chip, ERRVAL code, const char* text);
   virtual void BroadcastRestore(bool started);
   virtual void BroadcastJitter(bool jitter);
-  virtual void SignalAllLeds(u8 state);
+  void SignalAllLeds(u8 state) override;
 
   // --- iParameterSystem: tags, tables, speed and rate for parameters ---
   u32 CreateParameterTag() override { return CreateTag(); }
@@ -153,7 +156,21 @@ class cDRAV final : public iDRAVcommandInterface,
   void mCommandThread();
   void mExecuteCommand(cCommand* command);
   // Power-up restore (DRAVPowerupRestore.cpp).
-  ERRVAL mPowerupRestore(void* event);
+  // fromFile at power-up: System.cfg is read first (a double-speed change restores from
+  // the record in memory).
+  ERRVAL mPowerupRestore(void* event, bool fromFile);
+  void mReadSavedState();
+  // The saved state (DRAVSavedState.cpp): setters that store a changed value and write
+  // System.cfg once the state is ready, and the write itself (message 1).
+  void mSetStoredWordclock(u32 source, u8 doubleSpeed);
+  void mSetStoredSystemMute(u8 mute);
+  void mSaveSystemState();
+  ERRVAL mLoadStoredRecord(u32 unit, PARTITION_GROUP group, bool doubleSpeed,
+                           UNIT_RECORD* record);
+  // Commands 16 and 17: the stored inputs or outputs of the command's unit, group and
+  // speed; 6 for a unit of 3 or more or no buffer.
+  template <class Command, class Request>
+  ERRVAL mAnswerStoredRequest(Command* command, Request UNIT_RECORD::*field);
   void mCheckStoredGroups();
   void mRequestMuteOnUnits(u32 reasons, bool set);
   void mDrainCommandRing();
@@ -177,6 +194,17 @@ class cDRAV final : public iDRAVcommandInterface,
   iCommandUnit* RouteFindUnit(u32 unit) override;
   ERRVAL RouteSystemCommand(cCommand* command) override { return mSystemCommand(command); }
   void RouteAutomationCommand(cCommand* command) override { mAutomation.ProcessCommand(command); }
+
+  // iPresetLibraryOwner (DRAVPresetOwner.cpp)
+  void SetBootPartition(char drive) override { mSystemDatabase.SetBootPartition(drive); }
+  void SetCurrentSessionDirty(bool dirty) override { mSystemDatabase.SetCurrentSessionDirty(dirty); }
+  u32 GetAlgorithmFamily(u32 algorithmId) override { return mAlgorithms.GetAlgorithmFamily(algorithmId); }
+  ERRVAL ConvertProgramObject(cCorvathFileStruct* source, cCorvathFileStruct* destination) override;
+  ERRVAL CheckProgramReference(u32 bank, u32 program) override;
+  ERRVAL CheckBankReference(u32 bank) override;
+  ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
+  bool CheckStoredCards(SYSTEM_STATE* state) override;
+  void DefaultSystemState(SYSTEM_STATE* state) override;
 
   void mDeleteUnits();
   cDSPunit* mFirstUnit() const;

@@ -2,6 +2,17 @@
 
 #include <cstring>
 
+namespace {
+// The group rows keep bit c for channel c (as the machine descriptors do); the database
+// record's readers take bit 7 - c for channel c.
+constexpr u8 ChannelBitsForReaders(u8 mask) {
+  u8 reversed = 0;
+  for (u32 channel = 0; channel < 8; ++channel)
+    if ((mask & (1u << channel)) != 0) reversed |= static_cast<u8>(0x80u >> channel);
+  return reversed;
+}
+}  // namespace
+
 DatabasePartitionGroup MakeDatabasePartitionGroup(const PARTITION_GROUP_ROW& row) {
   DatabasePartitionGroup group{};
   group.id = row.id;
@@ -14,8 +25,8 @@ DatabasePartitionGroup MakeDatabasePartitionGroup(const PARTITION_GROUP_ROW& row
   std::memcpy(group.name, row.name, sizeof group.name);
   std::memcpy(group.description, row.description, sizeof group.description);
   std::memcpy(group.information.text, row.information, sizeof group.information.text);
-  group.firstMask = row.firstMask;
-  group.secondMask = row.secondMask;
+  group.firstMask = ChannelBitsForReaders(row.firstMask);
+  group.secondMask = ChannelBitsForReaders(row.secondMask);
   group.available = 1;
   return group;
 }

@@ -3,5 +3,6 @@
 #include "DRAV/Database/DatabaseRecords.h"
 #include "DRAV/Unit/PartitionGroups.h"
 
-// The row's id, machine count and types, texts and masks; every group is available.
+// The row's id, machine count and types, texts and channel masks (bit 7 - c set when the
+// group uses channel c); every group is available.
 DatabasePartitionGroup MakeDatabasePartitionGroup(const PARTITION_GROUP_ROW& row);

@@ -59,10 +59,6 @@ ERRVAL LoadUnitRecord(SYSTEM_STATE* state, u32 unit, UNIT_RECORD* record, PARTIT
                       bool doubleSpeed) {
   const u8* slot = FindUnitRecordSlot(state, unit, group, doubleSpeed);
   if (slot == nullptr) return ERRVAL_NOT_FOUND;
-  if (std::all_of(slot, slot + sizeof *record, [](u8 byte) { return byte == 0; })) {
-    DefaultUnitRecord(group, doubleSpeed, record);
-  } else {
-    std::memcpy(record, slot, sizeof *record);
-  }
+  std::memcpy(record, slot, sizeof *record);
   return 0;
 }

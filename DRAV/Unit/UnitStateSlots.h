@@ -18,7 +18,7 @@ u8* FindUnitRecordSlot(SYSTEM_STATE* state, u32 unit, PARTITION_GROUP group, boo
 // Copies the record into its slot; 5 when there is no such slot.
 ERRVAL StoreUnitRecord(SYSTEM_STATE* state, u32 unit, const UNIT_RECORD& record,
                        PARTITION_GROUP group, bool doubleSpeed);
-// Copies the slot out. A slot never written (all zero) gives the group's default record.
-// 5 when there is no such slot (the record is left unchanged).
+// Copies the slot out (a fresh state holds every group's default record). 5 when there is
+// no such slot (the record is left unchanged).
 ERRVAL LoadUnitRecord(SYSTEM_STATE* state, u32 unit, UNIT_RECORD* record, PARTITION_GROUP group,
                       bool doubleSpeed);

@@ -174,15 +174,29 @@ void cDSPunit::mUnitThread() {
       mDrainRing();
       return;
     }
+    if (!mRestoring.load()) mReleaseHeldCommands();
   }
 }
 
 void cDSPunit::mRunPartitionCommand(cCommand* command) {
+  // Behind held commands a command waits too, so they all go on in arrival order.
+  if (mRestoring.load() || !mHeldCommands.empty()) {
+    mHeldCommands.push_back(command);
+    return;
+  }
   if (auto result = mPartitions.RouteByTag(command)) CompleteCommand(command, *result);
 }
 
-// Completes the commands still queued when the thread ends.
+void cDSPunit::mReleaseHeldCommands() {
+  std::vector<cCommand*> held;
+  held.swap(mHeldCommands);
+  for (cCommand* command : held)
+    if (auto result = mPartitions.RouteByTag(command)) CompleteCommand(command, *result);
+}
+
+// Completes the commands still queued or held when the thread ends.
 void cDSPunit::mDrainRing() {
+  mReleaseHeldCommands();
   u16 id = 0;
   std::uintptr_t value = 0;
   u32 flags = 0;
@@ -190,5 +204,6 @@ void cDSPunit::mDrainRing() {
     cCommand* command = reinterpret_cast<cCommand*>(value);
     if (id == kMsgUnitCommand) CompleteCommand(command, ERRVAL_UNKNOWN_TARGET);
     if (id == kMsgPartitionCommand) mRunPartitionCommand(command);
+    mReleaseHeldCommands();
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/os/Types.h"
 
 #include <atomic>
+#include <vector>
 
 class cDRAV;
 class cCommand;
@@ -104,6 +105,9 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   };
   // Set on the unit thread when its exit message could not be queued.
   static constexpr u32 kFlagExit = 1;
+  // Set on the unit thread when a partitioning has restored its machines: the partition
+  // commands held meanwhile go on.
+  static constexpr u32 kFlagReleaseHeld = 2;
   enum BACKGROUND_JOB : u32 { kJobNone = 0, kJobPartition = 1, kJobRestore = 2, kJobSave = 3 };
 
   // Unit thread (cDSPunit.cpp).
@@ -112,6 +116,7 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   ERRVAL mInitialiseCard();
   void mRunUnitCommand(cCommand* command);
   void mRunPartitionCommand(cCommand* command);
+  void mReleaseHeldCommands();
   void mDrainRing();
   void mSendLed();
 
@@ -130,6 +135,7 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   BACKGROUND_JOB mTakeJob(const PARTITION_GROUP_ROW** group, u32* tag, u8* automation,
                           u8* doubleSpeed, PARTITION_GROUP* restoreGroup);
   ERRVAL mPartition(const PARTITION_GROUP_ROW* group, u32 tag, bool automation);
+  ERRVAL mPartitionAndRestore(const PARTITION_GROUP_ROW* group, u32 tag, bool automation);
   ERRVAL mStartPartitions(const PARTITION_GROUP_ROW* group,
                           iUnitPartition* started[MAX_PARTITIONS_PER_UNIT]);
   void mDeletePartitions();
@@ -198,6 +204,12 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   std::atomic<PARTITION_GROUP> mGroupId{PARTITION_GROUP_NONE};
   std::atomic<u32> mMachineCount{0};
 
+  // Set by the background thread from the start of a partitioning until its machines are
+  // restored. Partition commands that reach the unit thread meanwhile are held, so that a
+  // restore never overwrites what a user interface sent once it was told the machines exist.
+  std::atomic<bool> mRestoring{false};
+  // Unit thread only: the held partition commands, in arrival order.
+  std::vector<cCommand*> mHeldCommands;
   // Unit thread only: the last applied selections.
   UNIT_INPUT_REQUEST mInputRequest = {};
   UNIT_OUTPUT_REQUEST mOutputRequest = {};

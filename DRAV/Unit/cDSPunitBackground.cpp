@@ -95,8 +95,19 @@ void cDSPunit::mDeletePartitions() {
 }
 
 // Partitions the card into the group's machines; automation: the partitions are restored
-// for automation. A failure leaves the unit unpartitioned and tells the user interfaces.
+// for automation. Partition commands that reach the unit meanwhile are held until the
+// machines are restored. A failure leaves the unit unpartitioned and tells the user
+// interfaces.
 ERRVAL cDSPunit::mPartition(const PARTITION_GROUP_ROW* group, u32 tag, bool automation) {
+  mRestoring = true;
+  const ERRVAL result = mPartitionAndRestore(group, tag, automation);
+  mRestoring = false;
+  mUnitThreadBlock.SetCorvathThreadFlags(kFlagReleaseHeld);
+  return result;
+}
+
+ERRVAL cDSPunit::mPartitionAndRestore(const PARTITION_GROUP_ROW* group, u32 tag,
+                                      bool automation) {
   mCurrentGroup = nullptr;
   mPartitions.ForEach([](iUnitPartition& partition, u32) { partition.PostExitMute(); });
   if (mPartitions.Count() != 0) OsSleep(kExitMuteMs);

@@ -24,7 +24,7 @@ u8 cDSPunit::PeriodicPass(IO_STATUS_BLOCK* status, u8 releaseClockMute) {
   if (releaseClockMute == kReleaseClockMute) mMixer.RequestMute(MUTE_CLOCK, kAllMixerChannels, false);
   mMixer.RunPeriodicPass(status->aes);
   // Only a run of consecutive failures is reported; any success ends the run.
-  if (mPeriodicErrors >= kErrorsLogged) ErrorMessage(0, "Getting periodic data for Unit %d", mIndex);
+  if (mPeriodicErrors >= kErrorsLogged) ErrorMessage(ERRVAL_OK, "Getting periodic data for Unit %d", mIndex);
   mPeriodicErrors = 0;
   return releaseClockMute;
 }

@@ -37,8 +37,10 @@ class iDRAVsystemDatabase {
   virtual u32 InputCardCount(u32 unit) = 0;  // the unit's input choices
   virtual u32 InputCardCount() = 0;          // the input cards of the backplane
   virtual u32 OutputCardCount() = 0;
-  virtual const char* InputCardName(u32 unit, u32 index) = 0;
-  virtual const char* InputCardName(u32 index) = 0;
+  // Text getters copy under the database mutex into the caller's buffer (size bytes, always
+  // terminated): 0, or ERRVAL_NOT_FOUND with an empty text when there is none.
+  virtual ERRVAL InputCardName(u32 unit, u32 index, char* text, u32 size) = 0;
+  virtual ERRVAL InputCardName(u32 index, char* text, u32 size) = 0;
   virtual IO_CARD_IDENTIFIER InputCardID(u32 unit, u32 index) = 0;
   virtual IO_CARD_IDENTIFIER InputCardID(u32 index) = 0;
 
@@ -57,7 +59,8 @@ class iDRAVsystemDatabase {
   virtual u8 CurrentAESValid(u32 input) = 0;
 
   // Partition group `index` of the speed's table: -1 for an index at or beyond the table's
-  // size (10 normal, 7 double), else fills every output that is given and returns 0.
+  // size (10 normal, 7 double), else fills every output that is given and returns 0. The
+  // two channel masks (inputs, outputs) have bit 7 - c set when the group uses channel c.
   virtual ERRVAL PartitionGroupInfo(bool doubleSpeed, u32 index, PARTITION_GROUP* id,
                                     u32* machineCount, char* name, u32 nameSize,
                                     char* description, u32 descriptionSize,
@@ -86,14 +89,16 @@ class iDRAVsystemDatabase {
   // count; then the mapped parameter index and 0.
   virtual ERRVAL ConvertAlgorithmParameterID(u32 unit, u32 partition, PARAMETER_TYPE type,
                                              u32 number, u32* id) = 0;
-  virtual const char* CurrentAlgorithmName(u32 unit, u32 partition) = 0;
+  virtual ERRVAL CurrentAlgorithmName(u32 unit, u32 partition, char* text, u32 size) = 0;
   virtual const char* CurrentAlgorithmParameterName(u32 unit, u32 partition, u32 index) = 0;
   virtual s32 CurrentAlgorithmID(u32 unit, u32 partition) = 0;
   virtual u32 CurrentAlgorithmVersion(u32 unit, u32 partition) = 0;
 
   // The partition's input and output shells.
-  virtual const char* CurrentInputParameterName(u32 unit, u32 partition, u32 index) = 0;
-  virtual const char* CurrentOutputParameterName(u32 unit, u32 partition, u32 index) = 0;
+  virtual ERRVAL CurrentInputParameterName(u32 unit, u32 partition, u32 index, char* text,
+                                           u32 size) = 0;
+  virtual ERRVAL CurrentOutputParameterName(u32 unit, u32 partition, u32 index, char* text,
+                                            u32 size) = 0;
   virtual u32 GetInputParameterID(u32 unit, u32 partition, u32 index) = 0;
   virtual u32 GetOutputParameterID(u32 unit, u32 partition, u32 index) = 0;
 

@@ -1,5 +1,6 @@
 #include "foundation/CorvathLog.h"
 
+#include "foundation/Errval.h"
 #include "foundation/tests/LogCapture.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ TEST(RingLog, FreshFileHasTheHeaderAndAZeroedRing) {
 TEST(RingLog, ErrorMessageCarriesTheCodeNameAndTheUptime) {
   LogCapture log;
   LogCapture::SetTick(1000 + 5000);
-  ErrorMessage(0, "x");
-  ErrorMessage(25, "wait %d", 7);
+  ErrorMessage(ERRVAL_OK, "x");
+  ErrorMessage(ERRVAL_TIMED_OUT, "wait %d", 7);
   LogCapture::SetTick(1000 + 3723000);
   LogTimesnap();
   const std::string logged = log.Logged();
@@ -47,7 +48,7 @@ TEST(RingLog, LinesAreCutAt255Characters) {
   LogText("%s", longText.c_str());
   EXPECT_EQ(log.Logged(), std::string(255, 'q'));
   const u32 before = log.Position();
-  ErrorMessage(412, "%s", longText.c_str());
+  ErrorMessage(ERRVAL_LIST_GROWING, "%s", longText.c_str());
   EXPECT_EQ(log.Position() - before, 255u);
 }
 
@@ -121,7 +122,7 @@ TEST(RingLog, ClosedLogAndMissingCallbackDoNothing) {
   const u32 position = log.Position();
   CloseCorvathErrorLog();
   LogText("dropped");
-  ErrorMessage(5, "dropped");
+  ErrorMessage(ERRVAL_NOT_FOUND, "dropped");
   EXPECT_EQ(log.Position(), position);
 
   SetCorvathPrintf(nullptr);

@@ -3,6 +3,9 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/fennapi/cZ80exEngine.h"
+#include "platform/os/DriveMap.h"
+
 namespace {
 std::mutex gFactoryLock;
 FennAPIFactory gFactory;
@@ -15,7 +18,11 @@ std::unique_ptr<cFennAPI> CreateFennAPI(FENN_PRINTF print, u32 cardCount) {
     factory = gFactory;
   }
   if (factory) return factory(print, cardCount);
-  return std::make_unique<cFennAPI>(print, cardCount);
+  FennSetup setup;
+  setup.cardCount = cardCount;
+  setup.z80Engine = MakeZ80exEngine;
+  setup.descriptionFile = OsGetPlatformRoot() + "/simcard.conf";
+  return std::make_unique<cFennAPI>(print, setup);
 }
 
 void SetFennAPIFactory(FennAPIFactory factory) {

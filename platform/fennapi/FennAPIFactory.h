@@ -8,7 +8,8 @@
 
 using FennAPIFactory = std::function<std::unique_ptr<cFennAPI>(FENN_PRINTF print, u32 cardCount)>;
 
-// Makes the card object for cardCount cards (the host's setting) with the installed factory.
+// Makes the card object for cardCount cards (the host's setting) with the installed factory;
+// the default one runs the Z80s on z80ex and describes the card by <platform root>/simcard.conf.
 std::unique_ptr<cFennAPI> CreateFennAPI(FENN_PRINTF print, u32 cardCount);
 // Installs a factory; an empty one restores the default (a plain simulated card).
 void SetFennAPIFactory(FennAPIFactory factory);

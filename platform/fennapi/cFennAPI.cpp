@@ -1,4 +1,5 @@
 #include "platform/fennapi/cFennAPI.h"
+#include "platform/fennapi/cFennAPIDescriber.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,10 +38,12 @@ class cFennAPI::cCall {
   cFennCard& Card() { return *mApi.mCards[static_cast<std::size_t>(mRecord.card)]; }
   FennCall& Record() { return mRecord; }
 
-  // Lets the card's running Z80s execute their share, logs the call and gives its result.
+  // After the call's own effect, lets the card's running Z80s execute their share and its
+  // serial links move one word per channel; then logs the call and gives its result.
   ERRVAL Finish(ERRVAL result) {
     if (mRecord.card >= 0 && CardPresent()) {
       for (u32 z = 0; z < FENN_Z80_COUNT; ++z) Card().Z80(z).Step(mApi.mSetup.z80InstructionsPerCall);
+      MoveSerialWords(Card(), mApi.mBackplane, mApi.mBackplane.Master() == mRecord.card);
     }
     mRecord.result = result;
     mApi.mLog.Append(std::move(mRecord));
@@ -64,10 +67,13 @@ cFennAPI::cFennAPI(FENN_PRINTF print, const FennSetup& setup)
     if (mPrint) mPrint("FennAPI: %u cards configured, %u supported\n", mSetup.cardCount, FENN_MAX_CARDS);
     mSetup.cardCount = FENN_MAX_CARDS;
   }
+  mMakeDescriber();
   for (u32 slot = 0; slot < FENN_BACKPLANE_SLOTS; ++slot) mBackplane.SetSlotId(slot, mSetup.slotIds[slot]);
+  mBackplane.SetJitterFree(mSetup.jitterFree);
   for (u32 card = 0; card < FENN_MAX_CARDS; ++card) {
     mCards[card] = std::make_unique<cFennCard>();
     mCards[card]->present = card < mSetup.cardCount;
+    mCards[card]->SetDpramBytes(mSetup.dpramBytes);
     if (!mSetup.z80Engine) continue;
     for (u32 z = 0; z < FENN_Z80_COUNT; ++z) {
       cFennZ80& z80 = mCards[card]->Z80(z);
@@ -93,15 +99,33 @@ ERRVAL cFennAPI::Init() {
     if (mPrint) mPrint("FennAPI: card initialisation failed (0x%X)\n", static_cast<u32>(error));
     return call.Finish(error);
   }
+  if (!mReadDescriptionFile()) return call.Finish(-1);
+  for (auto& card : mCards) {
+    for (u32 z = 0; z < FENN_Z80_COUNT; ++z) card->Z80(z).LoadStandardCode(true);
+  }
   mInitialised = true;
-  return call.Finish(0);
+  return call.Finish(mInitResult);
 }
 
 ERRVAL cFennAPI::DownloadCode(u32 card) {
   cCall call(*this, FennOp::DownloadCode, card, {});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   ++call.Card().codeDownloads;
+  for (u32 z = 0; z < FENN_Z80_COUNT; ++z) call.Card().Z80(z).LoadStandardCode(true);
   return call.Finish(0);
+}
+
+ERRVAL cFennAPI::mNeedStandardCode(cFennCard& card, u32 z80) const {
+  return card.Z80(z80).StandardCode() ? 0 : ERRVAL_FENNOC_COMMAND_TIMEOUT;
+}
+
+// A host access to Z80 memory goes through the standard code; one that reaches a chip whose
+// bus hangs never ends.
+ERRVAL cFennAPI::mNeedZ80Access(cFennCard& card, u32 z80, u32 address, u32 count) const {
+  if (ERRVAL e = mNeedStandardCode(card, z80)) return e;
+  const cFennZ80& unit = card.Z80(z80);
+  if (unit.HangsOnChipBus() && cFennZ80::TouchesChip(address, count)) return ERRVAL_FENNOC_COMMAND_TIMEOUT;
+  return 0;
 }
 
 void cFennAPI::Shutdown() {
@@ -268,6 +292,7 @@ ERRVAL cFennAPI::SendZ80Command(u32 card, u32 z80, u32 chip, const u8* message, 
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (z80 >= FENN_Z80_COUNT || chip >= 4 || message == nullptr) return call.Finish(ERRVAL_FENNOC_INVALID_PARAMETER);
   if (length == 0 || length > FENN_MAX_Z80_TRANSFER) return call.Finish(ERRVAL_FENNOC_Z80_FORMAT);
+  if (ERRVAL e = mNeedStandardCode(call.Card(), z80)) return call.Finish(e);
   call.Record().data.assign(message, message + length);
   call.Card().Z80(z80).RecordCommand(chip, message, length);
   return call.Finish(0);
@@ -291,6 +316,7 @@ ERRVAL cFennAPI::LoadChipProgram(u32 card, u32 z80, u32 chip, const void* progra
   cCall call(*this, FennOp::LoadChipProgram, card, {z80, chip, AsNumber(programSource)});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (z80 >= FENN_Z80_COUNT || chip >= 2 || programSource == nullptr) return call.Finish(ERRVAL_FENNOC_INVALID_PARAMETER);
+  if (ERRVAL e = mNeedStandardCode(call.Card(), z80)) return call.Finish(e);
   FennChipRecord& record = call.Card().Z80(z80).Chip(chip);
   record.program = programSource;
   ++record.programLoads;
@@ -302,6 +328,7 @@ ERRVAL cFennAPI::LoadExtensionKernel(u32 card, u32 z80, u32 chip, const void* ke
   cCall call(*this, FennOp::LoadExtensionKernel, card, {z80, chip, AsNumber(kernel)});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (z80 >= FENN_Z80_COUNT || chip >= 2 || kernel == nullptr) return call.Finish(ERRVAL_FENNOC_INVALID_PARAMETER);
+  if (ERRVAL e = mNeedStandardCode(call.Card(), z80)) return call.Finish(e);
   FennChipRecord& record = call.Card().Z80(z80).Chip(chip);
   record.kernel = kernel;
   ++record.kernelLoads;
@@ -312,6 +339,7 @@ ERRVAL cFennAPI::StopBackground(u32 card, u32 z80, u32 chip) {
   cCall call(*this, FennOp::StopBackground, card, {z80, chip});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (z80 >= FENN_Z80_COUNT || chip >= 2) return call.Finish(ERRVAL_FENNOC_INVALID_PARAMETER);
+  if (ERRVAL e = mNeedStandardCode(call.Card(), z80)) return call.Finish(e);
   call.Card().Z80(z80).Chip(chip).backgroundStopped = true;
   return call.Finish(0);
 }
@@ -330,6 +358,7 @@ ERRVAL cFennAPI::ReadZ80Memory(u32 card, u32 z80, u32 bank, u32 address, u32 cou
   cCall call(*this, FennOp::ReadZ80Memory, card, {z80, bank, address, count});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (ERRVAL e = CheckZ80Transfer(z80, bank, address, count, data)) return call.Finish(e);
+  if (ERRVAL e = mNeedZ80Access(call.Card(), z80, address, count)) return call.Finish(e);
   for (u32 i = 0; i < count; ++i) data[i] = call.Card().Z80(z80).ReadMemory(bank, static_cast<u16>(address + i));
   call.Record().data.assign(data, data + count);
   return call.Finish(0);
@@ -339,6 +368,7 @@ ERRVAL cFennAPI::WriteZ80Memory(u32 card, u32 z80, u32 bank, u32 address, u32 co
   cCall call(*this, FennOp::WriteZ80Memory, card, {z80, bank, address, count});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (ERRVAL e = CheckZ80Transfer(z80, bank, address, count, data)) return call.Finish(e);
+  if (ERRVAL e = mNeedZ80Access(call.Card(), z80, address, count)) return call.Finish(e);
   call.Record().data.assign(data, data + count);
   for (u32 i = 0; i < count; ++i) call.Card().Z80(z80).WriteMemory(bank, static_cast<u16>(address + i), data[i]);
   return call.Finish(0);
@@ -348,6 +378,7 @@ ERRVAL cFennAPI::StartZ80Program(u32 card, u32 z80, u32 startAddress, u32 reserv
   cCall call(*this, FennOp::StartZ80Program, card, {z80, startAddress, reserved1, reserved2, reserved3});
   if (ERRVAL e = call.Enter()) return call.Finish(e);
   if (z80 >= FENN_Z80_COUNT || startAddress > 0xFFFF) return call.Finish(ERRVAL_FENNOC_INVALID_PARAMETER);
+  if (ERRVAL e = mNeedStandardCode(call.Card(), z80)) return call.Finish(e);
   call.Card().Z80(z80).StartProgram(static_cast<u16>(startAddress));
   return call.Finish(0);
 }

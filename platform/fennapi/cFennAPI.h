@@ -6,9 +6,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fennapi/FennCallLog.h"
+#include "platform/fennapi/FennDescription.h"
 #include "platform/fennapi/cFennBackplane.h"
 #include "platform/fennapi/cFennCard.h"
 #include "platform/fennapi/cFennFaults.h"
@@ -25,6 +28,9 @@ struct FennSetup {
   u32 z80InstructionsPerCall = 1000;
   Z80EngineFactory z80Engine;  // empty: the Z80s execute nothing
   std::size_t callLogCapacity = 100000;
+  u32 dpramBytes = FENN_DPRAM_BYTES;  // 1024: the window shows a 1 KB DPRAM twice
+  bool jitterFree = false;            // the clock board's jitter-free input
+  std::string descriptionFile;        // read by Init (see FennDescription.h); empty: none
 };
 
 class cFennAPI : public iFennocStandard {
@@ -33,9 +39,13 @@ class cFennAPI : public iFennocStandard {
   cFennAPI(FENN_PRINTF print, u32 cardCount);
   cFennAPI(const cFennAPI&) = delete;
   cFennAPI& operator=(const cFennAPI&) = delete;
+  ~cFennAPI() override;
 
-  // Library life cycle: Init gives 0 (or -1 on failure); card calls before Init or after
-  // Shutdown give "Fennoc init error". DownloadCode puts the standard Z80 code on a card.
+  // Library life cycle: Init reads the description file (a bad line is printed and gives -1)
+  // and starts the standard Z80 code on every card; it gives 0 or the description's init
+  // result. Card calls before Init or after Shutdown give "Fennoc init error". DownloadCode
+  // puts the standard Z80 code on a card again (bank 0 selected). Z80 memory, commands, chip
+  // loads and programs need the standard code running: without it they give 0x10004.
   virtual ERRVAL Init();
   virtual ERRVAL DownloadCode(u32 card);
   virtual void Shutdown();
@@ -89,6 +99,18 @@ class cFennAPI : public iFennocStandard {
   bool WaitForBlockedCall(u32 gate, u32 timeoutMs) const;  // true once a call waits at the gate
   void ReleaseCalls(u32 gate);
 
+  // ---- Test API: the set-up and faults of the description file, one line or call each ----
+  bool Describe(std::string_view line);  // false (and the reason printed) for a bad line
+  void SetDpramBytes(u32 bytes);
+  void SetZ80Budget(u32 instructions);
+  void SetJitterFree(bool present);
+  void SetInitResult(ERRVAL result);
+  void StickBits(const FennPlace& place, u32 cell, u32 mask, bool high);
+  void AliasBit(const FennPlace& place, u32 bit);
+  void PlantZ80Fault(u32 card, u32 z80, FennZ80Fault fault);
+  void StopClocks(u32 card);
+  void SetLinkFault(u32 card, u32 device, u32 port, const FennLinkFault& fault);
+
   // ---- Test API: hardware set-up ------------------------------------------------------------
   void SetCardPresent(u32 card, bool present);
   void SetSlotId(u32 slot, u8 id);
@@ -112,6 +134,10 @@ class cFennAPI : public iFennocStandard {
   u8 Z80Byte(u32 card, u32 z80, u32 bank, u16 address) const;
   bool Z80InReset(u32 card, u32 z80) const;
   bool Z80Running(u32 card, u32 z80) const;
+  bool Z80StandardCode(u32 card, u32 z80) const;
+  u32 Z80Bank(u32 card, u32 z80) const;  // the bank the Z80's own view uses
+  u32 AdfWord(u32 card, u32 device, u32 location) const;
+  u32 DramWord(u32 card, u32 device, u32 word) const;
   u16 Z80StartAddress(u32 card, u32 z80) const;
   bool ChipsInReset(u32 card, u32 z80) const;
   std::vector<std::vector<u8>> Z80Commands(u32 card, u32 z80, u32 chip) const;
@@ -130,7 +156,14 @@ class cFennAPI : public iFennocStandard {
 
  private:
   class cCall;
+  class cDescriber;
+  friend class cDescriber;
 
+  void mMakeDescriber();
+  bool mDescribe(std::string_view line);
+  bool mReadDescriptionFile();
+  ERRVAL mNeedStandardCode(cFennCard& card, u32 z80) const;
+  ERRVAL mNeedZ80Access(cFennCard& card, u32 z80, u32 address, u32 count) const;
   cFennCard& mCardAt(u32 card);  // test API: throws std::out_of_range for a bad index
   const cFennCard& mCardAt(u32 card) const;
 
@@ -144,4 +177,7 @@ class cFennAPI : public iFennocStandard {
   std::array<std::unique_ptr<cFennCard>, FENN_MAX_CARDS> mCards;
   cFennCallLog mLog;
   cFennFaults mFaults;
+  ERRVAL mInitResult = 0;
+  bool mDescriptionRead = false;
+  std::unique_ptr<cDescriber> mDescriber;
 };

@@ -43,6 +43,8 @@ void cFennAPI::RemoveFault(u32 id) {
 void cFennAPI::ClearFaults() {
   std::lock_guard guard(mLock);
   mFaults.Clear();
+  for (auto& card : mCards) card->ClearFaults();
+  mBackplane.Faults().Clear();
   mGateChanged.notify_all();
 }
 
@@ -145,7 +147,7 @@ u32 cFennAPI::HostStatus(u32 card) const { return CardWord(card, FENN_HOST_STATU
 u8 cFennAPI::Z80Byte(u32 card, u32 z80, u32 bank, u16 address) const {
   std::lock_guard guard(mLock);
   Require(z80 < FENN_Z80_COUNT && bank < FENN_Z80_BANKS, "Z80 or bank");
-  return mCardAt(card).Z80(z80).ReadMemory(bank, address);
+  return mCardAt(card).Z80(z80).PeekMemory(bank, address);
 }
 
 bool cFennAPI::Z80InReset(u32 card, u32 z80) const {
@@ -158,6 +160,30 @@ bool cFennAPI::Z80Running(u32 card, u32 z80) const {
   std::lock_guard guard(mLock);
   Require(z80 < FENN_Z80_COUNT, "Z80");
   return mCardAt(card).Z80(z80).Running();
+}
+
+bool cFennAPI::Z80StandardCode(u32 card, u32 z80) const {
+  std::lock_guard guard(mLock);
+  Require(z80 < FENN_Z80_COUNT, "Z80");
+  return mCardAt(card).Z80(z80).StandardCode();
+}
+
+u32 cFennAPI::Z80Bank(u32 card, u32 z80) const {
+  std::lock_guard guard(mLock);
+  Require(z80 < FENN_Z80_COUNT, "Z80");
+  return mCardAt(card).Z80(z80).Bank();
+}
+
+u32 cFennAPI::AdfWord(u32 card, u32 device, u32 location) const {
+  std::lock_guard guard(mLock);
+  Require(device < 2 * FENN_Z80_COUNT && location < FENN_CHIP_ADF_LOCATIONS, "chip device or ADF location");
+  return mCardAt(card).Z80(device / 2).ChipDevice(device % 2).AdfWord(location);
+}
+
+u32 cFennAPI::DramWord(u32 card, u32 device, u32 word) const {
+  std::lock_guard guard(mLock);
+  Require(device < 2 * FENN_Z80_COUNT && word < FENN_CHIP_DRAM_WORDS, "chip device or DRAM word");
+  return mCardAt(card).Z80(device / 2).ChipDevice(device % 2).DramWord(word);
 }
 
 u16 cFennAPI::Z80StartAddress(u32 card, u32 z80) const {

@@ -58,7 +58,10 @@ u32 cFennCard::ReadWord(u32 space, u32 address) const {
     const cCmixBlock& block = mCmix[unit];
     return dataPort ? block.Register(block.SelectedRegister()) : block.SelectedRegister();
   }
-  if (mInCmixRam(space, address, unit, offset)) return mCmix[unit].Word(offset);
+  if (mInCmixRam(space, address, unit, offset)) {
+    const u32 word = mCmix[unit].Word(offset);
+    return (word & 0x800000) ? (word | 0xFF000000u) : word;
+  }
   auto it = mSpaces[space].find(address);
   return it == mSpaces[space].end() ? 0 : it->second;
 }
@@ -110,4 +113,23 @@ void cFennCard::FillPeriodic(u8* out, const cFennBackplane& backplane) {
   }
   for (u32 i = 0; i < 4; ++i) record[FENN_PD_WORDCLOCK + i] = static_cast<u8>(wordclockPeriod >> (8 * i));
   std::copy(record.begin(), record.end(), out);
+}
+
+const FennLinkFault* cFennCard::LinkFault(u32 device, u32 port) const {
+  auto it = mLinkFaults.find({device, port});
+  return it == mLinkFaults.end() ? nullptr : &it->second;
+}
+
+void cFennCard::SetDpramBytes(u32 bytes) {
+  for (auto& z80 : mZ80) z80->SetDpramBytes(bytes);
+}
+
+void cFennCard::ClearFaults() {
+  deadClock = false;
+  mLinkFaults.clear();
+  for (auto& z80 : mZ80) z80->ClearFaults();
+  for (auto& block : mCmix) {
+    block.MemoryFaults().Clear();
+    block.RegisterFaults().Clear();
+  }
 }

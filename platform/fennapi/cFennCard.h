@@ -7,7 +7,8 @@
 //   spaces 0 and 1, 0x9D0000 + 0x1000 z + 0x000..0x7FF: Z80 z's dual-port RAM window (bytes)
 //   space 1, address 1: the 56k's host-status word
 //   space 0, 0x9D2000 + 0x1000 b (+1): CMIX block b's address port (data port)
-//   space 0, 0x83C000 - 0x2000 b + 0x000..0x3FF: CMIX block b's memory
+//   space 0, 0x83C000 - 0x2000 b + 0x000..0x3FF: CMIX block b's memory (reads sign-extend the
+//   24-bit word)
 // Space 2 words 15 and 16 onward hold the backplane poll list that the periodic data reports.
 #include <array>
 #include <deque>
@@ -16,6 +17,7 @@
 
 #include "platform/fennapi/cCmixBlock.h"
 #include "platform/fennapi/cFennBackplane.h"
+#include "platform/fennapi/cFennWiring.h"
 #include "platform/fennapi/cFennZ80.h"
 
 using FennPeriodicRecord = std::array<u8, FENN_PERIODIC_BYTES>;
@@ -34,6 +36,13 @@ class cFennCard {
   u32 bootDiagnosticsRuns = 0;
   u32 codeDownloads = 0;
   u32 wordclockPeriod = 833;  // 40 MHz / 833 = 48019 Hz
+  bool deadClock = false;     // planted: no serial word moves
+
+  // Planted faults of the words a device port sends (devices as cFennWiring numbers them).
+  const FennLinkFault* LinkFault(u32 device, u32 port) const;
+  void SetLinkFault(u32 device, u32 port, const FennLinkFault& fault) { mLinkFaults[{device, port}] = fault; }
+  void SetDpramBytes(u32 bytes);
+  void ClearFaults();
 
   u32 ReadWord(u32 space, u32 address) const;
   void WriteWord(u32 space, u32 address, u32 value);
@@ -67,6 +76,7 @@ class cFennCard {
   std::array<cCmixBlock, FENN_CMIX_BLOCKS> mCmix;
   double mCoefficients[FENN_MIXER_HALVES][FENN_MIXER_INPUTS][FENN_MIXER_OUTPUTS] = {};
   std::array<u32, kChannels> mMuteReasons{};
+  std::map<std::pair<u32, u32>, FennLinkFault> mLinkFaults;
   FennPeriodicRecord mPeriodic{};
   std::deque<FennPeriodicRecord> mPeriodicQueue;
 };

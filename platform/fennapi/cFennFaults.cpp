@@ -18,9 +18,10 @@ ERRVAL cFennFaults::Consult(FennOp op, s64 card) {
   for (auto& [id, rule] : mRules) {
     if (!Matches(op, card, rule.fault.op, rule.fault.card)) continue;
     ++rule.seen;
+    if (rule.seen <= rule.fault.skip) continue;
     bool fires = false;
     switch (rule.fault.mode) {
-      case FennFaultMode::OnNthCall: fires = rule.seen == rule.fault.count; break;
+      case FennFaultMode::OnNthCall: fires = rule.seen - rule.fault.skip == rule.fault.count; break;
       case FennFaultMode::Always: fires = true; break;
       case FennFaultMode::NextCalls: fires = rule.fired < rule.fault.count; break;
     }

@@ -19,6 +19,7 @@ struct FennFault {
   FennFaultMode mode = FennFaultMode::Always;
   u32 count = 1;
   ERRVAL error = ERRVAL_FENNOC_COMMAND_TIMEOUT;
+  u32 skip = 0;  // the first skip matching calls pass before the mode applies
 };
 
 class cFennFaults {

@@ -15,6 +15,8 @@ class iZ80Bus {
   virtual void WriteByte(u16 address, u8 value) = 0;
   virtual u8 ReadPort(u16 port) = 0;
   virtual void WritePort(u16 port, u8 value) = 0;
+  // True while the Z80 waits on an access that never ends: it executes nothing more.
+  virtual bool Stalled() const { return false; }
 };
 
 class iZ80Engine {

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr u32 kRelayReadMs = 250;
+// A relay wakes this often while its side is silent (the remote watchdog's period), to
+// free the remote's device when the process that had it died without closing it.
+constexpr u32 kRelayIdleMs = 3000;
 constexpr u32 kRelayStallMs = 2000;
 
 // A null-modem cable made of two pseudo-terminals: the bridge opens one end's device, a
@@ -41,8 +43,15 @@ class cPseudoTerminalCable {
   void mCarry(cSerialPort* from, cSerialPort* to) {
     while (mRunning.load()) {
       u8 byte = 0;
-      const SERIAL_RESULT read = from->ReadByte(&byte, kRelayReadMs);
-      if (read == SERIAL_RESULT::TIMEOUT) continue;
+      const SERIAL_RESULT read = from->ReadByte(&byte, kRelayIdleMs);
+      if (read == SERIAL_RESULT::TIMEOUT) {
+        if (from == &mRemoteSide && mRemoteSide.ReleaseAbandonedFarEnd()) {
+          std::printf("Remote device %s: left by a remote that went away; free again\n",
+                      mRemoteSide.SlavePath().c_str());
+          std::fflush(stdout);
+        }
+        continue;
+      }
       if (read != SERIAL_RESULT::OK) return;
       if (to->Write(&byte, 1, kRelayStallMs) == SERIAL_RESULT::CANCELLED) return;
     }

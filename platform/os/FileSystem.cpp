@@ -138,6 +138,20 @@ bool OsRenameFile(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool OsReplaceFile(const std::string& from, const std::string& to) {
+  std::string hostFrom, hostTo;
+  if (!Resolve(from, true, &hostFrom) || !Resolve(to, true, &hostTo)) return false;
+  struct stat info;
+  if (!StatRegular(hostFrom, &info)) return false;
+  if (stat(hostTo.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    if (IsReadOnlyMode(info.st_mode)) return Fail(EACCES);
+    if (OsIsHostFileOpen(hostTo.c_str())) return Fail(EBUSY);
+  }
+  if (rename(hostFrom.c_str(), hostTo.c_str()) != 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
 bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite) {
   void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
   if (source == nullptr) return false;

@@ -54,6 +54,10 @@ bool OsGetFileSizeByPath(const std::string& path, u32* size);
 bool OsDeleteFile(const std::string& path);
 // Refuses an existing target (EEXIST).
 bool OsRenameFile(const std::string& from, const std::string& to);
+// Moves a file over an existing one in one step (a missing target is fine), so that a
+// reader finds either the old or the new file, never none and never half of one. Refuses
+// a read-only or open target (EACCES / EBUSY), as deletion would.
+bool OsReplaceFile(const std::string& from, const std::string& to);
 // Refuses an existing target unless overwrite is true (a read-only target is refused).
 bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
 

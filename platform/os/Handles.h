@@ -58,6 +58,12 @@ void* OsStartThread(OsThreadFunction function, void* argument, s32 priority, u32
 
 // A small number unique to the calling thread for the life of the process (never 0).
 u32 OsCurrentThreadId();
+// Names the calling thread for the operating system's tools (ps, top, /proc); names are cut
+// to 15 characters. Best effort.
+void OsSetCurrentThreadName(const char* name);
+
+// The operating system's id of the calling process.
+u32 OsCurrentProcessId();
 
 // The last error of the calling thread (an errno value), set by failing platform calls.
 u32 OsGetLastError();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -72,6 +73,8 @@ u32 OsCurrentThreadId() {
   return tThreadId;
 }
 
+u32 OsCurrentProcessId() { return static_cast<u32>(getpid()); }
+
 void* OsStartThread(OsThreadFunction function, void* argument, s32 priority, u32* threadId) {
   if (function == nullptr) {
     OsSetLastError(EINVAL);
@@ -97,3 +100,11 @@ void* OsStartThread(OsThreadFunction function, void* argument, s32 priority, u32
 }
 
 void OsExitThread(u32) { pthread_exit(nullptr); }
+
+void OsSetCurrentThreadName(const char* name) {
+  if (name == nullptr || name[0] == '\0') return;
+  char shortName[16];
+  std::strncpy(shortName, name, sizeof shortName - 1);
+  shortName[sizeof shortName - 1] = '\0';
+  (void)pthread_setname_np(pthread_self(), shortName);
+}

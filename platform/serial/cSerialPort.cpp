@@ -80,6 +80,11 @@ bool cSerialPort::Open(const char* devicePath) {
     return false;
   }
   tcflush(fd, TCIOFLUSH);
+  // Output starts enabled: an XON that was waiting in the flushed input (the line was held
+  // by XOFF while nobody read it) would otherwise leave it stopped for good. Restarting
+  // output by request (TCOON) also ends a stop by XOFF, but only after a stop by request.
+  tcflow(fd, TCOOFF);
+  tcflow(fd, TCOON);
   if (!mFinishOpen(fd, true)) {
     ReleaseExclusive(fd);
     return false;
@@ -113,6 +118,18 @@ bool cSerialPort::OpenPseudoTerminal() {
     return false;
   }
   return true;
+}
+
+bool cSerialPort::ReleaseAbandonedFarEnd() {
+  std::lock_guard<std::mutex> guard(mLock);
+  if (mHeldSlaveFd < 0) return false;
+  // Every opener holds the lock while it has the device; a process that died has let it go.
+  if (flock(mHeldSlaveFd, LOCK_EX | LOCK_NB) != 0) return false;
+  int exclusive = 0;
+  const bool wasExclusive = ioctl(mHeldSlaveFd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+  if (wasExclusive) ioctl(mHeldSlaveFd, TIOCNXCL);
+  flock(mHeldSlaveFd, LOCK_UN);
+  return wasExclusive;
 }
 
 bool cSerialPort::mEnter() {

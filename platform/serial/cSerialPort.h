@@ -35,6 +35,12 @@ public:
   // for stallTimeoutMs (output held by XOFF).
   SERIAL_RESULT Write(const u8* data, u32 length, u32 stallTimeoutMs);
 
+  // Pseudo-terminal only. The held far end keeps the device open, so an opener that died
+  // without closing leaves it in exclusive mode and every later unprivileged opener would
+  // be refused. When no opener holds the device's lock any more, this switches exclusive
+  // mode off; true when it was on.
+  bool ReleaseAbandonedFarEnd();
+
   // Wakes every blocked reader and writer; later reads and writes answer CANCELLED.
   void Cancel();
   // Cancels, waits until no thread is inside the port, then closes the device.

@@ -1,6 +1,6 @@
 // The screens every bridge gets unless it is given a factory.
-#include "remote/bridge/cStandInScreens.h"
+#include "remote/ui/cRemoteScreens.h"
 
 std::unique_ptr<iRemoteScreens> MakeRemoteScreens(const REMOTE_SCREENS_CONTEXT& context) {
-  return std::make_unique<cStandInScreens>(context);
+  return std::make_unique<cRemoteScreens>(context);
 }

@@ -34,6 +34,12 @@ cRemoteBridge::cRemoteBridge(PELLORANID link, iDRAVcommandInterface* core,
 // waiting), and the list frees what is left.
 cRemoteBridge::~cRemoteBridge() {
   Stop();
+  // The core keeps a detached user interface's attachments: the screens give back every
+  // record they hold before the core is left.
+  if (mScreens->IsReady()) {
+    mScreens->SetReady(false);
+    mScreens->LeaveScreens();
+  }
   if (GetConnectionStatus()) DisconnectFromCommandProcessor();
   mScreens.reset();
   DeleteCorvathEvent(mMeterWake);

@@ -16,6 +16,7 @@
 #include "remote/link/cSerialLink.h"
 #include "remote/link/cSystemMessageHandler.h"
 #include "remote/link/iLinkHost.h"
+#include "remote/ui/iPanelPoster.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <atomic>
@@ -30,6 +31,7 @@ constexpr u32 REMOTE_METER_TICK_MS = 80;
 constexpr u32 REMOTE_LOCKED_REFRESH_TICKS = 5;
 // The keep-alive goes out every 12th display tick (240 ms).
 constexpr u32 REMOTE_KEEP_ALIVE_TICKS = 12;
+constexpr u32 REMOTE_KEEP_ALIVE_MS = REMOTE_KEEP_ALIVE_TICKS * REMOTE_DISPLAY_TICK_MS;
 
 constexpr const char* REMOTE_NOTICE_HARDWARE = "ERROR - Hardware Initialization Failure!";
 constexpr const char* REMOTE_NOTICE_NO_CORE = "ERROR - Control System Startup Failure!";
@@ -43,7 +45,7 @@ struct REMOTE_BRIDGE_OPTIONS {
   u32 firmwareWaitMs = REMOTE_FIRMWARE_WAIT_MS;
 };
 
-class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
+class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanelPoster {
  public:
   // startupError: the ERRVAL with which the core's Startup ended; hardwareOk: 0 when the
   // host found the hardware faulty. *result (when given) receives the screens' build result
@@ -124,6 +126,15 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
   ERRVAL mSignalStoreModeChange(u32 on);
   ERRVAL mSignalAutomationStoreModeChange(u32 on);
 
+  // ---- iPanelPoster: the panel model's posts ----
+  ERRVAL PostMachineChange(u32 machine, u32 wait) override {
+    return mSignalMachineChange(machine, wait);
+  }
+  ERRVAL PostStoreModeChange(u32 on) override { return mSignalStoreModeChange(on); }
+  ERRVAL PostAutomationStoreModeChange(u32 on) override {
+    return mSignalAutomationStoreModeChange(on);
+  }
+
   // ---- iLinkHost ----
   void SetLinkState(u32 up) override;
   bool IsPanelReady() const override;
@@ -151,6 +162,8 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
   void mHandleAsyncMessage(cAsyncMsg* message);
   int mLinkUp();
   void mLinkDown();
+  void mRestartStalledLink();
+  void mWaitForDisplayWork(u32 keepAliveDue);
   std::string mStartupNotice();
 
   PELLORANID mLink;
@@ -163,7 +176,8 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost {
   cCorvathThreadBlock mDisplayThread;
   cCorvathThreadBlock mMeterThread;
   void* mRecordsArrived;  // set by the receive queue
-  void* mDisplayWake;     // set by Stop
+  void* mDisplayWake;     // set by Stop, and by a post while the display thread idles
+  std::atomic<u32> mDisplayIdle{0};  // the display thread waits for a notification
   void* mMeterWake;       // set by Stop
   cSerialLink mSerialLink;
   cLinkSender mLinkSender;

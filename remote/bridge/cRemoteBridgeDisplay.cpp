@@ -2,6 +2,10 @@
 // the keep-alive, and the link-up and link-down sequences that signal 16 brings.
 #include "remote/bridge/cRemoteBridge.h"
 
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/os/Clock.h"
+
 #include <cstdio>
 
 namespace {
@@ -12,21 +16,39 @@ thread_local const cRemoteBridge* tDisplayThreadOf = nullptr;
 void cRemoteBridge::mDisplayLoop() {
   tDisplayThreadOf = this;
   u32 refreshTicks = 0;
-  u32 keepAliveTicks = 0;
+  u32 keepAliveDue = OsTickCount() + REMOTE_KEEP_ALIVE_MS;
   while (IsRunning()) {
-    WaitForCorvathEvent(mDisplayWake, REMOTE_DISPLAY_TICK_MS);
+    mWaitForDisplayWork(keepAliveDue);
     if (!IsRunning()) break;
     if (cAsyncMsg* oldest = mSignals.Oldest()) mHandleAsyncMessage(oldest);
-    if (!IsTimecodeLocked() || ++refreshTicks >= REMOTE_LOCKED_REFRESH_TICKS) {
+    if (mScreens->RefreshesEveryTick() &&
+        (!IsTimecodeLocked() || ++refreshTicks >= REMOTE_LOCKED_REFRESH_TICKS)) {
       mScreens->Tick();
       refreshTicks = 0;
     }
-    if (++keepAliveTicks >= REMOTE_KEEP_ALIVE_TICKS) {
+    if (static_cast<s32>(OsTickCount() - keepAliveDue) >= 0) {
       mLinkMonitor.SendKeepAlive();
-      keepAliveTicks = 0;
+      keepAliveDue = OsTickCount() + REMOTE_KEEP_ALIVE_MS;
     }
+    if (mSerialLink.HasWriterFailed() && !mLinkMonitor.IsLinkUp()) mRestartStalledLink();
   }
   tDisplayThreadOf = nullptr;
+}
+
+// One display tick. Screens with nothing to refresh every tick and no notification queued
+// leave the thread asleep until the next keep-alive, unless a notification arrives first.
+void cRemoteBridge::mWaitForDisplayWork(u32 keepAliveDue) {
+  if (mScreens->RefreshesEveryTick() || mSignals.Count() != 0) {
+    WaitForCorvathEvent(mDisplayWake, REMOTE_DISPLAY_TICK_MS);
+    return;
+  }
+  // Idle is announced before the queue is looked at again, so a post either is seen here
+  // or sees the flag and wakes the wait.
+  mDisplayIdle = 1;
+  const s32 untilKeepAlive = static_cast<s32>(keepAliveDue - OsTickCount());
+  if (mSignals.Count() == 0 && untilKeepAlive > 0)
+    WaitForCorvathEvent(mDisplayWake, static_cast<u32>(untilKeepAlive));
+  mDisplayIdle = 0;
 }
 
 ERRVAL cRemoteBridge::mPost(cAsyncMsg* message, bool wait) {
@@ -39,6 +61,7 @@ ERRVAL cRemoteBridge::mPost(cAsyncMsg* message, bool wait) {
     waits = completion != nullptr && IsRunning();
     if (waits) queuedMessage->SetCompletionEvent(completion);
   });
+  if (queued == ERRVAL_OK && mDisplayIdle.load() != 0) SetCorvathEvent(mDisplayWake);
   if (queued == ERRVAL_OK && waits) WaitForCorvathEvent(completion, CORVATH_INFINITE);
   if (completion != nullptr) DeleteCorvathEvent(completion);
   return queued;
@@ -96,6 +119,19 @@ void cRemoteBridge::mLinkDown() {
   mScreens->LeaveScreens();
   mLinkMonitor.SetKeepAliveFlag(false);
   if (GetConnectionStatus()) DisconnectFromCommandProcessor();
+}
+
+// A remote that held the line too long (XOFF past the writer's patience) ended the link's
+// writer. Once the link is down (the screens have run their link-down sequence), the link
+// is started again, so the remote links up anew as soon as its line moves.
+void cRemoteBridge::mRestartStalledLink() {
+  mSerialLink.Stop();
+  if (mSerialLink.Start(&mLinkMonitor) != 0) {
+    ErrorMessage(ERRVAL_FILE_OPEN, "Remote %u: the stalled serial link cannot be started again",
+                 mLink + 1);
+    return;
+  }
+  LogText("Remote %u: serial link started again after a stalled write\n", mLink + 1);
 }
 
 void cRemoteBridge::SetLinkState(u32 up) { mSignalInitializePelloran(up, 1); }

@@ -1,51 +1,59 @@
 #include "remote/link/cSendQueue.h"
 
-#include "foundation/CorvathThread.h"
 #include "foundation/Errval.h"
+#include "platform/os/Handles.h"
 
 #include <cstring>
 
-cSendQueue::cSendQueue(void* wakeEvent, const std::atomic<u32>* running)
-    : mLock(CreateCorvathMutex()), mWakeEvent(wakeEvent), mRunning(running) {}
+namespace {
 
-cSendQueue::~cSendQueue() { DeleteCorvathMutex(mLock); }
+// The ring's lock is never left by a thread that ended holding it (every holder only
+// copies memory), so a wait always takes it.
+void Lock(void* mutex) { OsWait(mutex, OS_INFINITE); }
+
+}  // namespace
+
+cSendQueue::cSendQueue(void* wakeEvent, const std::atomic<u32>* running)
+    : mLock(OsCreateMutex()), mWakeEvent(wakeEvent), mRunning(running) {}
+
+cSendQueue::~cSendQueue() { OsCloseHandle(mLock); }
 
 ERRVAL cSendQueue::Push(const LINK_SEND_RECORD& record) {
   const u32 length = record.length <= LINK_RECORD_MAX ? record.length : LINK_RECORD_MAX;
-  WaitForCorvathMutex(mLock, CORVATH_INFINITE);
+  Lock(mLock);
   const u32 next = (mWriteIndex + 1) % kSlots;
-  if (next == mReadIndex && mRunning->load() != 0) {
-    ReleaseCorvathMutex(mLock);
+  if (next == mReadIndex && (mRunning == nullptr || mRunning->load() != 0)) {
+    OsReleaseMutex(mLock);
     return ERRVAL_TRY_AGAIN;
   }
   mSlots[mWriteIndex].length = length;
   std::memcpy(mSlots[mWriteIndex].data, record.data, length);
   mWriteIndex = next;
-  ReleaseCorvathMutex(mLock);
-  SetCorvathEvent(mWakeEvent);
+  OsReleaseMutex(mLock);
+  OsSetEvent(mWakeEvent);
   return 0;
 }
 
 bool cSendQueue::CopyFront(LINK_SEND_RECORD* record) {
-  WaitForCorvathMutex(mLock, CORVATH_INFINITE);
+  Lock(mLock);
   const bool any = mReadIndex != mWriteIndex;
   if (any) {
     record->length = mSlots[mReadIndex].length;
     std::memcpy(record->data, mSlots[mReadIndex].data, record->length);
   }
-  ReleaseCorvathMutex(mLock);
+  OsReleaseMutex(mLock);
   return any;
 }
 
 void cSendQueue::Pop() {
-  WaitForCorvathMutex(mLock, CORVATH_INFINITE);
+  Lock(mLock);
   if (mReadIndex != mWriteIndex) mReadIndex = (mReadIndex + 1) % kSlots;
-  ReleaseCorvathMutex(mLock);
+  OsReleaseMutex(mLock);
 }
 
 bool cSendQueue::IsEmpty() {
-  WaitForCorvathMutex(mLock, CORVATH_INFINITE);
+  Lock(mLock);
   const bool empty = mReadIndex == mWriteIndex;
-  ReleaseCorvathMutex(mLock);
+  OsReleaseMutex(mLock);
   return empty;
 }

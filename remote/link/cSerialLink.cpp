@@ -56,6 +56,7 @@ int cSerialLink::Stop() {
   WaitForCorvathThreadEnd(&mWriter, CORVATH_INFINITE);
   WaitForCorvathThreadEnd(&mReader, CORVATH_INFINITE);
   mPort.Close();
+  mWriterFailed = 0;
   return 0;
 }
 

@@ -30,7 +30,8 @@ public:
   // Opens the port of the link number ("COM1:", "COM2:") and starts the writer, then the
   // reader thread; -1 (nothing started) when the port cannot be opened or the link runs.
   int Start(cLinkMonitor* monitor);
-  // Wakes both threads, waits for them to end, then closes the port; always 0.
+  // Wakes both threads, waits for them to end, then closes the port and forgets a failed
+  // writer; always 0.
   int Stop();
 
   // Queues a record on queue 0 (queue 0) or the streaming queue 1 (any other value):
@@ -40,7 +41,8 @@ public:
   cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }
   PELLORANID LinkNumber() const { return mLink; }
   bool IsRunning() const { return mRunning.load() != 0; }
-  // True once the writer has ended on a failed write; the link then no longer runs.
+  // True once the writer has ended on a failed write (until Stop); the link then no
+  // longer runs.
   bool HasWriterFailed() const { return mWriterFailed.load() != 0; }
 
 private:

@@ -9,8 +9,8 @@
 #include <vector>
 
 enum REMOTE_MODE_KIND : u32 {
-  MODE_WITH_VPAGE = 1,  // the four modes with a V-Page
-  MODE_EDIT = 2,
+  MODE_KIND_VPAGE = 1,  // the four modes with a V-Page
+  MODE_KIND_EDIT = 2,
 };
 
 constexpr u32 MODE_PAGES_MAX = 6;

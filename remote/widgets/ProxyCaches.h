@@ -33,16 +33,26 @@ class cTextCache {
   void Reset() { mText[0] = '\0'; }
   // The cut text when it differs from the one kept (it is kept), else null.
   const char* Changes(const char* text) {
-    char cut[N + 1];
-    const size_t length = text == nullptr ? 0 : strnlen(text, N);
-    if (length != 0) std::memcpy(cut, text, length);
-    cut[length] = '\0';
-    if (std::strcmp(cut, mText) == 0) return nullptr;
-    std::memcpy(mText, cut, length + 1);
-    return mText;
+    const char* whole = text == nullptr ? "" : text;
+    const size_t length = strnlen(whole, N);
+    if (std::strncmp(whole, mText, length) == 0 && mText[length] == '\0') return nullptr;
+    return mKeep(whole, length);
+  }
+  // As Changes, but the whole text is compared with the one kept: a text longer than N
+  // never equals its kept beginning, so it is sent each time it is set.
+  const char* ChangesUncut(const char* text) {
+    const char* whole = text == nullptr ? "" : text;
+    if (std::strcmp(whole, mText) == 0) return nullptr;
+    return mKeep(whole, strnlen(whole, N));
   }
   const char* Text() const { return mText; }
 
  private:
+  const char* mKeep(const char* text, size_t length) {
+    std::memcpy(mText, text, length);
+    mText[length] = '\0';
+    return mText;
+  }
+
   char mText[N + 1] = {};
 };

@@ -9,7 +9,7 @@
 
 #include "DRAV/interface/Commands.h"
 #include "foundation/Errval.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/CorvathThread.h"
 #include "foundation/Errval.h"
 #include "uisupport/cSharedCommand.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 

@@ -98,7 +98,7 @@ TEST_F(CoreIntegrationTest, ACommandBeforeConnectingIsRefusedAndLoggedOnce) {
   cDRAV* drav = MakeCore(1);
   ASSERT_EQ(0, drav->Startup());
   cWaitingUserInterface ui(drav);
-  const std::string line = std::string(": ") + FindErrvalString(22) + "::Uptime";
+  const std::string line = std::string(": ") + FindErrvalString(ERRVAL_DRAV_UNAVAILABLE) + "::Uptime";
   const std::string before = ReadLog();
   EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.FormatFloppy());
   const std::string after = ReadLog();

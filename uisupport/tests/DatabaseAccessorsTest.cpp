@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/Errval.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 
@@ -31,7 +31,9 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   EXPECT_EQ('?', ui.VersionType());
   EXPECT_EQ(0u, ui.InputCardCount(0));
   EXPECT_EQ(0u, ui.OutputCardCount());
-  EXPECT_EQ(nullptr, ui.InputCardName(0, 0));
+  char text[16] = "stale";
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.InputCardName(0, 0, text, sizeof text));
+  EXPECT_STREQ("", text);
   EXPECT_EQ(nullptr, ui.InputCardLongName(0, 0));
   EXPECT_EQ(nullptr, ui.OutputCardName(0));
   EXPECT_EQ(nullptr, ui.OutputCardLongName(0));
@@ -64,13 +66,13 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   u32 index = 7;
   EXPECT_EQ(ERRVAL_NOT_FOUND, ui.ConvertAlgorithmParameterID(0, 0, PARAMETER_TYPE_STANDARD, 0, &index));
   EXPECT_EQ(0xFFFFu, index);
-  EXPECT_EQ(nullptr, ui.CurrentAlgorithmName(0, 0));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentAlgorithmName(0, 0, text, sizeof text));
   EXPECT_EQ(nullptr, ui.CurrentAlgorithmParameterName(0, 0, 0u));
   EXPECT_EQ(nullptr, ui.CurrentAlgorithmParameterName(0, 0, PARAMETER_TYPE_STANDARD, 0));
   EXPECT_EQ(-1, ui.CurrentAlgorithmID(0, 0));
   EXPECT_EQ(0u, ui.CurrentAlgorithmVersion(0, 0));
-  EXPECT_EQ(nullptr, ui.CurrentInputParameterName(0, 0, 0));
-  EXPECT_EQ(nullptr, ui.CurrentOutputParameterName(0, 0, 0));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentInputParameterName(0, 0, 0, text, sizeof text));
+  EXPECT_EQ(ERRVAL_UNDEFINED, ui.CurrentOutputParameterName(0, 0, 0, text, sizeof text));
   EXPECT_EQ(0u, ui.CurrentInputParameterCount(0, 0));
   EXPECT_EQ(0u, ui.CurrentOutputParameterCount(0, 0));
   EXPECT_FALSE(ui.CurrentPartitionCompareMode(0, 0));
@@ -106,7 +108,7 @@ void ExpectDefaults(cDRAVuserInterface& ui) {
   EXPECT_FALSE(safe);
   EXPECT_EQ(0, ui.CurrentSessionBank());
   EXPECT_EQ(0, ui.CurrentSession());
-  char text[8] = "junk";
+  std::strcpy(text, "junk");
   EXPECT_EQ(ERRVAL_UNDEFINED, ui.GetWorkingSessionName(text, sizeof text));
   EXPECT_STREQ("", text);
   std::strcpy(text, "junk");
@@ -152,8 +154,9 @@ class DatabaseAccessorsTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseAccessorsTest, ForwardTheirArgumentsToTheGetterOfTheSameName) {
-  EXPECT_CALL(db, InputCardName(2u, 1u)).WillOnce(Return("AES 1"));
-  EXPECT_STREQ("AES 1", ui.InputCardName(2, 1));
+  char text[8];
+  EXPECT_CALL(db, InputCardName(2u, 1u, text, 8u)).WillOnce(Return(ERRVAL_NOT_FOUND));
+  EXPECT_EQ(ERRVAL_NOT_FOUND, ui.InputCardName(2, 1, text, sizeof text));
   EXPECT_CALL(db, CurrentPartitionTag(1, 3)).WillOnce(Return(44u));
   EXPECT_EQ(44u, ui.CurrentPartitionTag(1, 3));
   EXPECT_CALL(db, AlgorithmWillRun(5, PARTITION_TYPE_FOUR_CHANNEL)).WillOnce(Return(true));

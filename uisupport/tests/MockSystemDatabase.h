@@ -19,8 +19,8 @@ class MockSystemDatabase : public iDRAVsystemDatabase {
   MOCK_METHOD(u32, InputCardCount, (u32), (override));
   MOCK_METHOD(u32, InputCardCount, (), (override));
   MOCK_METHOD(u32, OutputCardCount, (), (override));
-  MOCK_METHOD(const char*, InputCardName, (u32, u32), (override));
-  MOCK_METHOD(const char*, InputCardName, (u32), (override));
+  MOCK_METHOD(ERRVAL, InputCardName, (u32, u32, char*, u32), (override));
+  MOCK_METHOD(ERRVAL, InputCardName, (u32, char*, u32), (override));
   MOCK_METHOD(IO_CARD_IDENTIFIER, InputCardID, (u32, u32), (override));
   MOCK_METHOD(IO_CARD_IDENTIFIER, InputCardID, (u32), (override));
   MOCK_METHOD(u32, AlgorithmCount, (), (override));
@@ -47,12 +47,12 @@ class MockSystemDatabase : public iDRAVsystemDatabase {
   MOCK_METHOD(u32, CurrentAlgorithmParameterCount, (u32, u32, PARAMETER_TYPE), (override));
   MOCK_METHOD(u32, CurrentAlgorithmParameterCount, (u32, u32), (override));
   MOCK_METHOD(ERRVAL, ConvertAlgorithmParameterID, (u32, u32, PARAMETER_TYPE, u32, u32*), (override));
-  MOCK_METHOD(const char*, CurrentAlgorithmName, (u32, u32), (override));
+  MOCK_METHOD(ERRVAL, CurrentAlgorithmName, (u32, u32, char*, u32), (override));
   MOCK_METHOD(const char*, CurrentAlgorithmParameterName, (u32, u32, u32), (override));
   MOCK_METHOD(s32, CurrentAlgorithmID, (u32, u32), (override));
   MOCK_METHOD(u32, CurrentAlgorithmVersion, (u32, u32), (override));
-  MOCK_METHOD(const char*, CurrentInputParameterName, (u32, u32, u32), (override));
-  MOCK_METHOD(const char*, CurrentOutputParameterName, (u32, u32, u32), (override));
+  MOCK_METHOD(ERRVAL, CurrentInputParameterName, (u32, u32, u32, char*, u32), (override));
+  MOCK_METHOD(ERRVAL, CurrentOutputParameterName, (u32, u32, u32, char*, u32), (override));
   MOCK_METHOD(u32, GetInputParameterID, (u32, u32, u32), (override));
   MOCK_METHOD(u32, GetOutputParameterID, (u32, u32, u32), (override));
   MOCK_METHOD(bool, CurrentPartitionCompareMode, (u32, u32), (override));

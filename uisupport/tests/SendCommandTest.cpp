@@ -7,7 +7,7 @@
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/Errval.h"
 #include "uisupport/cSharedCommand.h"
-#include "uisupport/tests/FakeCore.h"
+#include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/TestUserInterface.h"
 
 namespace {

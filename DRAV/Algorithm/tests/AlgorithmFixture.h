@@ -76,7 +76,7 @@ struct TestChips {
       for (u32 i = 0; i < 4; ++i) {
         const u8 present = c == 0 || (i % 2) == 1;
         delays[c][i] = {2, present, {}, 40 + 10 * c + i, taps[c]};
-        elements[c][i] = {present, {}, static_cast<u8>(60 + 10 * c + i), {}};
+        elements[c][i] = {present, {}, static_cast<u8>(60 + 10 * c + i), {}, 0, nullptr};
       }
       taps[c][0] = {0, 5, 0};
       taps[c][1] = {0, 100, 0};

@@ -9,6 +9,16 @@
 #include <thread>
 
 namespace {
+// What a copying text getter gives: its text, or "(none)" when it reports none with an
+// empty text.
+template <class Getter>
+std::string TextOf(Getter get) {
+  char text[40] = "stale";
+  const ERRVAL result = get(text, static_cast<u32>(sizeof text));
+  if (result == ERRVAL_NOT_FOUND && text[0] == '\0') return "(none)";
+  return result == 0 ? std::string(text) : "(error)";
+}
+
 
 class SystemDatabaseTest : public ::testing::Test {
  protected:
@@ -92,9 +102,10 @@ TEST_F(SystemDatabaseTest, InvalidUnitOrPartitionGivesInvalidValues) {
     EXPECT_EQ(-1, local.CurrentBank(u, p));
     EXPECT_EQ(-1, local.CurrentPreset(u, p));
     EXPECT_EQ(-1, local.CurrentAlgorithmID(u, p));
-    EXPECT_EQ(nullptr, local.CurrentAlgorithmName(u, p));
+    EXPECT_EQ("(none)", TextOf([&](char* t, u32 n) { return local.CurrentAlgorithmName(u, p, t, n); }));
     EXPECT_EQ(nullptr, local.CurrentAlgorithmParameterName(u, p, 0));
-    EXPECT_EQ(nullptr, local.CurrentInputParameterName(u, p, 0));
+    EXPECT_EQ("(none)",
+              TextOf([&](char* t, u32 n) { return local.CurrentInputParameterName(u, p, 0, t, n); }));
     EXPECT_EQ(65535u, local.GetInputParameterID(u, p, 0));
     EXPECT_EQ(65535u, local.GetOutputParameterID(u, p, 0));
     EXPECT_FALSE(local.GetPartitionMute(u, p));
@@ -133,7 +144,7 @@ TEST_F(SystemDatabaseTest, PartitionStateIsReported) {
   EXPECT_EQ(44, db.CurrentPreset(0, 1));
   EXPECT_EQ(300, db.CurrentAlgorithmID(0, 1));
   EXPECT_EQ(7u, db.CurrentAlgorithmVersion(0, 1));
-  EXPECT_STREQ("Hall", db.CurrentAlgorithmName(0, 1));
+  EXPECT_EQ("Hall", TextOf([&](char* t, u32 n) { return db.CurrentAlgorithmName(0, 1, t, n); }));
   EXPECT_STREQ("Mix", db.CurrentAlgorithmParameterName(0, 1, 2));
   EXPECT_EQ(nullptr, db.CurrentAlgorithmParameterName(0, 1, 3));
   EXPECT_EQ(3u, db.CurrentAlgorithmParameterCount(0, 1));
@@ -141,7 +152,8 @@ TEST_F(SystemDatabaseTest, PartitionStateIsReported) {
   EXPECT_TRUE(db.GetGlobalMix(0, 1));
   EXPECT_TRUE(db.CompareEnabled(0, 1));
   EXPECT_EQ(5u, db.GetInputParameterID(0, 1, 0));
-  EXPECT_STREQ("InputGai", db.CurrentInputParameterName(0, 1, 0));
+  EXPECT_EQ("InputGai",
+            TextOf([&](char* t, u32 n) { return db.CurrentInputParameterName(0, 1, 0, t, n); }));
   EXPECT_EQ(2u, db.CurrentUnitInput(0));
 
   SOFT_ROW_SLOT slot{};
@@ -247,11 +259,11 @@ TEST_F(SystemDatabaseTest, IOCardTable) {
   EXPECT_EQ(1u, db.InputCardCount());
   EXPECT_EQ(2u, db.InputCardCount(0));
   EXPECT_EQ(0u, db.InputCardCount(1));
-  EXPECT_STREQ("DSP2", db.InputCardName(0, 1));
+  EXPECT_EQ("DSP2", TextOf([&](char* t, u32 n) { return db.InputCardName(0, 1, t, n); }));
   EXPECT_STREQ("DSP Card 2", db.InputCardLongName(0, 1));
   EXPECT_EQ(IO_CARD_DSP_2, db.InputCardID(0, 1));
   EXPECT_EQ(IO_CARD_NONE, db.InputCardID(0, 2));
-  EXPECT_STREQ("AES 1", db.InputCardName(0u));
+  EXPECT_EQ("AES 1", TextOf([&](char* t, u32 n) { return db.InputCardName(0u, t, n); }));
   EXPECT_EQ(IO_CARD_AES_1, db.InputCardID(0u));
   EXPECT_EQ(1u, db.OutputCardCount());
   EXPECT_STREQ("Analog Out Card 1", db.OutputCardLongName(0));
@@ -311,11 +323,21 @@ TEST_F(SystemDatabaseTest, SessionTextsAreCutToTheirFieldAndTheCallersBuffer) {
 // Readers on one thread, the core's writes on another: the mutex keeps every read whole.
 TEST_F(SystemDatabaseTest, ConcurrentReadersSeeWholeRecords) {
   PartitionUnitZero();
-  std::thread writer([this] {
+  // The shells' names change while they are read: every copy is one whole name.
+  DatabasePartitionState renamed{};
+  renamed.type = PARTITION_TYPE_FIVE_CHANNEL;
+  renamed.inputParameterCount = renamed.outputParameterCount = 1;
+  std::memcpy(renamed.inputParameterNames[0], "EvenNam", 8);
+  std::memcpy(renamed.outputParameterNames[0], "EvenNam", 8);
+  db.SetPartitionState(0, 1, renamed);
+  std::thread writer([this, renamed]() mutable {
     for (int i = 0; i < 2000; ++i) {
       db.SetSampleRate(i % 2 ? 44100 : 48000);
       db.SetPartitionMute(0, 1, i % 2);
       db.SetCurrentSessionName(i % 2 ? "odd" : "even");
+      std::memcpy(renamed.inputParameterNames[0], i % 2 ? "OddName" : "EvenNam", 8);
+      std::memcpy(renamed.outputParameterNames[0], i % 2 ? "OddName" : "EvenNam", 8);
+      db.SetPartitionState(0, 1, renamed);
     }
   });
   for (int i = 0; i < 2000; ++i) {
@@ -326,6 +348,13 @@ TEST_F(SystemDatabaseTest, ConcurrentReadersSeeWholeRecords) {
     std::string n(name);
     EXPECT_TRUE(n == "odd" || n == "even" || n == "New Session");
     db.GetPartitionMute(0, 1);
+    for (auto get : {&cDRAVinternalSystemDatabase::CurrentInputParameterName,
+                     &cDRAVinternalSystemDatabase::CurrentOutputParameterName}) {
+      char shell[9];
+      ASSERT_EQ(0, (db.*get)(0, 1, 0, shell, sizeof shell));
+      std::string s(shell);
+      EXPECT_TRUE(s == "OddName" || s == "EvenNam") << s;
+    }
   }
   writer.join();
 }

@@ -122,6 +122,34 @@ TEST_F(PartitionCoreTest, EveryGroupsMachinesAnswerThePartitionCommands) {
   }
 }
 
+// A command that a user interface sends once the machines exist is carried out after the
+// machines' restore, so the restore never undoes it. Holding the saved state stops the
+// unit's restore right after it has published the machines and told the user interfaces.
+TEST_F(PartitionCoreTest, ACommandSentWhileTheMachinesAreRestoredIsCarriedOutAfterIt) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(drav->Startup(), 0);
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  void* state = drav->GetSystemStateMutex();
+  ASSERT_TRUE(WaitForCorvathMutex(state, CORVATH_INFINITE));
+  cPartitionUnitCommand partition(0, 1);
+  ASSERT_EQ(Send(drav, partition), 0);
+  ASSERT_TRUE(WaitForGroup(database, 0, 1));
+
+  cSetPartitionMuteCommand mute(0, database->CurrentPartitionTag(0, 0), true);
+  void* muted = CreateCorvathEvent();
+  ASSERT_TRUE(drav->QueueCommand(&mute, muted, 2));
+  // A unit command queued behind it is answered once the unit thread has passed both.
+  cCommand behind(TARGET_UNIT, CMD_LOAD_PROGRAM, 0);
+  EXPECT_EQ(Send(drav, behind), ERRVAL_UNKNOWN_COMMAND);
+  EXPECT_FALSE(WaitForCorvathEvent(muted, 0)) << "held until the machines are restored";
+
+  ReleaseCorvathMutex(state);
+  ASSERT_TRUE(WaitForCorvathEvent(muted, 20000));
+  DeleteCorvathEvent(muted);
+  EXPECT_EQ(mute.result, 0);
+  EXPECT_TRUE(database->GetPartitionMute(0, 0));
+}
+
 TEST_F(PartitionCoreTest, AtDoubleSpeedEveryCardTakesEveryDoubleSpeedGroup) {
   cDRAV* drav = StartAtDoubleSpeed();
   cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();

@@ -5,10 +5,15 @@
 #include "DRAV/Parameter/tests/ParameterSystemDouble.h"
 #include "DRAV/Partition/cPartition.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
+#include "DRAV/interface/cCommand.h"
 #include "foundation/CorvathThread.h"
 #include "platform/fennapi/cFennAPI.h"
+#include "platform/os/Clock.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +34,9 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
   void StorePartitionState(u32, u32, const DatabasePartitionState& state) override {
     std::lock_guard lock(mMutex);
     mLastState.softRow0 = state.softRows[0];
+    std::copy(std::begin(state.typedParameterCount), std::end(state.typedParameterCount),
+              std::begin(mLastState.typedCount));
+    mLastState.typedFirst = state.typedParameterIds[1][0];
     ++mStates;
   }
   void StorePartitionMute(u32, u32, bool mute) override {
@@ -41,6 +49,11 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
     std::lock_guard lock(mMutex);
     return mNotices;
   }
+  // Typed parameters of the last stored state: the count of each type, the first of type 1.
+  std::vector<u32> TypedParameters() {
+    std::lock_guard lock(mMutex);
+    return {mLastState.typedCount[0], mLastState.typedCount[1], mLastState.typedFirst};
+  }
   bool StoredMute() {
     std::lock_guard lock(mMutex);
     return mStoredMute;
@@ -51,6 +64,8 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
  private:
   struct LAST_STATE {
     SOFT_ROW_SLOT softRow0;
+    u32 typedCount[DatabasePartitionState::kParameterTypes];
+    u16 typedFirst;  // the first id of type 1
   };
   std::mutex mMutex;
   std::vector<NOTICE> mNotices;
@@ -59,7 +74,8 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
   bool mStoredMute = false;
 };
 
-// Card 0 of a simulated card library, reached the way the DSP unit reaches it.
+// Card 0 of a simulated card library, reached the way the DSP unit reaches it. It notes
+// the clock (OsTickCount) at each chip stop and the program the unit record keeps.
 class cCardUnitDouble final : public iPartitionUnit {
  public:
   explicit cCardUnitDouble(cFennAPI* card) : mCard(card) {}
@@ -70,14 +86,26 @@ class cCardUnitDouble final : public iPartitionUnit {
   ERRVAL SendExtensionCommand(u32 z80, u32 chip, const void* bytes, u32 length) override {
     return mCard->SendZ80Command(0, z80, chip + 2, static_cast<const u8*>(bytes), length);
   }
-  ERRVAL BulkLoad(u32 z80, u32 address, u32 count, const u8* data) override {
-    return mCard->WriteZ80Memory(0, z80, 0, address, count, data);
+  ERRVAL BulkLoad(u32 z80, u32 chip, u32 address, u32 count, const u8* data) override {
+    return mCard->WriteZ80Memory(0, z80, chip, address, count, data);
   }
-  ERRVAL LoadChipProgram(u32 z80, u32 chip, const void* source, const void*) override {
-    return mCard->LoadChipProgram(0, z80, chip, source);
+  u32 GetPartitionGroup() const override { return mGroup.load(); }
+  ERRVAL LoadChipProgram(u32 z80, u32 chip, const void* source, const void* kernel) override {
+    ERRVAL err = mCard->LoadChipProgram(0, z80, chip, source);
+    if (err == 0 && kernel != nullptr) err = mCard->LoadExtensionKernel(0, z80, chip, kernel);
+    return err;
   }
-  ERRVAL StopBackground(u32 z80, u32 chip) override { return mCard->StopBackground(0, z80, chip); }
-  void SetPartitionProgram(u32, u32, u32) override {}
+  ERRVAL StopBackground(u32 z80, u32 chip) override {
+    {
+      std::lock_guard lock(mMutex);
+      mStops.push_back(OsTickCount());
+    }
+    return mCard->StopBackground(0, z80, chip);
+  }
+  void SetPartitionProgram(u32, u32 family, u32 number) override {
+    mRecordFamily.store(family);
+    mRecordNumber.store(number);
+  }
   void SetPartitionMute(u32, bool mute) override { mRecordMute.store(mute ? 1 : 0); }
   void SetPartitionGlobalMix(u32, bool) override {}
   void SetPartitionGlobalIO(u32, bool) override {}
@@ -85,18 +113,57 @@ class cCardUnitDouble final : public iPartitionUnit {
     mGlobal0.store(values[0]);
   }
 
+  std::vector<u32> TakeStops() {
+    std::lock_guard lock(mMutex);
+    std::vector<u32> taken;
+    taken.swap(mStops);
+    return taken;
+  }
+
   std::atomic<u8> mRecordMute{0};
+  std::atomic<u32> mGroup{0};
   std::atomic<u16> mGlobal0{0};
+  std::atomic<u32> mRecordFamily{0};
+  std::atomic<u32> mRecordNumber{0};
 
  private:
   cFennAPI* mCard;
+  std::mutex mMutex;
+  std::vector<u32> mStops;
 };
+
+// Starts a partition as its unit does and waits until both threads run.
+inline std::unique_ptr<cPartition> StartPartition(const PARTITION_SETUP& setup) {
+  auto partition = std::make_unique<cPartition>(setup);
+  void* started = CreateCorvathEvent();
+  void* backgroundStarted = CreateCorvathEvent();
+  EXPECT_EQ(partition->Startup(started, backgroundStarted), 0);
+  EXPECT_TRUE(WaitForCorvathEvent(started, 5000));
+  EXPECT_TRUE(WaitForCorvathEvent(backgroundStarted, 5000));
+  DeleteCorvathEvent(started);
+  DeleteCorvathEvent(backgroundStarted);
+  return partition;
+}
+
+// Runs a command on the partition thread and returns its result.
+inline ERRVAL RunOnPartition(cPartition& partition, cCommand& command) {
+  void* done = CreateCorvathEvent();
+  command.completionEvent = done;
+  EXPECT_TRUE(partition.PostPartitionCommand(&command));
+  EXPECT_TRUE(WaitForCorvathEvent(done, 20000));
+  DeleteCorvathEvent(done);
+  return command.result;
+}
 
 // Records the loads and automation flags it is handed; a load can be held at a gate.
 class cLoaderDouble final : public iPartitionLoader {
  public:
-  cLoaderDouble() : mLoadEntered(CreateCorvathEvent()), mLoadGate(CreateCorvathEvent()) {}
+  cLoaderDouble()
+      : mLoadEntered(CreateCorvathEvent()),
+        mLoadGate(CreateCorvathEvent()),
+        mRoundRun(CreateCorvathEvent()) {}
   ~cLoaderDouble() {
+    DeleteCorvathEvent(mRoundRun);
     DeleteCorvathEvent(mLoadEntered);
     DeleteCorvathEvent(mLoadGate);
   }
@@ -108,12 +175,13 @@ class cLoaderDouble final : public iPartitionLoader {
     *job = request.family == PROGRAM_FAMILY_ALGORITHM ? LOAD_JOB_ALGORITHM : LOAD_JOB_PROGRAM;
     return 0;
   }
-  void RunLoad(cPartition& partition, PARTITION_LOAD_JOB) override {
+  ERRVAL RunLoad(cPartition& partition, PARTITION_LOAD_JOB) override {
     SetCorvathEvent(mLoadEntered);
     if (mHoldLoads.load() != 0) WaitForCorvathEvent(mLoadGate, CORVATH_INFINITE);
     partition.SetRunning(true);
+    return mLoadResult.load();
   }
-  void RunRound(cPartition&) override {}
+  void RunRound(cPartition&) override { SetCorvathEvent(mRoundRun); }
   ERRVAL SaveProgram(cPartition&, cCommand*) override { return 0; }
   ERRVAL EnterCompare(cPartition&) override { return 0; }
   ERRVAL LeaveCompare(cPartition&) override { return 0; }
@@ -135,9 +203,11 @@ class cLoaderDouble final : public iPartitionLoader {
   }
 
   std::atomic<u8> mHoldLoads{0};
+  std::atomic<ERRVAL> mLoadResult{0};
   std::atomic<u32> mShutdowns{0};
   void* mLoadEntered;
   void* mLoadGate;
+  void* mRoundRun;  // set by every background round
 
  private:
   std::mutex mMutex;

@@ -20,25 +20,10 @@ class PartitionTest : public ::testing::Test {
     mDescriptor = MakeDescriptor(partitionType);
     PARTITION_SETUP setup{&mUnit, 0, &mSystem, mDescriptor.data(), nullptr, 8, 0, nullptr, 0,
                           &mLoader};
-    mPartition = std::make_unique<cPartition>(setup);
-    void* started = CreateCorvathEvent();
-    void* backgroundStarted = CreateCorvathEvent();
-    ASSERT_EQ(mPartition->Startup(started, backgroundStarted), 0);
-    EXPECT_TRUE(WaitForCorvathEvent(started, 5000));
-    EXPECT_TRUE(WaitForCorvathEvent(backgroundStarted, 5000));
-    DeleteCorvathEvent(started);
-    DeleteCorvathEvent(backgroundStarted);
+    mPartition = StartPartition(setup);
   }
 
-  // Runs a command on the partition thread and returns its result.
-  ERRVAL Run(cCommand& command) {
-    void* done = CreateCorvathEvent();
-    command.completionEvent = done;
-    EXPECT_TRUE(mPartition->PostPartitionCommand(&command));
-    EXPECT_TRUE(WaitForCorvathEvent(done, 10000));
-    DeleteCorvathEvent(done);
-    return command.result;
-  }
+  ERRVAL Run(cCommand& command) { return RunOnPartition(*mPartition, command); }
 
   cFennAPI mCard{nullptr, 1};
   cSystemDouble mSystem;
@@ -111,6 +96,8 @@ TEST_F(PartitionTest, LoadWaitsForTheBackgroundThread) {
   EXPECT_EQ(mLoader.Requests()[0].family, 2u);
   EXPECT_EQ(mLoader.Requests()[0].number, 5u);
   EXPECT_TRUE(mPartition->IsRunning()) << "the load ran before the command completed";
+  // A partition that does not run has no rounds; the load makes it run, and rounds follow.
+  EXPECT_TRUE(WaitForCorvathEvent(mLoader.mRoundRun, 10000));
 }
 
 TEST_F(PartitionTest, DownloadGoesOutInPiecesOfAtMost24Bytes) {
@@ -124,13 +111,14 @@ TEST_F(PartitionTest, DownloadGoesOutInPiecesOfAtMost24Bytes) {
   for (const FennCall& call : mCard.Calls()) {
     if (call.op != FennOp::WriteZ80Memory) continue;
     EXPECT_EQ(call.args[0], 1) << "chip 1 sits on Z80 1";
+    EXPECT_EQ(call.args[1], 1) << "chip 1 keeps its image in bank 1";
     addresses.push_back(call.args[2]);
     counts.push_back(call.args[3]);
   }
   EXPECT_EQ(counts, (std::vector<s64>{24, 24, 24, 24, 4}));
   EXPECT_EQ(addresses, (std::vector<s64>{0x4000, 0x4018, 0x4030, 0x4048, 0x4060}));
   for (u32 i = 0; i < sizeof data; ++i)
-    ASSERT_EQ(mCard.Z80Byte(0, 1, 0, static_cast<u16>(0x4000 + i)), data[i]) << i;
+    ASSERT_EQ(mCard.Z80Byte(0, 1, 1, static_cast<u16>(0x4000 + i)), data[i]) << i;
 }
 
 TEST_F(PartitionTest, AfterAChipFailureLaterChipCommandsAreRefusedAndCounted) {

@@ -153,13 +153,13 @@ TEST_F(DRAVTest, SystemMuteIsNotifiedAndKeptOnceTheStateIsRestored) {
   EXPECT_EQ(SendAndWait(drav, &query), 0);
   EXPECT_EQ(query.mute, 1);
 
-  // The mute before the restore, the restore's own report of the stored mute (between its
-  // start and end notifications), and the mute after it; both see the same sequence.
+  // The mute before the restore, the restore's start and end, its report of the stored
+  // mute (after the end), and the mute after it; both see the same sequence.
   std::vector<u32> muteAndRestore;
   for (u32 type : first.types)
     if (type == RESPONSE_SYSTEM_MUTE || type == RESPONSE_SYSTEM_RESTORE) muteAndRestore.push_back(type);
   const std::vector<u32> expected = {RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_RESTORE,
-                                     RESPONSE_SYSTEM_MUTE, RESPONSE_SYSTEM_RESTORE,
+                                     RESPONSE_SYSTEM_RESTORE, RESPONSE_SYSTEM_MUTE,
                                      RESPONSE_SYSTEM_MUTE};
   EXPECT_EQ(muteAndRestore, expected);
   EXPECT_EQ(second.types, first.types);
@@ -188,5 +188,5 @@ TEST_F(DRAVTest, DoubleSpeedChangeAnswersTheRestoreAndRecordingRefusesBankChange
   EXPECT_EQ(SendAndWait(drav, &clock), 0);
   cClearBankCommand clear(2048, USER_REGISTER_TYPE{});
   // No automation session records yet, so the bank operation itself answers.
-  EXPECT_EQ(SendAndWait(drav, &clear), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(SendAndWait(drav, &clear), 0);
 }

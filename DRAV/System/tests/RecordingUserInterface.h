@@ -46,6 +46,7 @@ class cRecordingUserInterface final : public cDRAVuserInterface {
   }
   void SignalTextMessage(const char* text) override { Add("text " + std::string(text)); }
   void SignalSystemMute(u8 mute) override { Add("system mute " + std::to_string(mute)); }
+  void SignalBankChange(u32 bank) override { Add("bank " + std::to_string(bank)); }
   void SignalRestore(u8 started) override { Add("restore " + std::to_string(started)); }
   // What the database holds when the notification arrives.
   void SignalJitter(u8 jitter) override {

@@ -6,6 +6,7 @@
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
 #include "DRAV/State/SystemState.h"
+#include "foundation/Errval.h"
 
 #include <array>
 #include <cmath>
@@ -149,10 +150,11 @@ TEST_F(StartedCoreCardTest, EveryBlockHoldsItsProgramAndDefaultMapAfterStartup) 
 
     // Lit to 3 when the card is added; the start-up ends with its LED sequence.
     const std::vector<u8> leds = LedValues(card);
-    ASSERT_GE(leds.size(), 11u);
+    // The preset library reports its steps 5 to 7 while it loads the banks.
+    ASSERT_GE(leds.size(), 14u);
     EXPECT_EQ(leds.front(), 3);
-    const std::vector<u8> tail(leds.end() - 10, leds.end());
-    EXPECT_EQ(tail, (std::vector<u8>{1, 3, 4, 0, 7, 0, 7, 0, 7, 0})) << "card " << card;
+    const std::vector<u8> tail(leds.end() - 13, leds.end());
+    EXPECT_EQ(tail, (std::vector<u8>{1, 3, 4, 5, 6, 7, 0, 7, 0, 7, 0, 7, 0})) << "card " << card;
   }
 }
 
@@ -203,6 +205,18 @@ TEST_F(StartedCoreCardTest, RestoreKeepsTheSystemMuteAndReleasesTheClockMute) {
   EXPECT_TRUE(AllChannelsMuted(MUTE_SYSTEM, true));
   EXPECT_TRUE(AllChannelsMuted(MUTE_CLOCK, false));
   for (u32 card = 0; card < kCards; ++card) EXPECT_TRUE(mCard->DoubleSpeed(card)) << card;
+}
+
+// A word-clock request the I/O manager refuses ends the restore: no clock change will come
+// to release the clock mute, so the restore releases it itself.
+TEST_F(StartedCoreCardTest, ARefusedClockRequestLeavesNoClockMute) {
+  StartCore();
+  ASSERT_EQ(mDrav->RestorePowerupState(), 0);
+  cSetWordclockSourceCommand clock(static_cast<WORD_CLOCK_SOURCE>(9), true);
+  EXPECT_EQ(Send(&clock), ERRVAL_OUT_OF_RANGE);
+  const size_t passes = CallsOf(FennOp::GetPeriodicData, kCards - 1).size();
+  ASSERT_TRUE(WaitUntil([&] { return CallsOf(FennOp::GetPeriodicData, kCards - 1).size() >= passes + 3; }));
+  EXPECT_TRUE(AllChannelsMuted(MUTE_CLOCK, false));
 }
 
 // Held at card 1's fetch, the periodic thread runs no pass of card 1 until released: a

@@ -243,7 +243,7 @@ TEST_F(DSPunitTest, InvalidOpcodeFlagIsLogged) {
   const std::string log = WaitForLog(line);
   const size_t at = log.find(line);
   ASSERT_NE(at, std::string::npos);
-  EXPECT_NE(log.find(FindErrvalString(0x10017), at), std::string::npos);
+  EXPECT_NE(log.find(FindErrvalString(ERRVAL_FENNOC_Z80_OPCODE), at), std::string::npos);
 }
 
 // Commands reach the machines by tag through the unit thread and by position straight
@@ -299,7 +299,7 @@ TEST_F(DSPunitTest, UnitWithAFullRingStillShutsDown) {
   ASSERT_TRUE(mCard->WaitForBlockedCall(gate, kWaitMs));
   for (u32 i = 0; i < CORVATH_RING_SLOTS - 1; ++i) mUnit->SignalSampleRateChange();
   std::thread deleter([this] { mDrav->DeleteDRAV(); });
-  const std::string line = std::string("Shutdown: ") + FindErrvalString(411);
+  const std::string line = std::string("Shutdown: ") + FindErrvalString(ERRVAL_UNIT_QUEUE_FULL);
   const bool logged = WaitForLog(line).find(line) != std::string::npos;
   mCard->ReleaseCalls(gate);
   deleter.join();

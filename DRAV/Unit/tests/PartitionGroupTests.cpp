@@ -229,7 +229,22 @@ TEST(PartitionGroups, DatabaseRecordCopiesTheRow) {
   EXPECT_STREQ(group.description,
                "A 5-in/5-out and a 2-in/5-out machine with combined outputs and LtRt.");
   EXPECT_STREQ(group.information.text, row->information);
-  EXPECT_EQ(group.firstMask, 0x7F);
+  EXPECT_EQ(group.firstMask, 0xFE) << "inputs 0 to 6: bit 7 - c for channel c";
   EXPECT_EQ(group.secondMask, 0xFF);
   EXPECT_EQ(group.available, 1);
+}
+
+// Channel c of the row is bit 7 - c of the record, for every group.
+TEST(PartitionGroups, DatabaseRecordMasksCarryChannelCInBitSevenMinusC) {
+  for (bool doubleSpeed : {false, true}) {
+    for (u32 id = 0; id < 128; ++id) {
+      const PARTITION_GROUP_ROW* row = FindPartitionGroup(id, doubleSpeed);
+      if (row == nullptr) continue;
+      const DatabasePartitionGroup group = MakeDatabasePartitionGroup(*row);
+      for (u32 c = 0; c < 8; ++c) {
+        EXPECT_EQ((group.firstMask >> (7 - c)) & 1, (row->firstMask >> c) & 1) << row->name;
+        EXPECT_EQ((group.secondMask >> (7 - c)) & 1, (row->secondMask >> c) & 1) << row->name;
+      }
+    }
+  }
 }

@@ -94,9 +94,16 @@ TEST(FennBackplane, SlotsLatchesAndTheMaster) {
     EXPECT_EQ(value, expectedIds[slot]);
   }
   // A latch keeps what was written; the identification byte cannot be overwritten.
-  ASSERT_EQ(api->WriteIOBackplane(0, 0x620, 0x141), 0);
-  ASSERT_EQ(api->ReadIOBackplane(0, 0x620, &value), 0);
+  ASSERT_EQ(api->WriteIOBackplane(0, 0x220, 0x141), 0);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x220, &value), 0);
   EXPECT_EQ(value, 0x41);
+  // Clock and analog boards have one register, at +1; beyond it they read 0xFF.
+  ASSERT_EQ(api->WriteIOBackplane(0, 0x601, 0x5A), 0);
+  ASSERT_EQ(api->WriteIOBackplane(0, 0x620, 0x5A), 0);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x601, &value), 0);
+  EXPECT_EQ(value, 0x5A);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x620, &value), 0);
+  EXPECT_EQ(value, 0xFF);
   ASSERT_EQ(api->WriteIOBackplane(0, 0x200, 0x00), 0);
   EXPECT_EQ(api->SlotId(1), 0x33);
   // An empty slot floats high and keeps nothing.
@@ -148,9 +155,13 @@ TEST(FennZ80Records, CommandsProgramsAndResets) {
   EXPECT_EQ(chip.kernel, &kernel);
   EXPECT_EQ(chip.programLoads, 1u);
   EXPECT_TRUE(chip.backgroundStopped);
+  EXPECT_FALSE(api->Z80InReset(0, 0));  // the standard code runs from Init on
+  EXPECT_TRUE(api->Z80StandardCode(0, 0));
+  ASSERT_EQ(api->HoldZ80Reset(0, 0), 0);
   EXPECT_TRUE(api->Z80InReset(0, 0));
   ASSERT_EQ(api->ReleaseZ80Reset(0, 0), 0);
   EXPECT_FALSE(api->Z80InReset(0, 0));
+  EXPECT_TRUE(api->Z80StandardCode(0, 0));
   ASSERT_EQ(api->HoldChipReset(0, 0), 0);
   EXPECT_TRUE(api->ChipsInReset(0, 0));
   ASSERT_EQ(api->ReleaseChipReset(0, 0), 0);

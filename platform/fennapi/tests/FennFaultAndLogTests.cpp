@@ -146,12 +146,15 @@ TEST(FennZ80Seam, ReleasedZ80sRunAFixedShareOfEachCardCall) {
   ASSERT_EQ(engines.size(), FENN_MAX_CARDS * FENN_Z80_COUNT);
   cRecordingEngine& z80 = *engines[1];  // card 0, Z80 1
   api->RunBootDiagnostics(0);
-  EXPECT_EQ(z80.executed, 0u);  // held in reset
+  EXPECT_EQ(z80.executed, 0u);  // the standard code runs no Z80 code
+  api->HoldZ80Reset(0, 1);
+  api->WriteCardMemory(0, 0, FENN_DPRAM_WINDOW_Z80_1, 0x76);  // a program of its own in the DPRAM
   api->ReleaseZ80Reset(0, 1);
+  api->DownloadCode(0);
   api->StartZ80Program(0, 1, 0x4020, 0, 0, 0);
   api->RunBootDiagnostics(0);
   EXPECT_EQ(z80.starts, (std::vector<u16>{0x0000, 0x4020}));
-  EXPECT_EQ(z80.executed, 150u);
+  EXPECT_EQ(z80.executed, 150u);  // release, then start and one more call (the download stops it)
   EXPECT_EQ(engines[0]->executed, 0u);
   EXPECT_EQ(api->HostStatus(0), FENN_HOST_STATUS_Z80_1);
   api->HoldZ80Reset(0, 1);

@@ -86,7 +86,7 @@ TEST(FennMemoryCmix, BlockMemoryIsTheDspRamInSpaceZero) {
     ASSERT_EQ(api->WriteCMIXMemory(0, block, 0x301, 0x1ABCDEF, 100), 0);
     u32 value = 0;
     ASSERT_EQ(api->ReadCardMemory(0, 0, ramBase[block] + 0x301, &value), 0);
-    EXPECT_EQ(value, 0xABCDEFu) << "block " << block;
+    EXPECT_EQ(value, 0xFFABCDEFu) << "block " << block;  // the 24-bit word, sign-extended
     ASSERT_EQ(api->WriteCardMemory(0, 0, ramBase[block] + 0x2FF, 0x555555), 0);
     EXPECT_EQ(api->CmixWord(0, block, 0x2FF), 0x555555u);
   }

@@ -94,6 +94,27 @@ TEST_F(FilesTest, RenameAndCopyNeverReplaceUnlessAsked) {
   EXPECT_EQ(Read("F:\\three"), "1");
 }
 
+TEST_F(FilesTest, ReplaceMovesOverAWritableTargetOnly) {
+  Write("F:\\new", "N");
+  Write("F:\\old", "O");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\old", true));
+  EXPECT_FALSE(OsReplaceFile("F:\\new", "F:\\old"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EACCES));
+  EXPECT_EQ(Read("F:\\old"), "O");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\old", false));
+  void* open = OsOpenFile("F:\\old", OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  EXPECT_FALSE(OsReplaceFile("F:\\new", "F:\\old"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EBUSY));
+  OsCloseHandle(open);
+  EXPECT_TRUE(OsReplaceFile("F:\\new", "F:\\old"));
+  EXPECT_EQ(Read("F:\\old"), "N");
+  EXPECT_FALSE(OsFileExists("F:\\new"));
+  // A missing target is simply created; a missing source changes nothing.
+  EXPECT_TRUE(OsReplaceFile("F:\\old", "F:\\fresh"));
+  EXPECT_FALSE(OsReplaceFile("F:\\old", "F:\\fresh"));
+  EXPECT_EQ(Read("F:\\fresh"), "N");
+}
+
 TEST_F(FilesTest, FoldersListSortedWithPatterns) {
   ASSERT_TRUE(OsCreateFolder("F:\\Bank"));
   ASSERT_TRUE(OsCreateFolder("F:\\bank"));  // exists already, in another case

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +76,55 @@ TEST_F(SerialPortPair, ClosedDeviceIsLeftOpenToTheNextOpener) {
   EXPECT_EQ(exclusive(), 1);
 }
 
+// Whether a remote without privileges can attach to the device: a child process that runs
+// as an ordinary user (when the test runs as root, as user 65534 on a device given to it).
+bool UnprivilegedOpenerAttaches(const std::string& device) {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0 && chown(device.c_str(), kNobody, static_cast<gid_t>(-1)) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    cSerialPort line;
+    const bool attached = line.Open(device.c_str());
+    line.Close();
+    _exit(attached ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// The far end of a remote's pseudo-terminal stays held, so a remote process that dies
+// without closing leaves the device exclusive; its holder frees it once no opener is left.
+TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
+  cSerialPort master;
+  ASSERT_TRUE(master.OpenPseudoTerminal());
+  const std::string device = master.SlavePath();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t opener = fork();
+  if (opener == 0) {
+    cSerialPort line;
+    const char opened = line.Open(device.c_str()) ? 1 : 0;
+    if (write(ready[1], &opened, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  ASSERT_GT(opener, 0);
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_EQ(opened, 1);
+  EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "a live opener keeps the device";
+
+  kill(opener, SIGKILL);
+  ASSERT_EQ(waitpid(opener, nullptr, 0), opener);
+  EXPECT_FALSE(UnprivilegedOpenerAttaches(device)) << "the dead opener's exclusive mode";
+  EXPECT_TRUE(master.ReleaseAbandonedFarEnd());
+  EXPECT_TRUE(UnprivilegedOpenerAttaches(device));
+  EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "nothing left to free";
+}
+
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {
   cSerialPort port;
   EXPECT_FALSE(port.Open("/nonexistent/tty"));
@@ -104,6 +157,21 @@ TEST_F(SerialPortPair, WriteTimesOutWhileHeldByXoffAndResumesOnXon) {
   u8 byte = 0;
   ASSERT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::OK);
   EXPECT_EQ(byte, 0x55);
+}
+
+// A line reopened after its output was held (the XON may have been flushed away with the
+// input nobody read) starts with output enabled; the remote holds it again if it must.
+TEST_F(SerialPortPair, AReopenedLineIsNoLongerHeldByAnEarlierXoff) {
+  const u8 xoff = cSerialPort::kXoff;
+  ASSERT_EQ(master.Write(&xoff, 1, 1000), SERIAL_RESULT::OK);
+  std::vector<u8> block(1 << 20, 0x55);
+  ASSERT_EQ(line.Write(block.data(), static_cast<u32>(block.size()), 100), SERIAL_RESULT::TIMEOUT);
+  line.Close();
+  u8 byte = 0;
+  while (master.ReadByte(&byte, 0) == SERIAL_RESULT::OK) {
+  }
+  ASSERT_TRUE(line.Open(master.SlavePath().c_str()));
+  EXPECT_EQ(line.Write(block.data(), 16, 2000), SERIAL_RESULT::OK);
 }
 
 TEST(SerialPortMap, MapsPortNamesToDevices) {

@@ -7,6 +7,7 @@
 #include "remote/bridge/tests/FakeScreens.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
+#include "remote/link/LinkFrame.h"
 #include "remote/link/SystemMessages.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
@@ -125,9 +126,12 @@ TEST_F(RemoteBridgeTest, AGoodRemoteLinksUpStreamsMetersAndRelinksAfterSilence) 
   ASSERT_TRUE(peer->WaitUntil([&] { return HasFixedScreenCommand(FIXED_SCREEN_METERS); }, kWaitMs));
   EXPECT_TRUE(bridge->IsPanelReady());
   EXPECT_TRUE(bridge->GetConnectionStatus());
+  // The screens enter Program mode; a core that holds no machine yet selects none.
   peer->InspectScreen([](const cRemoteScreenModel& screen) {
-    EXPECT_EQ(TextBytes("Machine 1"), screen.LastCommand(0, FIXED_SCREEN_STATUS_TEXT));
+    EXPECT_EQ(TextBytes("Program Mode"), screen.LastCommand(0, FIXED_SCREEN_STATUS_TEXT));
+    EXPECT_EQ((Bytes{1, 0}), screen.LastCommandFor(0, FIXED_SCREEN_LAMP, {5, 0}));
     EXPECT_FALSE(screen.HasObject(kNoticeBox));
+    EXPECT_EQ(0u, screen.Errors());
   });
 
   // A silent remote is set down: not ready, detached from the core, keep-alive off.
@@ -140,6 +144,29 @@ TEST_F(RemoteBridgeTest, AGoodRemoteLinksUpStreamsMetersAndRelinksAfterSilence) 
   peer->SetSilent(false);
   ASSERT_TRUE(peer->WaitUntil(
       [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) >= 2; }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return bridge->IsPanelReady() && bridge->GetConnectionStatus(); }));
+  EXPECT_EQ(0, bridge->Stop());
+}
+
+// A remote that holds the line with XOFF until the link's writer gives up is set down;
+// once it lets the line go, the bridge has started the link again and it links up anew.
+TEST_F(RemoteBridgeTest, ARemoteThatStalledTheLineLinksUpAgainOnceItMoves) {
+  cDRAV* core = StartedCore();
+  StartPeer();
+  StartBridge(core, 0, 1);
+  ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, kWaitMs));
+  const u32 checks = peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION);
+
+  ASSERT_TRUE(peer->SendRawBytes({LINK_XOFF}));
+  const Bytes big(1000, 0x55);
+  for (int i = 0; i < 400 && bridge->IsPanelReady(); ++i)
+    bridge->LinkSender().SendObjectCommand(200, 1025, 0, nullptr, 1000, big.data(), 1, 0);
+  ASSERT_TRUE(WaitFor([&] { return !bridge->IsPanelReady(); }));
+
+  ASSERT_TRUE(peer->SendRawBytes({LINK_XON}));
+  ASSERT_TRUE(peer->WaitUntil(
+      [&] { return peer->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) > checks; }, kWaitMs))
+      << ReadLog();
   EXPECT_TRUE(WaitFor([&] { return bridge->IsPanelReady() && bridge->GetConnectionStatus(); }));
   EXPECT_EQ(0, bridge->Stop());
 }

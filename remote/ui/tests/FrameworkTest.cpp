@@ -51,7 +51,7 @@ class cTestPage : public cRemotePage {
 
 class cTestMode : public cRemoteMode {
  public:
-  cTestMode(const REMOTE_UI_CONTEXT& context, Log& log) : cRemoteMode(context, MODE_EDIT) {
+  cTestMode(const REMOTE_UI_CONTEXT& context, Log& log) : cRemoteMode(context, MODE_KIND_EDIT) {
     for (u8 i = 0; i < 3; ++i) mAddPage(std::make_unique<cTestPage>(context, i, log));
   }
   void Enter(cRemoteMode*) override {}

@@ -1,0 +1,188 @@
+#include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
+
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/os/Files.h"
+
+// Holds the set lock for a scope; a lock not granted in time is logged and held by none.
+class cProgramFileMachineSet::cSetLock {
+ public:
+  explicit cSetLock(void* lock)
+      : mLock(lock), mHeld(lock != nullptr && WaitForCorvathMutex(lock, kLockWaitMs)) {
+    if (!mHeld) ErrorMessage(ERRVAL_TIMED_OUT, "Grabbing program file machine set mutex\n");
+  }
+  ~cSetLock() {
+    if (mHeld) ReleaseCorvathMutex(mLock);
+  }
+  cSetLock(const cSetLock&) = delete;
+  cSetLock& operator=(const cSetLock&) = delete;
+  bool Held() const { return mHeld; }
+
+ private:
+  void* mLock;
+  bool mHeld;
+};
+
+cProgramFileMachineSet::~cProgramFileMachineSet() {
+  for (auto& machine : mMachines)
+    if (machine) machine->StopThread();
+  if (mLock != nullptr) DeleteCorvathMutex(mLock);
+}
+
+ERRVAL cProgramFileMachineSet::Build(const MACHINE_CONTEXT& context, u32 unitCount) {
+  mLock = CreateCorvathMutex();
+  if (mLock == nullptr) return ERRVAL_NO_RESOURCE;
+  mUnitCount = unitCount < AUTOMATION_UNITS ? unitCount : AUTOMATION_UNITS;
+  for (u32 i = 0; i < AUTOMATION_RECORD_COUNT; ++i) {
+    const u32 unit = i / AUTOMATION_PARTITIONS_PER_UNIT;
+    mMachines[i] = std::make_unique<cProgramFileMachineManager>(
+        context, unit, i % AUTOMATION_PARTITIONS_PER_UNIT);
+    if (unit < mUnitCount) {
+      const ERRVAL err = mMachines[i]->StartThread();
+      if (err != 0) return err;
+    }
+  }
+  return 0;
+}
+
+cProgramFileMachineManager* cProgramFileMachineSet::Machine(u32 unit, u32 partition) {
+  if (unit >= AUTOMATION_UNITS || partition >= AUTOMATION_PARTITIONS_PER_UNIT) return nullptr;
+  return mMachines[unit * AUTOMATION_PARTITIONS_PER_UNIT + partition].get();
+}
+
+template <typename Action>
+ERRVAL cProgramFileMachineSet::mForPresent(Action action) {
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  ERRVAL first = 0;
+  for (u32 i = 0; i < mUnitCount * AUTOMATION_PARTITIONS_PER_UNIT; ++i) {
+    const ERRVAL err = action(*mMachines[i]);
+    if (first == 0) first = err;
+  }
+  return first;
+}
+
+void cProgramFileMachineSet::mRequestAll(cProgramFileMachineManager::REQUEST request,
+                                         s32 position, bool flag) {
+  cSetLock lock(mLock);
+  // A frame the set cannot deliver in time is skipped.
+  if (!lock.Held()) return;
+  const u32 count = mUnitCount * AUTOMATION_PARTITIONS_PER_UNIT;
+  for (u32 i = 0; i < count; ++i) mMachines[i]->Post(request, position, flag);
+  for (u32 i = 0; i < count; ++i) mMachines[i]->WaitDone();
+}
+
+ERRVAL cProgramFileMachineSet::OpenAll() {
+  return mForPresent([](cProgramFileMachineManager& m) { return m.Open(); });
+}
+
+void cProgramFileMachineSet::ResetAll() {
+  mForPresent([](cProgramFileMachineManager& m) {
+    m.Reset();
+    return ERRVAL_OK;
+  });
+}
+
+cProgramFileMachineManager* cProgramFileMachineSet::mPresent(u32 unit, u32 partition) {
+  return unit < mUnitCount ? Machine(unit, partition) : nullptr;
+}
+
+ERRVAL cProgramFileMachineSet::CreateMachine(u32 unit, u32 partition, u32 bank, u32 program,
+                                             bool mute) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  return machine->Create(bank, program, mute);
+}
+
+ERRVAL cProgramFileMachineSet::SetPartitionState(u32 unit, u32 partition, s32 position,
+                                                 u32 state, u32 originatorTag) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr || state > PARTITION_TOUCH_PASS) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->SetPartitionState(position, state, mMasterState.load(), originatorTag);
+  return 0;
+}
+
+void cProgramFileMachineSet::MasterStateChanged(s32 position, u32 masterState) {
+  mMasterState = masterState;
+  mForPresent([&](cProgramFileMachineManager& m) {
+    m.MasterStateChanged(position, masterState);
+    return ERRVAL_OK;
+  });
+}
+
+void cProgramFileMachineSet::Frame(s32 position, bool continuing) {
+  mRequestAll(cProgramFileMachineManager::REQUEST_FRAME, position, continuing);
+}
+
+void cProgramFileMachineSet::Locate(s32 position) {
+  mRequestAll(cProgramFileMachineManager::REQUEST_LOCATE, position, false);
+}
+
+void cProgramFileMachineSet::StopAndCommit(s32 position) {
+  mForPresent([&](cProgramFileMachineManager& m) {
+    m.StopAndCommit(position);
+    return ERRVAL_OK;
+  });
+}
+
+void cProgramFileMachineSet::EndRecording(s32 position) {
+  mForPresent([&](cProgramFileMachineManager& m) {
+    m.EndRecording(position);
+    return ERRVAL_OK;
+  });
+}
+
+void cProgramFileMachineSet::StartRecording(s32 position) {
+  mForPresent([&](cProgramFileMachineManager& m) {
+    m.StartRecording(position, mMasterState.load());
+    return ERRVAL_OK;
+  });
+}
+
+ERRVAL cProgramFileMachineSet::SaveAll(const std::string& sessionFolder) {
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  for (u32 i = 0; i < AUTOMATION_RECORD_COUNT; ++i) {
+    cProgramFileMachineManager& machine = *mMachines[i];
+    if (machine.GetUnit() < mUnitCount) {
+      const ERRVAL err = machine.SaveToSession(sessionFolder);
+      if (err != 0) return err;
+      continue;
+    }
+    const std::string source = Machine(0, machine.GetPartition())->SessionPath(sessionFolder);
+    const std::string target = machine.SessionPath(sessionFolder);
+    if (OsFileExists(target)) {
+      OsSetFileReadOnly(target, false);
+      OsDeleteFile(target);
+    }
+    // The copy keeps the source's read-only mark.
+    if (!OsCopyFile(source, target, false)) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Copying unit 0's program file for unit %u", machine.GetUnit());
+      return ERRVAL_FILESYSTEM;
+    }
+  }
+  return 0;
+}
+
+ERRVAL cProgramFileMachineSet::RestoreAll(const std::string& sessionFolder,
+                                          MACHINE_START starts[AUTOMATION_RECORD_COUNT]) {
+  const ERRVAL err = mForPresent([&](cProgramFileMachineManager& m) {
+    MACHINE_START& start = starts[m.GetUnit() * AUTOMATION_PARTITIONS_PER_UNIT + m.GetPartition()];
+    return m.RestoreFromSession(sessionFolder, &start.bank, &start.program, &start.mute);
+  });
+  return err != 0 ? err : OpenAll();
+}
+
+ERRVAL cProgramFileMachineSet::GetEventData(u32 unit, u32 partition, u32 index,
+                                            AutomationEventDataBlock* block, s32 offsetFrame,
+                                            TIMECODE_CONVERSION conversion) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  return machine->GetEventData(index, block, offsetFrame, conversion);
+}

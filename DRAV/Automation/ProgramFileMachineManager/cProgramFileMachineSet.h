@@ -1,0 +1,69 @@
+#pragma once
+// The twelve program-file machines (3 units x 4 partitions) of the automation engine.
+// Every operation runs under the set lock; frames and locates go to the machines of the
+// present units as requests, which their threads serve in parallel, and the set waits for
+// all of them.
+#include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineManager.h"
+#include "DRAV/Automation/iAutomationMachines.h"
+
+#include <atomic>
+#include <memory>
+
+// The program and mute a restored machine's file starts with.
+struct MACHINE_START {
+  u32 bank;
+  u32 program;
+  u8 mute;
+};
+
+class cProgramFileMachineSet final : public iAutomationMachines {
+ public:
+  static constexpr u32 kLockWaitMs = 10000;
+
+  cProgramFileMachineSet() = default;
+  ~cProgramFileMachineSet() override;
+  cProgramFileMachineSet(const cProgramFileMachineSet&) = delete;
+  cProgramFileMachineSet& operator=(const cProgramFileMachineSet&) = delete;
+
+  // The lock (9 when it cannot be made), the twelve machines, and the threads of the
+  // present units' machines (25 when one does not start).
+  ERRVAL Build(const MACHINE_CONTEXT& context, u32 unitCount);
+  cProgramFileMachineManager* Machine(u32 unit, u32 partition);
+
+  // Session operations over the present units' machines; the first error is returned.
+  ERRVAL OpenAll();
+  void ResetAll();
+  // One machine's first file; 6 for a unit or partition outside the set.
+  ERRVAL CreateMachine(u32 unit, u32 partition, u32 bank, u32 program, bool mute);
+  ERRVAL SetPartitionState(u32 unit, u32 partition, s32 position, u32 state, u32 originatorTag);
+  // Every machine's file into the session folder; the units the system lacks get copies of
+  // unit 0's files under their own names.
+  ERRVAL SaveAll(const std::string& sessionFolder);
+  // Every present machine from the session folder (with the program and mute its file
+  // starts with), then all of them opened.
+  ERRVAL RestoreAll(const std::string& sessionFolder,
+                    MACHINE_START starts[AUTOMATION_RECORD_COUNT]);
+  ERRVAL GetEventData(u32 unit, u32 partition, u32 index, AutomationEventDataBlock* block,
+                      s32 offsetFrame, TIMECODE_CONVERSION conversion);
+
+  // --- iAutomationMachines ---
+  void MasterStateChanged(s32 position, u32 masterState) override;
+  void Frame(s32 position, bool continuing) override;
+  void Locate(s32 position) override;
+  void StopAndCommit(s32 position) override;
+  void EndRecording(s32 position) override;
+  void StartRecording(s32 position) override;
+
+ private:
+  class cSetLock;
+  template <typename Action>
+  ERRVAL mForPresent(Action action);
+  // The machine of a command: 6 unless its unit is present.
+  cProgramFileMachineManager* mPresent(u32 unit, u32 partition);
+  void mRequestAll(cProgramFileMachineManager::REQUEST request, s32 position, bool flag);
+
+  std::unique_ptr<cProgramFileMachineManager> mMachines[AUTOMATION_RECORD_COUNT];
+  u32 mUnitCount = 0;
+  std::atomic<u32> mMasterState{AUTOMATION_STOP};
+  void* mLock = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The automation engine's way to the system object.
+#include "DRAV/Automation/iAutomationCore.h"
+
+class cDRAV;
+
+class cAutomationCoreLink final : public iAutomationCore {
+ public:
+  explicit cAutomationCoreLink(cDRAV* core) : mCore(core) {}
+
+  u32 UnitCount() override;
+  cDRAVinternalSystemDatabase* Database() override;
+  void SendToUIs(cAsynchronousDatabaseResponse* response) override;
+  void SetUnitsAutomated(bool automated) override;
+  void UseSessionRegisters(bool session) override;
+  void StoreFlywheelCompensation(s32 frames) override;
+  void StoreSafeMode(bool safe) override;
+
+ private:
+  cDRAV* mCore;
+};

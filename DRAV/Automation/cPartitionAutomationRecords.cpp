@@ -1,0 +1,106 @@
+#include "DRAV/Automation/cPartitionAutomationRecords.h"
+
+#include "DRAV/interface/CommandCodes.h"
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "foundation/CorvathThread.h"
+
+cPartitionAutomationRecords::cPartitionAutomationRecords() : mRecords{} {}
+
+cPartitionAutomationRecords::~cPartitionAutomationRecords() {
+  for (PARTITION_AUTOMATION_RECORD& record : mRecords)
+    if (record.lock != nullptr) DeleteCorvathMutex(record.lock);
+}
+
+bool cPartitionAutomationRecords::CreateLocks() {
+  for (PARTITION_AUTOMATION_RECORD& record : mRecords) {
+    if (record.lock == nullptr) record.lock = CreateCorvathMutex();
+    if (record.lock == nullptr) return false;
+  }
+  return true;
+}
+
+PARTITION_AUTOMATION_RECORD* cPartitionAutomationRecords::Record(u32 unit, u32 partition) {
+  if (unit >= AUTOMATION_UNITS || partition >= AUTOMATION_PARTITIONS_PER_UNIT) return nullptr;
+  return &mRecords[unit * AUTOMATION_PARTITIONS_PER_UNIT + partition];
+}
+
+void cPartitionAutomationRecords::GrabRecord(u32 unit, u32 partition) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr || record->lock == nullptr) return;
+  while (!WaitForCorvathMutex(record->lock, kLockRetryMs)) {
+  }
+}
+
+void cPartitionAutomationRecords::ReleaseRecord(u32 unit, u32 partition) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record != nullptr && record->lock != nullptr) ReleaseCorvathMutex(record->lock);
+}
+
+void cPartitionAutomationRecords::WakePartition(u32 unit, u32 partition, u32 flags) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return;
+  cRecordLock lock(*this, unit, partition);
+  if (record->owner != nullptr) record->owner->SignalAutomation(flags);
+}
+
+PARTITION_AUTOMATION_REQUEST* cPartitionAutomationRecords::AttachPartition(
+    u32 unit, u32 partition, iAutomatedPartition* owner) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return nullptr;
+  cRecordLock lock(*this, unit, partition);
+  record->owner = owner;
+  record->request.programRequest = 0;
+  record->request.muteRequest = 0;
+  return &record->request;
+}
+
+void cPartitionAutomationRecords::DetachPartition(u32 unit, u32 partition) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return;
+  cRecordLock lock(*this, unit, partition);
+  record->owner = nullptr;
+}
+
+PARAMETER_AUTOMATION_SLOT* cPartitionAutomationRecords::SetMainList(u32 unit, u32 partition,
+                                                                    u32 count, u8** dirtyFlag) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return nullptr;
+  if (count > AUTOMATION_MAIN_LIST_SLOTS) {
+    ErrorMessage(ERRVAL_OUT_OF_RANGE, "Unit:%u Partition:%u %u automated parameters, %u kept",
+                 unit, partition, count, AUTOMATION_MAIN_LIST_SLOTS);
+    count = AUTOMATION_MAIN_LIST_SLOTS;
+  }
+  cRecordLock lock(*this, unit, partition);
+  record->mainCount = count;
+  if (dirtyFlag != nullptr) *dirtyFlag = &record->mainDirty;
+  return record->slots;
+}
+
+void cPartitionAutomationRecords::SetActive(u32 unit, u32 partition, bool active) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return;
+  cRecordLock lock(*this, unit, partition);
+  record->request.active = active ? 1 : 0;
+  record->listADirty = 0;
+  record->listBDirty = 0;
+  record->mainDirty = 0;
+}
+
+void cPartitionAutomationRecords::SetGlobalSlots(u32 unit, u32 partition,
+                                                 const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return;
+  cRecordLock lock(*this, unit, partition);
+  for (PARAMETER_AUTOMATION_SLOT*& global : record->globalSlots) global = nullptr;
+  for (u32 i = 0; i < SOFT_ROW_SLOT_COUNT; ++i) {
+    if (slots[i].ownerClass != TARGET_ALGORITHM) continue;
+    // The index may come from a stored program: one past the main list names no slot.
+    const u32 index = slots[i].parameterIndex;
+    if (index >= record->mainCount) continue;
+    PARAMETER_AUTOMATION_SLOT* slot = &record->slots[index];
+    bool taken = false;
+    for (u32 j = 0; j < i; ++j) taken = taken || record->globalSlots[j] == slot;
+    if (!taken) record->globalSlots[i] = slot;
+  }
+}

@@ -1,0 +1,252 @@
+// The background rounds and the automation requests of the program layer: changes that
+// reach the dirty pass, the backup three seconds after the last change, a busy or failing
+// library, a failed chip, the automation flag bits with a real record lock, and sessions.
+#include <cmath>
+#include <mutex>
+
+#include "DRAV/Partition/tests/ProgramLayerFixture.h"
+#include "DRAV/interface/cParameterCommand.h"
+
+namespace {
+
+// The automation engine's side for one partition: a record and its lock.
+class cAutomationDouble final : public iPartitionAutomation {
+ public:
+  PARAMETER_AUTOMATION_SLOT* SetMainList(u32, u32, u32, u8** dirtyFlag) override {
+    *dirtyFlag = &mDirty;
+    return mSlots;
+  }
+  void SetActive(u32, u32, bool) override {}
+  PARTITION_AUTOMATION_REQUEST* AttachPartition(u32, u32, iAutomatedPartition*) override {
+    return &record;
+  }
+  void DetachPartition(u32, u32) override {}
+  void SetGlobalSlots(u32, u32, const SOFT_ROW_SLOT[SOFT_ROW_SLOT_COUNT]) override {}
+  void GrabRecord(u32, u32) override { lock.lock(); }
+  void ReleaseRecord(u32, u32) override { lock.unlock(); }
+
+  // Changes the record as the engine would, holding its lock.
+  template <typename F>
+  void Change(F&& change) {
+    std::lock_guard guard(lock);
+    change(record);
+  }
+
+  std::mutex lock;
+  PARTITION_AUTOMATION_REQUEST record{};
+
+ private:
+  PARAMETER_AUTOMATION_SLOT mSlots[64] = {};
+  u8 mDirty = 0;
+};
+
+template <typename CONDITION>
+bool Eventually(CONDITION condition) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+class ProgramLayerRoundTest : public ProgramLayerTest {
+ protected:
+  ERRVAL SetValue(u32 index, s16 value) {
+    const u32 algorithmTag = partition->GetRunningAlgorithm()->GetAlgorithmTag();
+    cParameterCommand set(CMD_SET_PARAMETER_VALUE, TARGET_ALGORITHM, 0, partition->GetTag(),
+                          algorithmTag, MATCH_ANY_TAG, 0, index, value, 0);
+    return Run(set);
+  }
+  u32 Backups() { return store.TempWrites("BCK0003_0000_S_"); }
+
+  cAutomationDouble automationDouble;
+};
+
+TEST_F(ProgramLayerRoundTest, ValueSetByCommandReachesTheCardWithinTwoRounds) {
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  WaitRounds(2);
+  const AES_VALIDITY_RECORD none[kAESinputs] = {};
+  const auto cells = [&] {
+    mixer.RunPeriodicPass(none);
+    return std::vector<double>{card.MixerCoefficient(0, 0, 0, 0), card.MixerCoefficient(0, 0, 0, 1)};
+  };
+  EXPECT_EQ(cells(), (std::vector<double>{1.0, 0.0})) << "channel 0 on the left";
+  // Input-shell parameter 1: channel 0's position, to the right.
+  cParameterCommand set(CMD_SET_PARAMETER_VALUE, TARGET_INPUT_SHELL, 0, partition->GetTag(),
+                        MATCH_ANY_TAG, MATCH_ANY_TAG, 0, 1, 100, 0);
+  ASSERT_EQ(Run(set), 0);
+  WaitRounds(2);
+  const std::vector<double> after = cells();
+  EXPECT_NEAR(after[0], 0.0, 1e-9);
+  EXPECT_NEAR(after[1], 1.0, 1e-9);
+}
+
+TEST_F(ProgramLayerRoundTest, InputAssignmentResendsTheInputShellInTheNextPass) {
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  WaitRounds(2);
+  const AES_VALIDITY_RECORD none[kAESinputs] = {};
+  const auto cells = [&] {
+    mixer.RunPeriodicPass(none);
+    return std::vector<double>{card.MixerCoefficient(0, 0, 0, 0), card.MixerCoefficient(0, 0, 0, 1),
+                               card.MixerCoefficient(0, 0, 1, 0), card.MixerCoefficient(0, 0, 1, 1)};
+  };
+  EXPECT_EQ(cells(), (std::vector<double>{1.0, 0.0, 0.0, 1.0}));
+  u32 busses[UNIT_BUS_COUNT];
+  std::fill(std::begin(busses), std::end(busses), UNIT_BUS_NONE);
+  busses[0] = 1;  // the machine's two unit inputs swap their buses
+  busses[1] = 0;
+  partition->SignalInputBusses(busses);
+  WaitRounds(3);
+  EXPECT_EQ(cells(), (std::vector<double>{0.0, 1.0, 1.0, 0.0}));
+}
+
+TEST_F(ProgramLayerRoundTest, OneBackupThreeSecondsAfterTheLastOfTenChanges) {
+  unit.mGroup.store(3);
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  WaitRounds(2);
+  for (s16 i = 0; i < 10; ++i) {
+    ASSERT_EQ(SetValue(0, static_cast<s16>(10 + i)), 0);
+    WaitRounds(2);
+    FakeSleep(250);
+  }
+  WaitRounds(2);
+  EXPECT_EQ(Backups(), 0u);
+  FakeSleep(3000 - 250 - 1);  // one millisecond short of 3000 after the last change
+  WaitRounds(2);
+  EXPECT_EQ(Backups(), 0u);
+  FakeSleep(1);
+  ASSERT_TRUE(Eventually([&] { return Backups() == 1; }));
+  FakeSleep(5000);
+  WaitRounds(3);
+  EXPECT_EQ(Backups(), 1u);
+
+  // The backup is what a load from backup takes.
+  cLoadProgramCommand fromBackup(0, partition->GetTag(), PROGRAM_FAMILY_ALGORITHM, 1,
+                                 USER_REGISTER_TYPE{});
+  fromBackup.fromBackup = 1;
+  EXPECT_EQ(Run(fromBackup), 0);
+}
+
+TEST_F(ProgramLayerRoundTest, BusyLibraryIsRetriedEveryRoundAndAFailedWriteWaitsForAChange) {
+  unit.mGroup.store(3);
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  ASSERT_TRUE(store.TryGrab());  // another thread holds the library
+  ASSERT_EQ(SetValue(0, 50), 0);
+  WaitRounds(2);
+  FakeSleep(3000);
+  WaitRounds(3);
+  EXPECT_EQ(Backups(), 0u);
+  store.Release();
+  ASSERT_TRUE(Eventually([&] { return Backups() == 1; }));
+
+  store.failTempWrites.store(1);
+  const u32 attempts = store.TempWriteAttempts();
+  ASSERT_EQ(SetValue(0, 60), 0);
+  WaitRounds(2);
+  FakeSleep(3000);
+  ASSERT_TRUE(Eventually([&] { return store.TempWriteAttempts() == attempts + 1; }));
+  store.failTempWrites.store(0);
+  FakeSleep(3000);
+  WaitRounds(3);
+  EXPECT_EQ(store.TempWriteAttempts(), attempts + 1) << "no retry without a change";
+  ASSERT_EQ(SetValue(0, 70), 0);
+  WaitRounds(2);
+  FakeSleep(3000);
+  ASSERT_TRUE(Eventually([&] { return Backups() == 2; }));
+}
+
+TEST_F(ProgramLayerRoundTest, AfterAFailedChipCommandPassesAreSkippedAndCommandsRefused) {
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  FennFault fault{};
+  fault.op = FennOp::SendZ80Command;
+  card.InjectFault(fault);
+  const u8 command[] = {9, 0, 1, 2};
+  EXPECT_EQ(partition->DSPcommand(0, command, sizeof command), fault.error);
+  WaitRounds(3);
+  EXPECT_GT(partition->GetSkippedRuns(), 0u);
+  EXPECT_EQ(partition->DSPcommand(1, command, sizeof command), fault.error);
+  EXPECT_EQ(partition->GetRefusedChipCommands(), 1u);
+  card.ClearFaults();
+  EXPECT_EQ(LoadAlgorithm(2), fault.error) << "the partition's error stays latched";
+}
+
+TEST_F(ProgramLayerRoundTest, AutomationRequestsTakeEffect) {
+  automation = &automationDouble;
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+
+  // MIDI (bit 2): a mute, then a program, each with the bit set again after it.
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.muteRequest = 1;
+    r.muteValue = 1;
+    r.programRequest = 1;
+    r.bank = PROGRAM_FAMILY_ALGORITHM;
+    r.program = 2;
+  });
+  partition->SignalAutomation(iAutomatedPartition::FLAG_MIDI_AUTOMATION);
+  ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && unit.mRecordMute.load() == 1; }));
+  ASSERT_TRUE(Eventually([&] {
+    const cAlgorithm* a = partition->GetRunningAlgorithm();
+    return a != nullptr && a->GetAlgInitStruct()->id == 2;
+  }));
+
+  // Time code (bit 1, only while the record flag is set): an inactive mute state clears
+  // the request and changes nothing; an active one applies it.
+  partition->SetAutomationRecordFlag(true);
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.muteRequest = 1;
+    r.muteValue = 0;
+    r.muteRecordingState = 0;
+  });
+  partition->SignalAutomation(iAutomatedPartition::FLAG_TIMECODE_TICK);
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard guard(automationDouble.lock);
+    return automationDouble.record.muteRequest == 0;
+  }));
+  EXPECT_TRUE(partition->IsMuted());
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.muteRequest = 1;
+    r.muteRecordingState = 1;
+  });
+  partition->SignalAutomation(iAutomatedPartition::FLAG_TIMECODE_TICK);
+  ASSERT_TRUE(Eventually([&] { return !partition->IsMuted(); }));
+
+  // State change (bit 4): the wanted program differs from the last one loaded.
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.bank = PROGRAM_FAMILY_ALGORITHM;
+    r.program = 1;
+    r.ownBank = PROGRAM_FAMILY_ALGORITHM;
+    r.ownProgram = 2;
+    r.muteValue = 1;
+  });
+  partition->SignalAutomation(iAutomatedPartition::FLAG_STATE_CHANGE);
+  ASSERT_TRUE(Eventually([&] {
+    const cAlgorithm* a = partition->GetRunningAlgorithm();
+    return partition->IsMuted() && a != nullptr && a->GetAlgInitStruct()->id == 1;
+  }));
+}
+
+TEST_F(ProgramLayerRoundTest, SessionCloseKeepsABankProgramAndReplacesAnAlgorithmOnlyOne) {
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  ASSERT_EQ(Save(0, 1), 0);  // the program a closed session falls back to
+  ASSERT_EQ(Save(5, 2), 0);
+  unit.mRecordFamily.store(0);
+  ASSERT_TRUE(partition->PostSessionClose());
+  ASSERT_TRUE(Eventually([&] { return unit.mRecordFamily.load() == 5; }));
+
+  ASSERT_EQ(LoadAlgorithm(2), 0);
+  ASSERT_TRUE(partition->PostSessionClose());
+  ASSERT_TRUE(Eventually([&] {
+    return partition->GetProgramFamily() == 0 && partition->GetProgramNumber() == 1;
+  }));
+  EXPECT_EQ(partition->GetRunningAlgorithm()->GetAlgInitStruct()->id, 1u);
+}
+
+}  // namespace

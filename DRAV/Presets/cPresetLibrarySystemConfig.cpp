@@ -1,0 +1,96 @@
+// System.cfg: the saved power-up state behind an 8-byte header. Every write goes to a
+// temporary file that then replaces System.cfg in one step, so a power cut during a
+// write leaves the previous state loadable. The temporary file is flushed to the disk
+// before the replace and the folder after it; that is all of the drive this write
+// changed, so the whole-drive flush is not repeated for every state change.
+#include "DRAV/Presets/PresetFiles.h"
+#include "DRAV/Presets/cPresetLibrary.h"
+#include "DRAV/Presets/iPresetLibraryOwner.h"
+#include "foundation/CorvathFile.h"
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/os/Files.h"
+#include "platform/os/Handles.h"
+
+#include <memory>
+
+namespace {
+// Not matched by "*.pre", which the folder's clean-ups remove.
+constexpr const char* kTemporaryName = "\\System.new";
+constexpr u32 kFileBytes = SYSTEM_CONFIG_HEADER_BYTES + sizeof(SYSTEM_STATE);
+}  // namespace
+
+// 5 when the file cannot be opened, 2 when header or length are wrong.
+ERRVAL cPresetLibrary::mReadSystemConfig(SYSTEM_STATE* state, const char* context) {
+  void* file = nullptr;
+  if (OpenExistingCorvathFileRead(mSystemConfigPath.c_str(), &file, false) != 0)
+    return ERRVAL_NOT_FOUND;
+  u32 header[2] = {};
+  u32 size = 0;
+  u32 done = 0;
+  bool valid = OsGetFileSize(file, &size) && size == kFileBytes &&
+               ReadCorvathFile(file, header, sizeof header, nullptr, &done) == 0 &&
+               header[0] == SYSTEM_CONFIG_MAGIC && header[1] == SYSTEM_CONFIG_VERSION;
+  if (valid) {
+    // Read aside, so a short file leaves the caller's record as it was.
+    auto read = std::make_unique<SYSTEM_STATE>();
+    valid = ReadCorvathFile(file, read.get(), sizeof *read, nullptr, &done) == 0;
+    if (valid) *state = *read;
+  }
+  OsCloseHandle(file);
+  if (!valid) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "%s", context);
+    return ERRVAL_FILE_TRUNCATED;
+  }
+  return 0;
+}
+
+ERRVAL cPresetLibrary::ReadSystemConfig(SYSTEM_STATE* state) {
+  return mReadSystemConfig(state, "Reading system config file\n");
+}
+
+ERRVAL cPresetLibrary::WriteSystemConfig(const SYSTEM_STATE* state) {
+  const std::string temporary = mUserPresetsFolder + kTemporaryName;
+  const u32 header[2] = {SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION};
+  void* file = nullptr;
+  bool written = OpenNewCorvathFileReadWrite(temporary.c_str(), &file, true) == 0 &&
+                 WriteCorvathFile(file, header, sizeof header, nullptr) == 0 &&
+                 WriteCorvathFile(file, state, sizeof *state, nullptr) == 0 &&
+                 OsFlushFile(file);
+  if (file != nullptr) OsCloseHandle(file);
+  written = written && OsReplaceFile(temporary, mSystemConfigPath) && mFlushSystemConfig();
+  if (!written) {
+    OsDeleteFile(temporary);
+    ErrorMessage(ERRVAL_UNDEFINED, "Writing system config file");
+  }
+  return written ? 0 : ERRVAL_UNDEFINED;
+}
+
+// Makes the replace itself durable: the file and the folder that names it.
+bool cPresetLibrary::mFlushSystemConfig() const {
+  void* file = OsOpenFile(mSystemConfigPath, OsFileAccess::Read, OsFileShare::Read,
+                          OsFileDisposition::OpenExisting);
+  const bool flushed = file != nullptr && OsFlushFile(file);
+  if (file != nullptr) OsCloseHandle(file);
+  return flushed;
+}
+
+ERRVAL cPresetLibrary::RestoreSystemConfig(SYSTEM_STATE* state) {
+  if (ReadSystemConfig(state) == 0) return 0;
+  mDeleteTemporaryPrograms();
+  mOwner->DefaultSystemState(state);
+  return WriteSystemConfig(state);
+}
+
+ERRVAL cPresetLibrary::VerifySystemConfig() {
+  if (!OsFileExists(mSystemConfigPath)) return ERRVAL_UNDEFINED;
+  auto state = std::make_unique<SYSTEM_STATE>();
+  ERRVAL result = mReadSystemConfig(state.get(), "Testing system config file");
+  if (result == ERRVAL_FILE_TRUNCATED) {
+    OsSetFileAttributesNormal(mSystemConfigPath);
+    OsDeleteFile(mSystemConfigPath);
+  } else if (result == 0 && mOwner->CheckStoredCards(state.get())) {
+    result = WriteSystemConfig(state.get());
+  }
+  return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the preset library needs from the rest of the core. The system object implements
+// it; tests hand the library a double.
+#include "DRAV/State/SystemState.h"
+#include "platform/os/Types.h"
+
+class cCorvathFileStruct;
+
+class iPresetLibraryOwner {
+ public:
+  virtual ~iPresetLibraryOwner() = default;
+
+  // Start-up progress on the cards' LEDs (steps 5 to 7 while the banks load).
+  virtual void SignalAllLeds(u8 state) = 0;
+
+  // The system database: the drive letter of the running system partition, and the flag
+  // that the open session has unsaved changes (a session register changed).
+  virtual void SetBootPartition(char drive) = 0;
+  virtual void SetCurrentSessionDirty(bool dirty) = 0;
+
+  // The family of an algorithm id, 0xFFFFFFFF (-1) when no loaded algorithm has that id.
+  virtual u32 GetAlgorithmFamily(u32 algorithmId) = 0;
+
+  // Converts the program object of an old program file: reads it from source (positioned
+  // behind the old preamble, its format and family versions set) and writes the current
+  // form into destination (positioned behind the new preamble).
+  virtual ERRVAL ConvertProgramObject(cCorvathFileStruct* source,
+                                      cCorvathFileStruct* destination) = 0;
+
+  // The open session's automation and the session registers: 49 when a program change
+  // refers to the program (or, for the bank check, to any program of the bank), else 0;
+  // the rewrite gives those program changes the current values of the storing machine.
+  // All three answer 0 while no session is open.
+  virtual ERRVAL CheckProgramReference(u32 bank, u32 program) = 0;
+  virtual ERRVAL CheckBankReference(u32 bank) = 0;
+  virtual ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) = 0;
+
+  // System.cfg: checks the stored I/O card configuration of a record read at start-up
+  // against the cards present and corrects it (true when it changed anything); and fills
+  // the record that replaces a missing or damaged file.
+  virtual bool CheckStoredCards(SYSTEM_STATE* state) = 0;
+  virtual void DefaultSystemState(SYSTEM_STATE* state) = 0;
+};

@@ -1,0 +1,62 @@
+// The bank commands of a started core, sent by a user interface.
+#include "DRAV/Presets/tests/PresetTestSupport.h"
+#include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/System/tests/RecordingUserInterface.h"
+#include "foundation/Errval.h"
+
+namespace {
+void WriteFixture(const std::string& path, const std::vector<u8>& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+}  // namespace
+
+TEST_F(DRAVTest, AStartedCoreAnswersTheBankCommands) {
+  // A factory program of this system partition and a user register.
+  ProgramSpec factory;
+  factory.name = "Cathedral";
+  WriteFixture(mRoot + "/D/Orvex/FactoryPresets/Stereo/002.bnk/003.pre", ProgramFile(factory));
+  WriteFixture(mRoot + "/F/Orvex/DriveD/UserPresets/001.bnk/005.pre", ProgramFile(ProgramSpec{}));
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(drav->Startup(), 0);
+  u32 folders = 0;
+  for (const char* parent : {"/D/Orvex/FactoryPresets/Stereo", "/D/Orvex/FactoryPresets/5Chan",
+                             "/D/Orvex/FactoryPresets/8Chan", "/F/Orvex/DriveD/UserPresets",
+                             "/F/Orvex/DriveD/Auto/Temp"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(mRoot + parent))
+      if (entry.is_directory()) ++folders;
+  }
+  EXPECT_EQ(folders, 254u);
+
+  cRecordingUserInterface ui(drav);
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  BankDataStructure data;
+  ASSERT_EQ(ui.GetBankData(2, &data, PARTITION_TYPE_STEREO, REGISTER_CURRENT_SET), 0);
+  EXPECT_STREQ(data.name, "Preset Bank 3");
+  EXPECT_EQ(data.presets[3].valid, 1);
+  EXPECT_STREQ(data.presets[3].info.name, "Cathedral");
+  ASSERT_EQ(ui.GetBankData(2, &data, PARTITION_TYPE_FIVE_CHANNEL, REGISTER_CURRENT_SET), 0);
+  EXPECT_EQ(data.presets[3].valid, 0);
+
+  EXPECT_EQ(ui.NameBank(2049, "Strings", REGISTER_USER), 0);
+  EXPECT_EQ(ui.CommentBank(2049, "Warm", REGISTER_USER), 0);
+  EXPECT_EQ(ui.NameBank(2, "Factory", REGISTER_USER), ERRVAL_NOT_FOUND);
+  EXPECT_EQ(ui.NameBank(2049, nullptr, REGISTER_USER), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(ui.CopyBank(2, 2050, PARTITION_TYPE_STEREO, REGISTER_CURRENT_SET, REGISTER_USER), 0);
+  ASSERT_EQ(ui.GetBankData(2050, &data, PARTITION_TYPE_STEREO, REGISTER_USER), 0);
+  EXPECT_STREQ(data.name, "Preset Bank 3");
+  EXPECT_EQ(data.presets[3].valid, 1);
+  EXPECT_EQ(ui.DeleteProgram(2049, 5, REGISTER_USER, false), 0);
+  EXPECT_EQ(ui.DeleteProgram(2049, 5, REGISTER_USER, false), ERRVAL_NOT_FOUND);
+  EXPECT_EQ(ui.ClearBank(2050, REGISTER_USER), 0);
+  EXPECT_EQ(ui.ClearBank(2, REGISTER_USER), ERRVAL_OUT_OF_RANGE);
+
+  ASSERT_TRUE(ui.WaitForLines(5));
+  EXPECT_EQ(ui.Lines(), (std::vector<std::string>{"bank 2049", "bank 2049", "bank 2050",
+                                                  "bank 2049", "bank 2050"}));
+  ASSERT_EQ(ui.GetBankData(2049, &data, PARTITION_TYPE_STEREO, REGISTER_USER), 0);
+  EXPECT_STREQ(data.name, "Strings");
+  EXPECT_STREQ(data.comment, "Warm");
+  EXPECT_EQ(data.presets[5].valid, 0);
+}

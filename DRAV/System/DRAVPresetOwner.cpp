@@ -1,0 +1,31 @@
+// What the preset library asks of the system object: program conversion, the automation's
+// references to session registers and the stored card configuration of System.cfg.
+#include "DRAV/Partition/cProgramLayer.h"
+#include "DRAV/State/SystemStateCards.h"
+#include "DRAV/System/cDRAV.h"
+#include "foundation/Errval.h"
+
+// An old program object is rewritten by its algorithm's plug-in; without the plug-in the
+// file fails its test and its slot stays empty.
+ERRVAL cDRAV::ConvertProgramObject(cCorvathFileStruct* source, cCorvathFileStruct* destination) {
+  return cProgramLayer::ConvertProgramObject(&mAlgorithms, source, destination);
+}
+
+// The automation's program events can refer to session registers only while a session
+// is open; no session can be opened yet, so nothing refers to them.
+ERRVAL cDRAV::CheckProgramReference(u32, u32) { return 0; }
+ERRVAL cDRAV::CheckBankReference(u32) { return 0; }
+ERRVAL cDRAV::RewriteProgramReferences(u32, u32, u32, u32) { return 0; }
+
+// Settings the present cards cannot serve, and selections moved with their cards.
+bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
+  const IOCardTable& present = mIOmanager.GetIOCardTable();
+  const bool settings = CheckStoredSettings(state, present);
+  const bool cards = ::CheckStoredCards(state, present);
+  return settings || cards;
+}
+
+void cDRAV::DefaultSystemState(SYSTEM_STATE* state) {
+  SetSystemStateDefaults(state);
+  SetDefaultCardSelections(state, mIOmanager.GetIOCardTable());
+}

@@ -1,0 +1,59 @@
+// The saved power-up state: its setters and System.cfg writes, and the stored input and
+// output selections of system commands 16 and 17. Every write of System.cfg is made
+// holding the system-state mutex, and only once the first power-up restore has ended.
+#include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/UnitStateSlots.h"
+#include "DRAV/interface/SystemCommands.h"
+#include "foundation/Errval.h"
+
+void cDRAV::mSaveSystemState() {
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+  if (IsSystemStateReady()) mPresets.WriteSystemConfig(&mSystemState);
+  ReleaseCorvathMutex(mSystemStateMutex);
+}
+
+void cDRAV::mSetStoredWordclock(u32 source, u8 doubleSpeed) {
+  if (!IsSystemStateReady()) return;
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+  if (mSystemState.wordclockSource != source || mSystemState.doubleSpeed != doubleSpeed) {
+    mSystemState.wordclockSource = source;
+    mSystemState.doubleSpeed = doubleSpeed;
+    mPresets.WriteSystemConfig(&mSystemState);
+  }
+  ReleaseCorvathMutex(mSystemStateMutex);
+}
+
+void cDRAV::mSetStoredSystemMute(u8 mute) {
+  if (!IsSystemStateReady()) return;
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+  if (mSystemState.systemMute != mute) {
+    mSystemState.systemMute = mute;
+    mPresets.WriteSystemConfig(&mSystemState);
+  }
+  ReleaseCorvathMutex(mSystemStateMutex);
+}
+
+// A default record, then the slot of the unit, group and speed (an unknown group leaves
+// the defaults); 6 for a unit the saved state has no records of.
+ERRVAL cDRAV::mLoadStoredRecord(u32 unit, PARTITION_GROUP group, bool doubleSpeed,
+                                UNIT_RECORD* record) {
+  if (unit >= SYSTEM_STATE_UNITS) return ERRVAL_OUT_OF_RANGE;
+  DefaultUnitRecord(group, doubleSpeed, record);
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+  LoadUnitRecord(&mSystemState, unit, record, group, doubleSpeed);
+  ReleaseCorvathMutex(mSystemStateMutex);
+  return 0;
+}
+
+template <class Command, class Request>
+ERRVAL cDRAV::mAnswerStoredRequest(Command* command, Request UNIT_RECORD::*field) {
+  UNIT_RECORD record;
+  if (command->request == nullptr ||
+      mLoadStoredRecord(command->unit, command->group, command->doubleSpeed != 0, &record) != 0)
+    return ERRVAL_OUT_OF_RANGE;
+  *command->request = record.*field;
+  return 0;
+}
+
+template ERRVAL cDRAV::mAnswerStoredRequest(cGetStoredInputsCommand*, UNIT_INPUT_REQUEST UNIT_RECORD::*);
+template ERRVAL cDRAV::mAnswerStoredRequest(cGetStoredOutputsCommand*, UNIT_OUTPUT_REQUEST UNIT_RECORD::*);

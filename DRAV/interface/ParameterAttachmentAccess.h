@@ -1,0 +1,88 @@
+#pragma once
+// Safe access to attachment records, which the core's partition threads write while user
+// interfaces read them from their own threads. One process-wide lock guards every record:
+// the core holds it (cAttachmentWriteLock) while it fills, flags, attaches or detaches a
+// record; a reader takes a snapshot of what it shows, or reads and clears the change flags,
+// in one step under the same lock. Header-only, so the core and every user interface share
+// it without linking each other; the lock is one object in the process.
+#include "DRAV/interface/ParameterAttachmentStructure.h"
+
+#include <cstring>
+#include <mutex>
+
+inline std::recursive_mutex& AttachmentRecordLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+// Held by the core for every write into attachment records.
+class cAttachmentWriteLock {
+ public:
+  cAttachmentWriteLock() : mHold(AttachmentRecordLock()) {}
+
+ private:
+  std::lock_guard<std::recursive_mutex> mHold;
+};
+
+// What a user interface shows of one parameter.
+struct PARAMETER_SNAPSHOT {
+  bool attached;
+  u32 ownerClass;
+  u32 unit;
+  u32 partitionIndex;
+  u32 parameterIndex;
+  s16 minimum;
+  s16 maximum;
+  s16 value;
+  u32 flags;
+  char shortName[sizeof(ParameterInfoStructure::shortName)];
+  char longName[sizeof(ParameterInfoStructure::longName)];
+  char shortDisplay[sizeof(ParameterAttachmentStructure::shortDisplay)];
+  char longDisplay[sizeof(ParameterAttachmentStructure::longDisplay)];
+};
+
+// The flags of a change the core reported, read and cleared together.
+struct ATTACHMENT_CHANGE {
+  bool changed;     // something changed since the last take
+  bool thisDriver;  // the change came through this record, or its move was refused
+};
+
+namespace attachment_detail {
+template <std::size_t N>
+void CopyTerminated(char (&to)[N], const char (&from)[N]) {
+  std::memcpy(to, from, N);
+  to[N - 1] = '\0';
+}
+}  // namespace attachment_detail
+
+inline PARAMETER_SNAPSHOT SnapshotAttachment(const ParameterAttachmentStructure& record) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  PARAMETER_SNAPSHOT snapshot{};
+  snapshot.attached = record.attached != 0;
+  snapshot.ownerClass = record.ownerClass;
+  snapshot.unit = record.unit;
+  snapshot.partitionIndex = record.partitionIndex;
+  snapshot.parameterIndex = record.parameterIndex;
+  snapshot.minimum = record.info.minimum;
+  snapshot.maximum = record.info.maximum;
+  snapshot.value = record.state.value;
+  snapshot.flags = record.info.flags;
+  attachment_detail::CopyTerminated(snapshot.shortName, record.info.shortName);
+  attachment_detail::CopyTerminated(snapshot.longName, record.info.longName);
+  attachment_detail::CopyTerminated(snapshot.shortDisplay, record.shortDisplay);
+  attachment_detail::CopyTerminated(snapshot.longDisplay, record.longDisplay);
+  return snapshot;
+}
+
+inline bool IsAttachmentHeld(const ParameterAttachmentStructure& record) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  return record.attached != 0;
+}
+
+inline ATTACHMENT_CHANGE TakeAttachmentChange(ParameterAttachmentStructure& record) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  const ATTACHMENT_CHANGE change{record.changed != 0, record.thisDriver != 0};
+  record.changed = 0;
+  record.thisDriver = 0;
+  return change;
+}

@@ -1,0 +1,172 @@
+#include "boot/cSerialLink.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
+#include "platform/serial/SerialPortMap.h"
+
+#include <cstdio>
+#include <string>
+
+namespace boot {
+
+void WriteBootConsole(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+cSerialLink::cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsoleWriter console)
+    : mLink(link),
+      mConsole(console),
+      mReceiveQueue(recordsArrivedEvent),
+      mWakeEvent(OsCreateEvent(false, false)),
+      mSendQueue(mWakeEvent, nullptr),
+      mStartEvent(OsCreateEvent(false, false)) {}
+
+cSerialLink::~cSerialLink() {
+  Stop();
+  OsCloseHandle(mStartEvent);
+  OsCloseHandle(mWakeEvent);
+}
+
+void cSerialLink::mPrint(const char* format, u32 value) const {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  mConsole(text);
+}
+
+// A port name without a device fails at once: on the mainframe both ports always exist,
+// and a mapping cannot appear while the console waits. A mapped device that is missing
+// or held by another program (the ZModem sender during a remote update) is retried.
+bool cSerialLink::mOpenPort() {
+  const char* portName = PelloranPortName(mLink);
+  if (portName == nullptr) return false;
+  const std::string device = FindSerialPortDevice(portName);
+  if (device.empty()) return false;
+  for (u32 attempt = 1;; ++attempt) {
+    if (mPort.Open(device.c_str())) return true;
+    if (attempt == BOOT_LINK_OPEN_ATTEMPTS) return false;
+    mConsole(".");
+    OsSleep(BOOT_LINK_OPEN_RETRY_MS);
+  }
+}
+
+int cSerialLink::Start(void* firstMessageEvent) {
+  if (IsRunning() || ThreadsRunning() != 0) return -1;
+  if (!mOpenPort()) return -1;
+  mFrameReader.Reset();
+  mRunning = 1;
+  mWriterRunning = 1;
+  if (!mLaunch(mWriterThread, &mWriter)) {
+    mWriterRunning = 0;
+    Stop();
+    return -1;
+  }
+  if (!mLaunch(mReaderThread, &mReader)) {
+    Stop();
+    return -1;
+  }
+  if (firstMessageEvent != nullptr &&
+      OsWait(firstMessageEvent, BOOT_LINK_FIRST_MESSAGE_MS) != OsWaitResult::Signalled) {
+    Stop();
+    return -1;
+  }
+  return 0;
+}
+
+bool cSerialLink::mLaunch(u32 (*body)(void*), void** handle) {
+  OsResetEvent(mStartEvent);
+  mThreads.fetch_add(1);
+  *handle = OsStartThread(body, this, 1, nullptr);
+  if (*handle == nullptr) {
+    mThreads.fetch_sub(1);
+    return false;
+  }
+  OsWait(mStartEvent, BOOT_LINK_THREAD_START_MS);
+  return true;
+}
+
+int cSerialLink::Stop() {
+  mRunning = 0;
+  OsSetEvent(mWakeEvent);
+  mPort.Cancel();
+  for (void** thread : {&mWriter, &mReader}) {
+    if (*thread == nullptr) continue;
+    OsWait(*thread, OS_INFINITE);
+    OsCloseHandle(*thread);
+    *thread = nullptr;
+  }
+  mPort.Close();
+  return 0;
+}
+
+int cSerialLink::Send(const LINK_SEND_RECORD& record) {
+  const u32 start = OsTickCount();
+  for (;;) {
+    if (mSendQueue.Push(record) == 0) return 0;
+    if (mWriterRunning.load() == 0) return -1;
+    if (static_cast<s32>(OsTickCount() - start) >= static_cast<s32>(BOOT_LINK_SEND_GIVE_UP_MS)) return -1;
+    OsSleep(1);
+  }
+}
+
+u32 cSerialLink::mWriterThread(void* argument) {
+  auto* self = static_cast<cSerialLink*>(argument);
+  OsSetEvent(self->mStartEvent);
+  u32 exitCode = 0;
+  for (;;) {
+    if (OsWait(self->mWakeEvent, OS_INFINITE) != OsWaitResult::Signalled) {
+      exitCode = 1;
+      break;
+    }
+    if (!self->IsRunning()) break;
+    bool written = true;
+    while (written && self->mSendQueue.CopyFront(&self->mOutgoing)) {
+      written = self->mWriteFrame(self->mOutgoing);
+      if (written) self->mSendQueue.Pop();
+    }
+    if (!written) {
+      exitCode = 1;
+      break;
+    }
+  }
+  self->mWriterRunning = 0;
+  self->mThreads.fetch_sub(1);
+  return exitCode;
+}
+
+// One write per byte, each completed before the next.
+bool cSerialLink::mWriteFrame(const LINK_SEND_RECORD& record) {
+  const u32 length = EncodeLinkFrame(record.data, record.length, mFrame);
+  for (u32 i = 0; i < length; ++i) {
+    if (mPort.Write(&mFrame[i], 1, BOOT_LINK_WRITE_STALL_MS) != SERIAL_RESULT::OK) return false;
+  }
+  return true;
+}
+
+u32 cSerialLink::mReaderThread(void* argument) {
+  auto* self = static_cast<cSerialLink*>(argument);
+  OsSetEvent(self->mStartEvent);
+  while (self->IsRunning()) {
+    u8 byte;
+    const SERIAL_RESULT result = self->mPort.ReadByte(&byte, BOOT_LINK_READ_TIMEOUT_MS);
+    if (result == SERIAL_RESULT::TIMEOUT) continue;
+    if (result != SERIAL_RESULT::OK) break;
+    if (self->mFrameReader.Feed(byte)) {
+      self->mDeliver(self->mFrameReader.Record());
+    } else if (self->mFrameReader.LastFrameWasBad()) {
+      self->mPrint("%u  BAD CHECKSUM!\n", self->mLink + 1);
+    }
+  }
+  self->mThreads.fetch_sub(1);
+  return 0;
+}
+
+// A full receive queue is retried until the dispatch thread makes room or the link stops.
+void cSerialLink::mDeliver(const LINK_RECEIVED_RECORD& record) {
+  while (mReceiveQueue.Push(record) != 0) {
+    if (!IsRunning()) return;
+    OsSleep(1);
+  }
+}
+
+}  // namespace boot

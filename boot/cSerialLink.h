@@ -1,0 +1,90 @@
+#pragma once
+// The boot console's link to one remote: the frame and port settings of the remote link,
+// one send queue with its writer thread, and the reader thread that unframes received
+// bytes into the receive queue. It runs on the platform directly (the boot console links
+// no deliverable library) and writes its few messages to the console.
+#include "platform/serial/cSerialPort.h"
+#include "remote/link/PelloranId.h"
+#include "remote/link/cFrameReader.h"
+#include "remote/link/cReceiveRing.h"
+#include "remote/link/cSendQueue.h"
+
+#include <atomic>
+
+namespace boot {
+
+// The boot console's rings are the shared ones: the receive ring notifies no link monitor,
+// and the send ring refuses every push while full, whether the link runs or not.
+using cReceiveQueue = ::cReceiveRing;
+using cSendQueue = ::cSendQueue;
+
+constexpr u32 BOOT_LINK_OPEN_ATTEMPTS = 301;        // about 50 minutes of retries
+constexpr u32 BOOT_LINK_OPEN_RETRY_MS = 10000;
+constexpr u32 BOOT_LINK_FIRST_MESSAGE_MS = 2000;
+constexpr u32 BOOT_LINK_READ_TIMEOUT_MS = 250;
+constexpr u32 BOOT_LINK_WRITE_STALL_MS = 2000;      // a line held by XOFF this long fails the writer
+constexpr u32 BOOT_LINK_SEND_GIVE_UP_MS = 5000;     // a sender waits this long for room
+constexpr u32 BOOT_LINK_THREAD_START_MS = 10000;
+
+// Where the link's console lines go ("." per failed open, "1  BAD CHECKSUM!").
+using BootConsoleWriter = void (*)(const char* text);
+// Writes to standard output and flushes.
+void WriteBootConsole(const char* text);
+
+class cSerialLink {
+public:
+  // recordsArrivedEvent is set for every record queued on the receive queue.
+  cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsoleWriter console = WriteBootConsole);
+  // Stops first, so no thread outlives the queues.
+  ~cSerialLink();
+  cSerialLink(const cSerialLink&) = delete;
+  cSerialLink& operator=(const cSerialLink&) = delete;
+
+  // Opens the port of the link number ("COM1:", "COM2:"), retrying every 10 s while the
+  // mapped device is missing or busy, up to 301 attempts; a port without a device fails
+  // at once. Then starts the writer and the reader. With a first-message event, waits up
+  // to 2000 ms for it and stops again when it does not come. 0, or -1 when the link did
+  // not start (also when it already runs).
+  int Start(void* firstMessageEvent);
+  // Clears running, wakes the writer, cancels the port, waits for both threads to end,
+  // then closes the port; always 0.
+  int Stop();
+
+  // Queues a record: 0 when queued. A full queue is retried until there is room; -1 at
+  // once when the writer does not run (stopped, or ended on a failed write), else after
+  // 5000 ms without room.
+  int Send(const LINK_SEND_RECORD& record);
+
+  cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }
+  PELLORANID LinkNumber() const { return mLink; }
+  bool IsRunning() const { return mRunning.load() != 0; }
+  // Writer and reader threads that have not ended (0 to 2).
+  u32 ThreadsRunning() const { return mThreads.load(); }
+
+private:
+  static u32 mWriterThread(void* link);
+  static u32 mReaderThread(void* link);
+  bool mOpenPort();
+  bool mLaunch(u32 (*body)(void*), void** handle);
+  bool mWriteFrame(const LINK_SEND_RECORD& record);
+  void mDeliver(const LINK_RECEIVED_RECORD& record);
+  void mPrint(const char* format, u32 value) const;
+
+  PELLORANID mLink;
+  BootConsoleWriter mConsole;
+  cReceiveQueue mReceiveQueue;
+  cSerialPort mPort;
+  void* mWriter = nullptr;
+  void* mWakeEvent;
+  cSendQueue mSendQueue;
+  void* mStartEvent;
+  std::atomic<u32> mRunning{0};
+  std::atomic<u32> mWriterRunning{0};
+  std::atomic<u32> mThreads{0};
+  void* mReader = nullptr;
+  cFrameReader mFrameReader{LINK_READER_BOOT};
+  u8 mFrame[LINK_FRAME_MAX];   // the frame being written, escapes included
+  LINK_SEND_RECORD mOutgoing;  // the record being written
+};
+
+}  // namespace boot

@@ -1,0 +1,216 @@
+#include "boot/cSerialLink.h"
+
+#include "foundation/Errval.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
+#include "platform/serial/SerialPortMap.h"
+#include "remote/link/LinkRecordBuilders.h"
+#include "remote/link/SystemMessages.h"
+#include "tests/remote_peer/cRemotePeer.h"
+
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::mutex gConsoleLock;
+std::string gConsole;
+
+void CaptureConsole(const char* text) {
+  std::lock_guard<std::mutex> guard(gConsoleLock);
+  gConsole += text;
+}
+
+std::string Console() {
+  std::lock_guard<std::mutex> guard(gConsoleLock);
+  return gConsole;
+}
+
+LINK_SEND_RECORD SystemMessage(u16 id) {
+  LINK_SEND_RECORD record{};
+  BuildSystemMessageRecord(&record, id, 0, nullptr);
+  return record;
+}
+
+class BootLinkTest : public ::testing::Test {
+ protected:
+  BootLinkTest() {
+    gConsole.clear();
+    REMOTE_PEER_OPTIONS options;
+    options.heartbeatMs = 3600000;  // one "application running" at start, then quiet
+    peer = std::make_unique<cRemotePeer>(options);
+    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
+  }
+  ~BootLinkTest() override {
+    link.reset();
+    peer.reset();
+    SetSerialPortDevice("COM1:", nullptr);
+    OsCloseHandle(recordsArrived);
+    OsSetSleepHook(nullptr);
+  }
+
+  // Waits for the next received record of the link; false when none came in time.
+  bool NextRecord(LINK_RECEIVED_RECORD* record) {
+    while (link->ReceiveQueue().IsEmpty()) {
+      if (OsWait(recordsArrived, 5000) != OsWaitResult::Signalled) return false;
+    }
+    *record = link->ReceiveQueue().Front();
+    link->ReceiveQueue().Pop();
+    return true;
+  }
+
+  // Waits for a system message with this id, dropping other records.
+  bool WaitForSystemMessage(u8 id) {
+    LINK_RECEIVED_RECORD record;
+    while (NextRecord(&record)) {
+      if (record.data[0] == 5 && record.data[1] == id) return true;
+    }
+    return false;
+  }
+
+  void* recordsArrived = OsCreateEvent(false, false);
+  std::unique_ptr<cRemotePeer> peer;
+  std::unique_ptr<boot::cSerialLink> link =
+      std::make_unique<boot::cSerialLink>(PELLORAN_COM1, recordsArrived, CaptureConsole);
+};
+
+TEST_F(BootLinkTest, ExchangesSystemMessagesWithThePeer) {
+  // Queued before the link starts, as the session does, and sent once the writer runs.
+  ASSERT_EQ(link->Send(SystemMessage(CSYS_ARE_YOU_THERE)), 0);
+  ASSERT_TRUE(peer->Start());
+
+  // The session's dispatch thread sets the first-message event; here a helper does.
+  void* firstMessage = OsCreateEvent(false, false);
+  std::thread dispatcher([&] {
+    if (OsWait(recordsArrived, 5000) == OsWaitResult::Signalled) OsSetEvent(firstMessage);
+  });
+  EXPECT_EQ(link->Start(firstMessage), 0);
+  dispatcher.join();
+  OsCloseHandle(firstMessage);
+
+  ASSERT_TRUE(peer->WaitUntil([&] { return peer->SystemMessageCount(CSYS_ARE_YOU_THERE) == 1; }, 5000));
+  EXPECT_EQ(peer->Records().front(), (std::vector<u8>{5, 0, CSYS_ARE_YOU_THERE, 0, 0, 0}));
+  EXPECT_EQ(peer->BadFrames(), 0u);
+
+  // The peer answers with a boot-instruction request: one record, kind and id in place.
+  LINK_RECEIVED_RECORD record;
+  ASSERT_TRUE(WaitForSystemMessage(PSYS_REQUEST_BOOT_INSTRUCTION));
+  ASSERT_TRUE(peer->SendSystemMessage(PSYS_FIRMWARE_VERSION, {2, 5, 'A', 7}));
+  ASSERT_TRUE(NextRecord(&record));
+  EXPECT_EQ(record.length, 6u);
+  EXPECT_EQ(std::vector<u8>(record.data, record.data + 6), (std::vector<u8>{5, PSYS_FIRMWARE_VERSION, 2, 5, 'A', 7}));
+  EXPECT_TRUE(link->ReceiveQueue().IsEmpty());
+}
+
+TEST_F(BootLinkTest, BadChecksumIsReportedOnceWithTheLinkNumber) {
+  ASSERT_TRUE(peer->Start());
+  ASSERT_EQ(link->Start(nullptr), 0);
+  ASSERT_TRUE(peer->SendRawBytes({0xF0, 0x05, 0x01, 0x07, 0x00, 0xF7}));  // sum is 6
+  ASSERT_TRUE(peer->SendSystemMessage(PSYS_I_AM_HERE));
+  ASSERT_TRUE(WaitForSystemMessage(PSYS_I_AM_HERE));
+  EXPECT_EQ(Console(), "1  BAD CHECKSUM!\n");
+}
+
+std::atomic<u32> gRetrySleeps{0};
+std::string gAppearingDevice, gAppearingTarget;
+
+void CountRetrySleeps(u32 ms) {
+  if (ms == boot::BOOT_LINK_OPEN_RETRY_MS) ++gRetrySleeps;
+}
+
+// The device appears (as a remote update's sender closes the port) after the third retry.
+void DeviceAppearsAfterThreeRetries(u32 ms) {
+  if (ms == boot::BOOT_LINK_OPEN_RETRY_MS && ++gRetrySleeps == 3) {
+    std::filesystem::create_symlink(gAppearingTarget, gAppearingDevice);
+  }
+}
+
+TEST_F(BootLinkTest, AMissingDeviceIsTried301TimesThenGivesUp) {
+  char folder[] = "/tmp/orvex-bootlink-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string device = std::string(folder) + "/ttyRemote";
+  SetSerialPortDevice("COM1:", device.c_str());
+  gRetrySleeps = 0;
+  OsSetSleepHook(CountRetrySleeps);
+  EXPECT_EQ(link->Start(nullptr), -1);
+  EXPECT_EQ(gRetrySleeps.load(), boot::BOOT_LINK_OPEN_ATTEMPTS - 1);
+  EXPECT_EQ(Console(), std::string(boot::BOOT_LINK_OPEN_ATTEMPTS - 1, '.'));
+
+  // A device that turns up while the link retries is opened.
+  ASSERT_TRUE(peer->Start());
+  gRetrySleeps = 0;
+  gAppearingDevice = device;
+  gAppearingTarget = peer->DevicePath();
+  OsSetSleepHook(DeviceAppearsAfterThreeRetries);
+  EXPECT_EQ(link->Start(nullptr), 0);
+  EXPECT_EQ(gRetrySleeps.load(), 3u);
+  ASSERT_TRUE(peer->SendSystemMessage(PSYS_I_AM_HERE));
+  EXPECT_TRUE(WaitForSystemMessage(PSYS_I_AM_HERE));
+  link->Stop();
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(BootLinkTest, APortWithoutADeviceFailsAtOnce) {
+  gRetrySleeps = 0;
+  OsSetSleepHook(CountRetrySleeps);
+  SetSerialPortDevice("COM2:", nullptr);
+  boot::cSerialLink second(PELLORAN_COM2, recordsArrived, CaptureConsole);
+  EXPECT_EQ(second.Start(nullptr), -1);
+  boot::cSerialLink third(2, recordsArrived, CaptureConsole);
+  EXPECT_EQ(third.Start(nullptr), -1);
+  EXPECT_EQ(gRetrySleeps.load(), 0u);
+}
+
+TEST_F(BootLinkTest, NoFirstMessageStopsTheLinkAndFreesThePort) {
+  peer->SetSilent(true);
+  ASSERT_TRUE(peer->Start());
+  void* firstMessage = OsCreateEvent(false, false);
+  EXPECT_EQ(link->Start(firstMessage), -1);
+  OsCloseHandle(firstMessage);
+  EXPECT_FALSE(link->IsRunning());
+  EXPECT_EQ(link->ThreadsRunning(), 0u);
+  cSerialPort other;
+  EXPECT_TRUE(other.Open(peer->DevicePath().c_str()));
+}
+
+TEST_F(BootLinkTest, StopThenStartRunsOneWriterAndOneReaderAndHoldsThePort) {
+  ASSERT_TRUE(peer->Start());
+  ASSERT_EQ(link->Start(nullptr), 0);
+  EXPECT_EQ(link->Start(nullptr), -1);  // already running
+  EXPECT_EQ(link->ThreadsRunning(), 2u);
+  cSerialPort other;
+  EXPECT_FALSE(other.Open(peer->DevicePath().c_str()));
+
+  link->Stop();
+  EXPECT_EQ(link->ThreadsRunning(), 0u);
+  ASSERT_TRUE(other.Open(peer->DevicePath().c_str()));
+  other.Close();
+
+  ASSERT_EQ(link->Start(nullptr), 0);
+  EXPECT_EQ(link->ThreadsRunning(), 2u);
+  ASSERT_EQ(link->Send(SystemMessage(CSYS_KEEP_ALIVE)), 0);
+  ASSERT_TRUE(peer->WaitUntil([&] { return peer->SystemMessageCount(CSYS_KEEP_ALIVE) == 1; }, 5000));
+  EXPECT_EQ(peer->RecordCount(), 1u);
+}
+
+TEST_F(BootLinkTest, ADeadWriterMakesTheSenderGiveUp) {
+  ASSERT_TRUE(peer->Start());
+  ASSERT_EQ(link->Start(nullptr), 0);
+  peer.reset();  // the line goes dead: every write fails
+  int result = 0;
+  u32 sends = 0;
+  while (result == 0 && sends < 32) {
+    result = link->Send(SystemMessage(CSYS_KEEP_ALIVE));
+    ++sends;
+  }
+  EXPECT_EQ(result, -1);
+  EXPECT_LE(sends, boot::cSendQueue::kSlots);
+}
+
+}  // namespace

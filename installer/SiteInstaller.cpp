@@ -1,0 +1,179 @@
+#include "installer/SiteInstaller.h"
+
+#include "foundation/CorvathLog.h"
+#include "installer/SiteBatchFiles.h"
+#include "installer/SiteTarget.h"
+#include "platform/cmdshell/CommandShell.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DriveFacts.h"
+#include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
+#include "platform/os/ProgramRoot.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kResultsPath = "C:\\HostUpdateLog.txt";
+constexpr u32 kResultLineMax = 254;
+constexpr size_t kSystemDriveMax = 8;
+
+void Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void PrintAndLog(const std::string& text) {
+  Print(text);
+  LogText("%s", text.c_str());
+}
+
+std::string Format(const char* format, const std::string& value) {
+  char text[320];
+  std::snprintf(text, sizeof text, format, value.c_str());
+  return text;
+}
+
+// The first two characters of C:\Devel.txt, or false when it cannot be opened.
+bool ReadDevelopmentPlace(std::string* place) {
+  void* file = OsOpenFile("C:\\Devel.txt", OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (file == nullptr) return false;
+  char bytes[2] = {};
+  u32 got = 0;
+  OsReadFile(file, bytes, sizeof bytes, &got);
+  OsCloseHandle(file);
+  place->assign(bytes, got);
+  return true;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  void* file = OsOpenFile(path, OsFileAccess::Write, OsFileShare::Read, OsFileDisposition::CreateAlways);
+  if (file == nullptr) return false;
+  u32 done = 0;
+  const bool written = OsWriteFile(file, text.data(), static_cast<u32>(text.size()), &done) && done == text.size();
+  OsCloseHandle(file);
+  return written;
+}
+
+// Writes batch file n and runs it with its output into the results file; false when the
+// file cannot be written or a copy in it failed (the batch then ended there).
+bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
+  const std::string path = SiteBatchFilePath(number);
+  if (!WriteTextFile(path, SiteBatchFileText(number, places))) {
+    PrintAndLog(Format("Can't write %s\n", path));
+    return false;
+  }
+  const std::string command = path + (number == 1 ? " > " : " >> ") + kResultsPath;
+  const SHELL_OUTPUT output{[](const std::string& text) { Print(text); },
+                            [](const std::string& text) {
+                              std::fputs(text.c_str(), stderr);
+                              std::fflush(stderr);
+                            }};
+  return RunShellCommand(command, output) != SHELL_STATUS::COPY_FAILED;
+}
+
+// Copies the results file into the ring log, line by line (at most 254 characters a
+// piece, as read), then deletes it.
+void LogResults() {
+  void* file = OsOpenFile(kResultsPath, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (file == nullptr) {
+    LogText("Can't find the temporary logfile\n");
+    return;
+  }
+  std::string text;
+  char buffer[4096];
+  u32 got = 0;
+  while (OsReadFile(file, buffer, sizeof buffer, &got) && got > 0) text.append(buffer, got);
+  OsCloseHandle(file);
+
+  LogText("\n<<<< File Transfer Results >>>>\n");
+  std::string piece;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // read as text
+    piece += text[i];
+    if (text[i] == '\n' || piece.size() == kResultLineMax) {
+      LogText("%s", piece.c_str());
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) LogText("%s", piece.c_str());
+  LogText("\n<<<< End Of Results >>>>\n");
+  OsDeleteFile(kResultsPath);
+}
+
+// The installation proper; false when a batch file failed (no later one runs).
+bool Install(const INSTALL_PLACES& places) {
+  const std::string source = std::string(1, places.source) + ":\\";
+  const std::string target = std::string(1, places.target) + ":\\";
+  const std::string system = std::string(1, places.system) + ":";
+  LogText("Site setup. Source '%s', Target '%s', System on '%s'\n", source.c_str(), target.c_str(), system.c_str());
+  if (places.development) LogText("This is a development system!\n");
+
+  bool ok = true;
+  if (places.development) {
+    Print("Not mucking with user presets\n");
+  } else {
+    Print("Saving User Presets and Sessions...\n");
+    ok = RunBatchFile(1, places);
+  }
+  const char* steps[] = {"Installing application...\n", "Installing O/S...\n", "Cleaning up...\n", nullptr};
+  for (u32 number = 2; ok && number <= SITE_BATCH_FILE_COUNT; ++number) {
+    if (steps[number - 2] != nullptr) Print(steps[number - 2]);
+    ok = RunBatchFile(number, places);
+  }
+  if (ok) Print("Syncing system...\n");
+
+  OsFlushFolder(std::string(1, places.target) + ":");
+  OsFlushFolder("F:");
+  OsFlushFolder("C:");
+  LogResults();
+  return ok;
+}
+
+}  // namespace
+
+int RunSiteSetup(int argc, char** argv) {
+  std::string root, error;
+  if (!TakeRootArgument(&argc, argv, &root, &error)) {
+    std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
+    return SITE_EXIT_FAILED;
+  }
+  OsSetPlatformRoot(root);
+  OsApplyPlatformSettings();
+
+  std::string systemDrive;
+  if (!OsExpandSystemDrive("%SystemDrive%", &systemDrive)) systemDrive.clear();
+  systemDrive = systemDrive.substr(0, kSystemDriveMax);
+  if (OpenLogFile()) {
+    OsUtcTime now;
+    OsGetUtcTime(&now);
+    LogText("\n****SITE_SETUP::%02d:%02d:%02d %02d/%02d/%04d****\n", now.hour, now.minute, now.second, now.month,
+            now.day, now.year);
+  }
+  if (!OsIsWindowsNT()) {
+    PrintAndLog("System is not running Windows NT.  Cannot install.\n");
+    CloseLogFile();
+    return SITE_EXIT_NOT_WINDOWS_NT;
+  }
+
+  INSTALL_PLACES places{};
+  std::string developmentPlace;
+  places.development = ReadDevelopmentPlace(&developmentPlace);
+  if (places.development) PrintAndLog(Format("Development system detected. Installing on %s\n", developmentPlace));
+
+  const std::string requested = argc > 1 ? argv[1] : places.development ? developmentPlace : "D:";
+  places.target = ChooseInstallTarget(requested, systemDrive);
+  if (places.target == 0) {
+    PrintAndLog(Format("Install target '%s' refused.\n", requested));
+    CloseLogFile();
+    return SITE_EXIT_FAILED;
+  }
+  places.system = systemDrive[0];
+  places.source = FindInstallSource();
+
+  const bool installed = Install(places);
+  LogText(installed ? "Installation is completed.\n" : "Installation failed.\n");
+  CloseLogFile();
+  return installed ? SITE_EXIT_INSTALLED : SITE_EXIT_FAILED;
+}

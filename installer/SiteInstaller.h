@@ -1,0 +1,11 @@
+#pragma once
+// The installer run: checks, the five batch files, the flushes and the results in the
+// ring log. Lines for the user go to standard output, flushed after each, so that the
+// boot console reading the output through a pipe shows each step as it starts.
+
+constexpr int SITE_EXIT_INSTALLED = 0;
+constexpr int SITE_EXIT_NOT_WINDOWS_NT = 1;
+constexpr int SITE_EXIT_FAILED = 2;  // target refused, or a copy failed
+
+// The program: `SiteSetup [--root DIR] TARGET`.
+int RunSiteSetup(int argc, char** argv);

@@ -1,0 +1,26 @@
+#include "installer/SiteTarget.h"
+
+#include "platform/os/DriveFacts.h"
+
+#include <cctype>
+
+namespace {
+
+char Upper(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
+
+}  // namespace
+
+char ChooseInstallTarget(const std::string& requested, const std::string& systemDrive) {
+  if (requested.empty() || systemDrive.empty()) return 0;
+  const char target = Upper(requested[0]);
+  if (target != 'D' && target != 'E') return 0;
+  if (target == Upper(systemDrive[0])) return 0;
+  return target;
+}
+
+char FindInstallSource() {
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    if (OsGetDriveType(drive) == OsDriveType::Cdrom) return drive;
+  }
+  return 'Z';
+}

@@ -1,0 +1,201 @@
+// The built SiteSetup on a temporary root with an install disc folder.
+#include "foundation/RingLogReader.h"
+#include "platform/os/DriveFacts.h"
+#include "platform/os/Settings.h"
+#include "platform/os/tests/TempRoot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // standard output, read through a pipe
+};
+
+RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {SITE_SETUP_PATH, "--root", root};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, SITE_SETUP_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  RunResult result;
+  char buffer[512];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+class SiteSetupRunTest : public ::testing::Test {
+ protected:
+  SiteSetupRunTest() {
+    for (const char* drive : {"E", "G"}) fs::create_directories(root.Path() + "/" + drive);
+    Put("G/Orvex/App/Zavorirov.exe", "application");
+    Put("G/Orvex/FactoryPresets/Hall.pre", "preset");
+    fs::permissions(Host("G/Orvex/FactoryPresets/Hall.pre"), fs::perms::owner_write, fs::perm_options::remove);
+    Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");
+    Put("G/DriveE/boot.ini", "boot E");
+    Put("C/boot.ini", "boot D");
+    fs::permissions(Host("C/boot.ini"), fs::perms::owner_write, fs::perm_options::remove);
+    Put("E/Orvex/Old.txt", "old");
+    fs::permissions(Host("E/Orvex/Old.txt"), fs::perms::owner_write, fs::perm_options::remove);
+    Put("E/WinNT/old.sys", "old");
+    Put("F/Orvex/DriveD/UserPresets/Mine.cfg", "user");
+    Put("F/Orvex/DriveD/Auto/Take1.mvx", "automation");
+    Put("F/Orvex/DriveD/Auto/Temp/scratch.tmp", "temporary");
+    Put("F/Orvex/DriveE/UserPresets/Stale.cfg", "stale");
+    Put("F/Orvex/Diags/TestBench.ini", "settings");
+    Setting("CdromDrive", "G");
+  }
+
+  std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
+  void Put(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(Host(path)).parent_path());
+    std::ofstream(Host(path), std::ios::binary) << text;
+  }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(Host(path), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
+  bool Writable(const std::string& path) const {
+    return (fs::status(Host(path)).permissions() & fs::perms::owner_write) != fs::perms::none;
+  }
+  void Setting(const std::string& name, const std::string& value) {
+    OsSettingsSetString(PLATFORM_SETTINGS_KEY, name, value);
+  }
+  std::string RingLog() const {
+    std::string text;
+    ReadRingLogOldestFirst("C:\\Corvath.log", &text);
+    return text;
+  }
+
+  TempRoot root;
+};
+
+TEST_F(SiteSetupRunTest, InstallsTheOtherPartitionFromTheDisc) {
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output,
+            "Saving User Presets and Sessions...\nInstalling application...\nInstalling O/S...\n"
+            "Cleaning up...\nSyncing system...\n");
+
+  EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+  EXPECT_TRUE(Writable("E/Orvex/FactoryPresets/Hall.pre"));
+  EXPECT_FALSE(Exists("E/Orvex/Old.txt"));
+  EXPECT_EQ(Read("E/WinNT/system32/kernel.dll"), "kernel");
+  EXPECT_FALSE(Exists("E/WinNT/old.sys"));
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+  EXPECT_FALSE(Writable("C/boot.ini"));
+  EXPECT_EQ(Read("F/Orvex/DriveE/UserPresets/Mine.cfg"), "user");
+  EXPECT_FALSE(Exists("F/Orvex/DriveE/UserPresets/Stale.cfg"));
+  EXPECT_EQ(Read("F/Orvex/DriveE/Auto/Take1.mvx"), "automation");
+  EXPECT_TRUE(fs::is_empty(Host("F/Orvex/DriveE/Auto/Temp")));
+  EXPECT_FALSE(Exists("F/Orvex/Diags/TestBench.ini"));
+  EXPECT_EQ(Read("F/Orvex/DriveD/UserPresets/Mine.cfg"), "user");  // the running system's stay
+  for (int n = 1; n <= 5; ++n) EXPECT_TRUE(Exists("C/Temp" + std::to_string(n) + ".bat")) << n;
+  EXPECT_FALSE(Exists("C/HostUpdateLog.txt"));
+
+  const std::string log = RingLog();
+  EXPECT_NE(log.find("****SITE_SETUP::"), std::string::npos);
+  EXPECT_NE(log.find("Site setup. Source 'G:\\', Target 'E:\\', System on 'D:'\n"), std::string::npos);
+  const size_t begin = log.find("\n<<<< File Transfer Results >>>>\n");
+  const size_t end = log.find("\n<<<< End Of Results >>>>\n");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(log.find("<<<< File Transfer Results", begin + 10), std::string::npos);  // one section
+  const std::string results = log.substr(begin, end - begin);
+  EXPECT_NE(results.find("File(s) copied"), std::string::npos);
+  EXPECT_NE(results.find("Directory of"), std::string::npos);
+  EXPECT_EQ(results.find('\r'), std::string::npos);
+  EXPECT_NE(log.find("Installation is completed.\n", end), std::string::npos);
+}
+
+TEST_F(SiteSetupRunTest, DevelopmentSystemKeepsBootConfigurationAndUserFolders) {
+  Put("C/Devel.txt", "E:\n");
+  const RunResult run = RunSiteSetup(root.Path(), {});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.rfind("Development system detected. Installing on E:\nNot mucking with user presets\n", 0), 0u)
+      << run.output;
+  EXPECT_EQ(Read("C/boot.ini"), "boot D");
+  EXPECT_TRUE(Exists("F/Orvex/DriveE/UserPresets/Stale.cfg"));
+  EXPECT_FALSE(Exists("C/Temp1.bat"));
+  EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+  EXPECT_EQ(Read("E/WinNT/system32/kernel.dll"), "kernel");
+  EXPECT_NE(RingLog().find("This is a development system!\n"), std::string::npos);
+}
+
+TEST_F(SiteSetupRunTest, RefusedTargetsTouchNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* systemDrive;
+    const char* shown;
+  } cases[] = {
+      {{}, "D", "D:"}, {{"C:"}, "D", "C:"}, {{"D:"}, "D", "D:"}, {{"e:"}, "E", "e:"}, {{"E:"}, "", "E:"},
+  };
+  for (const Case& c : cases) {
+    Setting("SystemDrive", c.systemDrive);
+    const RunResult run = RunSiteSetup(root.Path(), c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.shown;
+    EXPECT_EQ(run.output, std::string("Install target '") + c.shown + "' refused.\n");
+    EXPECT_FALSE(Exists("C/Temp1.bat"));
+    EXPECT_TRUE(Exists("E/Orvex/Old.txt"));
+  }
+}
+
+TEST_F(SiteSetupRunTest, NotWindowsNTInstallsNothing) {
+  OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", 0);
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "System is not running Windows NT.  Cannot install.\n");
+  EXPECT_FALSE(Exists("C/Temp1.bat"));
+  EXPECT_NE(RingLog().find("System is not running Windows NT."), std::string::npos);
+}
+
+TEST_F(SiteSetupRunTest, WithoutACdromDriveTheSourceIsZ) {
+  Setting("MediaG", "Absent");
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(RingLog().find("Source 'Z:\\'"), std::string::npos);
+  EXPECT_EQ(Read("C/boot.ini"), "boot D");
+}
+
+TEST_F(SiteSetupRunTest, AFailedCopyLeavesTheBootConfigurationAlone) {
+  Setting("MediaE", "WriteProtected");
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(Read("C/boot.ini"), "boot D");
+  EXPECT_FALSE(Exists("C/Temp3.bat"));
+  EXPECT_EQ(run.output.find("Installing O/S"), std::string::npos);
+  const std::string log = RingLog();
+  EXPECT_NE(log.find("<<<< End Of Results >>>>"), std::string::npos);
+  EXPECT_NE(log.find("Installation failed.\n"), std::string::npos);
+  EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
+}
+
+}  // namespace

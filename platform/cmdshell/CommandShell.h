@@ -1,0 +1,26 @@
+#pragma once
+// The stand-in for the command interpreter: it runs the command forms the boot console and
+// the installer write (mkdir, rmdir /S /Q, xcopy /E/Q[/I], attrib +r/-r [/S], copy, del
+// [/F/Q], dir [/S], a .bat file line by line, and > / >> redirection) over the drive map,
+// never through a shell. Every path is a drive path ("X:\..."): found case-insensitively,
+// ".." refused, so no command leaves its drive. A read-only file is never deleted, removed
+// or overwritten; copy and xcopy overwrite a writable target through a temporary file
+// beside it, put in place only when complete.
+#include "platform/os/Types.h"
+
+#include <functional>
+#include <string>
+
+enum class SHELL_STATUS : u32 {
+  OK,           // the command did what it says
+  FAILED,       // reported on the error output; a batch file goes on
+  COPY_FAILED,  // copy or xcopy could not copy an existing file; a batch file ends here
+};
+
+struct SHELL_OUTPUT {
+  std::function<void(const std::string&)> out;  // standard output: > and >> redirect it
+  std::function<void(const std::string&)> err;  // error messages: never redirected
+};
+
+// Runs one command line (a redirection target is created before the command runs).
+SHELL_STATUS RunShellCommand(const std::string& line, const SHELL_OUTPUT& output);

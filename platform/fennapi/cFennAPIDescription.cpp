@@ -1,0 +1,109 @@
+// The simulated card's description: the set-up and planted faults of simcard.conf, applied
+// line by line through the test API.
+#include <fstream>
+
+#include "platform/fennapi/cFennAPIDescriber.h"
+
+#include <stdexcept>
+
+namespace {
+// The typed calls check their indexes as the rest of the test API does; a description line is
+// checked by its parser before it gets here.
+void Require(bool inRange, const char* what) {
+  if (!inRange) throw std::out_of_range(what);
+}
+
+void RequirePlace(const FennPlace& place) {
+  Require(place.card < FENN_MAX_CARDS, "card index");
+  Require(place.bank < FENN_Z80_BANKS, "Z80 bank");
+  switch (place.store) {
+    case FennStore::Dpram:
+    case FennStore::Sram: Require(place.unit < FENN_Z80_COUNT, "Z80"); break;
+    case FennStore::Chip:
+    case FennStore::Dram: Require(place.unit < 2 * FENN_Z80_COUNT, "chip device"); break;
+    case FennStore::CmixMemory:
+    case FennStore::CmixRegister: Require(place.unit < FENN_CMIX_BLOCKS, "CMIX block"); break;
+    case FennStore::Backplane: break;
+  }
+}
+}  // namespace
+
+bool cFennAPI::mDescribe(std::string_view line) {
+  std::string error;
+  if (ApplyFennDescriptionLine(*mDescriber, line, error)) return true;
+  if (mPrint) mPrint("FennAPI: %s\n", error.c_str());
+  return false;
+}
+
+bool cFennAPI::mReadDescriptionFile() {
+  // Read once per object: a second Init must not plant the file's faults twice.
+  if (mSetup.descriptionFile.empty() || mDescriptionRead) return true;
+  std::ifstream file(mSetup.descriptionFile);
+  if (!file) return true;  // no description: a healthy card
+  std::string line;
+  bool good = true;
+  while (std::getline(file, line)) good = mDescribe(line) && good;
+  mDescriptionRead = good;
+  return good;
+}
+
+bool cFennAPI::Describe(std::string_view line) {
+  std::lock_guard guard(mLock);
+  return mDescribe(line);
+}
+
+void cFennAPI::SetDpramBytes(u32 bytes) {
+  Require(bytes == 1024 || bytes == FENN_DPRAM_BYTES, "DPRAM size");
+  std::lock_guard guard(mLock);
+  mDescriber->SetDpramBytes(bytes);
+}
+
+void cFennAPI::SetZ80Budget(u32 instructions) {
+  std::lock_guard guard(mLock);
+  mDescriber->SetZ80Budget(instructions);
+}
+
+void cFennAPI::SetJitterFree(bool present) {
+  std::lock_guard guard(mLock);
+  mDescriber->SetJitterFree(present);
+}
+
+void cFennAPI::SetInitResult(ERRVAL result) {
+  std::lock_guard guard(mLock);
+  mDescriber->SetInitResult(result);
+}
+
+void cFennAPI::StickBits(const FennPlace& place, u32 cell, u32 mask, bool high) {
+  RequirePlace(place);
+  std::lock_guard guard(mLock);
+  mDescriber->StickBits(place, cell, mask, high);
+}
+
+void cFennAPI::AliasBit(const FennPlace& place, u32 bit) {
+  RequirePlace(place);
+  Require(bit < 32, "address bit");
+  std::lock_guard guard(mLock);
+  mDescriber->AliasBit(place, bit);
+}
+
+void cFennAPI::PlantZ80Fault(u32 card, u32 z80, FennZ80Fault fault) {
+  Require(card < FENN_MAX_CARDS && z80 < FENN_Z80_COUNT, "card or Z80");
+  std::lock_guard guard(mLock);
+  mDescriber->PlantZ80Fault(card, z80, fault);
+}
+
+void cFennAPI::StopClocks(u32 card) {
+  Require(card < FENN_MAX_CARDS, "card index");
+  std::lock_guard guard(mLock);
+  mDescriber->StopClocks(card);
+}
+
+void cFennAPI::SetLinkFault(u32 card, u32 device, u32 port, const FennLinkFault& fault) {
+  Require(card < FENN_MAX_CARDS && device < FENN_SERIAL_DEVICES, "card or serial device");
+  std::lock_guard guard(mLock);
+  mDescriber->SetLinkFault(card, device, port, fault);
+}
+
+void cFennAPI::mMakeDescriber() { mDescriber = std::make_unique<cDescriber>(*this); }
+
+cFennAPI::~cFennAPI() = default;

@@ -1,0 +1,70 @@
+// The viewer host: opens the microcode viewer on this process's own simulated DSP cards
+// (the mainframe host's cards live in its process). It stands in for the outside program that
+// opens the viewer with the card interface it holds.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "microviewer/MicroListerStartup.h"
+#include "platform/fennapi/FennAPIFactory.h"
+#include "platform/host/ViewerHeadless.h"
+#include "platform/os/DriveMap.h"
+#include "platform/os/ProgramRoot.h"
+#include "platform/os/Settings.h"
+
+namespace {
+constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
+constexpr const char* kCardCountSetting = "SimulatedCards";
+constexpr u32 kDefaultCardCount = 3;
+constexpr const char* kUsage =
+    "usage: MicroListerHost [--root DIR] --headless\n"
+    "  --root DIR   the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
+    "  --headless   commands on standard input, rows on standard output\n";
+
+int PrintCardText(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  return length;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "MicroListerHost: %s\n", message.c_str());
+  return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root, error;
+  if (!TakeRootArgument(&argc, argv, &root, &error)) {
+    std::fprintf(stderr, "MicroListerHost: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  const bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
+  if (!headless) {
+    // The terminal front end of the sheet is not built yet; only the headless mode runs.
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::error_code code;
+  std::filesystem::create_directories(root, code);
+  if (code) return Fail("cannot create the root folder " + root + ": " + code.message());
+  OsSetPlatformRoot(root);
+  u32 cards = 0;
+  if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
+      !OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {
+    return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
+  }
+  // The slot table never frees the interface: the card lives until the program ends.
+  std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, cards);
+  if (card->Init() != 0) return Fail("the DSP-card library did not initialise");
+  MICROLISTER_Startup(card.get());
+  RunViewerHeadless(*OpenMicroListerSheets().back(), std::cin, std::cout);
+  return 0;
+}

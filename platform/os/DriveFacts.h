@@ -1,0 +1,31 @@
+#pragma once
+// What the original platform tells about a drive: its type, its volume label, the release
+// of its medium (dismount and allow removal), and whether the system is Windows NT. Tests
+// and the root's Settings.ini (key PLATFORM_SETTINGS_KEY) set what the machine would.
+#include "platform/os/Types.h"
+
+#include <string>
+
+enum class OsDriveType : u32 { None, Removable, Fixed, Cdrom };
+
+// A is removable; the CD-ROM letter is a CD-ROM unless its medium is absent; another
+// letter whose drive folder exists is fixed; anything else is no drive.
+OsDriveType OsGetDriveType(char letter);
+
+// The volume label (at most 20 characters); false when the drive has no medium ready.
+bool OsGetVolumeLabel(char letter, std::string* label);
+void OsSetVolumeLabel(char letter, const std::string& label);
+
+// Dismounts the medium and allows its removal; false unless the medium is ready.
+bool OsReleaseMedia(char letter);
+
+// True here (the programs run as they would on Windows NT 4); tests can make it false.
+bool OsIsWindowsNT();
+void OsSetWindowsNT(bool windowsNT);
+
+// Settings.ini key with the machine's drive facts: CdromDrive (text, a letter),
+// SystemDrive (text, a letter; an empty text makes the "%SystemDrive%" expansion fail),
+// Label<X> (text), Media<X> (text: Ready, Absent, Empty or WriteProtected) and
+// WindowsNT (number, 0 for no). Programs apply them once the root is set.
+constexpr const char* PLATFORM_SETTINGS_KEY = "Platform";
+void OsApplyPlatformSettings();

@@ -1,0 +1,29 @@
+#include "remote/pages/PageCatalogue.h"
+
+#include "remote/pages/cPlaceholderPage.h"
+
+namespace {
+
+// Tab labels in tab order. The pages' own issues replace the placeholders one by one.
+const std::vector<const char*>& Tabs(REMOTE_MODE_ID mode) {
+  static const std::vector<const char*> TABS[MODE_COUNT] = {
+      {"PROGRAMS"},
+      {"REGISTERS", "NAME", "INFO"},
+      {"ALGORITHM", "INPUTS", "OUTPUTS", "V-PAGE"},
+      {"WORDCLK", "SYSTEM", "METERS", "CONFIG", "AUTO"},
+      {"MACHINE"},
+  };
+  return TABS[mode];
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
+                                                        const REMOTE_UI_CONTEXT& context) {
+  std::vector<std::unique_ptr<cRemotePage>> pages;
+  u8 index = 0;
+  for (const char* tab : Tabs(mode)) {
+    pages.push_back(std::make_unique<cPlaceholderPage>(context, index++, tab));
+  }
+  return pages;
+}

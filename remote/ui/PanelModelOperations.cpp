@@ -1,0 +1,314 @@
+// The panel model's operations with logic of their own: program loads and register stores
+// with their timer and questions, store mode, mutes, compare, fine adjustment, texts, the
+// wrappers on the current machine and the meters.
+#include "remote/ui/cPanelModel.h"
+
+#include "foundation/Errval.h"
+#include "uisupport/cDRAVuserInterface.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* STORE_IN_WRITE = "Storing registers is not allowed when in WRITE";
+constexpr const char* STORE_IN_SESSION =
+    "Register is Being Used in Session. Do you wish to continue saving?\n"
+    "Press YES to overwrite register, press NO to cancel";
+constexpr u32 GROUPS_NORMAL = 10;
+constexpr u32 GROUPS_DOUBLE = 7;
+constexpr u32 GROUP_MACHINE_NAME_SIZE = 33;
+
+// OK on the refusal while automation writes: store mode ends.
+class cStoreRefusedCallback : public cConfirmCallback {
+ public:
+  explicit cStoreRefusedCallback(cPanelModel& panel) : mPanel(panel) {}
+  void OnSoftKey3() override {
+    mPanel.SetStoreMode(false);
+    mPanel.MessageBox().Close(false);
+  }
+
+ private:
+  cPanelModel& mPanel;
+};
+
+// YES stores again over the session's use of the register; NO ends store mode.
+class cStoreOverSessionCallback : public cConfirmCallback {
+ public:
+  cStoreOverSessionCallback(cPanelModel& panel, u32 bank, u32 program)
+      : mPanel(panel), mBank(bank), mProgram(program) {}
+  void OnSoftKey3() override {
+    mPanel.StoreRegister(mBank, mProgram, true);
+    mPanel.MessageBox().Close(false);
+  }
+  void OnSoftKey4() override {
+    mPanel.SetStoreMode(false);
+    mPanel.MessageBox().Close(false);
+  }
+
+ private:
+  cPanelModel& mPanel;
+  u32 mBank;
+  u32 mProgram;
+};
+
+// Copies a text of a fixed-size field, never past the field.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+}  // namespace
+
+// ---- loads and stores ----
+
+ERRVAL cPanelModel::RequestProgramLoad(u32 bank, u32 program) {
+  SetStatusText("Loading Program...");
+  if (mCurrent.load() < 0) return ERRVAL_UNDEFINED;
+  if (mLoadTimer.IsRunning()) {
+    mPendingBank = static_cast<s32>(bank);
+    mPendingProgram = static_cast<s32>(program);
+    mLoadTimer.Start();
+    return ERRVAL_TRY_AGAIN;
+  }
+  mPendingBank = mPendingProgram = -1;
+  mLoadTimer.Start();
+  return mSendLoad(bank, program);
+}
+
+ERRVAL cPanelModel::mSendLoad(u32 bank, u32 program) {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (!CurrentPair(&unit, &partition)) return ERRVAL_UNDEFINED;
+  const ERRVAL result = mCore.LoadProgram(unit, partition, bank, program, REGISTER_CURRENT_SET);
+  if (result != 0) SetStatusText("Program Not Loadable");
+  return result;
+}
+
+ERRVAL cPanelModel::StoreRegister(u32 bank, u32 program, bool force) {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (!CurrentPair(&unit, &partition)) return ERRVAL_UNDEFINED;
+  const PANEL_MACHINE_RECORD& record = *MachineRecord(unit, partition);
+  const ERRVAL result =
+      mCore.SaveProgram(unit, partition, bank, program, record.registerName,
+                        record.registerInformation, REGISTER_CURRENT_SET, force);
+  if (result == ERRVAL_AUTOMATION_WRITING) {
+    mMessageBox.Ask(STORE_IN_WRITE, {nullptr, nullptr, nullptr, "OK"},
+                    std::make_unique<cStoreRefusedCallback>(*this), false);
+  } else if (result == ERRVAL_AUTOMATION_REFERENCED) {
+    mMessageBox.Ask(STORE_IN_SESSION, {nullptr, nullptr, nullptr, "YES", "NO"},
+                    std::make_unique<cStoreOverSessionCallback>(*this, bank, program), false);
+  }
+  return result;
+}
+
+void cPanelModel::SetStoreMode(bool on) {
+  if (on == mStoreMode) return;
+  mStoreMode = on;
+  mLeds.SetLed(LED_STORE, on ? LAMP_ON : LED_OFF);
+  mPoster.PostStoreModeChange(on ? 1 : 0);
+}
+
+void cPanelModel::InitStatusLine() {
+  mStatusLine.Reset();
+  if (!mCore.TimecodeAutomationEnabled()) return;
+  mStatusLine.SetMode(STATUS_LINE_AUTOMATION);
+  TIMECODE_STATUS in, out;
+  if (mCore.GetAutomationDropInTimes(&in, &out) != 0) return;
+  mStatusLine.SetDropIn(in);
+  mStatusLine.SetDropOut(out);
+}
+
+// ---- mutes, compare, fine adjustment ----
+
+ERRVAL cPanelModel::ToggleMachineMute(s32 index) {
+  if (index < 0 || static_cast<u32>(index) >= mMachines.size()) return ERRVAL_UNDEFINED;
+  const PANEL_MACHINE machine = mMachines[index];
+  const bool muted = mCore.CurrentPartitionMute(machine.unit, machine.partition);
+  const ERRVAL result = mCore.SetPartitionMute(machine.unit, machine.partition, !muted);
+  if (result != 0) return result;
+  char text[40];
+  std::snprintf(text, sizeof text, muted ? "Machine %d Un-Muted" : "Machine %d Muted", index + 1);
+  SetStatusText(text);
+  return 0;
+}
+
+ERRVAL cPanelModel::ToggleSystemMute() {
+  const bool muted = mCore.CurrentSystemMute();
+  const ERRVAL result = mCore.SetSystemMute(!muted);
+  if (result == 0) SetStatusText(muted ? "All Machines Un-Muted" : "All Machines Muted");
+  return result;
+}
+
+ERRVAL cPanelModel::SetCompare(bool on) {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (!CurrentPair(&unit, &partition)) return ERRVAL_UNDEFINED;
+  if (!mCore.CompareEnabled(unit, partition)) return ERRVAL_COMPARE_MODE;
+  return mCore.SetCompareMode(unit, partition, on);
+}
+
+void cPanelModel::SetFineAdjust(bool on) {
+  if (PANEL_MACHINE_RECORD* record = CurrentMachineRecord()) record->fineAdjust = on ? 1 : 0;
+  mLeds.SetLed(LED_FINE_ADJUST, on ? LED_ON : LED_OFF);
+}
+
+// ---- texts ----
+
+bool cPanelModel::mReadBankProgram(s32 machine, PresetInfoStructure* program) {
+  if (machine < 0 || static_cast<u32>(machine) >= mMachines.size()) return false;
+  const PANEL_MACHINE m = mMachines[machine];
+  const s32 bank = mCore.CurrentBank(m.unit, m.partition);
+  const s32 preset = mCore.CurrentPreset(m.unit, m.partition);
+  if (bank < 0 || preset < 0 || static_cast<u32>(preset) >= PROGRAMS_PER_BANK) return false;
+  auto data = std::make_unique<BankDataStructure>();
+  if (mCore.GetBankData(static_cast<u32>(bank), data.get(),
+                        mCore.CurrentPartitionType(m.unit, m.partition),
+                        REGISTER_CURRENT_SET) != 0) {
+    return false;
+  }
+  *program = data->presets[preset];
+  return true;
+}
+
+std::string cPanelModel::ProgramName(s32 machine) {
+  PresetInfoStructure program;
+  return mReadBankProgram(machine, &program) ? FieldText(program.info.name) : std::string();
+}
+
+std::string cPanelModel::ProgramComment(s32 machine) {
+  PresetInfoStructure program;
+  return mReadBankProgram(machine, &program) ? FieldText(program.info.comment) : std::string();
+}
+
+std::string cPanelModel::FirmwareVersionText() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%02d%c", mFirmware[0], mFirmware[1],
+                mFirmware[2] == 0 ? ' ' : static_cast<char>(mFirmware[2]));
+  return text;
+}
+
+std::string cPanelModel::SystemVersionText() {
+  char text[160];
+  std::snprintf(text, sizeof text, "%u.%02u%c  (Build %u)\n%.40s  %.40s", mCore.VersionMajor(),
+                mCore.VersionMinor(), mCore.VersionType(), mCore.VersionBuild(),
+                mCore.VersionDate(), mCore.VersionTime());
+  return text;
+}
+
+int cPanelModel::MachineConfigName(s32 machine, std::string* name) {
+  name->clear();
+  if (machine < 0 || static_cast<u32>(machine) >= mMachines.size()) return -1;
+  const PANEL_MACHINE m = mMachines[machine];
+  const bool doubleSpeed = mCore.CurrentDoubleSpeed();
+  const PARTITION_GROUP group = mCore.CurrentPartitionGroup(m.unit);
+  const u32 groups = doubleSpeed ? GROUPS_DOUBLE : GROUPS_NORMAL;
+  for (u32 index = 0; index < groups; ++index) {
+    PARTITION_GROUP id;
+    u32 machines = 0;
+    PartitionGroupInformation information{};
+    if (mCore.PartitionGroupInfo(doubleSpeed, index, &id, &machines, nullptr, 0, nullptr, 0,
+                                 &information, nullptr, nullptr, nullptr) != 0 ||
+        id != group) {
+      continue;
+    }
+    const u32 offset = m.partition * GROUP_MACHINE_NAME_SIZE;
+    if (m.partition >= machines || offset + GROUP_MACHINE_NAME_SIZE > sizeof information.text) {
+      return -1;
+    }
+    *name = std::string(information.text + offset,
+                        strnlen(information.text + offset, GROUP_MACHINE_NAME_SIZE));
+    return 0;
+  }
+  return -1;
+}
+
+// ---- wrappers on the current machine ----
+
+s32 cPanelModel::CurrentBank() {
+  return ForCurrentMachine(s32{-1}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentBank(unit, partition);
+  });
+}
+
+s32 cPanelModel::CurrentPreset() {
+  return ForCurrentMachine(s32{-1}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPreset(unit, partition);
+  });
+}
+
+PARTITION_TYPE cPanelModel::CurrentPartitionType() {
+  return ForCurrentMachine(static_cast<PARTITION_TYPE>(-1), [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPartitionType(unit, partition);
+  });
+}
+
+s32 cPanelModel::CurrentAlgorithmID() {
+  return ForCurrentMachine(s32{-1}, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentAlgorithmID(unit, partition);
+  });
+}
+
+bool cPanelModel::CurrentPartitionMute() {
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPartitionMute(unit, partition);
+  });
+}
+
+bool cPanelModel::CurrentPartitionCompareMode() {
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentPartitionCompareMode(unit, partition);
+  });
+}
+
+bool cPanelModel::CurrentGlobalMix() {
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentGlobalMix(unit, partition);
+  });
+}
+
+bool cPanelModel::CurrentGlobalIO() {
+  return ForCurrentMachine(false, [&](DSP_UNIT_ID unit, u32 partition) {
+    return mCore.CurrentGlobalIO(unit, partition);
+  });
+}
+
+// ---- meters ----
+
+u8 cPanelModel::mChannelMask(DSP_UNIT_ID unit) {
+  const bool doubleSpeed = mCore.CurrentDoubleSpeed();
+  const PARTITION_GROUP group = mCore.CurrentPartitionGroup(unit);
+  const u32 groups = doubleSpeed ? GROUPS_DOUBLE : GROUPS_NORMAL;
+  for (u32 index = 0; index < groups; ++index) {
+    PARTITION_GROUP id;
+    u8 mask = 0;
+    if (mCore.PartitionGroupInfo(doubleSpeed, index, &id, nullptr, nullptr, 0, nullptr, 0,
+                                 nullptr, &mask, nullptr, nullptr) == 0 &&
+        id == group) {
+      return mask;
+    }
+  }
+  return 0;
+}
+
+METER_BUFFER cPanelModel::FetchMachineMeters() {
+  METER_BUFFER meters{};
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (!CurrentPair(&unit, &partition) || !mCore.FetchMeters(unit, &meters)) return METER_BUFFER{};
+  const u8 mask = mChannelMask(unit);
+  if (mask == 0) return METER_BUFFER{};
+  for (u32 i = 0; i < METER_CHANNEL_COUNT; ++i) {
+    if ((mask & (0x80 >> i)) == 0) meters.channels[i] = METER_CHANNEL{};
+  }
+  mMeterHold.Accumulate(unit, meters);
+  return meters;
+}
+
+METER_HOLD cPanelModel::CurrentMeterHold() const {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  return CurrentPair(&unit, &partition) ? mMeterHold.Read(unit) : METER_HOLD{};
+}

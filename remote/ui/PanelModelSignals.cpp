@@ -1,0 +1,116 @@
+// The panel model's handling of the notifications that concern the whole user interface:
+// configuration, program and machine changes and the floppy results.
+#include "remote/ui/cPanelModel.h"
+
+#include "foundation/Errval.h"
+#include "remote/bridge/cAsyncMsg.h"
+#include "remote/ui/cAutomationController.h"
+
+#include <cstdio>
+
+namespace {
+
+struct FLOPPY_ANSWER {
+  ASYNC_MSG_TYPE signal;
+  ERRVAL result;
+  const char* status;
+  const char* box;
+  bool confirm;  // a box with OK; else a notice without callback
+};
+
+constexpr FLOPPY_ANSWER FLOPPY_ANSWERS[] = {
+    {ASYNC_FLOPPY_FORMAT, ERRVAL_OK, "Floppy Format Complete",
+     "Floppy Format Complete.\nPress OK to continue", true},
+    {ASYNC_FLOPPY_FORMAT, ERRVAL_NO_FLOPPY, "No Floppy in Drive!",
+     "ERROR: No Floppy in Drive!\nPress OK to continue", true},
+    {ASYNC_FLOPPY_FORMAT, ERRVAL_FLOPPY_WRITE_PROTECTED, "Floppy is Write Protected!",
+     "ERROR: Floppy is Write Protected!\nPress OK to continue", true},
+    {ASYNC_FLOPPY_FORMAT, ERRVAL_FLOPPY_CORRUPTED, "Bad Floppy Disk!",
+     "ERROR: Bad Floppy Disk!\nPress OK to continue", true},
+    {ASYNC_FLOPPY_FORMAT, ERRVAL_FLOPPY_FORMATTING, "Formatting Floppy...",
+     "Formatting Floppy. Please wait...", false},
+    {ASYNC_FLOPPY_FLUSH, ERRVAL_FLOPPY_SENDING, "Writing Floppy...",
+     "Writing Floppy. Please wait...", false},
+    {ASYNC_FLOPPY_FLUSH, ERRVAL_FLOPPY_FLUSH, "ERROR: Writing Floppy!",
+     "ERROR: Writing Floppy!\nPress OK to continue", true},
+    {ASYNC_FLOPPY_FLUSH, ERRVAL_OK, "Floppy Write Complete",
+     "Floppy Write Complete.\nPress OK to continue", true},
+    {ASYNC_FLOPPY_LOAD, ERRVAL_FLOPPY_LOADING, "Loading Floppy...",
+     "Loading Floppy. Please wait...", false},
+    {ASYNC_FLOPPY_LOAD, ERRVAL_FLOPPY_LOAD, "ERROR: Loading Floppy!",
+     "ERROR: Loading Floppy!\nPress OK and try again", true},
+    {ASYNC_FLOPPY_LOAD, ERRVAL_OK, "Floppy Load Complete",
+     "Floppy Load Complete.\nPress OK to continue", true},
+};
+
+}  // namespace
+
+void cPanelModel::OnSignal(const cAsyncMsg& message) {
+  switch (message.Type()) {
+    case ASYNC_CONFIGURATION_CHANGE:
+      mMessageBox.Close(false);
+      BuildMachineList();
+      mClearUnit(static_cast<const cAsyncMachineMsg&>(message).unit);
+      break;
+    case ASYNC_PROGRAM_CHANGE:
+      mOnProgramChange(message);
+      break;
+    case ASYNC_MACHINE_CHANGE:
+      mOnMachineChange(static_cast<s32>(static_cast<const cAsyncValueMsg&>(message).value));
+      break;
+    case ASYNC_FLOPPY_FORMAT:
+    case ASYNC_FLOPPY_FLUSH:
+    case ASYNC_FLOPPY_LOAD:
+      mOnFloppyResult(message.Type(), static_cast<const cAsyncValueMsg&>(message).SignedValue());
+      break;
+    default:
+      break;
+  }
+  mAutomation->OnSignal(message);
+  mOptionRows->OnSignal(message);
+}
+
+// A program the user loaded clears what the pages remember of the machine; one the core
+// loaded itself (a recall) keeps the channel selections, and a change of the core's own
+// that carries the third flag keeps everything. The own-change flag is not read.
+void cPanelModel::mOnProgramChange(const cAsyncMsg& message) {
+  const auto& change = static_cast<const cAsyncProgramChangeMsg&>(message);
+  if (change.mode != PROGRAM_CHANGE_LOAD) return;
+  PANEL_MACHINE_RECORD* record = MachineRecord(change.unit, change.partition);
+  if (FindMachine(change.unit, change.partition) < 0 || record == nullptr) return;
+  if (!change.core) {
+    record->ClearPagePositions();
+    record->standardParameter = record->voiceParameter = record->vpageCell = 0;
+    record->inputChannel = record->outputChannel = 0;
+  } else if (!change.third) {
+    record->ClearPagePositions();
+    record->standardParameter = record->voiceParameter = record->vpageCell = 0;
+  }
+  if (!IsCurrentMachine(change.unit, change.partition)) return;
+  std::string name = ProgramName(mCurrent.load());
+  name.erase(name.find_last_not_of(' ') + 1);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s Loaded", name.c_str());
+  SetStatusText(text);
+}
+
+void cPanelModel::mOnMachineChange(s32 index) {
+  mPrevious = mCurrent.load();
+  mSetCurrent(index);
+  const PANEL_MACHINE_RECORD* record = CurrentMachineRecord();
+  mLeds.SetLed(LED_FINE_ADJUST, record != nullptr && record->fineAdjust != 0 ? LED_ON : LED_OFF);
+}
+
+void cPanelModel::mOnFloppyResult(u32 signal, ERRVAL result) {
+  for (const FLOPPY_ANSWER& answer : FLOPPY_ANSWERS) {
+    if (answer.signal != signal || answer.result != result) continue;
+    SetStatusText(answer.status);
+    if (answer.confirm) {
+      mMessageBox.Ask(answer.box, {nullptr, nullptr, nullptr, "OK"},
+                      std::make_unique<cCloseOnOkCallback>(mMessageBox), false);
+    } else {
+      mMessageBox.ShowMessage(answer.box, false);
+    }
+    return;
+  }
+}

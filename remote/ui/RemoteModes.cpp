@@ -1,0 +1,162 @@
+#include "remote/ui/RemoteModes.h"
+
+#include "remote/bridge/cAsyncMsg.h"
+#include "remote/ui/RemoteKeys.h"
+#include "remote/ui/cPanelModel.h"
+
+namespace {
+
+enum MODE_LED : u16 {
+  LED_PROGRAM_MODE = 5,
+  LED_EDIT_MODE = 7,
+  LED_MACHINE_MODE = 8,
+  LED_REGISTER_MODE = 9,
+  LED_CONTROL_MODE = 11,
+};
+
+bool Pressed(const LINK_RECEIVED_RECORD& record) { return record.data[2] == KEY_PRESSED; }
+bool Released(const LINK_RECEIVED_RECORD& record, u8 key) {
+  return record.data[1] == key && record.data[2] == KEY_RELEASED;
+}
+
+}  // namespace
+
+cModeBase::cModeBase(const REMOTE_UI_CONTEXT& context, REMOTE_MODE_ID id, REMOTE_MODE_KIND kind,
+                     u16 led, const char* statusText)
+    : cRemoteMode(context, kind), mId(id), mLed(led), mStatusText(statusText) {
+  for (auto& page : MakeModePages(id, context)) mAddPage(std::move(page));
+}
+
+void cModeBase::Create() {
+  for (u32 i = 0; i < PageCount(); ++i) Page(i)->Create();
+  mCurrent = Page(0);
+}
+
+void cModeBase::Enter(cRemoteMode*) {
+  SetLed(mLed, LED_ON);
+  SetStatusText(mStatusText);
+  for (u32 i = 0; i < PageCount(); ++i) Page(i)->DrawTab();
+  if (mCurrent != nullptr) mCurrent->Activate();
+}
+
+void cModeBase::Exit(cRemoteMode*) {
+  SetLed(mLed, LED_OFF);
+  if (mId == MODE_PROGRAM || mId == MODE_REGISTER) SetLed(LED_BANK_BROWSER, LED_OFF);
+  for (u32 i = 0; i < PageCount(); ++i) Page(i)->ClearTab();
+  if (mCurrent != nullptr) mCurrent->Deactivate();
+}
+
+u32 cModeBase::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled) {
+  if (mHasVPage()) mVPageKey(record);
+  mSelectPageBySoftKey(record, PageCount());
+  return mCurrent == nullptr ? 0 : mCurrent->OnKey(record, handled, 0);
+}
+
+u32 cModeBase::OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled) {
+  return mCurrent == nullptr ? 0 : mCurrent->OnKeyboardKey(record, handled, 0);
+}
+
+u32 cModeBase::OnFader(const LINK_RECEIVED_RECORD& record) {
+  if (mHasVPage()) return 0;
+  return mCurrent == nullptr ? 0 : mCurrent->OnFader(record);
+}
+
+void cModeBase::OnSignal(const cAsyncMsg& message) {
+  for (u32 i = 0; i < PageCount(); ++i) Page(i)->OnSignal(message);
+}
+
+void cModeBase::OnTick() {
+  if (!mHasVPage() && mCurrent != nullptr) mCurrent->OnTick();
+}
+
+cProgramMode::cProgramMode(const REMOTE_UI_CONTEXT& context)
+    : cModeBase(context, MODE_PROGRAM, MODE_KIND_VPAGE, LED_PROGRAM_MODE, "Program Mode") {}
+
+cEditMode::cEditMode(const REMOTE_UI_CONTEXT& context)
+    : cModeBase(context, MODE_EDIT, MODE_KIND_EDIT, LED_EDIT_MODE, "Edit Mode") {}
+
+cControlMode::cControlMode(const REMOTE_UI_CONTEXT& context)
+    : cModeBase(context, MODE_CONTROL, MODE_KIND_VPAGE, LED_CONTROL_MODE, "Control Mode") {}
+
+// Control mode deactivates its page before it clears the tabs.
+void cControlMode::Exit(cRemoteMode*) {
+  SetLed(mLed, LED_OFF);
+  if (mCurrent != nullptr) mCurrent->Deactivate();
+  for (u32 i = 0; i < PageCount(); ++i) Page(i)->ClearTab();
+}
+
+cMachineMode::cMachineMode(const REMOTE_UI_CONTEXT& context)
+    : cModeBase(context, MODE_MACHINE, MODE_KIND_VPAGE, LED_MACHINE_MODE, "Machine Mode") {}
+
+// Its one page is chosen by soft key without asking the page first.
+u32 cMachineMode::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled) {
+  mVPageKey(record);
+  const u8 key = record.data[1];
+  u32 switched = 0;
+  if (record.data[0] == REMOTE_KEY && Pressed(record) && key >= KEY_SOFT_FIRST &&
+      key < KEY_SOFT_FIRST + PageCount()) {
+    switched = SwitchPage(Page(key - KEY_SOFT_FIRST));
+  }
+  return mCurrent == nullptr ? 0 : mCurrent->OnKey(record, handled, switched);
+}
+
+cRegisterMode::cRegisterMode(const REMOTE_UI_CONTEXT& context, iRegisterStore& store)
+    : cModeBase(context, MODE_REGISTER, MODE_KIND_VPAGE, LED_REGISTER_MODE, "Register Mode"),
+      mStore(store) {}
+
+void cRegisterMode::Enter(cRemoteMode* previous) {
+  mCurrent = Page(0);
+  cModeBase::Enter(previous);
+}
+
+void cRegisterMode::Exit(cRemoteMode*) {
+  SetLed(mLed, LED_OFF);
+  SetLed(LED_BANK_BROWSER, LED_OFF);
+  mContext.panel->SetStoreMode(false);
+  for (u32 i = 0; i < PageCount(); ++i) Page(i)->ClearTab();
+  if (mCurrent != nullptr) mCurrent->Deactivate();
+}
+
+u32 cRegisterMode::StoreRule() {
+  cPanelModel& panel = *mContext.panel;
+  if (!panel.StoreMode()) {
+    if (panel.CurrentAlgorithmID() == -1) return 0;
+    panel.SetStoreMode(true);
+    mStore.PrepareStore();
+    SetStatusText("Store (Press Store Again to Save)");
+  } else if (mStore.StoreSelected()) {
+    panel.SetStoreMode(false);
+  }
+  return SwitchPage(Page(0));
+}
+
+u32 cRegisterMode::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled) {
+  mVPageKey(record);
+  u32 switched = 0;
+  if (record.data[0] == REMOTE_KEY) {
+    if (Released(record, KEY_REGISTER) || Released(record, KEY_LAST_MODE)) {
+      switched = SwitchPage(Page(0));
+    } else if (Released(record, KEY_STORE)) {
+      switched = StoreRule();
+    } else {
+      switched = mSelectPageBySoftKey(record, PageCount());
+    }
+  }
+  return mCurrent == nullptr ? 0 : mCurrent->OnKey(record, handled, switched);
+}
+
+u32 cRegisterMode::OnJoystick(const LINK_RECEIVED_RECORD& record) {
+  return mCurrent == nullptr ? 0 : mCurrent->OnJoystick(record);
+}
+
+void cRegisterMode::OnSignal(const cAsyncMsg& message) {
+  if (message.Type() == ASYNC_MACHINE_CHANGE) {
+    mContext.panel->SetStoreMode(false);
+  } else if (message.Type() == ASYNC_PROGRAM_CHANGE) {
+    const auto& change = static_cast<const cAsyncProgramChangeMsg&>(message);
+    if (mContext.panel->IsCurrentMachine(change.unit, change.partition)) {
+      mContext.panel->SetStoreMode(false);
+    }
+  }
+  cModeBase::OnSignal(message);
+}

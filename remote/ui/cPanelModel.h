@@ -1,0 +1,252 @@
+#pragma once
+// The remote user interface's state on the mainframe and its road to the control core: the
+// machine list with the current machine, the per-machine page records, the pool of parameter
+// attachment records, the meter hold, store mode, the held key and fader touches, and the
+// modal parts every page shares (message box, popup list, option rows, text editor, compare
+// banner, refresh timer, automation controller). User actions reach the core through its
+// wrappers of the user-interface base, which add the current machine.
+#include "DRAV/interface/ParameterAttachmentStructure.h"
+#include "remote/ui/PanelMachineRecord.h"
+#include "remote/ui/cMeterHold.h"
+#include "remote/ui/cMessageBox.h"
+#include "remote/ui/iPanelParts.h"
+#include "remote/ui/iPanelPoster.h"
+#include "remote/ui/iScreenHost.h"
+#include "remote/widgets/cFaderStrip.h"
+#include "remote/widgets/cLedControl.h"
+#include "remote/widgets/cNoticeBox.h"
+#include "remote/widgets/cRefreshTimer.h"
+#include "remote/widgets/cStatusLine.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cAsyncMsg;
+class cAutomationController;
+class cCompareBanner;
+class cDRAVuserInterface;
+
+// The pool of attachment records: 0 to 9 the V-Page slots, 0 to 127 the parameters of the
+// current algorithm, 0 to 23 input or output parameters, 128 and 129 a voice page's extra
+// pair, 130 the selected parameter.
+constexpr u32 ATTACHMENT_POOL_SIZE = 131;
+constexpr u32 ATTACHED_PARAMETERS_MAX = 128;
+constexpr u32 RECORD_EXTRA_X = 128;
+constexpr u32 RECORD_EXTRA_Y = 129;
+constexpr u32 RECORD_SELECTED = 130;
+constexpr u32 VPAGE_SLOTS = 10;
+constexpr u32 FIRST_REGISTER_BANK = 2048;
+constexpr u8 NO_TOUCHED_FADER = 255;
+constexpr u32 MACHINES_MAX = PANEL_MACHINE_RECORDS;
+
+// The joystick display's lock and initialisation, which the screen root owns.
+class iJoystickDisplayControl {
+ public:
+  virtual ~iJoystickDisplayControl() = default;
+  virtual void LockJoystickDisplay() = 0;
+  virtual void InitJoystickDisplay() = 0;
+};
+
+struct PANEL_MACHINE {
+  DSP_UNIT_ID unit;
+  u32 partition;
+};
+
+class cPanelModel : public iScreenHost {
+ public:
+  cPanelModel(cDRAVuserInterface& core, iPanelPoster& poster, cLinkSender* sender);
+  // Detaches every attached record first (see DetachAll).
+  ~cPanelModel() override;
+  cPanelModel(const cPanelModel&) = delete;
+  cPanelModel& operator=(const cPanelModel&) = delete;
+
+  // ---- link state ----
+  // Clears the state of every machine and unit, store mode, the ready flag, touches and the
+  // held key; zeroes the attachment pool once no record of it is attached.
+  void Reset();
+  // The model's objects on a freshly linked remote, in order, and the machine list; 0.
+  int CreatePanelObjects();
+  // At link-down: every record detached, then Reset.
+  void LinkDown();
+  bool IsReady() const { return mReady.load() != 0; }
+  void SetReady(bool ready) { mReady = ready ? 1 : 0; }
+  void StoreFirmwareVersion(u8 major, u8 minor, u8 letter);
+  void ShowNotice(const char* text) { mNoticeBox.ShowNotice(text); }
+  // The status line after a link-up: text mode, or with timecode automation the automation
+  // fields with the drop-in and drop-out times.
+  void InitStatusLine();
+  void SetJoystickControl(iJoystickDisplayControl* control) { mJoystickControl = control; }
+
+  // ---- machines ----
+  void BuildMachineList();
+  u32 MachineCount() const { return static_cast<u32>(mMachines.size()); }
+  // The unit and partition of machine `index` (below MachineCount).
+  PANEL_MACHINE Machine(u32 index) const { return mMachines[index]; }
+  s32 CurrentMachineIndex() const { return mCurrent.load(); }
+  s32 PreviousMachine() const { return mPrevious; }
+  // -1 when the index is outside the list or already current, or when a delayed selection
+  // waits for the machine-selection timer (it becomes the pending machine); else 0.
+  int SelectMachine(s32 index, u32 wait, bool delayed);
+  s32 FindMachine(DSP_UNIT_ID unit, u32 partition) const;
+  bool IsCurrentMachine(DSP_UNIT_ID unit, u32 partition) const;
+  // The current machine's unit and partition; false without a current machine. Safe on
+  // every thread.
+  bool CurrentPair(DSP_UNIT_ID* unit, u32* partition) const;
+  // f(unit, partition) for the current machine; `otherwise` without one.
+  template <class R, class F>
+  R ForCurrentMachine(R otherwise, F&& f) const {
+    DSP_UNIT_ID unit;
+    u32 partition;
+    return CurrentPair(&unit, &partition) ? static_cast<R>(f(unit, partition)) : otherwise;
+  }
+  PANEL_MACHINE_RECORD* MachineRecord(DSP_UNIT_ID unit, u32 partition);
+  PANEL_MACHINE_RECORD* CurrentMachineRecord();
+
+  // ---- records from the remote ----
+  // Every key record before anything else: held key, fader touches, the popup list and the
+  // pending machine selection. Non-zero when the key was used up here.
+  u32 PrepareKey(const LINK_RECEIVED_RECORD& record);
+  u8 HeldKey() const { return mHeldKey; }
+  void ClearHeldKey() { mHeldKey = 0; }
+  u8 TouchedFader() const { return mTouchedFader; }
+  // The refresh timer, the option rows' timer and the timers of machine selection and
+  // program loads; non-zero when the record was one of them.
+  u32 OnTimer(const LINK_RECEIVED_RECORD& record);
+
+  // ---- notifications (display thread) ----
+  void OnSignal(const cAsyncMsg& message);
+
+  // ---- operations with logic of their own ----
+  ERRVAL RequestProgramLoad(u32 bank, u32 program);
+  ERRVAL StoreRegister(u32 bank, u32 program, bool force);
+  void SetStoreMode(bool on);
+  bool StoreMode() const { return mStoreMode; }
+  ERRVAL ToggleMachineMute(s32 index);
+  ERRVAL ToggleCurrentMachineMute() { return ToggleMachineMute(mCurrent.load()); }
+  ERRVAL ToggleSystemMute();
+  ERRVAL SetCompare(bool on);
+  void SetFineAdjust(bool on);
+  // The current program's name or comment of a machine; empty without a bank.
+  std::string ProgramName(s32 machine);
+  std::string ProgramComment(s32 machine);
+  std::string FirmwareVersionText() const;
+  std::string SystemVersionText();
+  // The machine's name within its unit's partition group; empty and -1 when missing.
+  int MachineConfigName(s32 machine, std::string* name);
+
+  // ---- wrappers on the current machine (-1, or false, without one) ----
+  s32 CurrentBank();
+  s32 CurrentPreset();
+  PARTITION_TYPE CurrentPartitionType();
+  s32 CurrentAlgorithmID();
+  bool CurrentPartitionMute();
+  bool CurrentPartitionCompareMode();
+  bool CurrentGlobalMix();
+  bool CurrentGlobalIO();
+
+  // ---- the attachment pool ----
+  ParameterAttachmentStructure& Record(u32 index) { return (*mPool)[index]; }
+  // Attaches the current algorithm's standard parameters into records 0 onward (at most
+  // 128), soft-row slots 8 and 9 into 128 and 129 and the selected parameter into 130; the
+  // number of parameters attached.
+  u32 AttachAlgorithmParameters();
+  // The voice form: the voice parameters whose number modulo 10 is below 5, each into its
+  // own record, and the selected voice parameter into 130.
+  u32 AttachVoiceParameters();
+  // Parameters 10n+5 to 10n+7 into the records of voice n.
+  u32 AttachVoiceRow(u32 voice);
+  // Parameters 10n+8 and 10n+9 into records 128 and 129.
+  u32 AttachVoiceJoystick(u32 voice);
+  ERRVAL SelectParameter(PARAMETER_TYPE type, u32 number);
+  // Detaches the first n records that are attached.
+  void DetachAll(u32 count);
+  ERRVAL AttachVPageSlot(bool force, DSP_UNIT_ID unit, u32 partition, u32 slot);
+
+  // ---- meters (meter thread) ----
+  // The current machine's meters with the channels it does not use zeroed; all zero without
+  // a current machine. The hold of the machine's unit takes them in.
+  METER_BUFFER FetchMachineMeters();
+  METER_HOLD CurrentMeterHold() const;
+
+  // ---- iScreenHost ----
+  s32 CurrentMachine() const override { return mCurrent.load(); }
+  void SetStatusText(const char* text) override { mStatusLine.SetText(text); }
+  void SetRedrawNeeded() override { mRedrawNeeded = true; }
+  void LockJoystickDisplay() override;
+  void InitJoystickDisplay() override;
+  bool TakeRedrawNeeded();
+
+  // ---- owned parts ----
+  cDRAVuserInterface& Core() { return mCore; }
+  cMessageBox& MessageBox() { return mMessageBox; }
+  cStatusLine& StatusLine() { return mStatusLine; }
+  cFaderStrip& FaderStrip() { return mFaderStrip; }
+  cRefreshTimer& RefreshTimer() { return mRefreshTimer; }
+  cCompareBanner& CompareBanner() { return *mCompareBanner; }
+  cLedControl& Leds() { return mLeds; }
+  iPopupList& PopupList() { return *mPopupList; }
+  iOptionRowSwitcher& OptionRows() { return *mOptionRows; }
+  iTextEditor& TextEditor() { return *mTextEditor; }
+  cAutomationController& Automation() { return *mAutomation; }
+  ERRVAL PostAutomationStoreModeChange(bool on) { return mPoster.PostAutomationStoreModeChange(on); }
+  // The parts of later issues take the place of the empty ones.
+  void SetOptionRows(std::unique_ptr<iOptionRowSwitcher> rows) { mOptionRows = std::move(rows); }
+  void SetPopupList(std::unique_ptr<iPopupList> popup) { mPopupList = std::move(popup); }
+  u32 LastStoredBank() const { return mLastStoredBank; }
+  void SetLastStoredBank(u32 bank) { mLastStoredBank = bank; }
+
+ private:
+  void mSelectPendingMachine();
+  ERRVAL mSendLoad(u32 bank, u32 program);
+  void mSetCurrent(s32 index);
+  void mClearUnit(u32 unit);
+  void mOnProgramChange(const cAsyncMsg& message);
+  void mOnMachineChange(s32 index);
+  void mOnFloppyResult(u32 signal, ERRVAL result);
+  void mTouchFader(u8 fader, bool touched);
+  ERRVAL mAttach(u32 record, PARAMETER_TYPE type, u32 number);
+  ERRVAL mAttachSoftRow(u32 record, u32 slot);
+  bool mAnyAttached() const;
+  bool mReadBankProgram(s32 machine, PresetInfoStructure* program);
+  u8 mChannelMask(DSP_UNIT_ID unit);
+
+  cDRAVuserInterface& mCore;
+  iPanelPoster& mPoster;
+  cLinkSender* mSender;
+  cMessageBox mMessageBox;
+  std::unique_ptr<iPopupList> mPopupList;
+  std::unique_ptr<iOptionRowSwitcher> mOptionRows;
+  std::unique_ptr<iTextEditor> mTextEditor;
+  cRefreshTimer mRefreshTimer;
+  std::unique_ptr<cCompareBanner> mCompareBanner;
+  std::unique_ptr<cAutomationController> mAutomation;
+  cRemoteTimer mMachineTimer;
+  cRemoteTimer mLoadTimer;
+  s32 mPendingMachine = -1;
+  s32 mPendingBank = -1;
+  s32 mPendingProgram = -1;
+  std::unique_ptr<std::array<ParameterAttachmentStructure, ATTACHMENT_POOL_SIZE>> mPool;
+  std::array<bool, VPAGE_SLOTS> mVPageSlotAttached{};
+  std::vector<PANEL_MACHINE> mMachines;
+  std::atomic<s32> mCurrent{-1};
+  std::atomic<u32> mCurrentPair{0};  // unit << 16 | partition, valid while mCurrent >= 0
+  s32 mPrevious = -1;
+  std::array<PANEL_MACHINE_RECORD, PANEL_MACHINE_RECORDS> mMachineRecords;
+  cLedControl mLeds;
+  bool mStoreMode = false;
+  std::atomic<u32> mReady{0};
+  u8 mFirmware[3] = {};
+  u8 mTouchedFader = NO_TOUCHED_FADER;
+  std::array<bool, FADER_COUNT> mTouched{};
+  cStatusLine mStatusLine;
+  cFaderStrip mFaderStrip;
+  cNoticeBox mNoticeBox;
+  bool mRedrawNeeded = false;
+  u32 mLastStoredBank = FIRST_REGISTER_BANK;
+  cMeterHold mMeterHold;
+  u8 mHeldKey = 0;
+  iJoystickDisplayControl* mJoystickControl = nullptr;
+};

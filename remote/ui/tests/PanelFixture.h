@@ -1,0 +1,160 @@
+#pragma once
+// A panel model over the fake core and the scripted system database, with a recording
+// poster and a screen model; timers are fired by hand with their records.
+#include "DRAV/interface/AutomationCommands.h"
+#include "DRAV/interface/PartitionCommands.h"
+#include "DRAV/interface/SystemCommands.h"
+#include "DRAV/interface/cParameterCommand.h"
+#include "remote/bridge/cAsyncMsg.h"
+#include "remote/ui/cPanelModel.h"
+#include "tests/core_fake/FakeCore.h"
+#include "tests/core_fake/cScriptedSystemDatabase.h"
+#include "tests/remote_screen/RemoteRecords.h"
+#include "tests/remote_screen/cScreenRecorder.h"
+#include "uisupport/cDRAVuserInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class cPanelUserInterface : public cDRAVuserInterface {
+ public:
+  using cDRAVuserInterface::cDRAVuserInterface;
+  ~cPanelUserInterface() override { DisconnectFromCommandProcessor(); }
+  ERRVAL Stdout(const char*) override { return 0; }
+  int LocalPrintf(const char*, ...) override { return 0; }
+};
+
+class cRecordingPoster : public iPanelPoster {
+ public:
+  std::vector<std::pair<u32, u32>> machines;  // (machine, wait)
+  std::vector<u32> storeModes;
+  std::vector<u32> sessionStoreModes;
+  ERRVAL PostMachineChange(u32 machine, u32 wait) override {
+    machines.emplace_back(machine, wait);
+    return 0;
+  }
+  ERRVAL PostStoreModeChange(u32 on) override {
+    storeModes.push_back(on);
+    return 0;
+  }
+  ERRVAL PostAutomationStoreModeChange(u32 on) override {
+    sessionStoreModes.push_back(on);
+    return 0;
+  }
+};
+
+// One command as the fake core saw it.
+struct SEEN_COMMAND {
+  COMMAND code;
+  DSP_UNIT_ID unit;
+  u32 partitionTag;
+  u32 bank = 0, program = 0;
+  u8 flag = 0;
+  u32 parameterIndex = 0;
+  ParameterAttachmentStructure* record = nullptr;
+  s16 value = 0;
+};
+
+class PanelFixture : public ::testing::Test {
+ protected:
+  PanelFixture() {
+    database.AddUnit(4);
+    database.AddUnit(2);
+    database.groups.push_back({0, 4, "Four Stereo", {"Machine A", "Machine B"}, 0xC0, 0});
+    core.database = &database;
+    core.onQueue = [this](cCommand* command) { mAnswer(command); };
+    ui.ConnectToCommandProcessor();
+    ui.Startup();
+    panel.CreatePanelObjects();
+  }
+
+  void mAnswer(cCommand* command) {
+    SEEN_COMMAND seen{command->code, command->unit, command->partitionTag};
+    core.result = answers.count(command->code) ? answers[command->code] : 0;
+    if (!scriptedAnswers.empty() && scriptedAnswers.front().first == command->code) {
+      core.result = scriptedAnswers.front().second;
+      scriptedAnswers.erase(scriptedAnswers.begin());
+    }
+    ERRVAL bankResult;
+    if (database.AnswerBankQuery(command, &bankResult)) core.result = bankResult;
+    if (command->code == CMD_LOAD_PROGRAM) {
+      auto* load = static_cast<cLoadProgramCommand*>(command);
+      seen.bank = load->bank;
+      seen.program = load->program;
+    } else if (command->code == CMD_SAVE_PROGRAM) {
+      auto* save = static_cast<cSaveProgramCommand*>(command);
+      seen.bank = save->bank;
+      seen.program = save->program;
+      seen.flag = save->flag;
+    } else if (command->code == CMD_CONTINUE_AUTOMATION_BACKUP) {
+      seen.flag = static_cast<cAutomationContinueBackup*>(command)->proceed;
+    } else if (command->code == CMD_CONTINUE_AUTOMATION_RESTORE) {
+      seen.flag = static_cast<cAutomationContinueRestore*>(command)->proceed;
+    } else if (command->code == CMD_SET_PARAMETER_VALUE) {
+      seen.parameterIndex = static_cast<cParameterCommand*>(command)->parameterIndex;
+      seen.value = static_cast<cParameterCommand*>(command)->value;
+    } else if (command->code == CMD_ATTACH_PARAMETER || command->code == CMD_DETACH_PARAMETER) {
+      auto* parameter = static_cast<cParameterCommand*>(command);
+      seen.parameterIndex = parameter->parameterIndex;
+      seen.record = parameter->attachment;
+      if (core.result == 0) {
+        const bool attach = command->code == CMD_ATTACH_PARAMETER;
+        seen.record->attached = attach ? 1 : 0;
+        seen.record->unit = command->unit;
+        seen.record->partitionIndex = command->partitionTag - 1;
+        seen.record->ownerClass = command->target;
+        seen.record->partitionTag = command->partitionTag;
+        seen.record->parameterIndex = parameter->parameterIndex;
+      }
+    }
+    commands.push_back(seen);
+  }
+
+  std::vector<SEEN_COMMAND> Commands(COMMAND code) const {
+    std::vector<SEEN_COMMAND> found;
+    for (const SEEN_COMMAND& command : commands) {
+      if (command.code == code) found.push_back(command);
+    }
+    return found;
+  }
+
+  // Makes machine `index` current as the display thread does for signal 4.
+  void MakeCurrent(s32 index) {
+    panel.OnSignal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, static_cast<u32>(index)));
+  }
+
+  std::string LastStatusText() const {
+    auto text = screen.model.LastCommand(0, 1027);
+    if (!text || text->empty()) return "";
+    return std::string(text->begin(), text->end() - 1);
+  }
+
+  std::string TextOf(u8 id, u16 command) const {
+    auto text = screen.model.LastCommand(id, command);
+    return text && !text->empty() ? std::string(text->begin(), text->end() - 1) : "";
+  }
+
+  bool BoxShown() const { return screen.model.Object(OBJECT_MESSAGE_BOX)->shown; }
+
+  std::string BoxText() const {
+    auto text = screen.model.LastCommand(OBJECT_MESSAGE_BOX, 1025);
+    return text ? std::string(text->begin(), text->end() - 1) : "";
+  }
+
+  std::optional<std::vector<u8>> Led(u16 led) const {
+    return screen.model.LastCommandFor(0, 1033, {static_cast<u8>(led), 0});
+  }
+
+  cScriptedSystemDatabase database;
+  FakeCore core;
+  std::map<COMMAND, ERRVAL> answers;
+  std::vector<std::pair<COMMAND, ERRVAL>> scriptedAnswers;  // one answer each, in order
+  std::vector<SEEN_COMMAND> commands;
+  cPanelUserInterface ui{&core};
+  cRecordingPoster poster;
+  cScreenRecorder screen;
+  cPanelModel panel{ui, poster, &screen};
+};
