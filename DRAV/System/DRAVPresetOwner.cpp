@@ -23,7 +23,7 @@ ERRVAL cDRAV::RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 part
 
 // Settings the present cards cannot serve, and selections moved with their cards.
 bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
-  const IOCardTable& present = *mIOmanager.CardTable();
+  const IOCardTable& present = mIOmanager.GetIOCardTable();
   const bool settings = CheckStoredSettings(state, present);
   const bool cards = ::CheckStoredCards(state, present);
   return settings || cards;
@@ -31,5 +31,5 @@ bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
 
 void cDRAV::DefaultSystemState(SYSTEM_STATE* state) {
   SetSystemStateDefaults(state);
-  SetDefaultCardSelections(state, *mIOmanager.CardTable());
+  SetDefaultCardSelections(state, mIOmanager.GetIOCardTable());
 }
