@@ -6,6 +6,7 @@
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
+#include "platform/os/MachineFacts.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
 #include "platform/os/Settings.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   OsApplyPlatformSettings();
   MapSerialPorts(options);
   LinkPrograms();
+  OsFillMachineSettings();
 
   boot::BOOT_CONSOLE_SHARED shared;
   shared.development = IsDevelopmentSystem();
