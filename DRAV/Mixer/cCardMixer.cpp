@@ -3,6 +3,7 @@
 #include "DRAV/Mixer/cCMIXdatabase.h"
 #include "DRAV/Mixer/cCMIXmaps.h"
 #include "DRAV/Mixer/cCardLinks.h"
+#include "DRAV/interface/DravTypes.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
 #include "foundation/Errval.h"
@@ -203,7 +204,11 @@ bool cCardMixer::mSourceValid(u32 input) const {
 void cCardMixer::mTakeAESValidity(const AES_VALIDITY_RECORD* aes) {
   if (aes == nullptr) return;
   for (u32 a = 0; a < kAESinputs; ++a) {
-    if (!aes[a].changed) continue;
+    // Compared with the mixer's own copy, not taken by the changed mark alone: a pass that
+    // missed the poll of a change (its periodic fetch failed) still takes it. A record the
+    // I/O manager never filled names no AES card.
+    const bool reported = aes[a].cardIdentifier >= IO_CARD_AES_1 && aes[a].cardIdentifier <= IO_CARD_AES_3;
+    if (!reported || (aes[a].inputBus == mAESbus[a] && aes[a].channelMask == mAESvalid[a])) continue;
     mAESbus[a] = aes[a].inputBus;
     mAESvalid[a] = aes[a].channelMask;
     for (const CMIX_INPUT_ENTRY& input : mInputs)

@@ -63,9 +63,8 @@ ERRVAL cDRAV::mPowerupRestore(void* event, bool fromFile) {
       // No clock change will come to release the clock mute.
       mRequestMuteOnUnits(MUTE_CLOCK, false);
       ErrorMessage(result, "Requesting new wordclock source\n");
-    } else {
-      mClockChangePending = 1;
-      if (active) mSystemDatabase.SetCurrentSessionDirty(true);
+    } else if (active) {
+      mSystemDatabase.SetCurrentSessionDirty(true);
     }
   }
 
@@ -99,8 +98,6 @@ ERRVAL cDRAV::mPowerupRestore(void* event, bool fromFile) {
   return result;
 }
 
-u8 cDRAV::PollIOmanager() {
-  // The I/O manager here takes a word-clock request at once, so the change completes in
-  // the first poll after it.
-  return mClockChangePending.exchange(0);
+u8 cDRAV::PollIOmanager(const u8* periodicData, IO_STATUS_BLOCK* status) {
+  return mIOmanager.PeriodicUpdate(periodicData, status) ? 1 : 0;
 }

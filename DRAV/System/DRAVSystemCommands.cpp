@@ -106,7 +106,6 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
   if (clock->doubleSpeed == mSystemState.doubleSpeed) {
     const ERRVAL result = mIOmanager.RequestWordclockSource(clock->source, clock->doubleSpeed);
     if (result == 0) {
-      mClockChangePending = 1;
       mSetStoredWordclock(clock->source, clock->doubleSpeed);
       if (active) mSystemDatabase.SetCurrentSessionDirty(true);
     }

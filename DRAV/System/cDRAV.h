@@ -109,6 +109,7 @@ class cDRAV final : public iDRAVcommandInterface,
   void* GetSystemStateMutex() const { return mSystemStateMutex; }
   bool IsSystemStateReady() const { return mSystemStateReady.load() != 0; }
   bool IsAutomationActive() const { return mAutomation.IsAutomationActive(); }
+  cAutomationEngine* GetAutomation() { return &mAutomation; }
   // Posts a command straight to a partition's thread (unit by index, partition by
   // position), skipping the command and unit threads; the core's own commands carry the
   // originator tag 1. False when the unit or the partition does not exist or its ring is
@@ -128,9 +129,12 @@ class cDRAV final : public iDRAVcommandInterface,
   void DeliverUnitMeters(u32 unit, const u8* periodicData);
   // Posts message 1: save the system state.
   void mRequestStateSave();
-  // Unit 0's periodic pass hands the card's status to the I/O manager; 1 in the poll in
-  // which a word-clock change completes (the units then release their clock mute).
-  u8 PollIOmanager();
+  // Unit 0's periodic pass hands card 0's periodic data to the I/O manager, which fills
+  // the status block; 1 in the poll in which a word-clock change completes (the units then
+  // release their clock mute).
+  u8 PollIOmanager(const u8* periodicData, IO_STATUS_BLOCK* status);
+  // The units' input and output choices.
+  const iIOChoices* GetIOChoices() const { return &mIOmanager; }
 
   // The process-wide instance (null when none).
   static cDRAV* GetInstance();
@@ -223,7 +227,6 @@ class cDRAV final : public iDRAVcommandInterface,
   std::atomic<u8> mPeriodicRun{0};
   std::atomic<u8> mRelink{0};
   // A word-clock request waits for the I/O manager's next poll.
-  std::atomic<u8> mClockChangePending{0};
   cAlgorithmLibrary mAlgorithms;
   cPresetLibrary mPresets;
   cMIDIparser mMIDI;

@@ -4,9 +4,9 @@
 #include "foundation/Errval.h"
 
 namespace {
-constexpr u32 kFirstOwnBus = 2;      // DSP card k's own bus is 2 + k
-constexpr u32 kUnusedOutputBus = 6;  // output buses of 6 or more are unused
 constexpr u32 kNoChannel = 8;
+// A position that names no card: an entry selected by an identifier that has none.
+constexpr u32 kNoPosition = 0xFF;
 
 struct RESOLVED {
   u32 bus, channel;
@@ -15,7 +15,7 @@ struct RESOLVED {
 
 // Gives each used entry the row of the first entry with the same source.
 template <typename Request, typename Resolve>
-ERRVAL Merge(const UNIT_IO_CONTEXT& context, const Request& request, Resolve resolve,
+ERRVAL Merge(const UNIT_IO_CONTEXT& context, Request* request, Resolve resolve,
              RESOLVED resolved[UNIT_BUS_COUNT], u32 busses[UNIT_BUS_COUNT]) {
   for (u32 i = 0; i < UNIT_BUS_COUNT; ++i) {
     RESOLVED& entry = resolved[i];
@@ -32,30 +32,43 @@ ERRVAL Merge(const UNIT_IO_CONTEXT& context, const Request& request, Resolve res
   }
   return 0;
 }
+
+// One entry through the choice lookups: by position (flag 0) or by identifier.
+template <typename Request, typename Get, typename Find>
+ERRVAL Resolve(const UNIT_IO_CONTEXT& context, Request* request, u32 entry, u32* bus, u32* channel,
+               Get get, Find find) {
+  if (context.unit >= context.unitCount || context.choices == nullptr) return ERRVAL_NOT_FOUND;
+  *channel = request->channel[entry];
+  if (context.flag == 0) {
+    IO_CARD_IDENTIFIER identifier = IO_CARD_NONE;
+    (context.choices->*get)(context.unit, request->cardPosition[entry], *channel, &identifier, bus);
+    request->cardIdentifier[entry] = identifier;
+    return 0;
+  }
+  u32 position = kNoPosition;
+  if ((context.choices->*find)(context.unit, request->cardIdentifier[entry], *channel, &position,
+                               bus) != 0) {
+    *bus = IO_CHOICE_NO_BUS;
+    position = kNoPosition;
+  }
+  request->cardPosition[entry] = position;
+  return 0;
+}
 }  // namespace
 
-ERRVAL ResolveUnitInput(const UNIT_IO_CONTEXT& context, const UNIT_INPUT_REQUEST& request,
-                        u32 entry, u32* bus, u32* channel) {
-  if (context.unit >= MAX_DSP_UNITS) return ERRVAL_NOT_FOUND;
-  *bus = kNoSourceBus;
-  *channel = request.channel[entry];
-  const u32 identifier = request.cardIdentifier[entry];
-  if (identifier >= IO_CARD_DSP_1 && identifier <= IO_CARD_DSP_3) {
-    const u32 card = identifier - IO_CARD_DSP_1;
-    if (card != context.unit && card < context.unitCount) *bus = kFirstOwnBus + card;
-  }
-  return 0;
+ERRVAL ResolveUnitInput(const UNIT_IO_CONTEXT& context, UNIT_INPUT_REQUEST* request, u32 entry,
+                        u32* bus, u32* channel) {
+  return Resolve(context, request, entry, bus, channel, &iIOChoices::GetUnitInputChoice,
+                 &iIOChoices::FindUnitInputChoice);
 }
 
-ERRVAL ResolveUnitOutput(const UNIT_IO_CONTEXT& context, const UNIT_OUTPUT_REQUEST& request,
-                         u32 entry, u32* bus, u32* channel) {
-  if (context.unit >= MAX_DSP_UNITS) return ERRVAL_NOT_FOUND;
-  *bus = kUnusedOutputBus;
-  *channel = request.channel[entry];
-  return 0;
+ERRVAL ResolveUnitOutput(const UNIT_IO_CONTEXT& context, UNIT_OUTPUT_REQUEST* request, u32 entry,
+                         u32* bus, u32* channel) {
+  return Resolve(context, request, entry, bus, channel, &iIOChoices::GetOutputChoice,
+                 &iIOChoices::FindOutputChoice);
 }
 
-ERRVAL BuildInputSelection(const UNIT_IO_CONTEXT& context, const UNIT_INPUT_REQUEST& request,
+ERRVAL BuildInputSelection(const UNIT_IO_CONTEXT& context, UNIT_INPUT_REQUEST* request,
                            UNIT_INPUT_SELECTION* selection) {
   RESOLVED resolved[UNIT_BUS_COUNT] = {};
   const ERRVAL error = Merge(context, request, ResolveUnitInput, resolved, selection->busses);
@@ -72,7 +85,7 @@ ERRVAL BuildInputSelection(const UNIT_IO_CONTEXT& context, const UNIT_INPUT_REQU
   return 0;
 }
 
-ERRVAL BuildOutputSelection(const UNIT_IO_CONTEXT& context, const UNIT_OUTPUT_REQUEST& request,
+ERRVAL BuildOutputSelection(const UNIT_IO_CONTEXT& context, UNIT_OUTPUT_REQUEST* request,
                             UNIT_OUTPUT_SELECTION* selection) {
   RESOLVED resolved[UNIT_BUS_COUNT] = {};
   const ERRVAL error = Merge(context, request, ResolveUnitOutput, resolved, selection->busses);

@@ -122,8 +122,8 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
 
   // Unit commands (cDSPunitCommands.cpp).
   ERRVAL mRequestPartitioning(cCommand* command);
-  ERRVAL mSelectInputs(const UNIT_INPUT_REQUEST& request);
-  ERRVAL mSelectOutputs(const UNIT_OUTPUT_REQUEST& request);
+  ERRVAL mSelectInputs(UNIT_INPUT_REQUEST* request, u32 flag);
+  ERRVAL mSelectOutputs(UNIT_OUTPUT_REQUEST* request, u32 flag);
   // The unit's partitioning and selections into the system database.
   void mStoreUnitIO();
   // A selection applied by a unit command goes into the unit record (either may be null).

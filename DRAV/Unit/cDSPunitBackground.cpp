@@ -149,8 +149,8 @@ ERRVAL cDSPunit::mPartitionAndRestore(const PARTITION_GROUP_ROW* group, u32 tag,
 
   // The stored selections are applied as they are; one that no longer resolves leaves
   // the previous one in place.
-  mSelectInputs(record.inputs);
-  mSelectOutputs(record.outputs);
+  mSelectInputs(&record.inputs, 0);
+  mSelectOutputs(&record.outputs, 0);
   mRestorePartitions(record, automation);
   mCurrentGroup = group;
   return 0;

@@ -23,15 +23,16 @@ void cDSPunit::mRunUnitCommand(cCommand* command) {
       result = mRequestPartitioning(command);
       break;
     case CMD_UNIT_SELECT_INPUT: {
-      const UNIT_INPUT_REQUEST& request = static_cast<cUnitSelectInputCommand*>(command)->request;
-      result = mSelectInputs(request);
+      auto* select = static_cast<cUnitSelectInputCommand*>(command);
+      UNIT_INPUT_REQUEST request = select->request;
+      result = mSelectInputs(&request, select->flag);
       if (result == 0) mStoreRequests(&request, nullptr);
       break;
     }
     case CMD_UNIT_SELECT_OUTPUT: {
-      const UNIT_OUTPUT_REQUEST& request =
-          static_cast<cUnitSelectOutputCommand*>(command)->request;
-      result = mSelectOutputs(request);
+      auto* select = static_cast<cUnitSelectOutputCommand*>(command);
+      UNIT_OUTPUT_REQUEST request = select->request;
+      result = mSelectOutputs(&request, select->flag);
       if (result == 0) mStoreRequests(nullptr, &request);
       break;
     }
@@ -57,11 +58,14 @@ ERRVAL cDSPunit::mRequestPartitioning(cCommand* command) {
   return 0;
 }
 
-// The selection reaches the card mixer, the system database, the user interfaces
+// The selection (by card position with flag 0, else by identifier; each entry completed
+// with both) reaches the card mixer, the system database, the user interfaces
 // (notification 13) and every partition (the mixer row of each unit input).
-ERRVAL cDSPunit::mSelectInputs(const UNIT_INPUT_REQUEST& request) {
+ERRVAL cDSPunit::mSelectInputs(UNIT_INPUT_REQUEST* selected, u32 flag) {
+  const UNIT_INPUT_REQUEST& request = *selected;
   UNIT_INPUT_SELECTION selection{};
-  ERRVAL result = BuildInputSelection({mIndex, mDRAV->GetUnitCount()}, request, &selection);
+  ERRVAL result = BuildInputSelection({mIndex, mDRAV->GetUnitCount(), mDRAV->GetIOChoices(), flag},
+                                      selected, &selection);
   if (result == 0) result = mMixer.RequestInputMap(selection.mapWords);
   if (result != 0) return result;
   WaitForCorvathMutex(mUnitMutex, CORVATH_INFINITE);
@@ -77,9 +81,11 @@ ERRVAL cDSPunit::mSelectInputs(const UNIT_INPUT_REQUEST& request) {
   return 0;
 }
 
-ERRVAL cDSPunit::mSelectOutputs(const UNIT_OUTPUT_REQUEST& request) {
+ERRVAL cDSPunit::mSelectOutputs(UNIT_OUTPUT_REQUEST* selected, u32 flag) {
+  const UNIT_OUTPUT_REQUEST& request = *selected;
   UNIT_OUTPUT_SELECTION selection{};
-  ERRVAL result = BuildOutputSelection({mIndex, mDRAV->GetUnitCount()}, request, &selection);
+  ERRVAL result = BuildOutputSelection(
+      {mIndex, mDRAV->GetUnitCount(), mDRAV->GetIOChoices(), flag}, selected, &selection);
   if (result == 0) result = mMixer.RequestOutputMap(selection.mapWords);
   if (result != 0) return result;
   WaitForCorvathMutex(mUnitMutex, CORVATH_INFINITE);

@@ -20,7 +20,7 @@ u8 cDSPunit::PeriodicPass(IO_STATUS_BLOCK* status, u8 releaseClockMute) {
   mCheckOpcodes(mPeriodicData);
   mDRAV->DeliverUnitMeters(mIndex, mPartitions.Count() != 0 ? mPeriodicData : nullptr);
   // Unit 0 feeds the I/O manager, which says when a word-clock change has completed.
-  if (mIndex == 0) releaseClockMute = mDRAV->PollIOmanager();
+  if (mIndex == 0) releaseClockMute = mDRAV->PollIOmanager(mPeriodicData, status);
   if (releaseClockMute == kReleaseClockMute) mMixer.RequestMute(MUTE_CLOCK, kAllMixerChannels, false);
   mMixer.RunPeriodicPass(status->aes);
   // Only a run of consecutive failures is reported; any success ends the run.

@@ -6,6 +6,7 @@
 
 #include "DRAV/Algorithm/iAlgorithmPartition.h"
 #include "DRAV/Parameter/tests/ParameterPartitionDouble.h"
+#include "foundation/Errval.h"
 
 struct CHIP_CALL {
   std::string what;  // "dsp", "ext", "download" or a hook's name
@@ -34,7 +35,7 @@ public:
 
   std::vector<CHIP_CALL> log;
   int failAtCall = -1;  // the n-th call (from 0) fails with failure
-  ERRVAL failure = 0x10004;
+  ERRVAL failure = ERRVAL_FENNOC_COMMAND_TIMEOUT;
   int calls = 0;
 
 private:

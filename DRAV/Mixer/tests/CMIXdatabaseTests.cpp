@@ -99,13 +99,13 @@ TEST_F(CMIXdatabaseTest, SetLEDLightsEachBit) {
 }
 
 TEST_F(CMIXdatabaseTest, AFailingCallEndsTheProgramWithItsError) {
-  fennoc->InjectFault({FennOp::WriteCMIXMemory, 0, FennFaultMode::OnNthCall, 10, 0x10004});
+  fennoc->InjectFault({FennOp::WriteCMIXMemory, 0, FennFaultMode::OnNthCall, 10, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   EXPECT_EQ(cmix.InitCMIX_1(0, cCMIXmaps::DefaultBlock1Map(0)), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   const std::vector<std::string> trace = CmixTrace(*fennoc);
   EXPECT_EQ(trace.back(), "D1:768-777/-1");  // no wet outputs, no run registers
 
   fennoc->ClearFaults();
-  fennoc->InjectFault({FennOp::WriteCMIXRegister, 1, FennFaultMode::OnNthCall, 2, 0x10007});
+  fennoc->InjectFault({FennOp::WriteCMIXRegister, 1, FennFaultMode::OnNthCall, 2, ERRVAL_FENNOC_REGISTER});
   EXPECT_EQ(cmix.SetLED(1, 7), ERRVAL_FENNOC_REGISTER);
   EXPECT_NE(fennoc->CmixRegister(1, 1, 101), 4);
 }

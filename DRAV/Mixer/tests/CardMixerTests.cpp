@@ -54,7 +54,7 @@ TEST_F(CardMixerTest, InitialisationShowsItsProgressOnTheLEDsAndStopsAtTheFirstE
   EXPECT_EQ(fennoc->Calls().back().op, FennOp::EnableWordclockProcessing);
 
   fennoc->ClearCalls();
-  fennoc->InjectFault({FennOp::SendCMIXMap, 0, FennFaultMode::OnNthCall, 2, 0x10004});
+  fennoc->InjectFault({FennOp::SendCMIXMap, 0, FennFaultMode::OnNthCall, 2, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   cCardMixer failing;
   failing.Attach(0, fennoc.get(), &cmix, &relink);
   EXPECT_EQ(failing.Init(), ERRVAL_FENNOC_COMMAND_TIMEOUT);  // block 1's map

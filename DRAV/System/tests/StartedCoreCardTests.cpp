@@ -199,9 +199,15 @@ TEST_F(StartedCoreCardTest, RestoreKeepsTheSystemMuteAndReleasesTheClockMute) {
   ASSERT_EQ(Send(&mute), 0);
   cSetWordclockSourceCommand clock(WORD_CLOCK_SOURCE{1}, true);
   ASSERT_EQ(Send(&clock), 0);
-  // Three more passes of the last card after the restore.
-  const size_t passes = CallsOf(FennOp::GetPeriodicData, kCards - 1).size();
-  ASSERT_TRUE(WaitUntil([&] { return CallsOf(FennOp::GetPeriodicData, kCards - 1).size() >= passes + 3; }));
+  // The request is made before the command returns; the clock mute is released in the poll
+  // of the I/O manager's last sequence step, on every card.
+  mCard->ClearCalls();
+  const auto released = [&](u32 card) {
+    for (const FennCall& call : CallsOf(FennOp::ApplyUnmuteMask, card))
+      if ((call.args.at(1) & MUTE_CLOCK) != 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return released(0) && released(1) && released(2); }));
   EXPECT_TRUE(AllChannelsMuted(MUTE_SYSTEM, true));
   EXPECT_TRUE(AllChannelsMuted(MUTE_CLOCK, false));
   for (u32 card = 0; card < kCards; ++card) EXPECT_TRUE(mCard->DoubleSpeed(card)) << card;
@@ -213,7 +219,7 @@ TEST_F(StartedCoreCardTest, ARefusedClockRequestLeavesNoClockMute) {
   StartCore();
   ASSERT_EQ(mDrav->RestorePowerupState(), 0);
   cSetWordclockSourceCommand clock(static_cast<WORD_CLOCK_SOURCE>(9), true);
-  EXPECT_EQ(Send(&clock), ERRVAL_OUT_OF_RANGE);
+  EXPECT_EQ(Send(&clock), ERRVAL_CLOCK_CARD);
   const size_t passes = CallsOf(FennOp::GetPeriodicData, kCards - 1).size();
   ASSERT_TRUE(WaitUntil([&] { return CallsOf(FennOp::GetPeriodicData, kCards - 1).size() >= passes + 3; }));
   EXPECT_TRUE(AllChannelsMuted(MUTE_CLOCK, false));
@@ -251,7 +257,8 @@ TEST_F(StartedCoreCardTest, AnInputSelectionReachesBlock0AndAnOutputSelectionRel
     inputs.cardIdentifier[i] = IO_CARD_DSP_2;
     inputs.channel[i] = 2;
   }
-  cUnitSelectInputCommand select(0, inputs, false);
+  // Selected by identifier alone: the unit gives the entries their positions.
+  cUnitSelectInputCommand select(0, inputs, true);
   ASSERT_EQ(Send(&select), 0);
   ASSERT_TRUE(WaitUntil([&] { return !CallsOf(FennOp::UpdateCMIXInputMap, 0).empty(); }));
   ASSERT_TRUE(WaitUntil([&] { return !CallsOf(FennOp::ApplyUnmuteMask, 0).empty(); }));
@@ -279,6 +286,7 @@ TEST_F(StartedCoreCardTest, AnInputSelectionReachesBlock0AndAnOutputSelectionRel
   mCard->ClearCalls();
   UNIT_OUTPUT_REQUEST outputs{};
   DefaultUnitRequest(&outputs);
+  for (u32& position : outputs.cardPosition) position = 7;  // no output card there
   cUnitSelectOutputCommand route(1, outputs, false);
   ASSERT_EQ(Send(&route), 0);
   Map linked = ExpectedDefaultMap(0, 1);

@@ -179,9 +179,14 @@ TEST_F(DSPunitTest, InputSelectionReachesDatabaseRecordAndMachines) {
     request.cardIdentifier[i] = IO_CARD_DSP_2;
     request.channel[i] = 2;
   }
-  cUnitSelectInputCommand select(0, request, false);
+  // Selected by identifier: the unit completes each entry with its card's position
+  // (unit 0's choices: the two input cards, then DSP cards 2 and 3) before it shows, stores
+  // and broadcasts it.
+  cUnitSelectInputCommand select(0, request, true);
   EXPECT_EQ(Send(&select), 0);
   ASSERT_TRUE(mUI.WaitFor(RESPONSE_UNIT_INPUT_SELECTION, 0, nullptr));
+  request.cardPosition[0] = request.cardPosition[1] = 2;
+  for (u32 i = 2; i < UNIT_CHANNEL_COUNT; ++i) request.cardPosition[i] = 0xFF;  // no card 0
   UNIT_INPUT_REQUEST shown{};
   EXPECT_EQ(mDrav->GetSystemDatabase()->CurrentUnitInputs(0, &shown), 0);
   EXPECT_EQ(std::memcmp(&shown, &request, sizeof request), 0);
@@ -198,7 +203,7 @@ TEST_F(DSPunitTest, InputSelectionReachesDatabaseRecordAndMachines) {
 
 TEST_F(DSPunitTest, FailedChipCommandIsReportedAsADSPFault) {
   StartCore();
-  mCard->InjectFault({FennOp::SendZ80Command, 0, FennFaultMode::NextCalls, 1, 0x10004});
+  mCard->InjectFault({FennOp::SendZ80Command, 0, FennFaultMode::NextCalls, 1, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   const u8 message[3] = {7, 1, 2};
   EXPECT_EQ(mUnit->SendDSPcommand(1, 0, message, sizeof message), ERRVAL_FENNOC_COMMAND_TIMEOUT);
   Notification fault{};
@@ -215,7 +220,7 @@ TEST_F(DSPunitTest, PeriodicErrorsAreLoggedOnTheThirdInARowAndTheRecoveryOnce) {
   StartCore();
   mCard->ClearCalls();
   for (u32 nth : {2u, 4u, 6u})
-    mCard->InjectFault({FennOp::GetPeriodicData, 0, FennFaultMode::OnNthCall, nth, 0x10004});
+    mCard->InjectFault({FennOp::GetPeriodicData, 0, FennFaultMode::OnNthCall, nth, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   auto periodicCalls = [&] {
     u32 count = 0;
     for (const FennCall& call : mCard->Calls()) count += call.op == FennOp::GetPeriodicData;
@@ -225,7 +230,7 @@ TEST_F(DSPunitTest, PeriodicErrorsAreLoggedOnTheThirdInARowAndTheRecoveryOnce) {
   while (periodicCalls() < 8 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
   ASSERT_GE(periodicCalls(), 8u);
   mCard->ClearFaults();
-  mCard->InjectFault({FennOp::GetPeriodicData, 0, FennFaultMode::NextCalls, 4, 0x10004});
+  mCard->InjectFault({FennOp::GetPeriodicData, 0, FennFaultMode::NextCalls, 4, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   const std::string recovery = "Getting periodic data for Unit 0::Uptime";
   const std::string log = WaitForLog(recovery);
   EXPECT_EQ(Count(log, recovery), 1u);
