@@ -19,7 +19,7 @@ ERRVAL cDRAV::RewriteProgramReferences(u32, u32, u32, u32) { return 0; }
 
 // Settings the present cards cannot serve, and selections moved with their cards.
 bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
-  const IOCardTable& present = *mIOmanager.CardTable();
+  const IOCardTable& present = mIOmanager.GetIOCardTable();
   const bool settings = CheckStoredSettings(state, present);
   const bool cards = ::CheckStoredCards(state, present);
   return settings || cards;
@@ -27,5 +27,5 @@ bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
 
 void cDRAV::DefaultSystemState(SYSTEM_STATE* state) {
   SetSystemStateDefaults(state);
-  SetDefaultCardSelections(state, *mIOmanager.CardTable());
+  SetDefaultCardSelections(state, mIOmanager.GetIOCardTable());
 }
