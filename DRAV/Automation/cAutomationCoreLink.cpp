@@ -2,6 +2,8 @@
 
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
+#include "DRAV/interface/PartitionCommands.h"
+#include "foundation/Errval.h"
 
 u32 cAutomationCoreLink::UnitCount() { return mCore->GetUnitCount(); }
 
@@ -32,4 +34,30 @@ void cAutomationCoreLink::StoreSafeMode(bool safe) {
   mCore->GetSystemState()->safeMode = safe ? 1 : 0;
   ReleaseCorvathMutex(mCore->GetSystemStateMutex());
   mCore->mRequestStateSave();
+}
+
+void cAutomationCoreLink::StoredProgram(u32 unit, u32 partition, u32* family, u32* number,
+                                        u8* mute) {
+  *family = *number = 0;
+  *mute = 0;
+  cDSPunit* found = mCore->FindUnit(unit);
+  if (found == nullptr || partition >= UNIT_RECORD_PARTITIONS) return;
+  const UNIT_RECORD record = found->GetUnitRecord();
+  *family = record.partitions[partition].programFamily;
+  *number = record.partitions[partition].programNumber;
+  *mute = record.partitions[partition].mute;
+}
+
+ERRVAL cAutomationCoreLink::LoadFirstFactoryProgram(u32 unit, u32 partition) {
+  constexpr u32 kFactoryBank = 0, kFirstProgram = 1;
+  cLoadProgramCommand load(unit, 0, kFactoryBank, kFirstProgram, REGISTER_CURRENT_SET);
+  void* done = CreateCorvathEvent();
+  if (done == nullptr) return ERRVAL_SYNC_OBJECT;
+  ERRVAL result = ERRVAL_NO_PARTITION;
+  if (mCore->QueuePartitionCommand(&load, unit, partition, done)) {
+    WaitForCorvathEvent(done, CORVATH_INFINITE);
+    result = load.result;
+  }
+  DeleteCorvathEvent(done);
+  return result;
 }

@@ -15,6 +15,8 @@ class cAutomationCoreLink final : public iAutomationCore {
   void UseSessionRegisters(bool session) override;
   void StoreFlywheelCompensation(s32 frames) override;
   void StoreSafeMode(bool safe) override;
+  void StoredProgram(u32 unit, u32 partition, u32* family, u32* number, u8* mute) override;
+  ERRVAL LoadFirstFactoryProgram(u32 unit, u32 partition) override;
 
  private:
   cDRAV* mCore;

@@ -107,7 +107,7 @@ ERRVAL cAutomationEngine::LoadLibrary(const char* systemDrive, const char* write
   LogText("Loading automation library from %s\n", folder);
   const std::string temp = std::string(folder) + "\\Temp";
   OsCreateFolder(temp);
-  const ERRVAL err = mMachineSet.Build({mCore, &mRecords, &mDropPass, temp}, mCore->UnitCount());
+  const ERRVAL err = mMachineSet.Build({mCore, &mRecords, temp}, mCore->UnitCount());
   if (err != 0) return err;
   cAxisLock lock(mAxisLock);
   mAxis.SetMachines(mMachineSet);

@@ -5,7 +5,6 @@
 // 0 (a session is open) follows MIDI time code on the automation time axis and drives
 // the machines; 2 suspends both while a session changes.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
-#include "DRAV/Automation/ProgramFileMachineManager/iPassCommit.h"
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
@@ -102,7 +101,6 @@ class cAutomationEngine final : public iMIDIautomationInput {
   class cAxisLock;
 
   cPartitionAutomationRecords mRecords;
-  cDropPass mDropPass;
   // After the records: its machine threads end before the records go.
   cProgramFileMachineSet mMachineSet;
   cMidiMirror mMirror;

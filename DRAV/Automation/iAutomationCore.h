@@ -37,4 +37,9 @@ class iAutomationCore {
   // Into the saved system state, which is then written.
   virtual void StoreFlywheelCompensation(s32 frames) = 0;
   virtual void StoreSafeMode(bool safe) = 0;
+  // The program (family, number) and mute the unit's record holds for the partition.
+  virtual void StoredProgram(u32 unit, u32 partition, u32* family, u32* number, u8* mute) = 0;
+  // Has the partition load program 1 of factory bank 0 and waits for the load's end; its
+  // result (403 when the partition does not exist).
+  virtual ERRVAL LoadFirstFactoryProgram(u32 unit, u32 partition) = 0;
 };

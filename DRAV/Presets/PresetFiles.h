@@ -29,10 +29,10 @@ static_assert(offsetof(BANK_INFO_FILE, comment) == 21);
 static_assert(offsetof(BANK_INFO_FILE, padding) == 122);
 
 // Program file: {magic, version}, the 180-byte info block, then the program object.
-constexpr u32 PROGRAM_FILE_MAGIC = 0xFC0123FC;
-constexpr u32 PROGRAM_FILE_VERSION = 18;
-constexpr u32 PROGRAM_HEADER_BYTES = 8;
-constexpr u32 PROGRAM_OBJECT_OFFSET = PROGRAM_HEADER_BYTES + sizeof(PresetInfoBlock);  // 188
+constexpr u32 PRESET_FILE_MAGIC = 0xFC0123FC;
+constexpr u32 PRESET_FILE_VERSION = 18;
+constexpr u32 PRESET_HEADER_BYTES = 8;
+constexpr u32 PRESET_OBJECT_OFFSET = PRESET_HEADER_BYTES + sizeof(PresetInfoBlock);  // 188
 constexpr u32 PRESET_NAME_LENGTH = PRESET_NAME_SIZE - 1;        // 16
 constexpr u32 PRESET_COMMENT_LENGTH = PRESET_COMMENT_SIZE - 1;  // 150
 
@@ -47,7 +47,7 @@ struct OLD_PRESET_INFO_BLOCK {
 };
 static_assert(sizeof(OLD_PRESET_INFO_BLOCK) == 196);
 static_assert(offsetof(OLD_PRESET_INFO_BLOCK, algorithmFamily) == 184);
-constexpr u32 OLD_PROGRAM_OBJECT_OFFSET = PROGRAM_HEADER_BYTES + sizeof(OLD_PRESET_INFO_BLOCK);
+constexpr u32 OLD_PRESET_OBJECT_OFFSET = PRESET_HEADER_BYTES + sizeof(OLD_PRESET_INFO_BLOCK);
 constexpr u32 FIRST_VERSION_WITH_FAMILY = 13;
 
 // System.cfg: {magic, version}, then the system state record; nothing follows.

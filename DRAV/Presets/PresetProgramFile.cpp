@@ -23,7 +23,7 @@ ERRVAL ConvertProgramFile(iPresetLibraryOwner* owner, cCorvathFileStruct* source
                           const std::string& temporaryPath) {
   source->SetFileVersion(version);
   OLD_PRESET_INFO_BLOCK old;
-  if (source->GetSize() < OLD_PROGRAM_OBJECT_OFFSET) {
+  if (source->GetSize() < OLD_PRESET_OBJECT_OFFSET) {
     ErrorMessage(ERRVAL_FILE_TRUNCATED, "Converting preset %s", path.c_str());
     return ERRVAL_FILE_TRUNCATED;
   }
@@ -42,7 +42,7 @@ ERRVAL ConvertProgramFile(iPresetLibraryOwner* owner, cCorvathFileStruct* source
 
   auto converted = std::make_unique<cCorvathFileStruct>();
   result = WriteProgramPreamble(converted.get(), info);
-  if (result == 0) result = source->SetPosition(OLD_PROGRAM_OBJECT_OFFSET);
+  if (result == 0) result = source->SetPosition(OLD_PRESET_OBJECT_OFFSET);
   if (result == 0) result = owner->ConvertProgramObject(source, converted.get());
   if (result != 0) {
     ErrorMessage(result, "Converting preset %s", path.c_str());
@@ -65,7 +65,7 @@ ERRVAL ConvertProgramFile(iPresetLibraryOwner* owner, cCorvathFileStruct* source
 }  // namespace
 
 ERRVAL WriteProgramPreamble(cCorvathFileStruct* image, const PresetInfoBlock& info) {
-  u32 header[2] = {PROGRAM_FILE_MAGIC, PROGRAM_FILE_VERSION};
+  u32 header[2] = {PRESET_FILE_MAGIC, PRESET_FILE_VERSION};
   ERRVAL result = image->SetPosition(0);
   if (result == 0) result = image->Write(header, sizeof header);
   if (result == 0) result = image->Write(&info, sizeof info);
@@ -79,15 +79,15 @@ ERRVAL TestProgramFile(iPresetLibraryOwner* owner, PresetInfoStructure* slot,
   ERRVAL result = image->LoadFile(path.c_str());
   if (result != 0) return result;
   u32 header[2] = {};
-  if (image->GetSize() < PROGRAM_HEADER_BYTES) return ERRVAL_FILE_TRUNCATED;
+  if (image->GetSize() < PRESET_HEADER_BYTES) return ERRVAL_FILE_TRUNCATED;
   result = image->Read(header, sizeof header);
   if (result != 0) return result;
-  if (header[0] != PROGRAM_FILE_MAGIC) return ERRVAL_FILE_FORMAT;
+  if (header[0] != PRESET_FILE_MAGIC) return ERRVAL_FILE_FORMAT;
   const u32 version = header[1];
-  if (version > PROGRAM_FILE_VERSION) return ERRVAL_VERSION;
-  if (version < PROGRAM_FILE_VERSION) {
+  if (version > PRESET_FILE_VERSION) return ERRVAL_VERSION;
+  if (version < PRESET_FILE_VERSION) {
     result = ConvertProgramFile(owner, image.get(), version, slot, path, temporaryPath);
-  } else if (image->GetSize() < PROGRAM_OBJECT_OFFSET) {
+  } else if (image->GetSize() < PRESET_OBJECT_OFFSET) {
     result = ERRVAL_FILE_TRUNCATED;
   } else {
     result = image->Read(&slot->info, sizeof slot->info);

@@ -12,8 +12,8 @@
 
 void cPresetLibrary::PrepareProgramBuffer(cCorvathFileStruct* image) {
   image->Init();
-  image->SetPosition(PROGRAM_OBJECT_OFFSET);
-  image->SetFileVersion(PROGRAM_FILE_VERSION);
+  image->SetPosition(PRESET_OBJECT_OFFSET);
+  image->SetFileVersion(PRESET_FILE_VERSION);
 }
 
 ERRVAL cPresetLibrary::WriteProgram(u32 bank, u32 program, u32 registerType, u32 algorithmFamily,
@@ -49,9 +49,9 @@ ERRVAL cPresetLibrary::ReadProgram(u32 bank, u32 program, u32 registerType,
     return ERRVAL_NOT_FOUND;
   const ERRVAL result = image->LoadFile(found->ProgramPath(program).c_str());
   if (result != 0) return result;
-  image->SetFileVersion(PROGRAM_FILE_VERSION);
+  image->SetFileVersion(PRESET_FILE_VERSION);
   image->SetFamilyVersion(found->Slot(program).info.familyVersion);
-  return image->SetPosition(PROGRAM_OBJECT_OFFSET);
+  return image->SetPosition(PRESET_OBJECT_OFFSET);
 }
 
 std::string cPresetLibrary::mTempProgramPath(const char* prefix, u32 unit, u32 partition) const {
@@ -75,7 +75,7 @@ ERRVAL cPresetLibrary::ReadTempProgram(const char* prefix, u32 unit, u32 partiti
   const std::string path = mTempProgramPath(prefix, unit, partition);
   ERRVAL result = image->LoadFile(path.c_str());
   if (result == ERRVAL_NOT_FOUND) return result;
-  if (result == 0) result = image->SetPosition(PROGRAM_OBJECT_OFFSET);
+  if (result == 0) result = image->SetPosition(PRESET_OBJECT_OFFSET);
   if (result != 0) ErrorMessage(result, "Opening temp preset file\n");
   return result;
 }

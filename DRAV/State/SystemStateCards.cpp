@@ -74,11 +74,21 @@ u32 FirstInputChoice(const IOCardTable& present, u32 unit) {
   return present.inputCardCount > 0 ? static_cast<u32>(present.inputCards[0].id) : static_cast<u32>(IO_CARD_NONE);
 }
 
+// The position of an identifier among a unit's present input choices; off when none.
+u32 FindInputChoice(const IOCardTable& present, u32 unit, u32 id) {
+  if (unit >= IOCardTable::kMaxUnits) return kPositionOff;
+  const u32 count = std::min(present.unitChoiceCount[unit], IOCardTable::kMaxUnitChoices);
+  for (u32 i = 0; i < count; ++i)
+    if (present.unitChoices[unit][i].id == id) return i;
+  return kPositionOff;
+}
+
 void RemapInput(const SYSTEM_STATE& stored, const IOCardTable& present, const CardList& inputs,
                 u32 unit, u32* position, u32* identifier) {
   if (*position == kPositionOff) return;
   const u32 storedInputs = StoredCount(stored.ioInputCardCount);
-  const u32 storedLinks = stored.ioUnitCount > 0 ? stored.ioUnitCount - 1 : 0;
+  const u32 storedUnits = std::min(stored.ioUnitCount, IOCardTable::kMaxUnits);
+  const u32 storedLinks = storedUnits > 0 ? storedUnits - 1 : 0;
   if (*position < storedInputs) {
     const u32 id = stored.ioInputCards[*position];
     const u32 found = inputs.Find(id);
@@ -90,8 +100,9 @@ void RemapInput(const SYSTEM_STATE& stored, const IOCardTable& present, const Ca
       *identifier = FirstInputChoice(present, unit);
     }
   } else if (*position - storedInputs < storedLinks) {
-    // A link to another DSP card: the same card after the present input cards.
-    *position = inputs.count + (*position - storedInputs);
+    // A link to another DSP card: the same card, now after the present input cards; off
+    // when that card is gone.
+    *position = FindInputChoice(present, unit, *identifier);
   } else {
     *position = kPositionOff;
   }

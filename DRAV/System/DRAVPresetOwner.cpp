@@ -1,13 +1,14 @@
 // What the preset library asks of the system object: program conversion, the automation's
 // references to session registers and the stored card configuration of System.cfg.
+#include "DRAV/Partition/cProgramLayer.h"
 #include "DRAV/State/SystemStateCards.h"
 #include "DRAV/System/cDRAV.h"
 #include "foundation/Errval.h"
 
-// Converting a stored program object needs its algorithm's plug-in; none is loaded yet,
-// so an old program file fails its test and its slot stays empty.
-ERRVAL cDRAV::ConvertProgramObject(cCorvathFileStruct*, cCorvathFileStruct*) {
-  return ERRVAL_ALGORITHM_NOT_PRESENT;
+// An old program object is rewritten by its algorithm's plug-in; without the plug-in the
+// file fails its test and its slot stays empty.
+ERRVAL cDRAV::ConvertProgramObject(cCorvathFileStruct* source, cCorvathFileStruct* destination) {
+  return cProgramLayer::ConvertProgramObject(&mAlgorithms, source, destination);
 }
 
 // The automation's program events can refer to session registers only while a session

@@ -109,6 +109,7 @@ class cDRAV final : public iDRAVcommandInterface,
   void* GetSystemStateMutex() const { return mSystemStateMutex; }
   bool IsSystemStateReady() const { return mSystemStateReady.load() != 0; }
   bool IsAutomationActive() const { return mAutomation.IsAutomationActive(); }
+  cAutomationEngine* GetAutomation() { return &mAutomation; }
   // Posts a command straight to a partition's thread (unit by index, partition by
   // position), skipping the command and unit threads; the core's own commands carry the
   // originator tag 1. False when the unit or the partition does not exist or its ring is

@@ -35,6 +35,7 @@ struct PARAMETER_SNAPSHOT {
   s16 maximum;
   s16 value;
   u32 flags;
+  s16 centreValue;
   char shortName[sizeof(ParameterInfoStructure::shortName)];
   char longName[sizeof(ParameterInfoStructure::longName)];
   char shortDisplay[sizeof(ParameterAttachmentStructure::shortDisplay)];
@@ -67,6 +68,7 @@ inline PARAMETER_SNAPSHOT SnapshotAttachment(const ParameterAttachmentStructure&
   snapshot.maximum = record.info.maximum;
   snapshot.value = record.state.value;
   snapshot.flags = record.info.flags;
+  snapshot.centreValue = record.info.centreValue;
   attachment_detail::CopyTerminated(snapshot.shortName, record.info.shortName);
   attachment_detail::CopyTerminated(snapshot.longName, record.info.longName);
   attachment_detail::CopyTerminated(snapshot.shortDisplay, record.shortDisplay);

@@ -72,16 +72,8 @@ class SiteSetupRunTest : public ::testing::Test {
   }
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
-  void Put(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(Host(path)).parent_path());
-    std::ofstream(Host(path), std::ios::binary) << text;
-  }
-  std::string Read(const std::string& path) const {
-    std::ifstream in(Host(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void Put(const std::string& path, const std::string& text) { root.Put(path, text); }
+  std::string Read(const std::string& path) const { return root.Read(path); }
   bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
   bool Writable(const std::string& path) const {
     return (fs::status(Host(path)).permissions() & fs::perms::owner_write) != fs::perms::none;

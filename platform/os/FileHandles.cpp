@@ -5,6 +5,7 @@
 #include "platform/os/MediaCheck.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -54,8 +55,8 @@ void* FailOpen(u32 error) {
 
 class cOsFile : public cOsObject {
  public:
-  cOsFile(int descriptor, FileKey key, u64 serial, std::string hostPath)
-      : mDescriptor(descriptor), mKey(key), mSerial(serial), mHostPath(std::move(hostPath)) {}
+  cOsFile(int descriptor, FileKey key, u64 serial, std::string hostPath, char drive)
+      : mDescriptor(descriptor), mKey(key), mSerial(serial), mHostPath(std::move(hostPath)), mDrive(drive) {}
 
   ~cOsFile() override {
     {
@@ -75,13 +76,34 @@ class cOsFile : public cOsObject {
 
   int Descriptor() const { return mDescriptor; }
   const std::string& HostPath() const { return mHostPath; }
+  char Drive() const { return mDrive; }
 
  private:
   const int mDescriptor;
   const FileKey mKey;
   const u64 mSerial;
   const std::string mHostPath;
+  const char mDrive;  // 0 for a host path
 };
+
+// The bytes of this write that still fit the drive's capacity (all of them without one):
+// what the write adds beyond the file's end must fit beside every file of the drive.
+u32 BytesThatFit(const cOsFile& file, u32 count) {
+  const u32 capacity = file.Drive() == 0 ? 0 : OsGetMediaCapacity(file.Drive());
+  if (capacity == 0) return count;
+  struct stat info;
+  const off_t position = lseek(file.Descriptor(), 0, SEEK_CUR);
+  if (fstat(file.Descriptor(), &info) != 0 || position < 0) return count;
+  u64 used = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(OsDriveFolder(file.Drive()), error)) {
+    if (entry.is_regular_file(error)) used += entry.file_size(error);
+  }
+  const u64 end = static_cast<u64>(position) + count;
+  const u64 growth = end > static_cast<u64>(info.st_size) ? end - static_cast<u64>(info.st_size) : 0;
+  const u64 room = used < capacity ? capacity - used : 0;
+  return growth <= room ? count : static_cast<u32>(count - (growth - room));
+}
 
 std::shared_ptr<cOsFile> LookupFile(void* handle) {
   auto file = OsLookupHandleAs<cOsFile>(handle);
@@ -147,7 +169,7 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
   }
   const u64 serial = registry.nextSerial++;
   entries.push_back(OpenEntry{serial, accessBits, static_cast<u32>(share)});
-  return OsRegisterHandle(std::make_shared<cOsFile>(descriptor, key, serial, host));
+  return OsRegisterHandle(std::make_shared<cOsFile>(descriptor, key, serial, host, drive));
 }
 
 bool OsReadFile(void* file, void* buffer, u32 count, u32* done) {
@@ -173,9 +195,10 @@ bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done) {
   if (done != nullptr) *done = 0;
   auto object = LookupFile(file);
   if (!object) return false;
+  const u32 fits = BytesThatFit(*object, count);
   u32 total = 0;
-  while (total < count) {
-    const ssize_t put = write(object->Descriptor(), static_cast<const char*>(buffer) + total, count - total);
+  while (total < fits) {
+    const ssize_t put = write(object->Descriptor(), static_cast<const char*>(buffer) + total, fits - total);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (done != nullptr) *done = total;
@@ -184,6 +207,7 @@ bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done) {
     total += static_cast<u32>(put);
   }
   if (done != nullptr) *done = total;
+  if (total < count) return Fail(ENOSPC);
   return true;
 }
 

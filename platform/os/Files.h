@@ -83,5 +83,10 @@ enum class OsMediaState : u32 {
 void OsSetMediaState(char drive, OsMediaState state);
 OsMediaState OsGetMediaState(char drive);
 
+// A medium of limited size (a floppy holds 1,457,664 bytes): writes that would make the
+// files of the drive's folder exceed it write what fits and fail with ENOSPC. 0: no limit.
+void OsSetMediaCapacity(char drive, u32 bytes);
+u32 OsGetMediaCapacity(char drive);
+
 // Empties a drive's folder (the floppy format). Refused unless the medium is Ready.
 bool OsFormatDrive(char drive);

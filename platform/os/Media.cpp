@@ -11,6 +11,7 @@ namespace {
 struct MediaTable {
   std::mutex lock;
   std::map<char, OsMediaState> states;
+  std::map<char, u32> capacities;
 };
 
 MediaTable& Media() {
@@ -31,6 +32,17 @@ OsMediaState OsGetMediaState(char drive) {
   std::lock_guard<std::mutex> guard(Media().lock);
   auto found = Media().states.find(Upper(drive));
   return found == Media().states.end() ? OsMediaState::Ready : found->second;
+}
+
+void OsSetMediaCapacity(char drive, u32 bytes) {
+  std::lock_guard<std::mutex> guard(Media().lock);
+  Media().capacities[Upper(drive)] = bytes;
+}
+
+u32 OsGetMediaCapacity(char drive) {
+  std::lock_guard<std::mutex> guard(Media().lock);
+  auto found = Media().capacities.find(Upper(drive));
+  return found == Media().capacities.end() ? 0 : found->second;
 }
 
 bool OsCheckMedia(char drive, bool forChange) {

@@ -133,6 +133,14 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
 
 }  // namespace
 
+bool OsSettingsKeyExists(const std::string& keyPath) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  for (const Key& key : Load()) {
+    if (SameName(key.path, keyPath)) return true;
+  }
+  return false;
+}
+
 bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value) {
   std::lock_guard<std::mutex> guard(SettingsLock());
   const std::vector<Key> keys = Load();

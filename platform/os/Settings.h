@@ -6,6 +6,9 @@
 
 #include <string>
 
+// True when the key is there (a key opens), whatever values it holds.
+bool OsSettingsKeyExists(const std::string& keyPath);
+
 // False when the key or value is missing or has the other kind.
 bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value);
 bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value);

@@ -1,5 +1,7 @@
 #include "platform/serial/cSerialPort.h"
 
+#include "platform/serial/SerialDevice.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,34 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Raw line: no echo, no canonical input, no CR/NL mapping, no parity marking or stripping
-// of the eighth bit; 57600 baud, 8 data bits, no parity, 1 stop bit; XON/XOFF both ways.
-bool ConfigureLine(int fd) {
-  termios tio{};
-  if (tcgetattr(fd, &tio) != 0) return false;
-  cfmakeraw(&tio);
-  tio.c_iflag &= ~(PARMRK | ISTRIP | ICRNL | INPCK | IGNPAR | IXANY);
-  tio.c_iflag |= IXON | IXOFF;
-  tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
-  tio.c_cflag |= CS8 | CREAD | CLOCAL;
-  tio.c_cc[VSTART] = cSerialPort::kXon;
-  tio.c_cc[VSTOP] = cSerialPort::kXoff;
-  tio.c_cc[VMIN] = 0;
-  tio.c_cc[VTIME] = 0;
-  if (cfsetispeed(&tio, B57600) != 0 || cfsetospeed(&tio, B57600) != 0) return false;
-  if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
-  return true;
-}
-
-// Exclusive mode stays on the terminal for as long as anyone holds it open (a held
-// pseudo-terminal end does), so it is switched off before our descriptor goes; otherwise
-// the next opener, a remote attaching again or a restarted link, would be refused.
-void ReleaseExclusive(int fd) {
-  ioctl(fd, TIOCNXCL);
-  close(fd);
-}
 
 u64 MonotonicMs() {
   timespec now{};
@@ -67,16 +41,10 @@ bool cSerialPort::mFinishOpen(int fd, bool exclusive) {
 
 bool cSerialPort::Open(const char* devicePath) {
   if (IsOpen() || devicePath == nullptr) return false;
-  int fd = open(devicePath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenExclusiveSerialDevice(devicePath, true);
   if (fd < 0) return false;
-  // One opener at a time: the advisory lock also holds against a privileged second opener,
-  // which the terminal's exclusive mode alone would let through.
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    close(fd);
-    return false;
-  }
-  if (!ConfigureLine(fd)) {
-    ReleaseExclusive(fd);
+  if (!ConfigureSerialLine(fd, true, 0)) {
+    ReleaseExclusiveSerialDevice(fd);
     return false;
   }
   tcflush(fd, TCIOFLUSH);
@@ -86,7 +54,7 @@ bool cSerialPort::Open(const char* devicePath) {
   tcflow(fd, TCOOFF);
   tcflow(fd, TCOON);
   if (!mFinishOpen(fd, true)) {
-    ReleaseExclusive(fd);
+    ReleaseExclusiveSerialDevice(fd);
     return false;
   }
   return true;
@@ -104,7 +72,7 @@ bool cSerialPort::OpenPseudoTerminal() {
   // The line settings live on the slave side; holding it open also keeps the master from
   // seeing a hang-up while the other side has the device closed.
   int slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (slave < 0 || !ConfigureLine(slave)) {
+  if (slave < 0 || !ConfigureSerialLine(slave, true, 0)) {
     if (slave >= 0) close(slave);
     close(master);
     return false;
@@ -219,7 +187,7 @@ void cSerialPort::Close() {
   std::unique_lock<std::mutex> lock(mLock);
   mIdle.wait(lock, [this] { return mUsers == 0; });
   if (mFd >= 0 && mExclusive) {
-    ReleaseExclusive(mFd);
+    ReleaseExclusiveSerialDevice(mFd);
   } else if (mFd >= 0) {
     close(mFd);
   }
@@ -229,4 +197,43 @@ void cSerialPort::Close() {
   mFd = mHeldSlaveFd = mWakeFd = -1;
   mSlavePath.clear();
   mCancelled = false;
+}
+
+int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking) {
+  int fd = open(devicePath, O_RDWR | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0));
+  if (fd < 0) return -1;
+  // One opener at a time: the advisory lock also holds against a privileged second opener,
+  // which the terminal's exclusive mode alone would let through.
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Exclusive mode stays on the terminal for as long as anyone holds it open (a held
+// pseudo-terminal end does), so it is switched off before our descriptor goes; otherwise
+// the next opener, a remote attaching again or a restarted link, would be refused.
+void ReleaseExclusiveSerialDevice(int fd) {
+  ioctl(fd, TIOCNXCL);
+  close(fd);
+}
+
+// Raw line: no echo, no canonical input, no CR/NL mapping, no parity marking or stripping
+// of the eighth bit; 57600 baud, 8 data bits, no parity, 1 stop bit.
+bool ConfigureSerialLine(int fd, bool softwareFlowControl, u8 minimumRead) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return false;
+  cfmakeraw(&tio);
+  tio.c_iflag &= ~(PARMRK | ISTRIP | ICRNL | INPCK | IGNPAR | IXANY | IXON | IXOFF);
+  if (softwareFlowControl) tio.c_iflag |= IXON | IXOFF;
+  tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  tio.c_cflag |= CS8 | CREAD | CLOCAL;
+  tio.c_cc[VSTART] = cSerialPort::kXon;
+  tio.c_cc[VSTOP] = cSerialPort::kXoff;
+  tio.c_cc[VMIN] = minimumRead;
+  tio.c_cc[VTIME] = 0;
+  if (cfsetispeed(&tio, B57600) != 0 || cfsetospeed(&tio, B57600) != 0) return false;
+  return tcsetattr(fd, TCSANOW, &tio) == 0;
 }

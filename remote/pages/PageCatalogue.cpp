@@ -1,8 +1,11 @@
 #include "remote/pages/PageCatalogue.h"
 
 #include "remote/pages/cPlaceholderPage.h"
+#include "remote/pages/cVPageSetupPage.h"
 
 namespace {
+
+constexpr u8 EDIT_VPAGE_TAB = 3;
 
 // Tab labels in tab order. The pages' own issues replace the placeholders one by one.
 const std::vector<const char*>& Tabs(REMOTE_MODE_ID mode) {
@@ -23,6 +26,10 @@ std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
   std::vector<std::unique_ptr<cRemotePage>> pages;
   u8 index = 0;
   for (const char* tab : Tabs(mode)) {
+    if (mode == MODE_EDIT && index == EDIT_VPAGE_TAB && context.vpage != nullptr) {
+      pages.push_back(std::make_unique<cVPageSetupPage>(context, index++));
+      continue;
+    }
     pages.push_back(std::make_unique<cPlaceholderPage>(context, index++, tab));
   }
   return pages;

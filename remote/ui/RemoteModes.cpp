@@ -3,6 +3,7 @@
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
+#include "remote/ui/cVPage.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ enum MODE_LED : u16 {
   LED_REGISTER_MODE = 9,
   LED_CONTROL_MODE = 11,
 };
+
+bool IsVPageMode(const cRemoteMode* mode) {
+  return mode != nullptr && mode->Kind() == MODE_KIND_VPAGE;
+}
 
 bool Pressed(const LINK_RECEIVED_RECORD& record) { return record.data[2] == KEY_PRESSED; }
 bool Released(const LINK_RECEIVED_RECORD& record, u8 key) {
@@ -27,27 +32,38 @@ cModeBase::cModeBase(const REMOTE_UI_CONTEXT& context, REMOTE_MODE_ID id, REMOTE
   for (auto& page : MakeModePages(id, context)) mAddPage(std::move(page));
 }
 
+void cModeBase::mVPageKey(const LINK_RECEIVED_RECORD& record) {
+  if (mHasVPage()) mContext.vpage->Key(record);
+}
+
+void cModeBase::mVPageExit(cRemoteMode* next) {
+  if (mHasVPage()) mContext.vpage->Exit(IsVPageMode(next));
+}
+
 void cModeBase::Create() {
+  if (mHasVPage()) mContext.vpage->Create();
   for (u32 i = 0; i < PageCount(); ++i) Page(i)->Create();
   mCurrent = Page(0);
 }
 
-void cModeBase::Enter(cRemoteMode*) {
+void cModeBase::Enter(cRemoteMode* previous) {
   SetLed(mLed, LED_ON);
   SetStatusText(mStatusText);
   for (u32 i = 0; i < PageCount(); ++i) Page(i)->DrawTab();
+  if (mHasVPage()) mContext.vpage->Enter(IsVPageMode(previous));
   if (mCurrent != nullptr) mCurrent->Activate();
 }
 
-void cModeBase::Exit(cRemoteMode*) {
+void cModeBase::Exit(cRemoteMode* next) {
   SetLed(mLed, LED_OFF);
   if (mId == MODE_PROGRAM || mId == MODE_REGISTER) SetLed(LED_BANK_BROWSER, LED_OFF);
+  mVPageExit(next);
   for (u32 i = 0; i < PageCount(); ++i) Page(i)->ClearTab();
   if (mCurrent != nullptr) mCurrent->Deactivate();
 }
 
 u32 cModeBase::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled) {
-  if (mHasVPage()) mVPageKey(record);
+  mVPageKey(record);
   mSelectPageBySoftKey(record, PageCount());
   return mCurrent == nullptr ? 0 : mCurrent->OnKey(record, handled, 0);
 }
@@ -57,7 +73,7 @@ u32 cModeBase::OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled) {
 }
 
 u32 cModeBase::OnFader(const LINK_RECEIVED_RECORD& record) {
-  if (mHasVPage()) return 0;
+  if (mHasVPage()) return mContext.vpage->Fader(record) == 0 ? 1 : 0;
   return mCurrent == nullptr ? 0 : mCurrent->OnFader(record);
 }
 
@@ -66,11 +82,20 @@ void cModeBase::OnSignal(const cAsyncMsg& message) {
 }
 
 void cModeBase::OnTick() {
-  if (!mHasVPage() && mCurrent != nullptr) mCurrent->OnTick();
+  if (mHasVPage()) {
+    mContext.vpage->Tick();
+  } else if (mCurrent != nullptr) {
+    mCurrent->OnTick();
+  }
 }
 
 cProgramMode::cProgramMode(const REMOTE_UI_CONTEXT& context)
     : cModeBase(context, MODE_PROGRAM, MODE_KIND_VPAGE, LED_PROGRAM_MODE, "Program Mode") {}
+
+void cProgramMode::OnSignal(const cAsyncMsg& message) {
+  if (mHasVPage()) mContext.vpage->Signal(message);
+  cModeBase::OnSignal(message);
+}
 
 cEditMode::cEditMode(const REMOTE_UI_CONTEXT& context)
     : cModeBase(context, MODE_EDIT, MODE_KIND_EDIT, LED_EDIT_MODE, "Edit Mode") {}
@@ -79,8 +104,9 @@ cControlMode::cControlMode(const REMOTE_UI_CONTEXT& context)
     : cModeBase(context, MODE_CONTROL, MODE_KIND_VPAGE, LED_CONTROL_MODE, "Control Mode") {}
 
 // Control mode deactivates its page before it clears the tabs.
-void cControlMode::Exit(cRemoteMode*) {
+void cControlMode::Exit(cRemoteMode* next) {
   SetLed(mLed, LED_OFF);
+  mVPageExit(next);
   if (mCurrent != nullptr) mCurrent->Deactivate();
   for (u32 i = 0; i < PageCount(); ++i) Page(i)->ClearTab();
 }
@@ -109,10 +135,11 @@ void cRegisterMode::Enter(cRemoteMode* previous) {
   cModeBase::Enter(previous);
 }
 
-void cRegisterMode::Exit(cRemoteMode*) {
+void cRegisterMode::Exit(cRemoteMode* next) {
   SetLed(mLed, LED_OFF);
   SetLed(LED_BANK_BROWSER, LED_OFF);
   mContext.panel->SetStoreMode(false);
+  mVPageExit(next);
   for (u32 i = 0; i < PageCount(); ++i) Page(i)->ClearTab();
   if (mCurrent != nullptr) mCurrent->Deactivate();
 }

@@ -24,9 +24,10 @@ class cModeBase : public cRemoteMode {
   REMOTE_MODE_ID Id() const { return mId; }
 
  protected:
-  bool mHasVPage() const { return Kind() == MODE_KIND_VPAGE; }
-  // V-Page hooks (keys 178, 179 and the fader touches, faders, signals, tick).
-  void mVPageKey(const LINK_RECEIVED_RECORD&) {}
+  bool mHasVPage() const { return Kind() == MODE_KIND_VPAGE && mContext.vpage != nullptr; }
+  // The V-Page's handling of keys 178, 179 and the fader touches; it never consumes a key.
+  void mVPageKey(const LINK_RECEIVED_RECORD& record);
+  void mVPageExit(cRemoteMode* next);
 
   REMOTE_MODE_ID mId;
   u16 mLed;
@@ -36,6 +37,8 @@ class cModeBase : public cRemoteMode {
 class cProgramMode : public cModeBase {
  public:
   explicit cProgramMode(const REMOTE_UI_CONTEXT& context);
+  // The V-Page's signal handling runs once per notification, here.
+  void OnSignal(const cAsyncMsg& message) override;
 };
 
 class cEditMode : public cModeBase {

@@ -34,9 +34,10 @@ cScreenRoot::cScreenRoot(cLinkSender* sender, cPanelModel& panel, cLinkMonitor* 
       mJoystick(sender, panel),
       mProgramLine(sender, panel),
       mMuteLamps(sender, panel),
-      mMeterPoller(sender, panel) {
+      mMeterPoller(sender, panel),
+      mVPage(panel, mJoystick) {
   if (mMonitor != nullptr) mMonitor->SetKeepAliveFlag(false);
-  const REMOTE_UI_CONTEXT context{sender, &panel, &mJoystick, &panel};
+  const REMOTE_UI_CONTEXT context{sender, &panel, &mJoystick, &panel, &mVPage};
   mModes[MODE_PROGRAM] = std::make_unique<cProgramMode>(context);
   mModes[MODE_REGISTER] = std::make_unique<cRegisterMode>(context, registers);
   mModes[MODE_EDIT] = std::make_unique<cEditMode>(context);

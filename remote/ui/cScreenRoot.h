@@ -7,6 +7,7 @@
 // (timer 5, 1000 ms).
 #include "remote/ui/RemoteModes.h"
 #include "remote/ui/cPanelModel.h"
+#include "remote/ui/cVPage.h"
 #include "remote/widgets/cJoystickElement.h"
 #include "remote/widgets/cMeterPoller.h"
 #include "remote/widgets/cMuteLamps.h"
@@ -46,6 +47,7 @@ class cScreenRoot {
   cRemoteMode* CurrentMode() const { return mCurrent; }
   cModeBase& Mode(REMOTE_MODE_ID id) { return *mModes[id]; }
   cJoystickDisplay& JoystickDisplay() { return mJoystick; }
+  cVPage& VPage() { return mVPage; }
 
  private:
   void mOnKey(const LINK_RECEIVED_RECORD& record);
@@ -78,5 +80,6 @@ class cScreenRoot {
   cProgramLine mProgramLine;
   cMuteLamps mMuteLamps;
   cMeterPoller mMeterPoller;
+  cVPage mVPage;
   std::array<std::unique_ptr<cModeBase>, MODE_COUNT> mModes;
 };

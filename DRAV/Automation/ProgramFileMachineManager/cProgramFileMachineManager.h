@@ -6,7 +6,6 @@
 // partition automation record lock.
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cPassFile.h"
-#include "DRAV/Automation/ProgramFileMachineManager/iPassCommit.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
 #include "DRAV/Automation/iAutomationCore.h"
 #include "DRAV/Automation/TimecodeArithmetic.h"
@@ -22,7 +21,6 @@
 struct MACHINE_CONTEXT {
   iAutomationCore* core;
   cPartitionAutomationRecords* records;
-  iPassCommit* commit;
   std::string tempFolder;  // the automation library's Temp folder
 };
 
@@ -64,6 +62,10 @@ class cProgramFileMachineManager {
   // The time code stopped: the pass ends at the position and is committed, then the
   // machine opens again.
   void StopAndCommit(s32 position);
+  // One step back to the file before the last committed pass, and forward again; each
+  // only in its undo status (1, 2), then a locate at the position.
+  void Undo(s32 position);
+  void Redo(s32 position);
   // A locate while writing: the pass is dropped; StartRecording starts one again.
   void EndRecording(s32 position);
   void StartRecording(s32 position, u32 masterState);
@@ -116,6 +118,10 @@ class cProgramFileMachineManager {
   void mSetUndoStatus(UNDO_STATUS status);
   void mSetSnapshotEnable(bool enable);
   void mReportEventCount();
+  // Merges the pass files into a new program file (cProgramFileMachineCommit.cpp).
+  ERRVAL mCommit(bool afterStop, bool undoable);
+  // Renames Prog to `aside` and `in` to Prog; a failed second rename is turned back.
+  ERRVAL mRotate(const char* aside, const char* in);
   void mWake();
 
   // Playback (cProgramFileMachinePass.cpp).
@@ -168,6 +174,7 @@ class cProgramFileMachineManager {
   bool mPlaying = false;
   UNDO_STATUS mUndoStatus = UNDO_NONE;
   bool mSnapshotEnable = false;
+  bool mRedoKept = false;
   PARAMETER_FRAME mPassFrame{};
   u32 mReportedEvents = 0xFFFFFFFF;
 };

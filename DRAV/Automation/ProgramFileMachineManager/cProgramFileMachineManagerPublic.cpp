@@ -149,7 +149,7 @@ void cProgramFileMachineManager::StopAndCommit(s32 position) {
   if (mPassRunning) mEndPassStreams(position);
   const bool hadPass = mPassHasData;
   mClosePassFiles();
-  if (hadPass) mContext.commit->CommitPass(*this, position, true);
+  if (hadPass) mCommit(true, true);
   mOpen();
 }
 

@@ -1,5 +1,6 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 
+#include "DRAV/Partition/iPartitionLoader.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "platform/os/Files.h"
@@ -29,7 +30,36 @@ cProgramFileMachineSet::~cProgramFileMachineSet() {
   if (mLock != nullptr) DeleteCorvathMutex(mLock);
 }
 
+ERRVAL cProgramFileMachineSet::CreateAll() {
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  for (u32 i = 0; i < AUTOMATION_RECORD_COUNT; ++i) {
+    cProgramFileMachineManager& machine = *mMachines[i];
+    const u32 unit = machine.GetUnit(), partition = machine.GetPartition();
+    if (unit >= mUnitCount) {
+      const std::string target = machine.FilePath("Prog");
+      if (OsFileExists(target)) OsDeleteFile(target);
+      if (!OsCopyFile(Machine(0, partition)->FilePath("Prog"), target, false)) return ERRVAL_FILESYSTEM;
+      continue;
+    }
+    u32 family = 0, number = 0;
+    u8 mute = 0;
+    mContext.core->StoredProgram(unit, partition, &family, &number, &mute);
+    if (family == PROGRAM_FAMILY_ALGORITHM) {
+      // The load takes the machine's record lock: it runs before the machine takes it.
+      const ERRVAL err = mContext.core->LoadFirstFactoryProgram(unit, partition);
+      if (err != 0) return err;
+      family = 0;
+      number = 1;
+    }
+    const ERRVAL err = machine.Create(family, number, mute != 0);
+    if (err != 0) return err;
+  }
+  return 0;
+}
+
 ERRVAL cProgramFileMachineSet::Build(const MACHINE_CONTEXT& context, u32 unitCount) {
+  mContext = context;
   mLock = CreateCorvathMutex();
   if (mLock == nullptr) return ERRVAL_NO_RESOURCE;
   mUnitCount = unitCount < AUTOMATION_UNITS ? unitCount : AUTOMATION_UNITS;
@@ -185,4 +215,22 @@ ERRVAL cProgramFileMachineSet::GetEventData(u32 unit, u32 partition, u32 index,
   cSetLock lock(mLock);
   if (!lock.Held()) return ERRVAL_TIMED_OUT;
   return machine->GetEventData(index, block, offsetFrame, conversion);
+}
+
+ERRVAL cProgramFileMachineSet::Undo(u32 unit, u32 partition, s32 position) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->Undo(position);
+  return 0;
+}
+
+ERRVAL cProgramFileMachineSet::Redo(u32 unit, u32 partition, s32 position) {
+  cProgramFileMachineManager* machine = mPresent(unit, partition);
+  if (machine == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  machine->Redo(position);
+  return 0;
 }

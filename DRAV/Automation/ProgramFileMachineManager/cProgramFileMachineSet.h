@@ -33,6 +33,11 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   // Session operations over the present units' machines; the first error is returned.
   ERRVAL OpenAll();
   void ResetAll();
+  // Session creation: every present unit's four machines get their first file from the
+  // program and mute the unit's record holds; a partition that runs an algorithm without
+  // a program first loads program 1 of factory bank 0 (its failure ends the creation).
+  // The units the system lacks get copies of unit 0's files.
+  ERRVAL CreateAll();
   // One machine's first file; 6 for a unit or partition outside the set.
   ERRVAL CreateMachine(u32 unit, u32 partition, u32 bank, u32 program, bool mute);
   ERRVAL SetPartitionState(u32 unit, u32 partition, s32 position, u32 state, u32 originatorTag);
@@ -43,6 +48,9 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   // starts with), then all of them opened.
   ERRVAL RestoreAll(const std::string& sessionFolder,
                     MACHINE_START starts[AUTOMATION_RECORD_COUNT]);
+  // Undo and redo of one machine's last pass (6 outside the present units).
+  ERRVAL Undo(u32 unit, u32 partition, s32 position);
+  ERRVAL Redo(u32 unit, u32 partition, s32 position);
   ERRVAL GetEventData(u32 unit, u32 partition, u32 index, AutomationEventDataBlock* block,
                       s32 offsetFrame, TIMECODE_CONVERSION conversion);
 
@@ -63,6 +71,7 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   void mRequestAll(cProgramFileMachineManager::REQUEST request, s32 position, bool flag);
 
   std::unique_ptr<cProgramFileMachineManager> mMachines[AUTOMATION_RECORD_COUNT];
+  MACHINE_CONTEXT mContext{};
   u32 mUnitCount = 0;
   std::atomic<u32> mMasterState{AUTOMATION_STOP};
   void* mLock = nullptr;

@@ -46,6 +46,25 @@ class cRecordingCore final : public iAutomationCore {
   void UseSessionRegisters(bool session) override { sessionRegisters = session ? 1 : 0; }
   void StoreFlywheelCompensation(s32 frames) override { storedCompensation = frames; }
   void StoreSafeMode(bool safe) override { storedSafeMode = safe ? 1 : 0; }
+  void StoredProgram(u32 unit, u32 partition, u32* family, u32* number, u8* mute) override {
+    const STORED& stored = programs[unit][partition];
+    *family = stored.family;
+    *number = stored.number;
+    *mute = stored.mute;
+  }
+  ERRVAL LoadFirstFactoryProgram(u32 unit, u32 partition) override {
+    loads.push_back(unit * 4 + partition);
+    return loadResult;
+  }
+
+  struct STORED {
+    u32 family = 0;
+    u32 number = 1;
+    u8 mute = 0;
+  };
+  STORED programs[3][4];
+  std::vector<u32> loads;
+  ERRVAL loadResult = 0;
 
   std::vector<CORE_NOTICE> Notices() {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -34,6 +34,9 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
   void StorePartitionState(u32, u32, const DatabasePartitionState& state) override {
     std::lock_guard lock(mMutex);
     mLastState.softRow0 = state.softRows[0];
+    std::copy(std::begin(state.typedParameterCount), std::end(state.typedParameterCount),
+              std::begin(mLastState.typedCount));
+    mLastState.typedFirst = state.typedParameterIds[1][0];
     ++mStates;
   }
   void StorePartitionMute(u32, u32, bool mute) override {
@@ -46,6 +49,11 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
     std::lock_guard lock(mMutex);
     return mNotices;
   }
+  // Typed parameters of the last stored state: the count of each type, the first of type 1.
+  std::vector<u32> TypedParameters() {
+    std::lock_guard lock(mMutex);
+    return {mLastState.typedCount[0], mLastState.typedCount[1], mLastState.typedFirst};
+  }
   bool StoredMute() {
     std::lock_guard lock(mMutex);
     return mStoredMute;
@@ -56,6 +64,8 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
  private:
   struct LAST_STATE {
     SOFT_ROW_SLOT softRow0;
+    u32 typedCount[DatabasePartitionState::kParameterTypes];
+    u16 typedFirst;  // the first id of type 1
   };
   std::mutex mMutex;
   std::vector<NOTICE> mNotices;

@@ -47,6 +47,7 @@ struct TestAlgorithm {
         chip.chipNumber = c;
         chip.startWord = 0xE008;
         chip.codeLength = 50;
+        chip.addressPatches = {1, &patch};
         for (u32 i = 0; i < 50; ++i) chip.code[i] = static_cast<u8>(id + 16 * c + i);
         sources[s][c] = {0, 256, planes[s][c].data()};
         sourcePointers[s][c] = &sources[s][c];
@@ -74,6 +75,7 @@ struct TestAlgorithm {
   }
 
   std::vector<PARAMETER_INIT_STRUCT> table;
+  ALG_ADDRESS_PATCH patch{3, {}, 0x10};
   ALG_CHIP_PROGRAM chips[ALG_SPEEDS][2] = {};
   std::array<u8, 5 * 256> planes[ALG_SPEEDS][2] = {};
   ALG_CHIP_SOURCE sources[ALG_SPEEDS][2] = {};

@@ -22,15 +22,21 @@ TEST_F(ProgramLayerTest, AlgorithmLoadMutesStopsDownloadsStartsAndUnmutesFourRou
   EXPECT_GE(stops[0] - muted, 120u);
   EXPECT_EQ(stops[1] - stops[0], 172u);
 
-  // Then each chip's program, each chip's image in its own bank in pieces of at most 24
-  // bytes, and the start command after the downloads.
-  std::vector<FennOp> order;
+  // Then each chip's program, the address patches, each chip's image in its own bank in
+  // pieces of at most 24 bytes, and the start command. (The test algorithm's routing is
+  // empty, so releasing and placing it changes no map on the card.)
+  std::vector<std::string> order;
   for (const FennCall& call : card.Calls()) {
-    if (order.empty() || order.back() != call.op) order.push_back(call.op);
+    std::string step = call.op == FennOp::StopBackground    ? "stop"
+                       : call.op == FennOp::LoadChipProgram ? "program"
+                       : call.op == FennOp::WriteZ80Memory  ? "image"
+                       : call.op == FennOp::SendZ80Command && !call.data.empty()
+                           ? "command " + std::to_string(call.data[0])
+                           : "";
+    if (!step.empty() && (order.empty() || order.back() != step)) order.push_back(step);
   }
-  const auto at = [&](FennOp op) { return std::find(order.begin(), order.end(), op) - order.begin(); };
-  EXPECT_LT(at(FennOp::StopBackground), at(FennOp::LoadChipProgram));
-  EXPECT_LT(at(FennOp::LoadChipProgram), at(FennOp::WriteZ80Memory));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"stop", "program", "command 5", "image", "command 1"}));
   for (const FennCall& call : CallsOf(FennOp::WriteZ80Memory)) {
     EXPECT_LE(call.args[3], 24);
     EXPECT_EQ(call.args[1], call.args[0]) << "chip c of the test machine sits on Z80 c, bank c";
@@ -50,6 +56,16 @@ TEST_F(ProgramLayerTest, AlgorithmLoadMutesStopsDownloadsStartsAndUnmutesFourRou
   EXPECT_FALSE(layer.IsUnmuteArmed());
   EXPECT_EQ(unit.mRecordFamily.load(), PROGRAM_FAMILY_ALGORITHM);
   EXPECT_EQ(unit.mRecordNumber.load(), 2u);
+}
+
+TEST_F(ProgramLayerTest, DatabaseStateListsTheTypedParametersOfTheRunningAlgorithm) {
+  u32 voiceIndices[] = {7, 8, 9};
+  ALG_PARAMETER_VIEW views[] = {{1, 3, voiceIndices}, {5, 1, voiceIndices}};  // type 5 is unknown
+  stereoB.description.viewCount = 2;
+  stereoB.description.views = views;
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(2), 0);
+  EXPECT_EQ(system.TypedParameters(), (std::vector<u32>{0, 3, 7}));
 }
 
 TEST_F(ProgramLayerTest, FailedLoadsAnswerTheirErrorAndTheNextLoadItsOwn) {

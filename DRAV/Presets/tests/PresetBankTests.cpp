@@ -155,14 +155,14 @@ TEST_F(PresetLibraryTest, ProgramFilesAreCheckedAndOldOnesConverted) {
   ProgramSpec unknown = Spec(12);
   unknown.id = 0x777;
   const TestCase cases[] = {
-      {"current", Spec(18), PROGRAM_FILE_MAGIC, 0, 0, 0x100},
-      {"version 12", Spec(12), PROGRAM_FILE_MAGIC, 0, 0, 0x100},
-      {"version 12, unknown id", unknown, PROGRAM_FILE_MAGIC, 0, 0, 0xFFFFFFFF},
-      {"version 15 keeps its family", Spec(15), PROGRAM_FILE_MAGIC, 0, 0, 0x100},
-      {"version 19", Spec(19), PROGRAM_FILE_MAGIC, 0, ERRVAL_VERSION, 0},
+      {"current", Spec(18), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"version 12", Spec(12), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"version 12, unknown id", unknown, PRESET_FILE_MAGIC, 0, 0, 0xFFFFFFFF},
+      {"version 15 keeps its family", Spec(15), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"version 19", Spec(19), PRESET_FILE_MAGIC, 0, ERRVAL_VERSION, 0},
       {"wrong magic", Spec(18), 0xFC0123FD, 0, ERRVAL_FILE_FORMAT, 0},
-      {"shorter than its info block", Spec(18), PROGRAM_FILE_MAGIC, 187, ERRVAL_FILE_TRUNCATED, 0},
-      {"unterminated name", Spec(18, std::string(17, 'n')), PROGRAM_FILE_MAGIC, 0, 0, 0x100},
+      {"shorter than its info block", Spec(18), PRESET_FILE_MAGIC, 187, ERRVAL_FILE_TRUNCATED, 0},
+      {"unterminated name", Spec(18, std::string(17, 'n')), PRESET_FILE_MAGIC, 0, 0, 0x100},
   };
   const std::string path = UserBank(0) + "/000.pre";
   for (const TestCase& c : cases) {

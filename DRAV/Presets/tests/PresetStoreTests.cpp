@@ -23,7 +23,7 @@ TEST_F(PresetLibraryTest, AStoredProgramHasThePreambleLayoutAndReadsBack) {
 
   cCorvathFileStruct read;
   ASSERT_EQ(mLibrary->ReadProgram(2049, 7, 1, &read, 0), 0);
-  EXPECT_EQ(read.GetPosition(), PROGRAM_OBJECT_OFFSET);
+  EXPECT_EQ(read.GetPosition(), PRESET_OBJECT_OFFSET);
   EXPECT_EQ(read.GetFileVersion(), 18u);
   EXPECT_EQ(read.GetFamilyVersion(), 3u);
   EXPECT_EQ(mLibrary->ReadProgram(2049, 6, 1, &read, 0), ERRVAL_NOT_FOUND);
@@ -98,7 +98,7 @@ TEST_F(PresetLibraryTest, TemporaryProgramsRoundTrip) {
   ASSERT_EQ(bytes.size(), 208u);
   EXPECT_EQ(std::vector<u8>(bytes.begin() + 8, bytes.begin() + 188), std::vector<u8>(180, 0));
   ASSERT_EQ(mLibrary->ReadTempProgram("CMP", 1, 2, &read), 0);
-  EXPECT_EQ(read.GetPosition(), PROGRAM_OBJECT_OFFSET);
+  EXPECT_EQ(read.GetPosition(), PRESET_OBJECT_OFFSET);
   mLibrary->DeleteTempProgram("CMP", 1, 2);
   EXPECT_FALSE(Exists(UserPresets() + "/CMP12.pre"));
   EXPECT_EQ(ReadLog().find("Opening temp preset file"), std::string::npos);

@@ -88,7 +88,7 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
 };
 
 struct ProgramSpec {
-  u32 version = PROGRAM_FILE_VERSION;
+  u32 version = PRESET_FILE_VERSION;
   std::string name = "Hall";
   std::string comment = "Big hall";
   u32 family = 0x100;
@@ -106,11 +106,11 @@ inline void PutText(std::vector<u8>* bytes, const std::string& text, size_t fiel
 }
 
 // A program file as this release (version 18) or an older one (below 18) writes it.
-inline std::vector<u8> ProgramFile(const ProgramSpec& spec, u32 magic = PROGRAM_FILE_MAGIC) {
+inline std::vector<u8> ProgramFile(const ProgramSpec& spec, u32 magic = PRESET_FILE_MAGIC) {
   std::vector<u8> bytes;
   PutU32(&bytes, magic);
   PutU32(&bytes, spec.version);
-  if (spec.version < PROGRAM_FILE_VERSION) PutText(&bytes, "", 16);
+  if (spec.version < PRESET_FILE_VERSION) PutText(&bytes, "", 16);
   PutText(&bytes, spec.name, PRESET_NAME_SIZE);
   PutText(&bytes, spec.comment, PRESET_COMMENT_SIZE);
   PutU32(&bytes, spec.version < FIRST_VERSION_WITH_FAMILY ? 0 : spec.family);

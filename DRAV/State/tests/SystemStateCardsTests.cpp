@@ -74,6 +74,8 @@ TEST(SystemStateCards, ACardChangeKeepsEverySelectionOnItsCard) {
        {2, IO_CARD_DSP_3}, {0, 3}, {3, IO_CARD_DSP_3}, {0, 3}},
       {"DSP link with no input card before", Table(2, {}, {3}), Table(2, {2}, {3}),
        {0, IO_CARD_DSP_2}, {0, 3}, {1, IO_CARD_DSP_2}, {0, 3}},
+      {"link to a removed DSP card", Table(3, {1}, {3}), Table(2, {1}, {3}),
+       {2, IO_CARD_DSP_3}, {0, 3}, {kOff, IO_CARD_DSP_3}, {0, 3}},
       {"AES card moved ahead of an analog output", Table(1, {}, {3, 5}), Table(1, {}, {5, 3}),
        {kOff, IO_CARD_NONE}, {1, 5}, {kOff, IO_CARD_NONE}, {0, 5}},
       {"removed input card", Table(1, {1, 2}, {3}), Table(1, {1}, {3}),

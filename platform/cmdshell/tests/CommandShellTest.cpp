@@ -22,16 +22,8 @@ class CommandShellTest : public ::testing::Test {
     OsSetFileReadOnly("D:\\RO\\locked.txt", true);
   }
 
-  void Put(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(root.Path() + "/" + path).parent_path());
-    std::ofstream(root.Path() + "/" + path, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& path) {
-    std::ifstream in(root.Path() + "/" + path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void Put(const std::string& path, const std::string& text) { root.Put(path, text); }
+  std::string Read(const std::string& path) { return root.Read(path); }
   bool Exists(const std::string& path) { return fs::exists(root.Path() + "/" + path); }
 
   SHELL_STATUS Run(const std::string& line) {

@@ -162,4 +162,22 @@ TEST_F(FilesTest, FloppyCanBeAbsentEmptyOrWriteProtected) {
   EXPECT_FALSE(OsFileExists("A:\\Back.arx"));
 }
 
+TEST_F(FilesTest, AFullMediumTakesWhatFitsAndRefusesTheRest) {
+  OsSetMediaCapacity('A', 100);
+  Write("A:\\first.bin", std::string(60, 'a'));
+  void* file = OsOpenFile("A:\\second.bin", OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+  ASSERT_NE(file, nullptr);
+  const std::string text(60, 'b');
+  u32 done = 0;
+  EXPECT_FALSE(OsWriteFile(file, text.data(), 60, &done));
+  EXPECT_EQ(done, 40u);
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOSPC));
+  ASSERT_TRUE(OsSetFilePointer(file, 0));  // rewriting what is there takes no room
+  EXPECT_TRUE(OsWriteFile(file, text.data(), 40, &done));
+  OsCloseHandle(file);
+  EXPECT_TRUE(OsCopyFile("A:\\second.bin", "D:\\copy.bin", false));  // other drives have no limit
+  OsSetMediaCapacity('A', 0);
+  Write("A:\\third.bin", std::string(200, 'c'));
+}
+
 }  // namespace

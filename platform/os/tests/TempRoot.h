@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 class TempRoot {
@@ -30,6 +32,19 @@ class TempRoot {
     std::filesystem::remove_all(mPath, error);
   }
   const std::string& Path() const { return mPath; }
+
+  // Files by their host path below the root ("D/Orvex/App/x"): written with the folders
+  // they need, read whole ("" when missing).
+  void Put(const std::string& path, const std::string& text) const {
+    std::filesystem::create_directories(std::filesystem::path(mPath + "/" + path).parent_path());
+    std::ofstream(mPath + "/" + path, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(mPath + "/" + path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
  private:
   std::string mPath;

@@ -89,6 +89,11 @@ class PanelFixture : public ::testing::Test {
       seen.bank = save->bank;
       seen.program = save->program;
       seen.flag = save->flag;
+    } else if (command->code == CMD_SET_SOFT_ROW_SLOT) {
+      auto* set = static_cast<cSetSoftRowSlotCommand*>(command);
+      seen.parameterIndex = set->slotData.parameterIndex;
+      seen.program = set->slotData.ownerClass;
+      seen.bank = set->slot;
     } else if (command->code == CMD_CONTINUE_AUTOMATION_BACKUP) {
       seen.flag = static_cast<cAutomationContinueBackup*>(command)->proceed;
     } else if (command->code == CMD_CONTINUE_AUTOMATION_RESTORE) {

@@ -1,6 +1,6 @@
 #pragma once
 // One program-file machine (unit 0, machine 1) on a temporary root, with its partition
-// record, a recording core and a recording commit.
+// record and a recording core.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineManager.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
 #include "platform/os/DriveMap.h"
@@ -13,15 +13,6 @@
 #include <iterator>
 #include <memory>
 
-class cRecordingCommit final : public iPassCommit {
- public:
-  ERRVAL CommitPass(cProgramFileMachineManager&, s32 position, bool afterStop) override {
-    commits.push_back({position, afterStop});
-    return 0;
-  }
-  std::vector<std::pair<s32, bool>> commits;
-};
-
 class MachineFixture : public testing::Test {
  protected:
   static constexpr u32 kUnit = 0, kPartition = 1;
@@ -33,7 +24,7 @@ class MachineFixture : public testing::Test {
     std::filesystem::create_directories(mRoot + "/F/Auto/Temp");
     OsSetPlatformRoot(mRoot);
     ASSERT_TRUE(mRecords.CreateLocks());
-    mContext = {&mCore, &mRecords, &mCommit, "F:\\Auto\\Temp"};
+    mContext = {&mCore, &mRecords, "F:\\Auto\\Temp"};
     mMachine = std::make_unique<cProgramFileMachineManager>(mContext, kUnit, kPartition);
     mRecord = mRecords.Record(kUnit, kPartition);
     mRecord->mainCount = 2;
@@ -97,7 +88,6 @@ class MachineFixture : public testing::Test {
   std::string mRoot;
   cRecordingCore mCore;
   cPartitionAutomationRecords mRecords;
-  cRecordingCommit mCommit;
   MACHINE_CONTEXT mContext{};
   std::unique_ptr<cProgramFileMachineManager> mMachine;
   PARTITION_AUTOMATION_RECORD* mRecord = nullptr;

@@ -2,6 +2,7 @@
 // four machines, and the machines of the missing units are neither asked nor awaited.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
+#include "DRAV/Partition/iPartitionLoader.h"
 #include "foundation/Errval.h"
 
 namespace {
@@ -21,15 +22,39 @@ TEST_F(MachineSetTest, AOneUnitSystemDrivesItsFourMachines) {
   ASSERT_EQ(0, set.SetPartitionState(0, kPartition, 0, PARTITION_WRITE_PASS, 9));
   EXPECT_EQ((CORE_NOTICE{RESPONSE_PARTITION_AUTOMATION_STATE, PARTITION_WRITE_PASS, 9}),
             mCore.Notices().back());
+  set.Locate(0);
   set.MasterStateChanged(0, AUTOMATION_WRITE);
   for (s32 position = 0; position <= 500; position += 5) set.Frame(position, position != 0);
   EXPECT_EQ((std::vector<u8>{0, 0, 0, 2, 0, 10, 0, 1, 20, 0}), ReadHost("TPar"));
   set.MasterStateChanged(500, AUTOMATION_READ);
   set.StopAndCommit(500);
-  EXPECT_EQ(1u, mCommit.commits.size()) << "only the machine with a pass commits";
+  EXPECT_EQ(UNDO_AVAILABLE, set.Machine(0, kPartition)->GetUndoStatus());
+  EXPECT_EQ(UNDO_NONE, set.Machine(0, 0)->GetUndoStatus()) << "only the machine with a pass commits";
+  ASSERT_EQ(0, set.Undo(0, kPartition, 0));
+  EXPECT_EQ(REDO_AVAILABLE, set.Machine(0, kPartition)->GetUndoStatus());
+  EXPECT_EQ(ERRVAL_OUT_OF_RANGE, set.Redo(1, 0, 0));
   set.Locate(100);
   set.ResetAll();
   EXPECT_FALSE(std::filesystem::exists(HostPath("Prog")));
+}
+
+TEST_F(MachineSetTest, SessionCreationLoadsAProgramWhereOnlyAnAlgorithmRuns) {
+  cProgramFileMachineSet set;
+  ASSERT_EQ(0, set.Build(mContext, 1));
+  mCore.programs[0][2] = {PROGRAM_FAMILY_ALGORITHM, 5, 1};
+  mCore.programs[0][3] = {2050, 7, 0};
+  ASSERT_EQ(0, set.CreateAll());
+  EXPECT_EQ(std::vector<u32>{2}, mCore.loads);
+  std::ifstream created(mRoot + "/F/Auto/Temp/Prog_00_02.mvx", std::ios::binary);
+  EXPECT_EQ(NewProgramFile(0, 1, true, PARTITION_AUTOMATION_RECORD{}),
+            std::vector<u8>(std::istreambuf_iterator<char>(created), {}));
+  std::ifstream unitZero(mRoot + "/F/Auto/Temp/Prog_00_03.mvx", std::ios::binary);
+  std::ifstream unitTwo(mRoot + "/F/Auto/Temp/Prog_02_03.mvx", std::ios::binary);
+  const std::vector<u8> zero(std::istreambuf_iterator<char>(unitZero), {});
+  EXPECT_EQ(NewProgramFile(2050, 7, false, PARTITION_AUTOMATION_RECORD{}), zero);
+  EXPECT_EQ(zero, std::vector<u8>(std::istreambuf_iterator<char>(unitTwo), {}));
+  mCore.loadResult = ERRVAL_NOT_FOUND;
+  EXPECT_EQ(ERRVAL_NOT_FOUND, set.CreateAll());
 }
 
 }  // namespace

@@ -193,20 +193,37 @@ TEST_F(MachineTest, ATouchPassCopiesOldValuesUntilTheUserTakesOver) {
   EXPECT_EQ(2, records[3 * AUTOMATION_EVENT_SIZE + 10]) << "the user's program";
 }
 
-TEST_F(MachineTest, StopCommitsThePassAndOpensAgain) {
+TEST_F(MachineTest, StopCommitsThePassUndoAndRedoSwapItAndAFailedRenameIsTurnedBack) {
   WriteSampleFile();
+  const Bytes original = ReadHost("Prog");
   ASSERT_EQ(0, mMachine->Open());
   mRecord->partitionState = PARTITION_WRITE_PASS;
+  mMachine->Locate(0);
   mMachine->MasterStateChanged(0, AUTOMATION_WRITE);
   mMachine->ProcessFrame(100, false);
   mMachine->MasterStateChanged(300, AUTOMATION_READ);
   mMachine->StopAndCommit(300);
-  ASSERT_EQ(1u, mCommit.commits.size());
-  EXPECT_EQ(300, mCommit.commits[0].first);
-  EXPECT_TRUE(mCommit.commits[0].second);
+  const Bytes committed = ReadHost("Prog");
+  EXPECT_NE(original, committed);
+  EXPECT_EQ(original, ReadHost("ProgB"));
+  EXPECT_EQ(UNDO_AVAILABLE, mMachine->GetUndoStatus());
   EXPECT_TRUE(ReadHost("TProg").empty()) << "the pass files start again";
   mMachine->StopAndCommit(300);
-  EXPECT_EQ(1u, mCommit.commits.size()) << "no pass, nothing to commit";
+  EXPECT_EQ(committed, ReadHost("Prog")) << "no pass, nothing to commit";
+
+  mMachine->Undo(0);
+  EXPECT_EQ(original, ReadHost("Prog"));
+  EXPECT_EQ(REDO_AVAILABLE, mMachine->GetUndoStatus());
+  mMachine->Undo(0);
+  EXPECT_EQ(original, ReadHost("Prog")) << "a second undo does nothing";
+  mMachine->Redo(0);
+  EXPECT_EQ(committed, ReadHost("Prog"));
+  EXPECT_EQ(UNDO_AVAILABLE, mMachine->GetUndoStatus());
+
+  std::filesystem::remove(HostPath("ProgB"));
+  mMachine->Undo(0);
+  EXPECT_EQ(committed, ReadHost("Prog")) << "the first rename is turned back";
+  EXPECT_EQ(UNDO_NONE, mMachine->GetUndoStatus());
 }
 
 }  // namespace

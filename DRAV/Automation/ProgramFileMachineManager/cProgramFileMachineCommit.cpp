@@ -1,0 +1,89 @@
+// Committing a machine's pass into its program file, and the one step of undo and redo.
+#include "DRAV/Automation/ProgramFileMachineManager/PassMerge.h"
+#include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineManager.h"
+
+#include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/os/Files.h"
+
+ERRVAL cProgramFileMachineManager::mRotate(const char* aside, const char* in) {
+  const std::string current = FilePath("Prog");
+  const std::string asidePath = FilePath(aside);
+  if (!OsRenameFile(current, asidePath)) {
+    ErrorMessage(ERRVAL_FILESYSTEM, "Unit:%u Partition:%u Renaming program file", mUnit, mPartition);
+    return ERRVAL_FILESYSTEM;
+  }
+  if (!OsRenameFile(FilePath(in), current)) {
+    // Without this the machine would be left without its program file.
+    OsRenameFile(asidePath, current);
+    ErrorMessage(ERRVAL_FILESYSTEM, "Unit:%u Partition:%u Renaming new program file", mUnit, mPartition);
+    return ERRVAL_FILESYSTEM;
+  }
+  return 0;
+}
+
+ERRVAL cProgramFileMachineManager::mCommit(bool afterStop, bool undoable) {
+  PARTITION_AUTOMATION_RECORD& record = mRecord();
+  PARTITION_AUTOMATION_REQUEST& request = record.request;
+  request.ownProgramChange = request.ownMuteChange = 0;
+  request.programRequest = request.muteRequest = 0;
+  for (PARAMETER_AUTOMATION_SLOT& slot : record.slots) slot.changed = slot.newValueWaiting = 0;
+  mSetSnapshotEnable(false);
+  if (!mPassHasData) return 0;
+  mPassHasData = false;
+  mContext.core->Database()->SetCurrentSessionDirty(true);
+
+  std::vector<u8> old, program, mute, parameters, merged;
+  ERRVAL err = ReadWholeFile(FilePath("Prog"), &old);
+  if (err == 0) err = CheckProgramFile(old);
+  if (err == 0) err = ReadWholeFile(FilePath("TProg"), &program);
+  if (err == 0) err = ReadWholeFile(FilePath("TMut"), &mute);
+  if (err == 0) err = ReadWholeFile(FilePath("TPar"), &parameters);
+  if (err == 0) err = MergePass(old, {&program, &mute, &parameters}, afterStop, &merged);
+  if (err == 0) {
+    const std::string fresh = FilePath("ProgN");
+    if (OsFileExists(fresh)) OsDeleteFile(fresh);
+    err = WriteWholeFile(fresh, merged);
+  }
+  if (err == 0) {
+    const std::string undo = FilePath("ProgB");
+    if (OsFileExists(undo)) OsDeleteFile(undo);
+    err = mRotate("ProgB", "ProgN");
+  }
+  if (err != 0) {
+    ErrorMessage(err, "Unit:%u Partition:%u Merging program", mUnit, mPartition);
+    mRedoKept = false;
+    mSetUndoStatus(UNDO_NONE);
+    return err;
+  }
+  mRedoKept = undoable;
+  mSetUndoStatus(undoable ? UNDO_AVAILABLE : UNDO_NONE);
+  return 0;
+}
+
+void cProgramFileMachineManager::Undo(s32 position) {
+  cRecordLock lock(*mContext.records, mUnit, mPartition);
+  if (mUndoStatus != UNDO_AVAILABLE) return;
+  mClosePassFiles();
+  mOpened = false;
+  const std::string redo = FilePath("ProgN");
+  if (OsFileExists(redo)) OsDeleteFile(redo);
+  const ERRVAL err = mRotate("ProgN", "ProgB");
+  mOpen();
+  mSetUndoStatus(err == 0 ? REDO_AVAILABLE : UNDO_NONE);
+  Locate(position);
+}
+
+void cProgramFileMachineManager::Redo(s32 position) {
+  cRecordLock lock(*mContext.records, mUnit, mPartition);
+  if (mUndoStatus != REDO_AVAILABLE) return;
+  mClosePassFiles();
+  mOpened = false;
+  const std::string undo = FilePath("ProgB");
+  if (OsFileExists(undo)) OsDeleteFile(undo);
+  const ERRVAL err = mRotate("ProgB", "ProgN");
+  mOpen();
+  mSetUndoStatus(err == 0 ? UNDO_AVAILABLE : UNDO_NONE);
+  Locate(position);
+}

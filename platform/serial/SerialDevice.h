@@ -1,0 +1,16 @@
+#pragma once
+// The exclusive open of a serial device that every user of a line shares: the port
+// object, and a program started on the line (the ZModem sender).
+
+#include "platform/os/Types.h"
+
+// Opens a terminal device for reading and writing, locked (flock) and in exclusive mode
+// (TIOCEXCL); the descriptor, or -1 when it is missing, busy or not a terminal.
+int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking);
+// Switches exclusive mode off and closes the descriptor (the lock goes with it).
+void ReleaseExclusiveSerialDevice(int fd);
+
+// Sets a raw line at 57600 baud, 8N1: with XON 0xF9 / XOFF 0xFB both ways when
+// softwareFlowControl, and reads that wait for minimumRead bytes (0: never wait; the port
+// object waits with poll itself).
+bool ConfigureSerialLine(int fd, bool softwareFlowControl, u8 minimumRead);
