@@ -38,8 +38,7 @@ class SavedStateTest : public DRAVTest {
     std::memcpy(state.get(), bytes.data() + 8, sizeof *state);
     return state;
   }
-  // A core whose backplane holds the clock card alone, no input or output card, so every
-  // stored selection is off.
+  // A backplane with the clock card alone: no input or output card to select.
   cDRAV* StartCore(u32 cards) {
     cDRAV* drav = MakeCore(cards);
     for (u32 slot = 1; slot < FENN_BACKPLANE_SLOTS; ++slot) mCard->SetSlotId(slot, FENN_EMPTY_SLOT_ID);
