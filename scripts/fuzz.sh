@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh all SECONDS
 # Each target starts from its checked-in corpus (read only) and writes new inputs to a
 # scratch folder; crashes land in build/fuzz/crashes/<target>/. Prints runs, coverage and
-# crash files per target; exits 1 when any target found a crash. FUZZ_JOBS=N runs N
+# crash files per target; exits 1 when any target found a crash, a leak, a time-out or
+# ran out of memory. FUZZ_JOBS=N runs N
 # targets at a time (default 1; the machine may be shared).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,8 +37,11 @@ run_target() {
   coverage=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
   features=$(grep -ao 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
   echo "$name: $status, runs $runs, coverage $coverage edges, $features features (log $log)"
-  if [ "$status" != ok ] || [ -n "$(ls -A "$crashes")" ]; then
-    ls -1 "$crashes" | sed "s|^|  crash: $crashes/|"
+  # Inputs that only ran long (slow-unit-*) are noted, not findings: a loaded machine
+  # makes them too.
+  ls -1 "$crashes" | grep '^slow-unit-' | sed "s|^|  slow: $crashes/|" || true
+  if [ "$status" != ok ] || ls -1 "$crashes" | grep -qv '^slow-unit-'; then
+    ls -1 "$crashes" | grep -v '^slow-unit-' | sed "s|^|  crash: $crashes/|"
     return 1
   fi
 }

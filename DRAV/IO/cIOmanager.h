@@ -60,7 +60,8 @@ class cIOmanager final : public iIOChoices {
   ERRVAL FindOutputChoice(u32 unit, u32 identifier, u32 channel, u32* index,
                           u32* bus) const override;
 
-  const IOCardTable* CardTable() const { return &mTable; }
+  // The choice tables: the cards present and each unit's input choices.
+  const IOCardTable& GetIOCardTable() const { return mTable; }
   SAMPLE_RATE SampleRate() const { return mRate.load(); }
 
  private:

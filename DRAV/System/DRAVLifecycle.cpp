@@ -175,6 +175,9 @@ cDRAV::~cDRAV() {
 
   mAutomation.Stop();
   mDeleteUnits();
+  // A unit that stored its record while the command thread was ending asked for a save
+  // that thread no longer runs: the record is final now, so it is written here.
+  mSaveSystemState();
   mPresets.Stop();
   // Every thread that may use the two mutexes has ended.
   if (mBroadcastMutex != nullptr) DeleteCorvathMutex(mBroadcastMutex);

@@ -103,7 +103,7 @@ ERRVAL cDRAV::mStartIOmanager() {
   LogText("Starting IO manager\n");
   SignalAllLeds(1);
   const ERRVAL result = mIOmanager.Init(mCard, &mIOsink, mUnits.GetCount());
-  mSystemDatabase.SetIOCardTable(mIOmanager.CardTable());
+  mSystemDatabase.SetIOCardTable(&mIOmanager.GetIOCardTable());
   if (result != 0) {
     ErrorMessage(result, "Starting IO manager");
     return result;

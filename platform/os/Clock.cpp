@@ -11,6 +11,7 @@ const std::chrono::steady_clock::time_point gPlatformStart = std::chrono::steady
 std::atomic<OsSleepHook> gSleepHook{nullptr};
 std::atomic<OsTickSource> gTickSource{nullptr};
 std::atomic<OsWallClockSource> gWallClockSource{nullptr};
+std::atomic<OsPerformanceCounterSource> gPerformanceCounterSource{nullptr};
 
 void GetWallTime(bool local, OsUtcTime* time) {
   if (OsWallClockSource source = gWallClockSource.load()) {
@@ -59,3 +60,13 @@ void OsSleep(u32 ms) {
 void OsSetSleepHook(OsSleepHook hook) { gSleepHook.store(hook); }
 void OsSetTickSource(OsTickSource source) { gTickSource.store(source); }
 void OsSetWallClockSource(OsWallClockSource source) { gWallClockSource.store(source); }
+
+u64 OsQueryPerformanceCounter() {
+  if (OsPerformanceCounterSource source = gPerformanceCounterSource.load()) return source();
+  const auto elapsed = std::chrono::steady_clock::now() - gPlatformStart;
+  const u64 ns = static_cast<u64>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+  const u64 perSecond = 1000000000u;
+  return ns / perSecond * OS_PERFORMANCE_FREQUENCY + ns % perSecond * OS_PERFORMANCE_FREQUENCY / perSecond;
+}
+
+void OsSetPerformanceCounterSource(OsPerformanceCounterSource source) { gPerformanceCounterSource.store(source); }

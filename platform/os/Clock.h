@@ -41,3 +41,14 @@ void OsSetTickSource(OsTickSource source);
 // source (local is true for OsGetLocalTime). Null restores the real clock.
 using OsWallClockSource = void (*)(bool local, OsUtcTime* time);
 void OsSetWallClockSource(OsWallClockSource source);
+
+// High-resolution counter: counts 1,193,182 times a second from the monotonic clock, in
+// 64 bits (the original's performance counter). Busy waits of short hardware timings
+// read it in a loop.
+constexpr u64 OS_PERFORMANCE_FREQUENCY = 1193182;
+u64 OsQueryPerformanceCounter();
+
+// Test counter: when set, OsQueryPerformanceCounter returns what the source returns, so
+// a test can make a busy wait short and see every reading. Null restores the real counter.
+using OsPerformanceCounterSource = u64 (*)();
+void OsSetPerformanceCounterSource(OsPerformanceCounterSource source);

@@ -22,12 +22,6 @@ void cJoystickWidget::ResetCaches() {
   for (auto* cache : {&mAxisState, &mValues, &mStick, &mLocked}) cache->Reset();
 }
 
-ERRVAL cJoystickWidget::mSendText(cTextCache<JOYSTICK_TEXT_MAX>& cache,
-                                  const OBJECT_COMMAND_FORM& form, u32 draw, const char* text) {
-  const char* changed = cache.Changes(text);
-  return changed == nullptr ? 0 : mSend(form, draw, 0, changed);
-}
-
 ERRVAL cJoystickWidget::SetTitle(u32 draw, const char* text) {
   return mSendText(mTitle, TITLE, draw, text);
 }

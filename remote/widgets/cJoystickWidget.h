@@ -34,9 +34,6 @@ class cJoystickWidget : public cObjectProxy {
   ERRVAL SetLocked(u32 draw, bool locked);
 
  private:
-  ERRVAL mSendText(cTextCache<JOYSTICK_TEXT_MAX>& cache, const OBJECT_COMMAND_FORM& form, u32 draw,
-                   const char* text);
-
   cTextCache<JOYSTICK_TEXT_MAX> mTitle, mXName, mYName, mXValue, mYValue;
   cValueCache<u16> mAxisState{JOYSTICK_NOT_ASSIGNED};
   cValueCache<u16> mValues, mStick, mLocked;

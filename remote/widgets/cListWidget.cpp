@@ -24,8 +24,7 @@ void cListWidget::mClearRows() {
 
 ERRVAL cListWidget::SetRow(u32 draw, u32 row, const char* text) {
   if (row >= LIST_ROWS) return ERRVAL_OUT_OF_RANGE;
-  const char* changed = mRows[row].Changes(text);
-  return changed == nullptr ? 0 : mSend(ROW, DrawRow(draw, row), 0, changed);
+  return mSendText(mRows[row], ROW, DrawRow(draw, row), text);
 }
 
 ERRVAL cListWidget::SetCursor(u32 draw, u16 row) {

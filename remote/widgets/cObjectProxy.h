@@ -5,6 +5,7 @@
 // hidden until Show). Each type describes its commands as a table of part forms and sends
 // them through mSend; object commands always wait for room on the first send queue.
 #include "remote/ui/cRemoteElement.h"
+#include "remote/widgets/ProxyCaches.h"
 #include "remote/widgets/RemoteObjectCatalogue.h"
 
 // How one part of an object command is laid out on the wire.
@@ -47,6 +48,13 @@ class cObjectProxy : public cRemoteElement {
   // their value.
   ERRVAL mSend(const OBJECT_COMMAND_FORM& form, u32 part1 = 0, u32 part2 = 0,
                const char* text = nullptr);
+  // Sends a text command only when the text (cut to the cache) differs from the one kept.
+  template <u32 N>
+  ERRVAL mSendText(cTextCache<N>& cache, const OBJECT_COMMAND_FORM& form, u32 part1,
+                   const char* text) {
+    const char* changed = cache.Changes(text);
+    return changed == nullptr ? 0 : mSend(form, part1, 0, changed);
+  }
 
  private:
   u8 mType;

@@ -50,6 +50,5 @@ ERRVAL cStatusField::SetSystemMuteMark(bool muted) {
   return mSend(SYSTEM_MUTE_MARK, 0, muted ? 1 : 0);
 }
 ERRVAL cStatusField::SetCaption(u32 draw, const char* text) {
-  const char* changed = mCaption.Changes(text);
-  return changed == nullptr ? 0 : mSend(CAPTION, draw, 0, changed);
+  return mSendText(mCaption, CAPTION, draw, text);
 }

@@ -19,8 +19,7 @@ void cVPageGrid::ResetCaches() {
 
 ERRVAL cVPageGrid::SetCell(u32 draw, u32 cell, const char* text) {
   if (cell >= VPAGE_GRID_CELLS) return ERRVAL_OUT_OF_RANGE;
-  const char* changed = mCells[cell].Changes(text);
-  return changed == nullptr ? 0 : mSend(CELL, DrawRow(draw, cell), 0, changed);
+  return mSendText(mCells[cell], CELL, DrawRow(draw, cell), text);
 }
 
 ERRVAL cVPageGrid::SetCursor(u32 draw, u16 cell) {
@@ -30,6 +29,5 @@ ERRVAL cVPageGrid::SetCursor(u32 draw, u16 cell) {
 ERRVAL cVPageGrid::Redraw() { return mSend(REDRAW); }
 
 ERRVAL cVPageGrid::SetHelpText(u32 draw, const char* text) {
-  const char* changed = mHelp.Changes(text);
-  return changed == nullptr ? 0 : mSend(HELP, draw, 0, changed);
+  return mSendText(mHelp, HELP, draw, text);
 }

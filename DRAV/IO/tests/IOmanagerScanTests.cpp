@@ -14,7 +14,7 @@ TEST_F(IOmanagerTest, ClockAESAndAnalogInputCardsGetTheirBusesAndStartUpWrites) 
   MakeBackplane({0x02, 0x33, 0x11, kEmpty, kEmpty});
   mCard->ClearCalls();
   ASSERT_EQ(StartManager(), 0);
-  const IOCardTable* table = mManager->CardTable();
+  const IOCardTable* table = &mManager->GetIOCardTable();
   ASSERT_EQ(table->inputCardCount, 2u);
   EXPECT_EQ(table->inputCards[0].id, IO_CARD_ANALOG_IN_1);  // analog inputs first
   EXPECT_STREQ(table->inputCards[0].name, "AN 1");
@@ -107,7 +107,7 @@ TEST(IOCards, RevisionsWithoutRoutingRefuseToStart) {
 TEST_F(IOmanagerTest, ChoiceLookupsByPositionAndByIdentifier) {
   MakeBackplane({0x02, 0x11, 0x11, 0x21, 0x33});
   ASSERT_EQ(StartManager(3), 0);
-  const IOCardTable* table = mManager->CardTable();
+  const IOCardTable* table = &mManager->GetIOCardTable();
   ASSERT_EQ(table->unitChoiceCount[1], 5u);  // AN 1, AN 2, AES 1, DSP1, DSP3
   EXPECT_STREQ(table->unitChoices[1][3].name, "DSP1");
   EXPECT_STREQ(table->unitChoices[1][4].longName, "DSP Card 3");

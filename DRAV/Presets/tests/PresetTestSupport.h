@@ -6,6 +6,7 @@
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
 #include "platform/os/tests/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
     seenFamilyVersion = source->GetFamilyVersion();
     if (convertResult != 0) return convertResult;
     std::vector<u8> rest(source->GetSize() - source->GetPosition());
-    if (!rest.empty() && source->Read(rest.data(), static_cast<u32>(rest.size())) != 0) return 801;
+    if (!rest.empty() && source->Read(rest.data(), static_cast<u32>(rest.size())) != 0)
+      return ERRVAL_IMAGE_READ_SHORT;
     return rest.empty() ? 0 : destination->Write(rest.data(), static_cast<u32>(rest.size()));
   }
   ERRVAL CheckProgramReference(u32 bank, u32 program) override {

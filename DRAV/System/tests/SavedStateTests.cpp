@@ -8,7 +8,9 @@
 #include "DRAV/interface/UnitCommands.h"
 #include "foundation/Errval.h"
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -36,13 +38,22 @@ class SavedStateTest : public DRAVTest {
     std::memcpy(state.get(), bytes.data() + 8, sizeof *state);
     return state;
   }
-  // A core whose backplane holds the clock card alone, no input or output card, so every
-  // stored selection is off.
+  // A backplane with the clock card alone: no input or output card to select.
   cDRAV* StartCore(u32 cards) {
     cDRAV* drav = MakeCore(cards);
     for (u32 slot = 1; slot < FENN_BACKPLANE_SLOTS; ++slot) mCard->SetSlotId(slot, FENN_EMPTY_SLOT_ID);
     EXPECT_EQ(drav->Startup(), 0);
     return drav;
+  }
+  // Waits until the saved file says so; false after 20 s.
+  bool WaitForSaved(const std::function<bool(const SYSTEM_STATE&)>& condition) const {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      auto saved = ReadConfig();
+      if (saved != nullptr && condition(*saved)) return true;
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::yield();
+    }
   }
   static ERRVAL Send(cDRAV* drav, cCommand* command) {
     void* done = CreateCorvathEvent();
@@ -196,6 +207,8 @@ TEST_F(SavedStateTest, ARestartBringsBackWhatWasLeft) {
   ASSERT_EQ(drav->RestorePowerupState(), 0);
   cPartitionUnitCommand partition(1, 2);
   ASSERT_EQ(Send(drav, &partition), 0);
+  // The unit partitions in the background and saves its group when it has done so.
+  ASSERT_TRUE(WaitForSaved([](const SYSTEM_STATE& saved) { return saved.normalGroup[1] == 2; }));
   cSetWordclockSourceCommand clock(WORD_CLOCK_SOURCE{0}, false);
   ASSERT_EQ(Send(drav, &clock), 0);
   ASSERT_EQ(SetMute(drav, true), 0);

@@ -219,7 +219,7 @@ TEST_F(StartedCoreCardTest, ARefusedClockRequestLeavesNoClockMute) {
   StartCore();
   ASSERT_EQ(mDrav->RestorePowerupState(), 0);
   cSetWordclockSourceCommand clock(static_cast<WORD_CLOCK_SOURCE>(9), true);
-  EXPECT_EQ(Send(&clock), ERRVAL_CLOCK_CARD);
+  EXPECT_EQ(Send(&clock), ERRVAL_CLOCK_CARD);  // no such source
   const size_t passes = CallsOf(FennOp::GetPeriodicData, kCards - 1).size();
   ASSERT_TRUE(WaitUntil([&] { return CallsOf(FennOp::GetPeriodicData, kCards - 1).size() >= passes + 3; }));
   EXPECT_TRUE(AllChannelsMuted(MUTE_CLOCK, false));

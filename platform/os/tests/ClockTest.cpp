@@ -25,3 +25,22 @@ TEST(Clock, TestWallClockFeedsUtcAndLocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+u64 FixedCounter() { return 42; }
+
+TEST(Clock, PerformanceCounterRisesAndTakesATestSource) {
+  const u64 first = OsQueryPerformanceCounter();
+  const u32 startTick = OsTickCount();
+  while (OsTickCount() - startTick < 2) {
+  }
+  EXPECT_GT(OsQueryPerformanceCounter(), first + OS_PERFORMANCE_FREQUENCY / 1000);  // at least 1 ms on
+
+  OsSetPerformanceCounterSource(FixedCounter);
+  EXPECT_EQ(OsQueryPerformanceCounter(), 42u);
+  OsSetPerformanceCounterSource(nullptr);
+  EXPECT_GT(OsQueryPerformanceCounter(), first);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "diagnostics/app/DiagSettingsFile.h"
+
+#include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
+#include "platform/os/Settings.h"
+
+namespace {
+
+struct NUMBER_SETTING {
+  const char* name;
+  s32 DIAG_SETTINGS::*field;
+  s32 registryDefault;
+  bool inRegistry;  // LogFileEnable has no registry value
+};
+
+const NUMBER_SETTING kNumbers[] = {
+    {"ShowKeyData", &DIAG_SETTINGS::showKeyData, 0, true},
+    {"LogFileEnable", &DIAG_SETTINGS::logFileEnable, 0, false},
+    {"TerminalEnable", &DIAG_SETTINGS::terminalEnable, 0, true},
+    {"TerminalPort", &DIAG_SETTINGS::terminalPort, 2, true},
+    {"PelloranEnable", &DIAG_SETTINGS::pelloranEnable, 1, true},
+    {"PelloranPort", &DIAG_SETTINGS::pelloranPort, 1, true},
+    {"BoardRev", &DIAG_SETTINGS::boardRev, 1, true},
+    {"HaltScript", &DIAG_SETTINGS::haltScript, 0, true},
+};
+
+bool IsPort(const NUMBER_SETTING& number) {
+  return number.field == &DIAG_SETTINGS::terminalPort || number.field == &DIAG_SETTINGS::pelloranPort;
+}
+
+// The registry's numbers are 4 bytes read back as the signed value of their first byte.
+s32 RegistryNumber(const NUMBER_SETTING& number) {
+  OsSettingsDefaultNumber(DIAG_REGISTRY_KEY, number.name, static_cast<u32>(number.registryDefault));
+  u32 value = static_cast<u32>(number.registryDefault);
+  OsSettingsGetNumber(DIAG_REGISTRY_KEY, number.name, &value);
+  return static_cast<s8>(value & 0xFF);
+}
+
+}  // namespace
+
+DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
+  DIAG_SETTINGS_FILES files;
+  std::string systemDrive;
+  if (!OsExpandSystemDrive("%SystemDrive%", &systemDrive)) systemDrive = std::string(1, OsGetSystemDrive()) + ":";
+  std::string writeable;
+  std::string writeableDrive;
+  if (OsSettingsGetString(DIAG_REGISTRY_KEY, "WRITEABLE_DRIVE", &writeable) &&
+      OsExpandSystemDrive(writeable.substr(0, 64), &writeableDrive)) {
+    OsCreateFolder(writeableDrive + "\\Orvex");
+    OsCreateFolder(DiagsFolder(writeableDrive));
+    files.iniPath = DiagsFolder(writeableDrive) + "\\TestBench.ini";
+  }
+  DIAG_SETTINGS& defaults = files.defaults;
+  defaults = DefaultDiagSettings(writeableDrive, systemDrive);
+  OsSettingsDefaultString(DIAG_REGISTRY_KEY, "HelpFilePath", "%SystemDrive%\\Orvex\\Diags");
+  std::string help;
+  if (OsSettingsGetString(DIAG_REGISTRY_KEY, "HelpFilePath", &help)) OsExpandSystemDrive(help, &defaults.helpFilePath);
+  OsSettingsDefaultString(DIAG_REGISTRY_KEY, "LogFile", "log.txt");
+  OsSettingsGetString(DIAG_REGISTRY_KEY, "LogFile", &defaults.logFile);
+  for (const NUMBER_SETTING& number : kNumbers) {
+    if (number.inRegistry) defaults.*number.field = RegistryNumber(number);
+    if (IsPort(number) && (defaults.*number.field < 1 || defaults.*number.field > 2)) {
+      defaults.*number.field = number.registryDefault;
+    }
+  }
+
+  files.settings = defaults;
+  if (!files.iniPath.empty()) {
+    const cTestBenchIni ini(files.iniPath);
+    DIAG_SETTINGS& settings = files.settings;
+    settings.helpFilePath = ini.GetString("HelpFilePath", defaults.helpFilePath);
+    settings.logFile = ini.GetString("LogFile", defaults.logFile);
+    for (const NUMBER_SETTING& number : kNumbers) {
+      settings.*number.field = ini.GetNumber(number.name, defaults.*number.field);
+      if (IsPort(number) && (settings.*number.field < 1 || settings.*number.field > 2)) {
+        settings.*number.field = defaults.*number.field;
+      }
+    }
+  }
+  return files;
+}
+
+void WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files) {
+  if (files.iniPath.empty()) return;
+  cTestBenchIni ini(files.iniPath);
+  ini.SetString("HelpFilePath", files.settings.helpFilePath);
+  ini.SetString("LogFile", files.settings.logFile);
+  for (const NUMBER_SETTING& number : kNumbers) ini.SetNumber(number.name, files.settings.*number.field);
+}
+
+void cDiagIniStore::StoreLogFileEnable(s32 value) {
+  if (!mIniPath.empty()) cTestBenchIni(mIniPath).SetNumber("LogFileEnable", value);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where the console's settings live: the registry stand-in (key DIAG_REGISTRY_KEY) holds
+// the defaults and WRITEABLE_DRIVE; TestBench.ini in the writeable drive's Orvex\Diags
+// folder holds the values. Missing registry values are created with the defaults.
+#include "diagnostics/app/TestBenchIni.h"
+#include "diagnostics/engine/DiagSettings.h"
+
+#include <string>
+
+inline constexpr const char* DIAG_REGISTRY_KEY = "HKLM\\Software\\Tervoxa\\Orvex";
+
+struct DIAG_SETTINGS_FILES {
+  DIAG_SETTINGS settings;
+  DIAG_SETTINGS defaults;  // the registry's values
+  std::string iniPath;     // empty without WRITEABLE_DRIVE: no file is read or written
+};
+
+// Reads the registry (creating what is missing) and TestBench.ini; makes the folders
+// "<W>\Orvex" and "<W>\Orvex\Diags". A port outside 1 to 2 takes its default.
+DIAG_SETTINGS_FILES ReadDiagSettingsFiles();
+
+// Writes HelpFilePath, LogFile and the eight numbers to TestBench.ini.
+void WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files);
+
+// The store that LOGFILE and VIEWLOG use.
+class cDiagIniStore : public iDiagSettingsStore {
+ public:
+  explicit cDiagIniStore(std::string iniPath) : mIniPath(std::move(iniPath)) {}
+  void StoreLogFileEnable(s32 value) override;
+
+ private:
+  std::string mIniPath;
+};

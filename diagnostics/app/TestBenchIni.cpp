@@ -1,0 +1,142 @@
+#include "diagnostics/app/TestBenchIni.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Handles.h"
+
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kSection = "[GlobalSettings]";
+constexpr u32 kIniSizeLimit = 65536;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool IsSection(const std::string& line) { return !line.empty() && line[0] == '['; }
+
+// The key of a "key=value" line, or empty.
+std::string KeyOf(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  return equals == std::string::npos ? std::string() : line.substr(0, equals);
+}
+
+}  // namespace
+
+std::string EncodeIniNumber(s32 value) {
+  const u32 bits = static_cast<u32>(value);
+  std::string text;
+  u32 sum = 0;
+  char pair[3];
+  for (int i = 0; i < 4; ++i) {
+    const u32 byte = (bits >> (8 * i)) & 0xFF;
+    sum += byte;
+    std::snprintf(pair, sizeof pair, "%02X", byte);
+    text += pair;
+  }
+  std::snprintf(pair, sizeof pair, "%02X", sum & 0xFF);
+  return text + pair;
+}
+
+bool DecodeIniNumber(const std::string& text, s32* value) {
+  if (text.size() != 10) return false;
+  u32 bytes[5];
+  for (int i = 0; i < 5; ++i) {
+    const int high = HexDigit(text[2 * i]);
+    const int low = HexDigit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<u32>(high * 16 + low);
+  }
+  if (((bytes[0] + bytes[1] + bytes[2] + bytes[3]) & 0xFF) != bytes[4]) return false;
+  *value = static_cast<s32>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24);
+  return true;
+}
+
+std::vector<std::string> cTestBenchIni::ReadLines() const {
+  std::vector<std::string> lines;
+  void* file = OsOpenFile(mPath, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (file == nullptr) return lines;
+  std::string text(kIniSizeLimit, '\0');
+  u32 done = 0;
+  if (!OsReadFile(file, text.data(), kIniSizeLimit, &done)) done = 0;
+  OsCloseHandle(file);
+  text.resize(done);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool cTestBenchIni::Find(const std::string& key, std::string* value) const {
+  bool inSection = false;
+  for (const std::string& line : ReadLines()) {
+    if (IsSection(line)) {
+      inSection = strcasecmp(line.c_str(), kSection) == 0;
+    } else if (inSection && !key.empty() && strcasecmp(KeyOf(line).c_str(), key.c_str()) == 0) {
+      *value = line.substr(key.size() + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string cTestBenchIni::GetString(const std::string& key, const std::string& fallback) const {
+  std::string value;
+  return Find(key, &value) ? value : fallback;
+}
+
+s32 cTestBenchIni::GetNumber(const std::string& key, s32 fallback) const {
+  std::string text;
+  s32 value = 0;
+  return Find(key, &text) && DecodeIniNumber(text, &value) ? value : fallback;
+}
+
+bool cTestBenchIni::SetString(const std::string& key, const std::string& value) {
+  std::vector<std::string> lines = ReadLines();
+  const std::string entry = key + "=" + value;
+  bool inSection = false;
+  bool sectionSeen = false;
+  bool done = false;
+  std::size_t insertAt = lines.size();
+  for (std::size_t i = 0; i < lines.size() && !done; ++i) {
+    if (IsSection(lines[i])) {
+      if (inSection) insertAt = i;
+      inSection = strcasecmp(lines[i].c_str(), kSection) == 0;
+      sectionSeen = sectionSeen || inSection;
+      if (inSection) insertAt = i + 1;
+    } else if (inSection) {
+      if (strcasecmp(KeyOf(lines[i]).c_str(), key.c_str()) == 0) {
+        lines[i] = entry;
+        done = true;
+      } else if (!lines[i].empty()) {
+        insertAt = i + 1;
+      }
+    }
+  }
+  if (!done) {
+    if (!sectionSeen) {
+      lines.push_back(kSection);
+      insertAt = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  void* file = OsOpenFile(mPath, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+  if (file == nullptr) return false;
+  u32 written = 0;
+  const bool ok = OsWriteFile(file, text.data(), static_cast<u32>(text.size()), &written) && written == text.size();
+  OsCloseHandle(file);
+  return ok;
+}

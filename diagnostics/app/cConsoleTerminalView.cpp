@@ -1,0 +1,78 @@
+#include "diagnostics/app/cConsoleTerminalView.h"
+
+#include "diagnostics/app/ConsoleViewLines.h"
+#include "diagnostics/app/DiagKeyMap.h"
+#include "diagnostics/app/TerminalKeys.h"
+#include "diagnostics/engine/cDiagConsole.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kScrollStep = 8;
+
+}  // namespace
+
+cConsoleTerminalView::cConsoleTerminalView(cUiLoop& loop, cCursesTerminal& terminal) : mLoop(loop), mTerminal(terminal) {
+  mLoop.AddTarget(DIAG_TERMINAL_VIEW_TARGET, this);
+  mLoop.SetTimer(DIAG_TERMINAL_VIEW_TARGET, DIAG_KEY_POLL_TIMER, DIAG_KEY_POLL_MS);
+}
+
+cConsoleTerminalView::~cConsoleTerminalView() { mLoop.RemoveTarget(DIAG_TERMINAL_VIEW_TARGET); }
+
+void cConsoleTerminalView::Write(const std::string& text) {
+  mDocument.Write(text);
+  mScrollUp = 0;  // every change scrolls to the end
+  mDirty = true;
+}
+
+void cConsoleTerminalView::OnUiTimer(u32 timerId) {
+  if (timerId != DIAG_KEY_POLL_TIMER) return;
+  TerminalKey key = TerminalKey::Other;
+  unsigned char character = 0;
+  while (mTerminal.ReadKey(&key, &character)) HandleKey(key, character);
+  if (mDirty) Redraw();
+}
+
+void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
+  if (key == TerminalKey::Other && character == TERMINAL_EXIT_KEY) {
+    mLoop.Quit();
+    return;
+  }
+  const TERMINAL_VIRTUAL_KEY virtualKey = VirtualKeyFromTerminal(key, character);
+  if (mSettings != nullptr && mSettings->showKeyData != 0) {
+    std::string text = DiagKeyDataText(virtualKey.virtualKey, virtualKey.shift ? 1u : 0u);
+    text.pop_back();  // the line feed
+    mStatus = text;
+  }
+  const DIAG_KEY_RESULT result = MapDiagKey(virtualKey.virtualKey, virtualKey.shift);
+  const std::size_t page = static_cast<std::size_t>(std::max(1, mTerminal.Rows() - 1));
+  switch (result.action) {
+    case DiagKeyAction::Type:
+      mLoop.Post(DIAG_VIEW_TARGET, DIAG_VIEW_CHAR, static_cast<unsigned char>(result.character));
+      break;
+    case DiagKeyAction::ScrollPageUp: mScrollUp += page; break;
+    case DiagKeyAction::ScrollPageDown: mScrollUp -= std::min(mScrollUp, page); break;
+    case DiagKeyAction::ScrollTop: mScrollUp = ConsoleViewLines(mDocument.Text()).size(); mScrollLeft = 0; break;
+    case DiagKeyAction::ScrollBottom: mScrollUp = 0; mScrollLeft = 0; break;
+    case DiagKeyAction::ScrollLineUp: ++mScrollUp; break;
+    case DiagKeyAction::ScrollLineDown: mScrollUp -= std::min<std::size_t>(mScrollUp, 1); break;
+    case DiagKeyAction::ScrollLeft: mScrollLeft -= std::min(mScrollLeft, kScrollStep); break;
+    case DiagKeyAction::ScrollRight: mScrollLeft += kScrollStep; break;
+    case DiagKeyAction::Shift:
+    case DiagKeyAction::None: break;
+  }
+  mDirty = true;
+}
+
+void cConsoleTerminalView::Redraw() {
+  mDirty = false;
+  const std::vector<std::string> lines = ConsoleViewLines(mDocument.Text());
+  const std::size_t height = static_cast<std::size_t>(std::max(1, mTerminal.Rows() - 1));
+  mScrollUp = std::min(mScrollUp, lines.size() > height ? lines.size() - height : 0);
+  const std::size_t end = lines.size() - mScrollUp;
+  const std::size_t begin = end > height ? end - height : 0;
+  std::vector<std::string> rows;
+  for (std::size_t i = begin; i < end; ++i) rows.push_back(lines[i].size() > mScrollLeft ? lines[i].substr(mScrollLeft) : "");
+  mTerminal.Draw(rows, mStatus);
+}

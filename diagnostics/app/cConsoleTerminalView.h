@@ -1,0 +1,40 @@
+#pragma once
+// The console view on a terminal: keeps the console text (cConsoleDocument), draws its end
+// with a status line, polls the keyboard on the UI loop (every 20 ms, so keys also reach a
+// command that pumps) and turns keys through the console's key table into typed characters
+// or scrolling. F10 ends the program.
+#include "diagnostics/app/cConsoleDocument.h"
+#include "diagnostics/engine/DiagSettings.h"
+#include "platform/ui/cCursesTerminal.h"
+#include "platform/ui/cUiLoop.h"
+
+#include <string>
+
+inline constexpr const char* DIAG_TERMINAL_VIEW_TARGET = "ConsoleView";
+constexpr u32 DIAG_KEY_POLL_TIMER = 1;
+constexpr u32 DIAG_KEY_POLL_MS = 20;
+
+class cConsoleTerminalView : public iOutputSink, public iUiTarget {
+ public:
+  cConsoleTerminalView(cUiLoop& loop, cCursesTerminal& terminal);
+  ~cConsoleTerminalView() override;
+
+  // The settings whose ShowKeyData puts key data on the status line.
+  void SetSettings(const DIAG_SETTINGS* settings) { mSettings = settings; }
+  void Write(const std::string& text) override;
+  void OnUiMessage(const UI_MESSAGE& message) override { (void)message; }
+  void OnUiTimer(u32 timerId) override;
+
+ private:
+  void HandleKey(TerminalKey key, unsigned char character);
+  void Redraw();
+
+  cUiLoop& mLoop;
+  cCursesTerminal& mTerminal;
+  const DIAG_SETTINGS* mSettings = nullptr;
+  cConsoleDocument mDocument;
+  std::string mStatus = "F10: exit";
+  std::size_t mScrollUp = 0;    // lines above the end
+  std::size_t mScrollLeft = 0;  // columns
+  bool mDirty = true;
+};

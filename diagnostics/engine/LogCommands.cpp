@@ -1,0 +1,110 @@
+#include "diagnostics/engine/LogCommands.h"
+
+#include "diagnostics/engine/DiagFormat.h"
+#include "platform/os/Files.h"
+#include "platform/os/Handles.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kLogLineLimit = 255;
+
+}  // namespace
+
+void SwitchDiagLog(cDiagConsole& console, bool on) {
+  if (on) {
+    console.Log().Open();
+  } else {
+    console.Log().Close();
+  }
+  console.StoreLogFileEnable();
+}
+
+cLogFileCommand::cLogFileCommand(cDiagConsole& console, cCommandLine* commandLine, cCommandRoot& root)
+    : cGlobalCommand(console, commandLine, root, "LOGFILE", "LogFile [filename]", "Logfile.htm", 0) {}
+
+s32 cLogFileCommand::m_LocalCommandHandler() {
+  cDiagLogFile& log = m_Console.Log();
+  if (TokenCount() < 2) {
+    const char* state = m_Console.Settings().logFileEnable != 0 ? "enabled" : "disabled";
+    m_Output(DiagFormat("Log file (%s) is %s\r", log.Name().c_str(), state));
+    return 0;
+  }
+  const char* word = Token(1);
+  if (std::strcmp(word, "ON") == 0) {
+    SwitchDiagLog(m_Console, true);
+    m_Output("Log File Enabled\r");
+  } else if (std::strcmp(word, "OFF") == 0) {
+    SwitchDiagLog(m_Console, false);
+    m_Output("Log File disabled\r");
+  } else if (!log.NameIsInDiagsFolder(word)) {
+    // The consoles are not authenticated: only a file of the console's own folder is taken.
+    m_Output(DiagFormat("The new log file %s could not be opened.\r", word));
+  } else {
+    const bool wasOpen = log.IsOpen();
+    if (wasOpen) log.Close();
+    log.SetName(word);
+    if (wasOpen) log.Open();
+    if (log.IsOpen()) {
+      m_Output(DiagFormat("The log file has been changed to: %s\r", log.Name().c_str()));
+    } else {
+      m_Output(DiagFormat("The new log file %s could not be opened.\r", log.Name().c_str()));
+    }
+  }
+  return 0;
+}
+
+cViewLogCommand::cViewLogCommand(cDiagConsole& console, cCommandLine* commandLine, cCommandRoot& root)
+    : cGlobalCommand(console, commandLine, root, "VIEWLOG", "ViewLog", "ViewLog.txt", 0) {}
+
+cViewLogCommand::~cViewLogCommand() {
+  if (mFile != nullptr) OsCloseHandle(mFile);
+}
+
+s32 cViewLogCommand::m_LocalCommandHandler() {
+  const bool wasOn = m_Console.Settings().logFileEnable != 0;
+  SwitchDiagLog(m_Console, false);
+  const std::string path = m_Console.Log().Path();
+  mFile = OsOpenFile(path, OsFileAccess::Read, OsFileShare::None, OsFileDisposition::OpenExisting);
+  if (mFile == nullptr) {
+    m_Output(DiagFormat("Couldn't open %s as a log file", path.c_str()));
+  } else {
+    ListLines();
+    OsCloseHandle(mFile);
+    mFile = nullptr;
+  }
+  if (wasOn) SwitchDiagLog(m_Console, true);
+  return 0;
+}
+
+void cViewLogCommand::ListLines() {
+  std::string line;
+  u32 shown = 0;
+  auto show = [&] {
+    m_Output(line);
+    line.clear();
+    if (++shown == DIAG_HELP_PAGE_LINES) {
+      m_WaitForKeyPage();
+      m_WaitForKey();
+      m_Output("\r");
+      shown = 0;
+    }
+  };
+  for (;;) {
+    char byte = 0;
+    u32 done = 0;
+    if (!OsReadFile(mFile, &byte, 1, &done)) {
+      m_Output("Error reading from log file\r");
+      m_Output(std::string(std::strerror(static_cast<int>(OsGetLastError()))) + "\r");
+      return;
+    }
+    if (done == 0) break;
+    if (byte == '\n') {
+      if (!line.empty()) show();
+    } else if (line.size() < kLogLineLimit) {
+      line += byte;
+    }
+  }
+  if (!line.empty()) m_Output(line);  // the text after the last line feed
+}

@@ -1,0 +1,111 @@
+#include "diagnostics/engine/DiagVersion.h"
+#include "diagnostics/tests/DiagFixture.h"
+
+namespace {
+
+class GlobalCommandsTest : public DiagFixture {
+ protected:
+  void WriteTestHelp() {
+    for (int i = 0; i <= 10; ++i) {
+      WriteFile("D/Orvex/Diags/Tests/Test" + std::to_string(i) + ".txt", "<BR>Script " + std::to_string(i) + "\r\n");
+    }
+  }
+};
+
+TEST_F(GlobalCommandsTest, DirListsTheNumberedScriptsInRootAndHelpAloneIsDir) {
+  WriteTestHelp();
+  std::string rows;
+  for (int i = 0; i <= 10; ++i) rows += std::to_string(i) + (i < 10 ? "  - Script " : " - Script ") + std::to_string(i) + "\r\n";
+  EXPECT_EQ(Run("dir"), "dir\n\r" + rows + ">");
+  EXPECT_EQ(Run("help"), "help\n\r" + rows + ">");
+  EXPECT_EQ(Run("dir x"), "dir x\n\r>");
+  EXPECT_EQ(Run("DIR "), "DIR \n\r>");  // the trailing blank is an empty argument
+  EXPECT_EQ(Run("help 10"), "help 10\n\rScript 10\r\n>");
+  EXPECT_EQ(Run("help dir"), "help dir\n\rCommand not found: DIR\r\n>");  // HELP does not look in GLOBAL
+  EXPECT_EQ(Run("help a b"), "help a b\n\rcHelp:m_LocalCommandHandler with args\r\n>");
+
+  std::filesystem::remove(mRoot + "/D/Orvex/Diags/Tests/Test3.txt");
+  const std::string listed = Run("dir");
+  EXPECT_NE(listed.find("D:\\Orvex\\Diags\\Tests\\Test3.txt file not found\r\n3  - \r\n"), std::string::npos);
+}
+
+TEST_F(GlobalCommandsTest, DirInAGroupTableListsItsRows) {
+  WriteFile("D/Orvex/Diags/Fake.htm", "<BR>Pretends.\r\n");
+  Run("REVERBCARDTESTS");
+  EXPECT_EQ(Run("dir"), "dir\n\rFAKE - Pretends.\r\nREVERBCARDTESTS>");
+}
+
+TEST_F(GlobalCommandsTest, CdEntersAndLeavesTables) {
+  EXPECT_EQ(Run("cd midi"), "cd midi\n\rMIDI>");
+  EXPECT_EQ(Run("cd .."), "cd ..\n\r>");
+  EXPECT_EQ(Run("cd .."), "cd ..\n\r>");
+  EXPECT_EQ(Run("cd dir"), "cd dir\n\r>");
+  EXPECT_EQ(Run("cd 3"), "cd 3\n\r>");
+  EXPECT_EQ(Run("cd"), "cd\n\rNot enough parameters. Usage: CD [directory name or .. to go up a level]\r\n>");
+  EXPECT_EQ(Run("cd serial"), "cd serial\n\rSERIAL>");
+}
+
+TEST_F(GlobalCommandsTest, EchoRemExitVersionAndTimeDate) {
+  OsSetWallClockSource([](bool, OsUtcTime* time) { *time = OsUtcTime{2024, 3, 5, 8, 15, 7, 9, 0}; });
+  EXPECT_EQ(Run("echo hello world"), "echo hello world\n\r HELLO WORLD\r\n>");
+  EXPECT_EQ(Run("rem nothing to see"), "rem nothing to see\n\r>");
+  EXPECT_EQ(Run("exit"), "exit\n\r>");
+  EXPECT_EQ(Run("version"), "version\n\r" + DiagVersionText() + "\r\n>");
+  EXPECT_EQ(DiagVersionText().rfind("Version 1.12 ", 0), 0u);
+  EXPECT_EQ(Run("timedate"), "timedate\n\r03:07PM Friday, March 08 2024\r\n>");
+}
+
+TEST_F(GlobalCommandsTest, LogFileInEveryForm) {
+  EXPECT_EQ(Run("logfile"), "logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is disabled\r\n>");
+  EXPECT_EQ(Run("logfile on"), "logfile on\n\rLog File Enabled\r\n>");
+  EXPECT_EQ(Run("logfile"), "logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is enabled\r\n>");
+  EXPECT_EQ(Run("logfile new.txt"), "logfile new.txt\n\rThe log file has been changed to: NEW.TXT\r\n>");
+  EXPECT_EQ(ReadFile("F/Orvex/Diags/err.txt"),
+            "Log File Enabled\r\n>logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is enabled\r\n>logfile new.txt\n\r");
+  // Only files of the console's own folder: the consoles are not authenticated.
+  for (const char* name : {"c:\\boot.ini", "..\\x.txt", "f:\\orvex\\x.txt", "/tmp/x", "f:\\orvex\\diags\\..\\x"}) {
+    const std::string upper = [&] {
+      std::string u = name;
+      for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return u;
+    }();
+    EXPECT_EQ(Run(std::string("logfile ") + name),
+              std::string("logfile ") + name + "\n\rThe new log file " + upper + " could not be opened.\r\n>");
+  }
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/C/BOOT.INI"));
+  EXPECT_TRUE(console->Log().IsOpen());
+  EXPECT_EQ(console->Log().Name(), "NEW.TXT");
+  EXPECT_EQ(Run("logfile f:\\orvex\\diags\\full.txt"),
+            "logfile f:\\orvex\\diags\\full.txt\n\rThe log file has been changed to: F:\\ORVEX\\DIAGS\\FULL.TXT\r\n>");
+  EXPECT_NE(ReadFile("F/Orvex/Diags/NEW.TXT").find("BOOT.INI could not be opened"), std::string::npos);
+  EXPECT_EQ(Run("logfile off"), "logfile off\n\rLog File disabled\r\n>");
+  EXPECT_EQ(Run("logfile other.txt"), "logfile other.txt\n\rThe new log file OTHER.TXT could not be opened.\r\n>");
+  EXPECT_EQ(Run("logfile"), "logfile\n\rLog file (OTHER.TXT) is disabled\r\n>");
+  EXPECT_EQ(store.stored, (std::vector<s32>{1, 0}));
+}
+
+TEST_F(GlobalCommandsTest, ViewLogPagesTheLogWithoutWritingItBack) {
+  std::string log;
+  std::string shown;
+  for (int i = 1; i <= 30; ++i) {
+    log += "entry " + std::to_string(i) + "\r\n\n";
+    shown += "entry " + std::to_string(i) + "\r\n";
+    if (i == 23) shown += "--Press any key to continue--\r\n";
+  }
+  WriteFile("F/Orvex/Diags/err.txt", log + "last");
+  Run("logfile on");
+  const std::string before = ReadFile("F/Orvex/Diags/err.txt");
+  // The log also holds what "logfile on" wrote and the typed line; the text after the last
+  // line feed is shown too.
+  EXPECT_EQ(Run("viewlog"), "viewlog\n\r" + shown + "lastLog File Enabled\r\n>viewlog\r\n>");
+  EXPECT_EQ(ReadFile("F/Orvex/Diags/err.txt"), before + "viewlog\n\r>");
+  EXPECT_EQ(console->Settings().logFileEnable, 1);
+  EXPECT_EQ(store.stored, (std::vector<s32>{1, 0, 1}));
+}
+
+TEST_F(GlobalCommandsTest, ViewLogOfAMissingLogLeavesTheSettingAsItWas) {
+  EXPECT_EQ(Run("viewlog"), "viewlog\n\rCouldn't open F:\\Orvex\\Diags\\err.txt as a log file>");
+  EXPECT_EQ(console->Settings().logFileEnable, 0);
+}
+
+}  // namespace

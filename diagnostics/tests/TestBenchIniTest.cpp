@@ -1,0 +1,121 @@
+#include "diagnostics/app/TestBenchIni.h"
+#include "diagnostics/engine/cDiagLogFile.h"
+#include "diagnostics/tests/TestBenchRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TestBenchIni, NumbersAreHexBytesWithTheirSum) {
+  EXPECT_EQ(EncodeIniNumber(1), "0100000001");
+  EXPECT_EQ(EncodeIniNumber(-1), "FFFFFFFFFC");
+  EXPECT_EQ(EncodeIniNumber(0x12345678), "7856341214");
+  s32 value = 0;
+  EXPECT_TRUE(DecodeIniNumber("FFFFFFFFFC", &value));
+  EXPECT_EQ(value, -1);
+  EXPECT_TRUE(DecodeIniNumber("0200000002", &value));
+  EXPECT_EQ(value, 2);
+  for (const char* bad : {"0100000002", "01000000", "010000000100", "01000000G1", "", "01 0000001"}) {
+    EXPECT_FALSE(DecodeIniNumber(bad, &value)) << bad;
+  }
+}
+
+TEST(TestBenchSettings, FirstStartCreatesTheRegistryValuesAndTheFolders) {
+  TestBenchRoot root;
+  const DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  std::string text;
+  u32 number = 0;
+  EXPECT_TRUE(OsSettingsGetString(DIAG_REGISTRY_KEY, "HelpFilePath", &text));
+  EXPECT_EQ(text, "%SystemDrive%\\Orvex\\Diags");
+  EXPECT_TRUE(OsSettingsGetString(DIAG_REGISTRY_KEY, "LogFile", &text));
+  EXPECT_EQ(text, "log.txt");
+  const std::pair<const char*, u32> numbers[] = {{"ShowKeyData", 0}, {"TerminalEnable", 0}, {"TerminalPort", 2},
+                                                  {"PelloranEnable", 1}, {"PelloranPort", 1}, {"BoardRev", 1},
+                                                  {"HaltScript", 0}};
+  for (const auto& [name, value] : numbers) {
+    EXPECT_TRUE(OsSettingsGetNumber(DIAG_REGISTRY_KEY, name, &number)) << name;
+    EXPECT_EQ(number, value) << name;
+  }
+  EXPECT_FALSE(OsSettingsGetNumber(DIAG_REGISTRY_KEY, "LogFileEnable", &number));
+  EXPECT_EQ(files.iniPath, "F:\\Orvex\\Diags\\TestBench.ini");
+  EXPECT_EQ(files.settings.helpFilePath, "D:\\Orvex\\Diags");
+  EXPECT_EQ(files.settings.logFileEnable, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "/F/Orvex/Diags"));
+  DIAG_SETTINGS settings = files.settings;
+  EXPECT_EQ(cDiagLogFile(settings).Path(), "F:\\Orvex\\Diags\\err.txt");
+}
+
+TEST(TestBenchSettings, WithoutAWriteableDriveNoFileIsUsed) {
+  TestBenchRoot root(false);
+  const DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  EXPECT_TRUE(files.iniPath.empty());
+  WriteDiagSettingsFile(files);
+  EXPECT_FALSE(std::filesystem::exists(root.Path() + "/F/Orvex"));
+}
+
+TEST(TestBenchSettings, TheFileIsWrittenAsGoldenAndReadBack) {
+  TestBenchRoot root;
+  DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  files.settings.logFileEnable = 1;
+  files.settings.boardRev = -1;
+  files.settings.terminalPort = 1;
+  files.settings.pelloranPort = 2;
+  WriteDiagSettingsFile(files);
+  EXPECT_EQ(root.Read("F/Orvex/Diags/TestBench.ini"),
+            "[GlobalSettings]\r\n"
+            "HelpFilePath=D:\\Orvex\\Diags\r\n"
+            "LogFile=log.txt\r\n"
+            "ShowKeyData=0000000000\r\n"
+            "LogFileEnable=0100000001\r\n"
+            "TerminalEnable=0000000000\r\n"
+            "TerminalPort=0100000001\r\n"
+            "PelloranEnable=0100000001\r\n"
+            "PelloranPort=0200000002\r\n"
+            "BoardRev=FFFFFFFFFC\r\n"
+            "HaltScript=0000000000\r\n");
+  const DIAG_SETTINGS_FILES again = ReadDiagSettingsFiles();
+  EXPECT_EQ(again.settings.logFileEnable, 1);
+  EXPECT_EQ(again.settings.boardRev, -1);
+  EXPECT_EQ(again.settings.terminalPort, 1);
+  EXPECT_EQ(again.settings.pelloranPort, 2);
+
+  // A line rewritten in place keeps the others where they are.
+  cDiagIniStore(files.iniPath).StoreLogFileEnable(0);
+  EXPECT_NE(root.Read("F/Orvex/Diags/TestBench.ini").find("LogFile=log.txt\r\nShowKeyData=0000000000\r\nLogFileEnable=0000000000\r\n"),
+            std::string::npos);
+}
+
+TEST(TestBenchSettings, DamagedValuesAndPortsOutsideTheTwoTakeTheDefaults) {
+  TestBenchRoot root;
+  ReadDiagSettingsFiles();
+  root.Write("F/Orvex/Diags/TestBench.ini",
+             "[Other]\r\nBoardRev=0500000005\r\n[GlobalSettings]\r\nBoardRev=0500000006\r\nTerminalPort=0300000003\r\n"
+             "PelloranPort=0000000000\r\nHaltScript=0100000001\r\n");
+  OsSettingsSetNumber(DIAG_REGISTRY_KEY, "BoardRev", 0x107);  // the first byte counts
+  const DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  EXPECT_EQ(files.settings.boardRev, 7);
+  EXPECT_EQ(files.settings.terminalPort, 2);
+  EXPECT_EQ(files.settings.pelloranPort, 1);
+  EXPECT_EQ(files.settings.haltScript, 1);
+
+  OsSettingsSetNumber(DIAG_REGISTRY_KEY, "TerminalPort", 9);
+  EXPECT_EQ(ReadDiagSettingsFiles().defaults.terminalPort, 2);
+}
+
+}  // namespace
+
+#include "diagnostics/app/DiagHelpPages.h"
+
+namespace {
+
+TEST(DiagHelpPages, MissingPagesAreWrittenAndASitesOwnPageStays) {
+  TestBenchRoot root;
+  std::filesystem::create_directories(root.Path() + "/D/Orvex/Diags");
+  root.Write("D/Orvex/Diags/Dir.htm", "<BR>the site's own\r\n");
+  EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 13u);
+  EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 0u);
+  EXPECT_EQ(root.Read("D/Orvex/Diags/Dir.htm"), "<BR>the site's own\r\n");
+  EXPECT_NE(root.Read("D/Orvex/Diags/Script.htm").find("<BR>Runs the command lines of a file"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The terminal screen of a windowed program, on ncurses: raw keys without waiting, rows of
+// text and a status line. Used on the user-interface thread only.
+#include "platform/ui/TerminalKey.h"
+
+#include <string>
+#include <vector>
+
+// The key a program ends with (F10 on the terminal).
+constexpr unsigned char TERMINAL_EXIT_KEY = 0xFF;
+
+class cCursesTerminal {
+ public:
+  cCursesTerminal() = default;
+  ~cCursesTerminal();
+  cCursesTerminal(const cCursesTerminal&) = delete;
+  cCursesTerminal& operator=(const cCursesTerminal&) = delete;
+
+  // Takes over the terminal (raw keyboard, no echo); false when there is no terminal.
+  bool Start();
+  // Gives the terminal back.
+  void Stop();
+  int Rows() const;
+  int Columns() const;
+  // Draws the rows from the top (cut to the screen) and the status line at the bottom,
+  // the cursor after the last row's text.
+  void Draw(const std::vector<std::string>& rows, const std::string& status);
+  // The next key, without waiting; false when none is there. F10 comes as
+  // TerminalKey::Other with the character TERMINAL_EXIT_KEY.
+  bool ReadKey(TerminalKey* key, unsigned char* character);
+
+ private:
+  bool mStarted = false;
+};
