@@ -5,8 +5,10 @@
 #include "platform/os/Process.h"
 #include "platform/os/tests/TempRoot.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -17,13 +19,18 @@ using namespace boot;
 class FakeSession : public iBootSession {
 public:
   FakeSession(bool found, u32 decision, void* decisionEvent) : mFound(found), mDecision(decision), mEvent(decisionEvent) {}
+  // A found remote has decided something by the time the main flow looks (the first one
+  // may decide again while the second only reports that it is alive).
   int Start() override {
     if (!mFound) return -1;
-    if (mDecision != BOOT_DECISION_ALIVE && mDecision != BOOT_DECISION_NONE) OsSetEvent(mEvent);
+    OsSetEvent(mEvent);
     return 0;
   }
-  u32 Decision() const override { return mDecision; }
-  void Display(const std::string& text) override { shown += text; }
+  u32 Decision() const override { return mDecision.load(); }
+  void Display(const std::string& text) override {
+    shown += text;
+    if (onDisplay) onDisplay(text);
+  }
   const std::string& Path(u32 index) const override { return paths[index == BOOT_PATH_APPLICATION ? 0 : 1]; }
   bool FileExists(const std::string& path, bool report) override {
     if (path == missing && report) shown += "missing " + path;
@@ -32,11 +39,12 @@ public:
   void SendRunApp() override { ++runNotices; }
 
   bool mFound;
-  u32 mDecision;
+  std::atomic<u32> mDecision;
   void* mEvent;
   std::string shown, missing;
   std::string paths[2] = {"D:\\Orvex\\App\\Zavorirov.exe", "D:\\Orvex\\App\\TestBench.exe"};
   u32 runNotices = 0;
+  std::function<void(const std::string&)> onDisplay;
 };
 
 TEST(BootConsoleMerge, DecisionsMergeByPriority) {
@@ -95,6 +103,37 @@ TEST(BootConsoleFlow, RebootAndMissingProgramAndNoRemote) {
     EXPECT_EQ(gReboots, c.reboots) << c.said;
     EXPECT_NE(gConsole.find(c.said), std::string::npos) << gConsole;
   }
+  OsSetRebootHook(nullptr);
+}
+
+// One remote decided "run" while the other is alive: both stay up, and the flow merges
+// again when the second decides.
+TEST(BootConsoleFlow, WaitsForTheOtherRemoteThenMergesAgain) {
+  TempRoot root;
+  OsSetSleepHook(NoSleep);
+  OsSetRebootHook(RecordReboot);
+  gReboots = 0;
+  gConsole.clear();
+  FakeSession* sessions[2] = {};
+  void* decisionEvent = nullptr;
+  const int status = RunBootConsole(
+      [&](void* event, PELLORANID link) -> std::unique_ptr<iBootSession> {
+        auto session = std::make_unique<FakeSession>(true, link == 0 ? 3u : 1u, event);
+        sessions[link] = session.get();
+        decisionEvent = event;
+        if (link == 0) {
+          // Once the first shows that it waits, the second remote asks for a shutdown.
+          session->onDisplay = [&](const std::string& text) {
+            if (text.find("Waiting for other Vexil2") == std::string::npos) return;
+            sessions[1]->mDecision = BOOT_DECISION_SHUTDOWN;
+            OsSetEvent(decisionEvent);
+          };
+        }
+        return session;
+      },
+      Capture);
+  EXPECT_EQ(status, OS_REBOOT_EXIT_STATUS);
+  EXPECT_EQ(gReboots, 1u);
   OsSetRebootHook(nullptr);
 }
 
