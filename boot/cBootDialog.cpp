@@ -2,6 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
+#include "platform/os/MachineFacts.h"
 #include "platform/os/Settings.h"
 #include "remote/link/SystemMessages.h"
 
@@ -12,8 +13,6 @@ namespace boot {
 namespace {
 
 constexpr u32 kConfirmationPauseMs = 4000;
-constexpr const char* kProcessorKey = "HKLM\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
-constexpr const char* kSystemKey = "HKLM\\HARDWARE\\DESCRIPTION\\System";
 constexpr size_t kBiosDateMax = 64;
 constexpr size_t kLabelMax = 20;
 constexpr const char* kBar = "<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>\n";
@@ -379,10 +378,10 @@ void cBootDialog::mShowMenu() {
                 ? Format("%u.%02u%c", image.major, image.minor, image.letter)
                 : std::string("(invalid)");
   u32 megahertz = 0;
-  if (OsSettingsGetNumber(kProcessorKey, "~MHz", &megahertz)) header += Format("  Speed: %d MHz", megahertz, 0, 0);
-  if (OsSettingsKeyExists(kSystemKey)) {
+  if (OsSettingsGetNumber(MACHINE_PROCESSOR_KEY, "~MHz", &megahertz)) header += Format("  Speed: %d MHz", megahertz, 0, 0);
+  if (OsSettingsKeyExists(MACHINE_SYSTEM_KEY)) {
     std::string bios;
-    header += OsSettingsGetString(kSystemKey, "SystemBiosDate", &bios) ? "  BIOS: " + bios.substr(0, kBiosDateMax) + "\n"
+    header += OsSettingsGetString(MACHINE_SYSTEM_KEY, "SystemBiosDate", &bios) ? "  BIOS: " + bios.substr(0, kBiosDateMax) + "\n"
                                                                        : std::string("NO BIOS VERSION\n");
   }
   mServices->Display(header);

@@ -114,6 +114,18 @@ ERRVAL cAutomationEngine::LoadLibrary(const char* systemDrive, const char* write
   return 0;
 }
 
+ERRVAL cAutomationEngine::CheckProgramReference(u32 bank, u32 program) {
+  return mEnabled.load() ? mMachineSet.CheckReferences(bank, program, false) : 0;
+}
+
+ERRVAL cAutomationEngine::CheckBankReference(u32 bank) {
+  return mEnabled.load() ? mMachineSet.CheckReferences(bank, 0, true) : 0;
+}
+
+ERRVAL cAutomationEngine::RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) {
+  return mEnabled.load() ? mMachineSet.RewriteReferences(bank, program, unit, partition) : 0;
+}
+
 void cAutomationEngine::ProcessCommand(cCommand* command) {
   CompleteCommand(command, ERRVAL_UNKNOWN_COMMAND);
 }

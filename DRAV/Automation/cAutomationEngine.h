@@ -48,6 +48,11 @@ class cAutomationEngine final : public iMIDIautomationInput {
   // partition) and the program-file machines, which the time axis drives from then on.
   ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
   cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
+  // The preset library's questions about session registers the automation refers to;
+  // 0 while no session is open.
+  ERRVAL CheckProgramReference(u32 bank, u32 program);
+  ERRVAL CheckBankReference(u32 bank);
+  ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition);
 
   // What partitions and their algorithms call.
   iPartitionAutomation* GetPartitionInterface() { return &mRecords; }

@@ -19,7 +19,6 @@ namespace {
 constexpr const char* COMPARE_PREFIX = "CMP";
 constexpr const char* ALGORITHM_PREFIX = "ALG";
 constexpr u32 ALGORITHM_SLOT_BIT = 0x80;  // "ALG" objects lie under the partition with bit 7
-constexpr u32 BANK_CHANGE_NOTICE = RESPONSE_BANK_CHANGE;
 }  // namespace
 
 cProgramLayer::cProgramLayer(const cAlgorithmLibrary* library, iPartitionPrograms* programs)
@@ -221,7 +220,7 @@ ERRVAL cProgramLayer::SaveProgram(cPartition& partition, cCommand* command) {
                                              save->program);
   }
   partition.SendNotification(RESPONSE_PROGRAM_CHANGE, 0, command->originatorTag);
-  partition.SendNotification(BANK_CHANGE_NOTICE, save->bank, command->originatorTag);
+  partition.SendNotification(RESPONSE_BANK_CHANGE, save->bank, command->originatorTag);
   return ERRVAL_OK;
 }
 

@@ -69,7 +69,6 @@ class cProgramLayer final : public iPartitionLoader {
   ERRVAL mSaveTemp(cPartition& partition, const char* prefix, u32 partitionIndex);
   ERRVAL mReadTemp(cPartition& partition, const char* prefix, u32 partitionIndex,
                    cCorvathFileStruct* image);
-  ERRVAL mReloadStored(cPartition& partition);
   const ALG_INIT_STRUCT* mValidated(cPartition& partition, u32 algorithmIndex) const;
   void mMute(cPartition& partition, bool mute);
   void mStop(cPartition& partition, ERRVAL error, const char* text);

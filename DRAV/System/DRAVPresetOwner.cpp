@@ -12,10 +12,14 @@ ERRVAL cDRAV::ConvertProgramObject(cCorvathFileStruct* source, cCorvathFileStruc
 }
 
 // The automation's program events can refer to session registers only while a session
-// is open; no session can be opened yet, so nothing refers to them.
-ERRVAL cDRAV::CheckProgramReference(u32, u32) { return 0; }
-ERRVAL cDRAV::CheckBankReference(u32) { return 0; }
-ERRVAL cDRAV::RewriteProgramReferences(u32, u32, u32, u32) { return 0; }
+// is open; the engine answers 0 otherwise.
+ERRVAL cDRAV::CheckProgramReference(u32 bank, u32 program) {
+  return mAutomation.CheckProgramReference(bank, program);
+}
+ERRVAL cDRAV::CheckBankReference(u32 bank) { return mAutomation.CheckBankReference(bank); }
+ERRVAL cDRAV::RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) {
+  return mAutomation.RewriteProgramReferences(bank, program, unit, partition);
+}
 
 // Settings the present cards cannot serve, and selections moved with their cards.
 bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {

@@ -1,6 +1,10 @@
 #include "platform/os/Process.h"
 
+#include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
+
+#include <atomic>
+#include <filesystem>
 
 #include <cerrno>
 #include <cstring>
@@ -90,5 +94,42 @@ bool OsRunProcess(const std::vector<std::string>& arguments, const std::vector<s
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return true;
+}
+
+bool OsReplaceProcess(const std::string& hostPath, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment) {
+  std::vector<std::string> argumentTexts = arguments;
+  std::vector<std::string> environmentTexts = MergedEnvironment(environment);
+  std::vector<char*> argv = Pointers(argumentTexts);
+  std::vector<char*> envp = Pointers(environmentTexts);
+  execve(hostPath.c_str(), argv.data(), envp.data());
+  OsSetLastError(static_cast<u32>(errno));
+  return false;
+}
+
+namespace {
+
+std::atomic<OsRebootHook> gRebootHook{nullptr};
+
+}  // namespace
+
+int OsRequestReboot() {
+  if (OsRebootHook hook = gRebootHook.load()) return hook();
+  return 0;
+}
+
+void OsSetRebootHook(OsRebootHook hook) { gRebootHook.store(hook); }
+
+bool OsLinkFile(const std::string& hostTarget, const std::string& path) {
+  std::string host;
+  if (!OsMapPath(path, &host)) return false;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(host).parent_path(), error);
+  std::filesystem::create_symlink(hostTarget, host, error);
+  if (error) {
+    OsSetLastError(static_cast<u32>(error.value()));
+    return false;
+  }
   return true;
 }

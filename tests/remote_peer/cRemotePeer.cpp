@@ -7,6 +7,7 @@ namespace {
 constexpr u8 KIND_SYSTEM_MESSAGE = 5;
 constexpr u16 CSYS_VREBOOT = 2;
 constexpr u16 CSYS_REQUEST_FIRMWARE_VERSION = 3;
+constexpr u16 CSYS_REQUEST_BOOT_PREFERENCE = 4;
 constexpr u16 CSYS_RUN_APP = 7;
 constexpr u16 CSYS_ARE_YOU_THERE = 9;
 constexpr u8 PSYS_FIRMWARE_VERSION = 2;
@@ -185,6 +186,9 @@ void cRemotePeer::mAnswerSystemMessage(u16 id) {
       break;
     case CSYS_RUN_APP:
       SendSystemMessage(PSYS_APP_RUNNING);
+      break;
+    case CSYS_REQUEST_BOOT_PREFERENCE:
+      if (mOptions.bootPreference != 0) SendSystemMessage(mOptions.bootPreference);
       break;
     default:
       break;

@@ -20,6 +20,8 @@ struct REMOTE_PEER_OPTIONS {
   u32 heartbeatMs = 1000;          // "application running" while the application runs
   bool manualTimers = false;       // the test fires each timer expiry itself
   u8 rebootAnswer = 10;            // answer to a restart request: application rebooted
+  u8 bootPreference = 0;           // boot firmware: answer to the boot-preference request
+                                   // (3 application, 4 menu); 0 answers nothing
 };
 
 class cRemotePeer {

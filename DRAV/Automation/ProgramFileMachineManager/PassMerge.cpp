@@ -159,7 +159,7 @@ ERRVAL MergePass(const std::vector<u8>& oldFile, const PASS_FILES& pass, bool af
     for (const INTERVAL& i : intervals) {
       if (!i.ownProgram || time < i.out) continue;
       const auto next = std::find_if(programs.begin(), programs.end(),
-                                     [&](const CHANGE& c) { return c.time > i.out; });
+                                     [&](const CHANGE& c) { return c.time >= i.out; });
       replaced = replaced || next == programs.end() || time < next->time;
     }
     if (!replaced) frames[time] = items;

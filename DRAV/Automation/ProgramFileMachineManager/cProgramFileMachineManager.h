@@ -86,6 +86,14 @@ class cProgramFileMachineManager {
   // when none.
   u32 CurrentEvent(s32 position);
 
+  // --- references to session registers (cProgramFileMachineReferences.cpp) ---
+  // 49 when a program change of the file names the program of the bank (any program of it
+  // with wholeBank); 0 otherwise, also for a machine without a valid file.
+  ERRVAL CheckReference(u32 bank, u32 program, bool wholeBank);
+  // Every program change naming (bank, program) is written again over its span with one
+  // frame of the source record's current values; committed without undo.
+  ERRVAL RewriteReferences(u32 bank, u32 program, const PARTITION_AUTOMATION_RECORD& source);
+
   // --- playback and recording (cProgramFileMachinePass.cpp) ---
   void Locate(s32 position);
   void ProcessFrame(s32 position, bool continuing);

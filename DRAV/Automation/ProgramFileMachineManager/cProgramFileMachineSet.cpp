@@ -234,3 +234,26 @@ ERRVAL cProgramFileMachineSet::Redo(u32 unit, u32 partition, s32 position) {
   machine->Redo(position);
   return 0;
 }
+
+ERRVAL cProgramFileMachineSet::CheckReferences(u32 bank, u32 program, bool wholeBank) {
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  // Machines are kept unit by unit, so the present units' come first.
+  for (auto& machine : mMachines) {
+    const ERRVAL err = machine->CheckReference(bank, program, wholeBank);
+    if (err != 0) return err;
+  }
+  return 0;
+}
+
+ERRVAL cProgramFileMachineSet::RewriteReferences(u32 bank, u32 program, u32 unit, u32 partition) {
+  const PARTITION_AUTOMATION_RECORD* source = mContext.records->Record(unit, partition);
+  if (source == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cSetLock lock(mLock);
+  if (!lock.Held()) return ERRVAL_TIMED_OUT;
+  for (auto& machine : mMachines) {
+    const ERRVAL err = machine->RewriteReferences(bank, program, *source);
+    if (err != 0) return err;
+  }
+  return 0;
+}

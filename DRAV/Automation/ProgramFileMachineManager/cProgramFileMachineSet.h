@@ -48,6 +48,10 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   // starts with), then all of them opened.
   ERRVAL RestoreAll(const std::string& sessionFolder,
                     MACHINE_START starts[AUTOMATION_RECORD_COUNT]);
+  // Over all twelve machines, the present units' first; the first nonzero answer ends it.
+  ERRVAL CheckReferences(u32 bank, u32 program, bool wholeBank);
+  // The rewrite in every machine with the values of (unit, partition)'s record.
+  ERRVAL RewriteReferences(u32 bank, u32 program, u32 unit, u32 partition);
   // Undo and redo of one machine's last pass (6 outside the present units).
   ERRVAL Undo(u32 unit, u32 partition, s32 position);
   ERRVAL Redo(u32 unit, u32 partition, s32 position);

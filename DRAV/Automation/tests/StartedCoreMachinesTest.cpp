@@ -5,6 +5,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "foundation/Errval.h"
 
 #include <fstream>
 #include <iterator>
@@ -78,8 +79,13 @@ TEST_F(StartedCoreMachinesTest, TwelveMachinesRecordAWritePassAndATouchPass) {
   ASSERT_TRUE(std::filesystem::is_directory(mTemp));
   cAutomationEngine* engine = drav->GetAutomation();
   cProgramFileMachineSet* set = engine->GetMachineSet();
-  engine->SetEnabled(true, 0);
   ASSERT_EQ(set->CreateAll(), 0);
+  const AUTOMATION_EVENT first = GetEvent(&ReadPass("Prog", 0, 0)[PROGRAM_FILE_HEADER_SIZE]);
+  EXPECT_EQ(engine->CheckProgramReference(first.bank, first.value), 0) << "no session is open";
+  engine->SetEnabled(true, 0);
+  EXPECT_EQ(engine->CheckProgramReference(first.bank, first.value), ERRVAL_AUTOMATION_REFERENCED);
+  EXPECT_EQ(engine->CheckBankReference(first.bank), ERRVAL_AUTOMATION_REFERENCED);
+  EXPECT_EQ(engine->CheckProgramReference(first.bank + 1, first.value), 0);
   ASSERT_EQ(set->OpenAll(), 0);
 
   for (u32 unit = 0; unit < 3; ++unit)

@@ -95,4 +95,50 @@ TEST_F(MachineSessionTest, TheEventListComesEightAtATimeInSessionTime) {
   EXPECT_EQ(8u, block.firstIndex);
 }
 
+TEST_F(MachineSessionTest, ReferencesAreFoundAndRewrittenWithoutUndo) {
+  WriteSampleFile();
+  EXPECT_EQ(ERRVAL_AUTOMATION_REFERENCED, mMachine->CheckReference(2050, 3, false));
+  EXPECT_EQ(0, mMachine->CheckReference(2050, 5, false));
+  EXPECT_EQ(ERRVAL_AUTOMATION_REFERENCED, mMachine->CheckReference(2050, 0, true));
+  EXPECT_EQ(0, mMachine->CheckReference(2051, 0, true));
+
+  PARTITION_AUTOMATION_RECORD source{};
+  source.slots[0].currentValue = 70;
+  source.slots[1].currentValue = 71;
+  ASSERT_EQ(0, mMachine->RewriteReferences(2050, 3, source));
+  // Program 3's span now holds one frame of the source's values; program 4 is untouched.
+  std::vector<u8> frames;
+  PARAMETER_FRAME frame{0, 2, {{0, 70}, {1, 71}}};
+  AppendFrame(frames, frame);
+  const u32 second = static_cast<u32>(frames.size());
+  frame = {1000, 1, {{0, 50}}};
+  AppendFrame(frames, frame);
+  EXPECT_EQ(BuildProgramFile({{RECORD_PROGRAM_CHANGE, 0, 1000, 3, 2050, 0},
+                              {RECORD_PROGRAM_CHANGE, 1000, AUTOMATION_TIME_OPEN, 4, 2050, second}},
+                             {{RECORD_MUTE_CHANGE, 0, AUTOMATION_TIME_OPEN, 0, 0, 0},
+                              {RECORD_MUTE_CHANGE, 500, AUTOMATION_TIME_OPEN, 1, 0, 0}},
+                             frames),
+            ReadHost("Prog"));
+  EXPECT_FALSE(std::filesystem::exists(HostPath("ProgB"))) << "a rewrite cannot be undone";
+  EXPECT_EQ(UNDO_NONE, mMachine->GetUndoStatus());
+
+  // A machine without list slots gets no frame, and its file stays valid.
+  mRecord->mainCount = 0;
+  WriteSampleFile();
+  ASSERT_EQ(0, mMachine->RewriteReferences(2050, 4, source));
+  EXPECT_EQ(0, CheckProgramFile(ReadHost("Prog")));
+}
+
+TEST_F(MachineSessionTest, TheSetChecksEveryMachineAndAbsentUnitsStillOpenAfterARewrite) {
+  cProgramFileMachineSet set;
+  ASSERT_EQ(0, set.Build(mContext, 1));
+  mCore.programs[0][3] = {2060, 7, 0};
+  ASSERT_EQ(0, set.CreateAll());
+  EXPECT_EQ(ERRVAL_AUTOMATION_REFERENCED, set.CheckReferences(2060, 7, false));
+  EXPECT_EQ(0, set.CheckReferences(2060, 8, false));
+  ASSERT_EQ(0, set.RewriteReferences(2060, 7, 0, 3));
+  EXPECT_EQ(0, set.Machine(2, 3)->Open());
+  EXPECT_EQ(UNDO_NONE, set.Machine(0, 3)->GetUndoStatus());
+}
+
 }  // namespace

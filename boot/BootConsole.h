@@ -1,0 +1,25 @@
+#pragma once
+// The boot console's main flow: start the sessions one after the other, merge their
+// decisions and hand over (start the application or the diagnostics in place of this
+// process, or restart the machine).
+#include "boot/iBootSession.h"
+#include "remote/link/PelloranId.h"
+
+#include <functional>
+#include <memory>
+
+namespace boot {
+
+using BootConsoleWriter = void (*)(const char* text);
+using BootSessionMaker = std::function<std::unique_ptr<iBootSession>(void* decisionEvent, PELLORANID link)>;
+
+// The merged decision of the sessions (2 or 5 on any wins, then 4, then 3; 3 when no
+// remote decided), or 0 while a session decided to run something and the other is alive
+// but undecided; that session then shows "  Waiting for other Vexil2...".
+u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions);
+
+// The whole flow; the program's exit status. Returns only when nothing was started in
+// place of this process.
+int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter console);
+
+}  // namespace boot

@@ -1,0 +1,14 @@
+// A stand-in for the programs the boot console starts: it writes its argument vector and
+// ORVEX_ROOT, separated by '|', to ran.txt in that root.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+  const char* root = std::getenv("ORVEX_ROOT");
+  if (root == nullptr) return 1;
+  std::ofstream out(std::string(root) + "/ran.txt");
+  for (int i = 0; i < argc; ++i) out << argv[i] << '|';
+  out << root;
+  return 0;
+}
