@@ -88,6 +88,12 @@ void WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files) {
   for (const NUMBER_SETTING& number : kNumbers) ini.SetNumber(number.name, files.settings.*number.field);
 }
 
+void ConfirmDiagSettings(DIAG_SETTINGS_FILES& files) {
+  DIAG_SETTINGS& settings = files.settings;
+  if (settings.terminalPort == settings.pelloranPort) settings.terminalPort = settings.pelloranPort == 1 ? 2 : 1;
+  WriteDiagSettingsFile(files);
+}
+
 void cDiagIniStore::StoreLogFileEnable(s32 value) {
   if (!mIniPath.empty()) cTestBenchIni(mIniPath).SetNumber("LogFileEnable", value);
 }

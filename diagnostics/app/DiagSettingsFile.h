@@ -22,6 +22,10 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles();
 // Writes HelpFilePath, LogFile and the eight numbers to TestBench.ini.
 void WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files);
 
+// What OK of the settings form does with the values: the terminal never shares the remote's
+// port (TerminalPort becomes the other one), then the values are written.
+void ConfirmDiagSettings(DIAG_SETTINGS_FILES& files);
+
 // The store that LOGFILE and VIEWLOG use.
 class cDiagIniStore : public iDiagSettingsStore {
  public:

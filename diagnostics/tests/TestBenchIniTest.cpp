@@ -85,6 +85,23 @@ TEST(TestBenchSettings, TheFileIsWrittenAsGoldenAndReadBack) {
             std::string::npos);
 }
 
+TEST(TestBenchSettings, ConfirmingEqualPortsMovesTheTerminalToTheOtherPort) {
+  TestBenchRoot root;
+  DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  const std::pair<s32, s32> cases[] = {{1, 2}, {2, 1}};  // the remote's port, the terminal's after OK
+  for (const auto& [remotePort, terminalPort] : cases) {
+    files.settings.pelloranPort = remotePort;
+    files.settings.terminalPort = remotePort;
+    ConfirmDiagSettings(files);
+    EXPECT_EQ(files.settings.terminalPort, terminalPort);
+    EXPECT_EQ(ReadDiagSettingsFiles().settings.terminalPort, terminalPort);
+  }
+  files.settings.terminalPort = 1;
+  files.settings.pelloranPort = 2;
+  ConfirmDiagSettings(files);
+  EXPECT_EQ(ReadDiagSettingsFiles().settings.terminalPort, 1);
+}
+
 TEST(TestBenchSettings, DamagedValuesAndPortsOutsideTheTwoTakeTheDefaults) {
   TestBenchRoot root;
   ReadDiagSettingsFiles();
