@@ -37,6 +37,7 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
     std::copy(std::begin(state.typedParameterCount), std::end(state.typedParameterCount),
               std::begin(mLastState.typedCount));
     mLastState.typedFirst = state.typedParameterIds[1][0];
+    mLastState.algorithmId = state.algorithm.name != nullptr ? state.algorithm.id : -1;
     ++mStates;
   }
   void StorePartitionMute(u32, u32, bool mute) override {
@@ -54,6 +55,12 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
     std::lock_guard lock(mMutex);
     return {mLastState.typedCount[0], mLastState.typedCount[1], mLastState.typedFirst};
   }
+  // The running algorithm of the last stored state (-1 none): what a reader on another
+  // thread may know of it, since the partition's own pointer can change under it.
+  s32 StoredAlgorithmId() {
+    std::lock_guard lock(mMutex);
+    return mLastState.algorithmId;
+  }
   bool StoredMute() {
     std::lock_guard lock(mMutex);
     return mStoredMute;
@@ -66,6 +73,7 @@ class cSystemDouble final : public ParameterSystemDouble<iPartitionSystem> {
     SOFT_ROW_SLOT softRow0;
     u32 typedCount[DatabasePartitionState::kParameterTypes];
     u16 typedFirst;  // the first id of type 1
+    s32 algorithmId = -1;
   };
   std::mutex mMutex;
   std::vector<NOTICE> mNotices;

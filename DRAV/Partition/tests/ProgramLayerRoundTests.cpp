@@ -191,10 +191,7 @@ TEST_F(ProgramLayerRoundTest, AutomationRequestsTakeEffect) {
   });
   partition->SignalAutomation(iAutomatedPartition::FLAG_MIDI_AUTOMATION);
   ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && unit.mRecordMute.load() == 1; }));
-  ASSERT_TRUE(Eventually([&] {
-    const cAlgorithm* a = partition->GetRunningAlgorithm();
-    return a != nullptr && a->GetAlgInitStruct()->id == 2;
-  }));
+  ASSERT_TRUE(Eventually([&] { return system.StoredAlgorithmId() == 2; }));
 
   // Time code (bit 1, only while the record flag is set): an inactive mute state clears
   // the request and changes nothing; an active one applies it.
@@ -226,10 +223,7 @@ TEST_F(ProgramLayerRoundTest, AutomationRequestsTakeEffect) {
     r.muteValue = 1;
   });
   partition->SignalAutomation(iAutomatedPartition::FLAG_STATE_CHANGE);
-  ASSERT_TRUE(Eventually([&] {
-    const cAlgorithm* a = partition->GetRunningAlgorithm();
-    return partition->IsMuted() && a != nullptr && a->GetAlgInitStruct()->id == 1;
-  }));
+  ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && system.StoredAlgorithmId() == 1; }));
 }
 
 TEST_F(ProgramLayerRoundTest, SessionCloseKeepsABankProgramAndReplacesAnAlgorithmOnlyOne) {
