@@ -28,6 +28,8 @@ struct EXPECTED_MODULE {
 
 inline const std::vector<EXPECTED_MODULE>& ExpectedCatalogue() {
   static const std::vector<EXPECTED_MODULE> rows = {
+      {"MatrixSteer", "QuadrelUpMix", 0x121, 0x121, 1, 1, 10, {2, 2}, {1, 1}, {20, 3}, {{0, 8}}, 0, 0.0,
+       {0, 0, 0, 0, 0, 0}},
       {"EightwayPass", "EightwayPass", 0x400, 0x400, 2, 2, 0, {4, 4}, {1, 0}, {0, 1}, {}, 0, 0.0,
        {0, 0, 0, 0, 0, 0}},
   };
