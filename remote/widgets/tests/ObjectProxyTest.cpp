@@ -7,6 +7,7 @@
 #include "remote/widgets/cSoftKeyRow.h"
 #include "remote/widgets/cStatusField.h"
 #include "remote/widgets/cTextBox.h"
+#include "tests/remote_screen/ObjectCommandBytes.h"
 #include "tests/remote_screen/RemoteRecords.h"
 #include "tests/remote_screen/cScreenRecorder.h"
 
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-using Bytes = std::vector<u8>;
 
 // One proxy of each of the nine types, on the objects their owners use.
 struct PROXIES {
@@ -33,22 +32,6 @@ struct PROXIES {
   cJoystickWidget joystick{&screen, OBJECT_JOYSTICK_DISPLAY};
   cMessageBoxWidget messageBox{&screen, OBJECT_MESSAGE_BOX};
 };
-
-Bytes Text(const std::string& text) {
-  Bytes bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
-}
-
-// An object-command record: kind 4, id, command, the two sizes, the two parts.
-Bytes Command(u8 id, u16 command, const Bytes& part1, const Bytes& part2) {
-  Bytes record{4, id, static_cast<u8>(command), static_cast<u8>(command >> 8),
-               static_cast<u8>(part1.size()), static_cast<u8>(part1.size() >> 8),
-               static_cast<u8>(part2.size()), static_cast<u8>(part2.size() >> 8)};
-  record.insert(record.end(), part1.begin(), part1.end());
-  record.insert(record.end(), part2.begin(), part2.end());
-  return record;
-}
 
 struct GOLDEN_ROW {
   const char* what;
