@@ -7,7 +7,7 @@
 #include "remote/widgets/cSoftKeyRow.h"
 #include "remote/widgets/cStatusField.h"
 #include "remote/widgets/cTextBox.h"
-#include "tests/remote_screen/ObjectCommandBytes.h"
+#include "tests/remote_screen/GoldenCommands.h"
 #include "tests/remote_screen/RemoteRecords.h"
 #include "tests/remote_screen/cScreenRecorder.h"
 
@@ -33,14 +33,8 @@ struct PROXIES {
   cMessageBoxWidget messageBox{&screen, OBJECT_MESSAGE_BOX};
 };
 
-struct GOLDEN_ROW {
-  const char* what;
-  std::function<void(PROXIES&)> call;
-  Bytes expected;
-};
-
 TEST(ObjectProxy, EveryCommandOfTheNineTypesIsByteExact) {
-  const GOLDEN_ROW rows[] = {
+  ExpectGoldenCommands<PROXIES>({
       // Type 1: colours with a 32-bit draw, text and style with a 16-bit one.
       {"text colour", [](PROXIES& p) { p.textBox.SetTextColour(1, COLOUR_GREEN); },
        Command(64, 1025, {1, 0, 0, 0}, {0, 0xFF, 0, 0})},
@@ -148,15 +142,7 @@ TEST(ObjectProxy, EveryCommandOfTheNineTypesIsByteExact) {
       {"empty key label", [](PROXIES& p) { p.messageBox.SetKeyLabel(0, 7, nullptr); },
        Command(62, 1026, {7, 0}, Text(""))},
       {"box redraw", [](PROXIES& p) { p.messageBox.Redraw(); }, Command(62, 1027, {}, {})},
-  };
-  for (const GOLDEN_ROW& row : rows) {
-    PROXIES proxies;
-    row.call(proxies);
-    ASSERT_EQ(proxies.screen.sent.size(), 1u) << row.what;
-    EXPECT_EQ(proxies.screen.sent[0].bytes, row.expected) << row.what;
-    EXPECT_EQ(proxies.screen.sent[0].queue, 0u) << row.what;
-    EXPECT_TRUE(proxies.screen.sent[0].wait) << row.what;
-  }
+  });
 }
 
 struct CACHE_CASE {
