@@ -60,7 +60,7 @@ ERRVAL cTextEntryWidget::ReplaceCharacter(u32 draw, u16 position, u8 character) 
   return mSend(REPLACE, DrawPosition(draw, position), character);
 }
 
-ERRVAL cTextEntryWidget::SetInsertMode(u32 draw, bool insert) {
+ERRVAL cTextEntryWidget::SetInsertMark(u32 draw, bool insert) {
   return mSend(INSERT_MODE, draw, insert ? 1 : 0);
 }
 

@@ -35,7 +35,7 @@ class cTextEntryWidget : public cObjectProxy {
   ERRVAL SetScroll(u32 draw, u16 offset);
   // Character 0 ends the text at the position.
   ERRVAL ReplaceCharacter(u32 draw, u16 position, u8 character);
-  ERRVAL SetInsertMode(u32 draw, bool insert);
+  ERRVAL SetInsertMark(u32 draw, bool insert);
   ERRVAL SetActionRow(u32 draw, u16 state);
   ERRVAL SetActionRowAvailable(u32 draw, bool available);
   // flag: 0 for the escape key, 1 for any other key.

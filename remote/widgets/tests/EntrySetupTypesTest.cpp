@@ -94,7 +94,7 @@ TEST(EntrySetupTypes, EveryCommandIsByteExact) {
       {"scroll", [](PROXIES& p) { p.entry.SetScroll(1, 240); }, Command(22, 1034, {1, 0}, {240, 0})},
       {"replace with the terminator", [](PROXIES& p) { p.entry.ReplaceCharacter(1, 16, 0); },
        Command(22, 1035, {16, 0, 1, 0}, {0, 0})},
-      {"insert mode", [](PROXIES& p) { p.entry.SetInsertMode(1, true); },
+      {"insert mode", [](PROXIES& p) { p.entry.SetInsertMark(1, true); },
        Command(22, 1036, {1, 0}, {1, 0})},
       {"action row", [](PROXIES& p) { p.entry.SetActionRow(1, TEXT_ENTRY_ACTION_CANCEL); },
        Command(22, 1037, {1, 0}, {3, 0})},
