@@ -42,6 +42,7 @@
   X(ERRVAL_FLOPPY_FLUSH, 31)                     \
   X(ERRVAL_FLOPPY_LOADING, 32)                   \
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
+  X(ERRVAL_MIDI_DEVICE, 34)                      \
   X(ERRVAL_SESSION_NOT_LOADABLE, 40)             \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
