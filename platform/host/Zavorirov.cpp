@@ -9,7 +9,7 @@
 #include "platform/host/HostRemotes.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
-#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/SerialPortSettings.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -23,8 +23,6 @@
 namespace {
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kDefaultWriteableDrive = "F:";
-constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
-constexpr const char* kPortSettings[2] = {"COM1", "COM2"};
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
 
@@ -80,16 +78,6 @@ bool ReadCardCount(u32* count) {
   return true;
 }
 
-// Maps COM1 and COM2 to the devices of the command line or of the settings; a port left
-// unmapped gets a pseudo-terminal when the remotes start.
-void MapSerialPorts(const HostOptions& options) {
-  for (int port = 0; port < 2; ++port) {
-    std::string device = options.serial[port];
-    if (device.empty()) OsSettingsGetString(kSettingsKey, kPortSettings[port], &device);
-    if (!device.empty()) SetSerialPortDevice(kPortNames[port], device.c_str());
-  }
-}
-
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
 // later inherits the blocked mask.
 void BlockStopSignals(sigset_t* signals) {
@@ -122,7 +110,8 @@ int main(int argc, char** argv) {
   SetCorvathPrintf(&PrintToConsole);
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
-  MapSerialPorts(options);
+  // A port left unmapped gets a pseudo-terminal when the remotes start.
+  MapSerialPortsFromSettings(options.serial);
 
   iDRAVcommandInterface* core = StartupDRAV(0, nullptr);
   if (core == nullptr) {
