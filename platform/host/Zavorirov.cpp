@@ -10,7 +10,7 @@
 #include "platform/midi/MidiDeviceMap.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
-#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/SerialPortSettings.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -24,8 +24,6 @@
 namespace {
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kDefaultWriteableDrive = "F:";
-constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
-constexpr const char* kPortSettings[2] = {"COM1", "COM2"};
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
 // MIDI input device 0 and output device 1, and the maker's MIDI identifier (MIDI's
@@ -92,16 +90,6 @@ bool ReadCardCount(u32* count) {
   return true;
 }
 
-// Maps COM1 and COM2 to the devices of the command line or of the settings; a port left
-// unmapped gets a pseudo-terminal when the remotes start.
-void MapSerialPorts(const HostOptions& options) {
-  for (int port = 0; port < 2; ++port) {
-    std::string device = options.serial[port];
-    if (device.empty()) OsSettingsGetString(kSettingsKey, kPortSettings[port], &device);
-    if (!device.empty()) SetSerialPortDevice(kPortNames[port], device.c_str());
-  }
-}
-
 // Maps MIDI input device 0 and output device 1 to the ports of the command line or of the
 // settings; the core finds a port that is not there as no device.
 void MapMidiDevices(const HostOptions& options) {
@@ -144,7 +132,8 @@ int main(int argc, char** argv) {
   SetCorvathPrintf(&PrintToConsole);
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
-  MapSerialPorts(options);
+  // A port left unmapped gets a pseudo-terminal when the remotes start.
+  MapSerialPortsFromSettings(options.serial);
   MapMidiDevices(options);
 
   iDRAVcommandInterface* core = StartupDRAV(0, nullptr);
