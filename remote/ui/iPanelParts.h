@@ -5,6 +5,7 @@
 #include "remote/link/LinkRecords.h"
 
 class cAsyncMsg;
+class iOptionsListener;
 
 // The listener of a popup menu: events 0 opened (the listener fills the menu now), 1 closed,
 // 2 chosen (index the item's row, value the value stored with it).
@@ -50,6 +51,9 @@ class iOptionRowSwitcher {
   // Non-zero when the record was the switcher's own timer.
   virtual u32 OnTimer(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
   virtual void OnSignal(const cAsyncMsg& /*message*/) {}
+  // Pages attach their options when activated and detach them (null) when deactivated.
+  virtual void SetOptionsListener(iOptionsListener* /*listener*/) {}
+  virtual void SetOptionLabel(u32 /*draw*/, u8 /*column*/, const char* /*text*/) {}
 };
 
 class iTextEditor {
