@@ -24,7 +24,7 @@ class cOptionRowSwitcher : public iOptionRowSwitcher, public iSoftKeyMenuListene
 
   void SetOptionsListener(iOptionsListener* listener) override;
   void SetOptionLabel(u32 draw, u8 column, const char* text) override;
-  void EditorOpened(bool on);
+  void EditorOpened(bool on) override;
   void TextEntryOpened(bool on);
   void ClosePopup();
   void DrawArrowLabel();
