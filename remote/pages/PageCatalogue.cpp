@@ -1,11 +1,13 @@
 #include "remote/pages/PageCatalogue.h"
 
+#include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cVPageSetupPage.h"
 
 namespace {
 
 constexpr u8 EDIT_VPAGE_TAB = 3;
+constexpr u8 CONTROL_AUTO_TAB = 4;
 
 // Tab labels in tab order. The pages' own issues replace the placeholders one by one.
 const std::vector<const char*>& Tabs(REMOTE_MODE_ID mode) {
@@ -28,6 +30,10 @@ std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
   for (const char* tab : Tabs(mode)) {
     if (mode == MODE_EDIT && index == EDIT_VPAGE_TAB && context.vpage != nullptr) {
       pages.push_back(std::make_unique<cVPageSetupPage>(context, index++));
+      continue;
+    }
+    if (mode == MODE_CONTROL && index == CONTROL_AUTO_TAB && context.panel != nullptr) {
+      pages.push_back(std::make_unique<cAutomationMenuPage>(context, index++));
       continue;
     }
     pages.push_back(std::make_unique<cPlaceholderPage>(context, index++, tab));
