@@ -1,6 +1,7 @@
 #include "remote/pages/PageCatalogue.h"
 
 #include "remote/pages/cAlgorithmParameterPage.h"
+#include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cPlacementPage.h"
 #include "remote/pages/cVPageSetupPage.h"
@@ -12,6 +13,10 @@ enum EDIT_TAB : u8 {
   EDIT_INPUTS_TAB = 1,
   EDIT_OUTPUTS_TAB = 2,
   EDIT_VPAGE_TAB = 3,
+};
+
+enum CONTROL_TAB : u8 {
+  CONTROL_AUTO_TAB = 4,
 };
 
 // Tab labels in tab order. The pages' own issues replace the placeholders one by one.
@@ -46,12 +51,25 @@ std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& con
   }
 }
 
+// Control mode's page of a tab; null where a placeholder stands.
+std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  switch (index) {
+    case CONTROL_AUTO_TAB:
+      return std::make_unique<cAutomationMenuPage>(context, index);
+    default:
+      return nullptr;
+  }
+}
+
 std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
                                                         const REMOTE_UI_CONTEXT& context) {
   std::vector<std::unique_ptr<cRemotePage>> pages;
   u8 index = 0;
   for (const char* tab : Tabs(mode)) {
-    std::unique_ptr<cRemotePage> page = mode == MODE_EDIT ? MakeEditPage(index, context) : nullptr;
+    std::unique_ptr<cRemotePage> page;
+    if (mode == MODE_EDIT) page = MakeEditPage(index, context);
+    if (mode == MODE_CONTROL) page = MakeControlPage(index, context);
     if (page == nullptr) page = std::make_unique<cPlaceholderPage>(context, index, tab);
     pages.push_back(std::move(page));
     ++index;

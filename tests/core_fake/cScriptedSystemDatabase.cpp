@@ -239,3 +239,8 @@ bool cScriptedSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32 par
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
   return p && p->snapEnable;
 }
+
+u32 cScriptedSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p ? p->eventCount : 0;
+}
