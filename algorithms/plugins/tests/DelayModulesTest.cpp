@@ -126,6 +126,8 @@ struct RUN_CASE {
   std::vector<MOVE> moves;  // a level, a delay time and a pan, as the module has them
 };
 
+void PrintTo(const RUN_CASE& c, std::ostream* out) { *out << c.module; }
+
 class DelayRunTest : public testing::TestWithParam<std::tuple<RUN_CASE, u32>> {};
 
 TEST_P(DelayRunTest, TableStartsAndEachMoveSendsChipCommands) {
