@@ -7,9 +7,11 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
+#include "DRAV/Automation/cNoSessionLibrary.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
 #include "DRAV/Automation/cTimecodeAxis.h"
 #include "DRAV/Automation/iAutomationMachines.h"
+#include "DRAV/Automation/iSessionLibrary.h"
 #include "DRAV/MIDI/iMIDIautomationInput.h"
 #include "DRAV/MIDI/iMIDIparser.h"
 #include "DRAV/interface/DravTypes.h"
@@ -48,6 +50,10 @@ class cAutomationEngine final : public iMIDIautomationInput {
   // partition) and the program-file machines, which the time axis drives from then on.
   ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
   cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
+  // The session library the session commands use (a stand-in until one is set).
+  void SetSessionLibrary(iSessionLibrary* library) {
+    mSessions = library != nullptr ? library : &mNoSessions;
+  }
   // The preset library's questions about session registers the automation refers to;
   // 0 while no session is open.
   ERRVAL CheckProgramReference(u32 bank, u32 program);
@@ -113,7 +119,20 @@ class cAutomationEngine final : public iMIDIautomationInput {
   void mStateChangingCommand(cCommand* command);
   template <typename Work>
   void mRunStateChanging(cCommand* command, Work work);
+  template <typename Work, typename After>
+  void mRunStateChanging(cCommand* command, Work work, After after);
   void mMachineCommand(cCommand* command);
+  // Sessions created, opened, saved and exited, and the session banks' state-changing
+  // commands (cAutomationEngineSessionCommands.cpp).
+  void mSessionCommand(cCommand* command);
+  ERRVAL mCreateSession(u32 originatorTag);
+  ERRVAL mOpenSession(u32 bank, u32 session, u32 originatorTag);
+  ERRVAL mSaveSession(u32 bank, u32 session, const char* name, const char* notes);
+  // Machines reset, partitions back to their stored programs, the session registers
+  // cleared when asked; the first error.
+  ERRVAL mExitSession(bool clearing);
+  // Master state stop with the database and notification 37, outside a session too.
+  void mStopMasterState();
   // The axis' position and whether time code runs, read under the axis lock.
   s32 mPosition(bool* running = nullptr);
   // Holds the axis lock for a scope.
@@ -124,6 +143,8 @@ class cAutomationEngine final : public iMIDIautomationInput {
   cProgramFileMachineSet mMachineSet;
   cMidiMirror mMirror;
   cNoAutomationMachines mNoMachines;
+  cNoSessionLibrary mNoSessions;
+  iSessionLibrary* mSessions = &mNoSessions;
   cAutomationCoreLink mCoreLink;
   iAutomationCore* mCore = nullptr;
   iMIDIparser* mMidi = nullptr;
