@@ -42,6 +42,7 @@
   X(ERRVAL_FLOPPY_FLUSH, 31)                     \
   X(ERRVAL_FLOPPY_LOADING, 32)                   \
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
+  X(ERRVAL_MIDI_DEVICE, 34)                      \
   X(ERRVAL_SESSION_NOT_LOADABLE, 40)             \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
@@ -50,6 +51,7 @@
   X(ERRVAL_RESTORE_ABORTED, 45)                  \
   X(ERRVAL_NEXT_FLOPPY, 46)                      \
   X(ERRVAL_WRONG_FLOPPY, 47)                     \
+  X(ERRVAL_FLOPPY_FULL, 48)                      \
   X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
   X(ERRVAL_NO_FILE, 51)                          \
   X(ERRVAL_FILE_SEEK, 52)                        \

@@ -27,6 +27,7 @@ class cAutomationCoreLink final : public iAutomationCore {
   ERRVAL WriteSystemConfig() override;
   ERRVAL RestoreSystemForSession() override;
   void BroadcastSessionBankChange(u32 bank) override;
+  SESSION_SYSTEM_STATE SessionSystemState() override;
 
  private:
   cDRAV* mCore;

@@ -1,6 +1,7 @@
 // The system object's side of sessions created, opened, saved and exited.
 #include "DRAV/Automation/cAutomationCoreLink.h"
 
+#include "DRAV/Automation/Library/SessionConfigState.h"
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/Unit/cDSPunit.h"
@@ -70,3 +71,7 @@ ERRVAL cAutomationCoreLink::WriteSystemConfig() {
 ERRVAL cAutomationCoreLink::RestoreSystemForSession() { return mCore->RestoreForSession(); }
 
 void cAutomationCoreLink::BroadcastSessionBankChange(u32 bank) { mCore->BroadcastBankChange(bank, true); }
+
+SESSION_SYSTEM_STATE cAutomationCoreLink::SessionSystemState() {
+  return {mCore->GetSystemState(), mCore->GetSystemStateMutex(), mCore->GetUnitCount()};
+}

@@ -4,11 +4,12 @@
 // machines' changes to MIDI every 30 ms and turns incoming MIDI into machine requests;
 // 0 (a session is open) follows MIDI time code on the automation time axis and drives
 // the machines; 2 suspends both while a session changes.
+#include "DRAV/Automation/Library/cAutomationLibrary.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
-#include "DRAV/Automation/cNoSessionLibrary.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
+#include "DRAV/Automation/cSessionLibraryLink.h"
 #include "DRAV/Automation/cTimecodeAxis.h"
 #include "DRAV/Automation/iAutomationMachines.h"
 #include "DRAV/Automation/iSessionLibrary.h"
@@ -47,12 +48,15 @@ class cAutomationEngine final : public iMIDIautomationInput {
   // partitions may outlive it. Safe when Start never ran or failed part-way.
   void Stop();
   // The automation library's folders below the writeable drive (for the running system
-  // partition) and the program-file machines, which the time axis drives from then on.
+  // partition), the program-file machines, which the time axis drives from then on, and
+  // the session banks.
   ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
   cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
-  // The session library the session commands use (a stand-in until one is set).
+  cAutomationLibrary* GetLibrary() { return &mLibrary; }
+  // The session library the session commands use (the automation library unless one is
+  // set; tests set their own).
   void SetSessionLibrary(iSessionLibrary* library) {
-    mSessions = library != nullptr ? library : &mNoSessions;
+    mSessions = library != nullptr ? library : &mLibraryLink;
   }
   // The preset library's questions about session registers the automation refers to;
   // 0 while no session is open.
@@ -141,10 +145,11 @@ class cAutomationEngine final : public iMIDIautomationInput {
   cPartitionAutomationRecords mRecords;
   // After the records: its machine threads end before the records go.
   cProgramFileMachineSet mMachineSet;
+  cAutomationLibrary mLibrary{mMachineSet};
   cMidiMirror mMirror;
   cNoAutomationMachines mNoMachines;
-  cNoSessionLibrary mNoSessions;
-  iSessionLibrary* mSessions = &mNoSessions;
+  cSessionLibraryLink mLibraryLink{mLibrary};
+  iSessionLibrary* mSessions = &mLibraryLink;
   cAutomationCoreLink mCoreLink;
   iAutomationCore* mCore = nullptr;
   iMIDIparser* mMidi = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/os/Types.h"
 
 class cDRAVinternalSystemDatabase;
+struct SESSION_SYSTEM_STATE;
 
 class iAutomationCore {
  public:
@@ -63,4 +64,6 @@ class iAutomationCore {
   virtual ERRVAL RestoreSystemForSession() = 0;
   // Notification 11 for a session bank (automation flag 1).
   virtual void BroadcastSessionBankChange(u32 bank) = 0;
+  // The saved system state that a session's configuration is applied to and taken from.
+  virtual SESSION_SYSTEM_STATE SessionSystemState() = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // What the automation commands need of the session library: the session banks, the steps
 // of a save and an open, and the working configuration of the open session (its name and
-// notes, time code settings and automation flags). The library implements it; until it
-// is built, cNoSessionLibrary stands in.
+// notes, time code settings and automation flags). cSessionLibraryLink gives it the
+// automation library; tests use a double.
 #include "DRAV/Automation/PartitionAutomationRecord.h"
 #include "DRAV/interface/AutomationRecords.h"
 #include "DRAV/interface/DravTypes.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Recording doubles around the automation engine: the core (a real system database,
 // recorded notifications and stores), the machines, the MIDI parser and a partition.
+#include "DRAV/Automation/Library/SessionConfigState.h"
 #include "DRAV/Automation/iAutomationCore.h"
 #include "DRAV/Automation/iAutomationMachines.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
@@ -73,6 +74,8 @@ class cRecordingCore final : public iAutomationCore {
   ERRVAL WriteSystemConfig() override { return Step("WriteSystemConfig"); }
   ERRVAL RestoreSystemForSession() override { return Step("RestoreSystem"); }
   void BroadcastSessionBankChange(u32 bank) override { Step("BankChange " + std::to_string(bank)); }
+  SESSION_SYSTEM_STATE SessionSystemState() override { return {&systemState, nullptr, 3}; }
+  SYSTEM_STATE systemState{};
 
   // The session steps in order; a step named in failures answers its ERRVAL.
   ERRVAL Step(const std::string& name) {
