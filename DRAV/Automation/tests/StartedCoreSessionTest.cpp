@@ -1,6 +1,7 @@
 // Sessions through a user interface attached to a started core with a simulated card: the
-// state-changing commands report through notifications 29 and 30, and a save's texts are
-// read after the user interface's shared record is gone.
+// state-changing commands report through notifications 29 and 30, a save's texts are read
+// after the user interface's shared record is gone, and a saved session opens again as it
+// was saved.
 #include "DRAV/Automation/tests/SessionLibraryDouble.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "foundation/CorvathThread.h"
@@ -8,6 +9,8 @@
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -80,6 +83,59 @@ TEST_F(StartedCoreSessionTest, ASaveKeepsTheSendersTextsAfterItsRecordIsFreed) {
   EXPECT_FALSE(drav->IsAutomationActive());
   EXPECT_EQ(ERRVAL_NO_SESSION, ui.ExitSession());
   drav->GetAutomation()->SetSessionLibrary(nullptr);
+}
+
+// The automation library behind the commands: a session saved, exited and opened again on
+// a started core comes back with its settings and its machines' files.
+TEST_F(StartedCoreSessionTest, ASavedSessionOpensAgainAsItWasSaved) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());
+  const std::string temp = mRoot + "/F/Orvex/Drive" + drav->GetSystemDrive()[0] + "/Auto/Temp";
+  auto machineFile = [&] {
+    std::ifstream in(temp + "/Prog_00_01.mvx", std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
+  };
+  cAutomationUserInterface ui(drav);
+  ASSERT_EQ(0, ui.Startup());
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+
+  ASSERT_EQ(0, ui.CreateSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  ASSERT_EQ(0, ui.SetCurrentSessionTimecodeRate(TIMECODE_RATE_25));
+  ASSERT_EQ(0, ui.SetCurrentSessionOffset(MakeTimecode(2, 0, 0, 0)));
+  ASSERT_EQ(0, ui.SetWorkingSessionName("Round trip"));
+  ASSERT_EQ(0, ui.SetAutomationPartitionState(0, 1, PARTITION_AUTOMATION_READ));
+  ASSERT_EQ(0, ui.SetAutomationMasterState(AUTOMATION_READ));
+  const std::vector<u8> created = machineFile();
+  ASSERT_FALSE(created.empty());
+
+  ASSERT_EQ(0, ui.SaveSession(1, 2, nullptr, "Saved notes"));
+  ASSERT_EQ(0u, ui.NextResult());
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  EXPECT_TRUE(machineFile().empty()) << "an exit deletes the working files";
+
+  ASSERT_EQ(0, ui.OpenSession(1, 2));
+  ASSERT_EQ(0u, ui.NextResult());
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  EXPECT_TRUE(drav->IsAutomationActive());
+  EXPECT_EQ(1, database->CurrentSessionBank());
+  EXPECT_EQ(2, database->CurrentSession());
+  char name[32] = {}, notes[160] = {};
+  database->GetCurrentSessionName(name, sizeof name);
+  database->GetCurrentSessionNotes(notes, sizeof notes);
+  EXPECT_STREQ("Round trip", name);
+  EXPECT_STREQ("Saved notes", notes);
+  EXPECT_EQ(MakeTimecode(2, 0, 0, 0), database->GetSessionOffset());
+  EXPECT_EQ(TIMECODE_RATE_25, database->GetSessionRate());
+  EXPECT_EQ(AUTOMATION_READ, database->GetMasterState());
+  PARTITION_AUTOMATION_STATE state{};
+  ASSERT_EQ(0, database->GetAutomationPartitionState(0, 1, &state));
+  EXPECT_EQ(PARTITION_AUTOMATION_READ, state);
+  EXPECT_EQ(created, machineFile());
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
 }
 
 }  // namespace
