@@ -7,6 +7,7 @@
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostRemotes.h"
+#include "platform/midi/MidiDeviceMap.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
@@ -25,6 +26,14 @@ constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kDefaultWriteableDrive = "F:";
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
+// MIDI input device 0 and output device 1, and the maker's MIDI identifier (MIDI's
+// non-commercial one).
+constexpr const char* kMidiInSetting = "MidiIn";
+constexpr const char* kMidiOutSetting = "MidiOut";
+constexpr const char* kDefaultMidiIn = "alsa:#0";
+constexpr const char* kDefaultMidiOut = "alsa:#1";
+constexpr const char* kManufacturerSetting = "MidiManufacturerId";
+constexpr u32 kDefaultManufacturerId = 0x7D;
 
 void PrintToConsole(char* text) {
   std::fputs(text, stdout);
@@ -63,7 +72,10 @@ bool PrepareRoot(const std::string& root, std::string* error) {
     }
   }
   if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
-      !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount)) {
+      !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
+      !OsSettingsDefaultString(kSettingsKey, kMidiInSetting, kDefaultMidiIn) ||
+      !OsSettingsDefaultString(kSettingsKey, kMidiOutSetting, kDefaultMidiOut) ||
+      !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
     *error = "cannot write the settings file in " + root;
     return false;
   }
@@ -76,6 +88,16 @@ bool ReadCardCount(u32* count) {
   if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &value) || value > 3) return false;
   *count = value;
   return true;
+}
+
+// Maps MIDI input device 0 and output device 1 to the ports of the command line or of the
+// settings; the core finds a port that is not there as no device.
+void MapMidiDevices(const HostOptions& options) {
+  std::string input = options.midiIn, output = options.midiOut;
+  if (input.empty()) OsSettingsGetString(kSettingsKey, kMidiInSetting, &input);
+  if (output.empty()) OsSettingsGetString(kSettingsKey, kMidiOutSetting, &output);
+  SetMidiDevice(MIDI_DIRECTION::INPUT, 0, input);
+  SetMidiDevice(MIDI_DIRECTION::OUTPUT, 1, output);
 }
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
@@ -112,6 +134,7 @@ int main(int argc, char** argv) {
               options.cardCount);
   // A port left unmapped gets a pseudo-terminal when the remotes start.
   MapSerialPortsFromSettings(options.serial);
+  MapMidiDevices(options);
 
   iDRAVcommandInterface* core = StartupDRAV(0, nullptr);
   if (core == nullptr) {
