@@ -64,7 +64,7 @@ void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
   }
   const TERMINAL_VIRTUAL_KEY virtualKey = VirtualKeyFromTerminal(key, character);
   if (mSettings != nullptr && mSettings->showKeyData != 0) {
-    std::string text = DiagKeyDataText(virtualKey.virtualKey, virtualKey.shift ? 1u : 0u);
+    std::string text = DiagKeyDataText(virtualKey.virtualKey, OriginalKeyFlags(virtualKey.virtualKey));
     text.pop_back();  // the line feed
     mStatus = text;
   }
