@@ -1,6 +1,6 @@
 // The diagnostics console. Usage: TestBench [--root DIR] [--headless] [script]
 // The one positional argument is a script that runs after the banner.
-#include "diagnostics/app/cCardAccessStandIn.h"
+#include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
@@ -37,7 +37,7 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script) {
     return 1;
   }
   cConsoleTerminalView view(loop, terminal);
-  cTestBenchFrame frame(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
   view.SetSettings(&frame.Console().Settings());
   loop.Run();
   terminal.Stop();
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   if (!headless) return RunOnTerminal(loop, script);
   cUiStdioConsole stdio(loop, DIAG_VIEW_TARGET, DIAG_VIEW_CHAR);
   cStdioView view(stdio);
-  cTestBenchFrame frame(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
   bool started = true;
   frame.onStarted = [&] { started = stdio.Start(); };
   loop.Run();

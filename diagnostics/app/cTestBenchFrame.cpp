@@ -21,6 +21,7 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mConsole->SetSink(DiagSink::View, &view);
   if (mConsole->Settings().logFileEnable != 0) mConsole->Log().Open();
   mEngine = std::make_unique<cDiagEngine>(*mConsole);
+  mCardCommands = std::make_unique<cReverbCardCommands>(*mConsole, mEngine->Root(), mCard->ReverbCard());
   SetDiagPrintConsole(&mEngine->LineEditor(), &loop);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
   mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS);
@@ -29,6 +30,7 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
 cTestBenchFrame::~cTestBenchFrame() {
   mLoop.RemoveTarget(DIAG_FRAME_TARGET);
   SetDiagPrintConsole(nullptr, nullptr);
+  mCardCommands.reset();
   mCard.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "diagnostics/app/DiagSettingsFile.h"
 #include "diagnostics/app/cConsoleDocument.h"
 #include "diagnostics/app/iDiagCardAccess.h"
+#include "diagnostics/card/cReverbCardCommands.h"
 #include "diagnostics/engine/cDiagEngine.h"
 
 #include <functional>
@@ -26,6 +27,7 @@ class cTestBenchFrame : public iUiTarget {
 
   cDiagConsole& Console() { return *mConsole; }
   cDiagEngine& Engine() { return *mEngine; }
+  cReverbCardCommands& CardCommands() { return *mCardCommands; }
   DIAG_SETTINGS_FILES& SettingsFiles() { return mFiles; }
   // Called once the banner (and the start script) are through: input may start.
   std::function<void()> onStarted;
@@ -39,5 +41,6 @@ class cTestBenchFrame : public iUiTarget {
   std::unique_ptr<cDiagConsole> mConsole;
   std::unique_ptr<cDiagEngine> mEngine;
   std::unique_ptr<iDiagCardAccess> mCard;
+  std::unique_ptr<cReverbCardCommands> mCardCommands;
   std::string mStartScript;
 };

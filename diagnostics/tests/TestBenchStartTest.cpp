@@ -1,4 +1,4 @@
-#include "diagnostics/app/cCardAccessStandIn.h"
+#include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "diagnostics/engine/DiagVersion.h"
 #include "diagnostics/tests/TestBenchRoot.h"
@@ -13,8 +13,11 @@
 
 namespace {
 
+// The banner with the card object's listing of the default backplane.
 const char kBanner[] =
-    "\rTervoxa Orvex Diagnostics\r\nVersion 1.12 Aug  6 2002 12:57:33\r\n\r\n\r\nPress 0 for a list of tests.\r\n>";
+    "\rTervoxa Orvex Diagnostics\r\nVersion 1.12 Aug  6 2002 12:57:33\r\n\r\nIO Card Info:\r\n"
+    "   Card 0: Clock Version 2\r\n   Card 1: AES Version 3\r\n   Card 2: Analog In Version 1\r\n"
+    "   Card 3: Analog Out Version 1\r\n   Card 4: unknown\r\n\r\nPress 0 for a list of tests.\r\n>";
 
 class cDriverView : public iOutputSink {
  public:
@@ -40,7 +43,7 @@ class TestBenchStartTest : public ::testing::Test {
   }
   // Starts the frame and lets its start-up timer run out.
   std::unique_ptr<cTestBenchFrame> Start(const std::string& script = "") {
-    auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+    auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cReverbCardAccess>(), script);
     loop.PumpMessages();
     gTick += DIAG_STARTUP_PERIOD_MS;
     loop.PumpMessages();
@@ -91,7 +94,7 @@ std::string RunProgram(const std::string& rootPath, const std::string& input) {
 TEST_F(TestBenchStartTest, TheProgramPrintsItsBannerRunsTypedLinesAndKeepsItsSettings) {
   const std::string first = RunProgram(root.Path(), "dir\nlogfile on\n");
   ASSERT_EQ(first.rfind("\rTervoxa Orvex Diagnostics\r\nVersion 1.12 ", 0), 0u) << first;
-  const std::size_t prompt = first.find("\r\n\r\n\r\nPress 0 for a list of tests.\r\n>dir\n\r");
+  const std::size_t prompt = first.find("   Card 4: unknown\r\n\r\nPress 0 for a list of tests.\r\n>dir\n\r");
   ASSERT_NE(prompt, std::string::npos) << first;
   EXPECT_NE(first.find("D:\\Orvex\\Diags\\Tests\\Test0.txt file not found\r\n0  - \r\n"), std::string::npos);
   EXPECT_NE(first.find(">logfile on\n\rLog File Enabled\r\n>"), std::string::npos);
