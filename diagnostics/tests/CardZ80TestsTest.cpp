@@ -69,8 +69,12 @@ TEST_F(CardZ80Tests, EachPlantedFaultFailsItsTest) {
       const std::string text = RunIn("REVERBCARDTESTS", Fill(row.line, cardIndex));
       const std::size_t at = text.find(Fill(row.expected, cardIndex));
       EXPECT_NE(at, std::string::npos) << text;
-      if (row.before != nullptr) EXPECT_LT(text.find(row.before), at) << text;
-      if (row.absent != nullptr) EXPECT_THAT(text, Not(HasSubstr(row.absent)));
+      if (row.before != nullptr) {
+        EXPECT_LT(text.find(row.before), at) << text;
+      }
+      if (row.absent != nullptr) {
+        EXPECT_THAT(text, Not(HasSubstr(row.absent)));
+      }
       EXPECT_EQ(Failures(), std::vector<u32>{row.id});
     }
   }
