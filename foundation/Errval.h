@@ -94,6 +94,7 @@
   X(ERRVAL_AUTOMATION_DRIVEN, 702)               \
   X(ERRVAL_TIMECODE_RUNNING, 703)                \
   X(ERRVAL_DROP_IN_TIMES, 706)                   \
+  X(ERRVAL_EVENT_NOT_EDITABLE, 707)              \
   X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \
   X(ERRVAL_MERGE_EMPTY, 710)                     \
   X(ERRVAL_MERGE_ORDER, 711)                     \

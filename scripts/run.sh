@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Builds the system and starts the mainframe host program. Extra arguments go to the host.
+# Before the host starts, the built algorithm modules replace those in the root's
+# algorithm folder (%SystemDrive%\Orvex\App\Algorithms, the system drive D unless
+# [Platform] SystemDrive in Settings.ini names another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,4 +14,28 @@ if [ ! -x "$host" ]; then
   echo "Built everything; the host program is not part of the build yet."
   exit 0
 fi
+
+# The host's root: --root DIR, else ORVEX_ROOT, else the user's data folder.
+root="${ORVEX_ROOT:-}"
+if [ -z "$root" ]; then
+  if [[ "${XDG_DATA_HOME:-}" == /* ]]; then root="$XDG_DATA_HOME/orvex"; else root="$HOME/.local/share/orvex"; fi
+fi
+args=("$@")
+for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+  if [ "${args[i]}" = "--root" ]; then root="${args[i + 1]}"; fi
+done
+
+# The algorithm folder holds the modules alone, writable by their owner only: the core
+# skips a folder or file that others may change.
+drive=D
+if [ -f "$root/Settings.ini" ]; then
+  named=$(sed -n '/^\[Platform\]/,/^\[/s/^SystemDrive=s:\([A-Za-z]\).*/\1/p' "$root/Settings.ini" | head -n 1)
+  if [ -n "$named" ]; then drive="${named^^}"; fi
+fi
+algorithms="$root/$drive/Orvex/App/Algorithms"
+mkdir -p "$algorithms"
+chmod go-w "$algorithms"
+rm -f "$algorithms"/*.so
+install -m 0755 "$build"/algorithms/modules/*.so "$algorithms/"
+
 exec "$host" "$@"

@@ -1,4 +1,5 @@
 #include "DRAV/Automation/cAutomationEngine.h"
+#include "DRAV/Automation/cAutomationEngineAxisLock.h"
 
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
@@ -17,21 +18,6 @@ u64 PackTime(u8 rateCode, TIMECODE_STATUS time) {
 u8 RateOf(u64 packed) { return static_cast<u8>(packed >> kTimeBits); }
 TIMECODE_STATUS TimeOf(u64 packed) { return static_cast<TIMECODE_STATUS>(packed); }
 }  // namespace
-
-class cAutomationEngine::cAxisLock {
- public:
-  explicit cAxisLock(void* lock) : mLock(lock) {
-    if (mLock != nullptr) WaitForCorvathMutex(mLock, CORVATH_INFINITE);
-  }
-  ~cAxisLock() {
-    if (mLock != nullptr) ReleaseCorvathMutex(mLock);
-  }
-  cAxisLock(const cAxisLock&) = delete;
-  cAxisLock& operator=(const cAxisLock&) = delete;
-
- private:
-  void* mLock;
-};
 
 cAutomationEngine::cAutomationEngine()
     : mMirror(mRecords), mCoreLink(nullptr), mCore(&mCoreLink), mAxis(mCoreLink, mNoMachines) {}
@@ -124,10 +110,6 @@ ERRVAL cAutomationEngine::CheckBankReference(u32 bank) {
 
 ERRVAL cAutomationEngine::RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) {
   return mEnabled.load() ? mMachineSet.RewriteReferences(bank, program, unit, partition) : 0;
-}
-
-void cAutomationEngine::ProcessCommand(cCommand* command) {
-  CompleteCommand(command, ERRVAL_UNKNOWN_COMMAND);
 }
 
 bool cAutomationEngine::FetchTimecode(TIMECODE_STATUS* time, TIMECODE_RATE* rate) const {

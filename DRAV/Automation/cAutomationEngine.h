@@ -102,6 +102,20 @@ class cAutomationEngine final : public iMIDIautomationInput {
   void mWake();
   // Copies what FetchTimecode and the accessors read; the axis lock is held.
   void mPublish();
+
+  // --- target-8 commands ---
+  // Mark 0: carried out at once; the result completes the command
+  // (cAutomationEngineCommands.cpp).
+  ERRVAL mImmediateCommand(cCommand* command);
+  // Mark 1: preconditions, then notification 29, the completion with 0, the work and
+  // notification 30 with its result. Every parameter is copied out of the record before
+  // it completes: the sender may free it then (cAutomationEngineMachineCommands.cpp).
+  void mStateChangingCommand(cCommand* command);
+  template <typename Work>
+  void mRunStateChanging(cCommand* command, Work work);
+  void mMachineCommand(cCommand* command);
+  // The axis' position and whether time code runs, read under the axis lock.
+  s32 mPosition(bool* running = nullptr);
   // Holds the axis lock for a scope.
   class cAxisLock;
 

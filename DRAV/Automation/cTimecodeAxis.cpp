@@ -29,6 +29,14 @@ s32 cTimecodeAxis::mFromOffset(s32 frame) const {
   return frames;
 }
 
+bool cTimecodeAxis::UserTimeToTicks(TIMECODE_STATUS time, s32* ticks) const {
+  const TIMECODE_STATUS normal = NormaliseTimecode(time, mSession.arithmetic);
+  const s32 frame = TimecodeToFrames(normal, mMtc.arithmetic);
+  if (mFromOffset(frame) >= mDayMinusMinute) return false;
+  *ticks = mTicks(frame);
+  return true;
+}
+
 s32 cTimecodeAxis::mTicks(s32 frame) const {
   return FramesToTicks(frame, mOffsetFrames, mDayLength, mMtc.ticksPerFrame);
 }

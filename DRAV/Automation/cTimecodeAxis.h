@@ -63,6 +63,12 @@ class cTimecodeAxis {
   s32 GetDayEndTicks() const { return mDayEndTicks; }
   TIMECODE_CONVERSION GetMtcConversion() const { return mMtc; }
   TIMECODE_CONVERSION GetSessionConversion() const { return mSession; }
+  // The session offset in frames of the session's rate.
+  s32 GetOffsetFrames() const { return mOffsetFrames; }
+  // A time code a user entered as a position: normalised through the session rate, then
+  // counted with the received rate from the offset (a time before it in the next day).
+  // False at or past the day's last minute.
+  bool UserTimeToTicks(TIMECODE_STATUS time, s32* ticks) const;
 
  private:
   enum FLYWHEEL_PHASE : u32 { kPhaseStill = 0, kPhaseBack = 1, kPhaseForward = 2 };

@@ -117,12 +117,9 @@ ERRVAL cPartition::mCmdSaveProgram(cCommand* command) {
 ERRVAL cPartition::mCmdCompareMode(cCommand* command) {
   const bool on = static_cast<cSetCompareModeCommand*>(command)->compareOn != 0;
   if (on == GetCompareMode()) return 0;
-  if (mAutomationRequest != nullptr) {
-    GrabAutomationRecord();
-    const bool active = mAutomationRequest->active != 0;
-    ReleaseAutomationRecord();
-    if (active) return ERRVAL_AUTOMATION_ACTIVE;
-  }
+  // Refused while automation plays or records the partition (its record's "active" byte
+  // only says that an algorithm runs).
+  if (DrivenByPlayback(*this)) return ERRVAL_AUTOMATION_ACTIVE;
   if (on && !IsProgramValid()) return ERRVAL_COMPARE_MODE;
   const ERRVAL err = on ? mLoader->EnterCompare(*this) : mLoader->LeaveCompare(*this);
   if (err != 0) return err;

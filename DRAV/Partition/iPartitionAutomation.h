@@ -13,7 +13,7 @@ class iAutomatedPartition;
 // The part of a partition's automation record through which the engine and the
 // partition exchange program and mute requests.
 struct PARTITION_AUTOMATION_REQUEST {
-  u8 active;             // automation records the partition's algorithm
+  u8 active;             // an algorithm runs: the engine serves its parameter slots
   u8 drivenByPlayback;   // program and mute follow automation playback
   u8 programRequest;     // the engine asks for a load of (bank, program)
   u8 muteRequest;        // the engine asks for muteValue

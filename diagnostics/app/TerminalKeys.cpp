@@ -48,6 +48,7 @@ TERMINAL_VIRTUAL_KEY VirtualKeyFromTerminal(TerminalKey key, unsigned char chara
     case TerminalKey::Up: return {38, false};
     case TerminalKey::Down: return {40, false};
     case TerminalKey::F3: return {114, false};
+    case TerminalKey::Menu:
     case TerminalKey::Other: break;
   }
   return {0, false};

@@ -35,7 +35,7 @@ void cConsoleTerminalView::OnUiTimer(u32 timerId) {
 }
 
 void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
-  if (key == TerminalKey::Other && character == TERMINAL_EXIT_KEY) {
+  if (key == TerminalKey::Menu) {
     mLoop.Quit();
     return;
   }

@@ -13,6 +13,11 @@ bool cCursesTerminal::Start() {
   noecho();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  if (has_colors() && start_color() == OK) {
+    use_default_colors();
+    mColours = init_pair(1, COLOR_RED, -1) == OK;
+  }
   mStarted = true;
   return true;
 }
@@ -26,7 +31,8 @@ void cCursesTerminal::Stop() {
 int cCursesTerminal::Rows() const { return mStarted ? LINES : 0; }
 int cCursesTerminal::Columns() const { return mStarted ? COLS : 0; }
 
-void cCursesTerminal::Draw(const std::vector<std::string>& rows, const std::string& status) {
+void cCursesTerminal::Draw(const std::vector<std::string>& rows, const std::string& status,
+                           const std::vector<SCREEN_RUN>& overlay) {
   if (!mStarted) return;
   erase();
   const int height = LINES - 1;
@@ -39,6 +45,14 @@ void cCursesTerminal::Draw(const std::vector<std::string>& rows, const std::stri
   mvaddnstr(LINES - 1, 0, (status + std::string(static_cast<std::size_t>(COLS), ' ')).c_str(), COLS);
   attroff(A_REVERSE);
   if (y > 0) move(y - 1, std::min<int>(static_cast<int>(rows[static_cast<std::size_t>(y - 1)].size()), COLS - 1));
+  for (const SCREEN_RUN& run : overlay) {
+    if (run.row < 0 || run.row >= LINES || run.column < 0 || run.column >= COLS) continue;
+    const attr_t attributes = (run.reverse ? A_REVERSE : 0) | (run.red ? (mColours ? COLOR_PAIR(1) : A_BOLD) : 0);
+    attron(attributes);
+    mvaddnstr(run.row, run.column, run.text.c_str(), COLS - run.column);
+    attroff(attributes);
+  }
+  if (!overlay.empty()) move(LINES - 1, 0);
   refresh();
 }
 
@@ -62,8 +76,7 @@ bool cCursesTerminal::ReadKey(TerminalKey* key, unsigned char* character) {
       if (c == KEY_F(3)) {
         *key = TerminalKey::F3;
       } else if (c == KEY_F(10)) {
-        *key = TerminalKey::Other;
-        *character = TERMINAL_EXIT_KEY;
+        *key = TerminalKey::Menu;
       } else if (c >= 0 && c < 256) {
         *key = TerminalKey::Character;
         *character = static_cast<unsigned char>(c);

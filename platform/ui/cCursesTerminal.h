@@ -1,13 +1,11 @@
 #pragma once
 // The terminal screen of a windowed program, on ncurses: raw keys without waiting, rows of
 // text and a status line. Used on the user-interface thread only.
+#include "platform/ui/ScreenRun.h"
 #include "platform/ui/TerminalKey.h"
 
 #include <string>
 #include <vector>
-
-// The key a program ends with (F10 on the terminal).
-constexpr unsigned char TERMINAL_EXIT_KEY = 0xFF;
 
 class cCursesTerminal {
  public:
@@ -23,12 +21,13 @@ class cCursesTerminal {
   int Rows() const;
   int Columns() const;
   // Draws the rows from the top (cut to the screen) and the status line at the bottom,
-  // the cursor after the last row's text.
-  void Draw(const std::vector<std::string>& rows, const std::string& status);
-  // The next key, without waiting; false when none is there. F10 comes as
-  // TerminalKey::Other with the character TERMINAL_EXIT_KEY.
+  // the cursor after the last row's text; then the overlay (menus, forms) over them.
+  void Draw(const std::vector<std::string>& rows, const std::string& status,
+            const std::vector<SCREEN_RUN>& overlay = {});
+  // The next key, without waiting; false when none is there. F10 comes as TerminalKey::Menu.
   bool ReadKey(TerminalKey* key, unsigned char* character);
 
  private:
   bool mStarted = false;
+  bool mColours = false;
 };

@@ -9,6 +9,8 @@ namespace {
 
 constexpr const char* kTarget = "UiStdio";
 constexpr u32 kInputEnded = 1;
+constexpr u32 kControlLine = 2;
+constexpr unsigned char kEscape = 27;
 
 }  // namespace
 
@@ -33,6 +35,8 @@ bool cUiStdioConsole::Start() {
 u32 cUiStdioConsole::ReaderMain(void* argument) {
   auto* self = static_cast<cUiStdioConsole*>(argument);
   char buffer[256];
+  bool inControl = false;
+  std::string control;
   for (;;) {
     const ssize_t got = read(self->mInputFd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
@@ -40,6 +44,22 @@ u32 cUiStdioConsole::ReaderMain(void* argument) {
     for (ssize_t i = 0; i < got; ++i) {
       unsigned char key = static_cast<unsigned char>(buffer[i]);
       if (key == '\r') continue;
+      if (inControl || key == kEscape) {
+        if (key == '\n') {
+          {
+            std::lock_guard<std::mutex> hold(self->mControlLock);
+            self->mControlLines.push_back(control);
+          }
+          self->mLoop.Post(kTarget, kControlLine);
+          control.clear();
+          inControl = false;
+        } else if (key != kEscape || inControl) {
+          control += static_cast<char>(key);
+        } else {
+          inControl = true;
+        }
+        continue;
+      }
       if (key == '\n') key = 13;
       if (key == 0x7F) key = 8;
       self->mLoop.Post(self->mKeyTarget, self->mKeyMessage, key);
@@ -61,4 +81,13 @@ void cUiStdioConsole::Write(const std::string& text) {
 
 void cUiStdioConsole::OnUiMessage(const UI_MESSAGE& message) {
   if (message.id == kInputEnded) mLoop.Quit();
+  if (message.id != kControlLine) return;
+  std::string line;
+  {
+    std::lock_guard<std::mutex> hold(mControlLock);
+    if (mControlLines.empty()) return;
+    line = std::move(mControlLines.front());
+    mControlLines.pop_front();
+  }
+  if (mControlHandler) mControlHandler(line);
 }

@@ -7,6 +7,8 @@
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/cCompareBanner.h"
 #include "remote/widgets/cOptionRowSwitcher.h"
+#include "remote/widgets/cPopupList.h"
+#include "remote/widgets/cTextEditor.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <cstdio>
@@ -24,9 +26,9 @@ cPanelModel::cPanelModel(cDRAVuserInterface& core, iPanelPoster& poster, cLinkSe
       mPoster(poster),
       mSender(sender),
       mMessageBox(sender, *this),
-      mPopupList(std::make_unique<iPopupList>()),
+      mPopupList(std::make_unique<cPopupList>(sender)),
       mOptionRows(std::make_unique<cOptionRowSwitcher>(sender, *this)),
-      mTextEditor(std::make_unique<iTextEditor>()),
+      mTextEditor(std::make_unique<cTextEditor>(sender, *this)),
       mRefreshTimer(sender),
       mCompareBanner(std::make_unique<cCompareBanner>(sender, *this)),
       mAutomation(std::make_unique<cAutomationController>(core, *this)),
@@ -218,7 +220,7 @@ u32 cPanelModel::PrepareKey(const LINK_RECEIVED_RECORD& record) {
   }
   if (!pressed) return 0;
   if (mPopupList->IsShown()) {
-    if (key == mHeldKey) return mPopupList->OnKey(record);
+    if (key == mHeldKey) return mPopupList->OnMenuKey(record);
     mPopupList->Close();
   }
   if (!IsMachineDigit(key) && mMachineTimer.IsRunning()) mSelectPendingMachine();

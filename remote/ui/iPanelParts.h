@@ -5,6 +5,8 @@
 #include "remote/link/LinkRecords.h"
 
 class cAsyncMsg;
+class cRemotePage;
+class iTextEntryListener;
 
 // The listener of a popup menu: events 0 opened (the listener fills the menu now), 1 closed,
 // 2 chosen (index the item's row, value the value stored with it).
@@ -38,7 +40,7 @@ class iPopupList {
   virtual void SetCount(u32 /*count*/) {}
   virtual void SetCursor(u32 /*draw*/, u32 /*row*/) {}
   // A key equal to the held key while the list is shown; its answer is the key's.
-  virtual u32 OnKey(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
+  virtual u32 OnMenuKey(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
 };
 
 class iOptionRowSwitcher {
@@ -50,6 +52,9 @@ class iOptionRowSwitcher {
   // Non-zero when the record was the switcher's own timer.
   virtual u32 OnTimer(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
   virtual void OnSignal(const cAsyncMsg& /*message*/) {}
+  // The shared text editor opened (its options row is shown) or closed (the row shown before
+  // returns).
+  virtual void EditorOpened(bool /*on*/) {}
 };
 
 class iTextEditor {
@@ -57,6 +62,13 @@ class iTextEditor {
   virtual ~iTextEditor() = default;
   virtual void Create() {}
   virtual bool IsOpen() const { return false; }
+  // Opens the editor for one user (opening it for the user it is open for closes it); the
+  // listener hears it open and close, the owner page gets the entry's events.
+  virtual void Open(u32 /*id*/, iTextEntryListener* /*listener*/, cRemotePage* /*owner*/) {}
+  virtual void Close() {}
+  virtual void SetText(const char* /*text*/, u32 /*draw*/) {}
+  virtual void SetMaxLength(u32 /*length*/) {}
+  virtual const char* Text() const { return ""; }
   // The editing actions of the editor options row.
   virtual void ClearAll() {}
   virtual void DeleteAtCursor() {}
@@ -67,6 +79,9 @@ class iTextEditor {
   virtual void SaveText() {}
   virtual void RestoreText() {}
   virtual void Cancel() {}
-  // A joystick record the open editor takes (non-zero).
+  // Records the open editor takes (non-zero): keys and keyboard keys its owner page hands on,
+  // joystick records before the mode.
+  virtual u32 OnKey(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
+  virtual u32 OnKeyboardKey(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
   virtual u32 OnJoystick(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
 };

@@ -4,6 +4,7 @@
 // without such a value holds nothing, so its next value is always sent.
 #include "platform/os/Types.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -55,4 +56,36 @@ class cTextCache {
   }
 
   char mText[N + 1] = {};
+};
+
+// One value cache per row, cell, channel or voice, all with the same reset value. An index
+// outside the caches changes nothing and is never sent.
+template <class T, u32 COUNT>
+class cValueCaches {
+ public:
+  explicit cValueCaches(std::optional<T> reset = std::nullopt) {
+    mCaches.fill(cValueCache<T>(reset));
+  }
+  void Reset() {
+    for (auto& cache : mCaches) cache.Reset();
+  }
+  bool Changes(u32 index, T value) { return index < COUNT && mCaches[index].Changes(value); }
+
+ private:
+  std::array<cValueCache<T>, COUNT> mCaches;
+};
+
+// One text cache of at most N characters per row, cell, channel or bar.
+template <u32 N, u32 COUNT>
+class cTextCaches {
+ public:
+  static constexpr u32 SIZE = COUNT;
+  void Reset() {
+    for (auto& cache : mCaches) cache.Reset();
+  }
+  // The cache of one index; the caller checks the index first.
+  cTextCache<N>& operator[](u32 index) { return mCaches[index]; }
+
+ private:
+  std::array<cTextCache<N>, COUNT> mCaches;
 };

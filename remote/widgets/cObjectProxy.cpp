@@ -4,6 +4,7 @@
 #include "foundation/Errval.h"
 #include "remote/link/cLinkSender.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,8 @@ u16 WritePart(PART_FORM form, u32 value, const char* text, u8* at, u32 room) {
       at[0] = static_cast<u8>(value);
       at[1] = 0;
       return 2;
+    case PART_FORM::RECORD:  // written by mSendBytes
+      return 0;
     case PART_FORM::TEXT: {
       const size_t length = text == nullptr ? 0 : strnlen(text, room - 1);
       if (length != 0) std::memcpy(at, text, length);
@@ -73,4 +76,17 @@ ERRVAL cObjectProxy::mSend(const OBJECT_COMMAND_FORM& form, u32 part1, u32 part2
   const u16 size1 = WritePart(form.part1, part1, text, first, sizeof first);
   const u16 size2 = WritePart(form.part2, part2, text, second, COMMAND_PARTS_MAX - size1);
   return mSender->SendObjectCommand(mObjectId, form.command, size1, first, size2, second, 1, 0);
+}
+
+ERRVAL cObjectProxy::mSendBytes(const OBJECT_COMMAND_FORM& form, u32 part1, const u8* bytes,
+                                u16 size) {
+  u8 first[4];
+  const u16 size1 = WritePart(form.part1, part1, nullptr, first, sizeof first);
+  const u16 size2 = static_cast<u16>(std::min<u32>(size, COMMAND_PARTS_MAX - size1));
+  return mSender->SendObjectCommand(mObjectId, form.command, size1, first, size2, bytes, 1, 0);
+}
+
+u32 cObjectProxy::mSendFocus(u16 command, u32 draw, u32 focused) {
+  mSend({command, PART_FORM::U16, PART_FORM::U16}, draw, focused);
+  return 0;
 }

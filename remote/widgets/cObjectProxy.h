@@ -5,7 +5,9 @@
 // hidden until Show). Each type describes its commands as a table of part forms and sends
 // them through mSend; object commands always wait for room on the first send queue.
 #include "remote/ui/cRemoteElement.h"
+#include "remote/widgets/DrawForms.h"
 #include "remote/widgets/ProxyCaches.h"
+#include "remote/widgets/cFixedRecord.h"
 #include "remote/widgets/RemoteObjectCatalogue.h"
 
 // How one part of an object command is laid out on the wire.
@@ -16,6 +18,7 @@ enum class PART_FORM : u8 {
   U32,
   TEXT,      // the text and its terminating zero
   TIMER_ID,  // the object id and a zero byte
+  RECORD,    // a fixed-width record (cFixedRecord), sent by mSendRecord
 };
 
 struct OBJECT_COMMAND_FORM {
@@ -23,9 +26,6 @@ struct OBJECT_COMMAND_FORM {
   PART_FORM part1;
   PART_FORM part2;
 };
-
-// The draw flag high and a row (or cell, column, key) low.
-constexpr u32 DrawRow(u32 draw, u32 row) { return ((draw & 0xFF) << 8) | (row & 0xFF); }
 
 class cObjectProxy : public cRemoteElement {
  public:
@@ -48,6 +48,14 @@ class cObjectProxy : public cRemoteElement {
   // their value.
   ERRVAL mSend(const OBJECT_COMMAND_FORM& form, u32 part1 = 0, u32 part2 = 0,
                const char* text = nullptr);
+  // The focus command of the types that show focus: (u16 draw, u16 focused). Answers 0: the
+  // focus is never refused.
+  u32 mSendFocus(u16 command, u32 draw, u32 focused);
+  // Sends a command whose second part is a fixed-width record.
+  template <u16 N>
+  ERRVAL mSendRecord(const OBJECT_COMMAND_FORM& form, u32 part1, const cFixedRecord<N>& record) {
+    return mSendBytes(form, part1, record.Data(), N);
+  }
   // Sends a text command only when the text (cut to the cache) differs from the one kept.
   template <u32 N>
   ERRVAL mSendText(cTextCache<N>& cache, const OBJECT_COMMAND_FORM& form, u32 part1,
@@ -57,5 +65,7 @@ class cObjectProxy : public cRemoteElement {
   }
 
  private:
+  ERRVAL mSendBytes(const OBJECT_COMMAND_FORM& form, u32 part1, const u8* bytes, u16 size);
+
   u8 mType;
 };

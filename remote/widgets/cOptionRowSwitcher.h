@@ -25,7 +25,7 @@ class cOptionRowSwitcher : public iOptionRowSwitcher, public iSoftKeyMenuListene
   // Pages attach their options when activated and detach them (null) when deactivated.
   void SetOptionsListener(iOptionsListener* listener);
   void SetOptionLabel(u32 draw, u8 column, const char* text);
-  void EditorOpened(bool on);
+  void EditorOpened(bool on) override;
   void TextEntryOpened(bool on);
   void ClosePopup();
   void DrawArrowLabel();

@@ -23,13 +23,17 @@ ERRVAL cProgramFileMachineManager::mRotate(const char* aside, const char* in) {
   return 0;
 }
 
-ERRVAL cProgramFileMachineManager::mCommit(bool afterStop, bool undoable) {
+void cProgramFileMachineManager::mClearPending() {
   PARTITION_AUTOMATION_RECORD& record = mRecord();
   PARTITION_AUTOMATION_REQUEST& request = record.request;
   request.ownProgramChange = request.ownMuteChange = 0;
   request.programRequest = request.muteRequest = 0;
   for (PARAMETER_AUTOMATION_SLOT& slot : record.slots) slot.changed = slot.newValueWaiting = 0;
   mSetSnapshotEnable(false);
+}
+
+ERRVAL cProgramFileMachineManager::mCommit(bool afterStop, bool undoable) {
+  mClearPending();
   if (!mPassHasData) return 0;
   mPassHasData = false;
   mContext.core->Database()->SetCurrentSessionDirty(true);
@@ -41,25 +45,30 @@ ERRVAL cProgramFileMachineManager::mCommit(bool afterStop, bool undoable) {
   if (err == 0) err = ReadWholeFile(FilePath("TMut"), &mute);
   if (err == 0) err = ReadWholeFile(FilePath("TPar"), &parameters);
   if (err == 0) err = MergePass(old, {&program, &mute, &parameters}, afterStop, &merged);
-  if (err == 0) {
-    const std::string fresh = FilePath("ProgN");
-    if (OsFileExists(fresh)) OsDeleteFile(fresh);
-    err = WriteWholeFile(fresh, merged);
-  }
-  if (err == 0) {
-    const std::string undo = FilePath("ProgB");
-    if (OsFileExists(undo)) OsDeleteFile(undo);
-    err = mRotate("ProgB", "ProgN");
-  }
   if (err != 0) {
     ErrorMessage(err, "Unit:%u Partition:%u Merging program", mUnit, mPartition);
     mRedoKept = false;
     mSetUndoStatus(UNDO_NONE);
     return err;
   }
-  mRedoKept = undoable;
-  mSetUndoStatus(undoable ? UNDO_AVAILABLE : UNDO_NONE);
-  return 0;
+  return mInstall(merged, undoable);
+}
+
+ERRVAL cProgramFileMachineManager::mInstall(const std::vector<u8>& file, bool undoable) {
+  const std::string fresh = FilePath("ProgN");
+  const std::string undo = FilePath("ProgB");
+  if (OsFileExists(fresh)) OsDeleteFile(fresh);
+  ERRVAL err = WriteWholeFile(fresh, file);
+  if (err == 0) {
+    if (OsFileExists(undo)) OsDeleteFile(undo);
+    err = mRotate("ProgB", "ProgN");
+  }
+  // Without undo the file before is not kept.
+  if (!undoable && OsFileExists(undo)) OsDeleteFile(undo);
+  if (err != 0) ErrorMessage(err, "Unit:%u Partition:%u Replacing program file", mUnit, mPartition);
+  mRedoKept = err == 0 && undoable;
+  mSetUndoStatus(mRedoKept ? UNDO_AVAILABLE : UNDO_NONE);
+  return err;
 }
 
 void cProgramFileMachineManager::Undo(s32 position) {

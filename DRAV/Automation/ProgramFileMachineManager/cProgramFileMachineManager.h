@@ -5,6 +5,7 @@
 // requests, so all machines work in parallel. Every operation holds the machine's
 // partition automation record lock.
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
+#include "DRAV/Automation/ProgramFileMachineManager/ProgramFileEdit.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cPassFile.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
 #include "DRAV/Automation/iAutomationCore.h"
@@ -26,7 +27,13 @@ struct MACHINE_CONTEXT {
 
 class cProgramFileMachineManager {
  public:
-  enum REQUEST : u32 { REQUEST_NONE = 0, REQUEST_LOCATE = 1, REQUEST_FRAME = 2 };
+  enum REQUEST : u32 {
+    REQUEST_NONE = 0,
+    REQUEST_LOCATE = 1,
+    REQUEST_FRAME = 2,
+    REQUEST_SNAPSHOT = 3,  // argument: AUTOMATION_SNAPSHOT_TYPE
+    REQUEST_END_PASS = 4,
+  };
   static constexpr u32 kThreadStartWaitMs = 3000;
   // A first frame this close after the pass start counts as the start.
   static constexpr s32 kPassStartSlack = 45;
@@ -41,8 +48,10 @@ class cProgramFileMachineManager {
   ERRVAL StartThread();
   void StopThread();
   bool HasThread() const { return mThread.IsLaunched(); }
-  void Post(REQUEST request, s32 position, bool flag);
+  void Post(REQUEST request, s32 position, bool flag, u32 argument = 0);
   void WaitDone();
+  // What the last snapshot request gave.
+  ERRVAL RequestResult() const { return mRequestResult.load(); }
 
   // --- operations (cProgramFileMachineManagerPublic.cpp) ---
   // Reads and checks the program file (4 wrong magic or version, 2 anything the layout
@@ -69,6 +78,21 @@ class cProgramFileMachineManager {
   // A locate while writing: the pass is dropped; StartRecording starts one again.
   void EndRecording(s32 position);
   void StartRecording(s32 position, u32 masterState);
+
+  // --- snapshots (cProgramFileMachineSnapshot.cpp), each only while a pass runs ---
+  // The pass takes the state at the position and holds it up to the next program change
+  // (type 0) or to the end of the automation (type 1); it is committed as an undoable
+  // pass and the files open again.
+  ERRVAL Snapshot(s32 position, u32 type);
+  // The pass is dropped unmerged; everything plays again from the position.
+  void EndPass(s32 position);
+
+  // --- event edits (cProgramFileMachineEdit.cpp) ---
+  // Moves event `index` to `ticks` (clamped by the limits), or deletes it, as an undoable
+  // pass over the whole automation; notification 48 then gives the index at which the
+  // edited event stands (the same index after a 707 refusal). 6 for an index past the last.
+  ERRVAL ChangeEventTime(u32 index, u32 ticks, const EVENT_EDIT_LIMITS& limits, u32 originatorTag);
+  ERRVAL DeleteEvent(u32 index, u32 originatorTag);
 
   // --- sessions and the event list (cProgramFileMachineSession.cpp) ---
   // Copies the program file into the session folder (read-only, replacing an earlier
@@ -121,6 +145,18 @@ class cProgramFileMachineManager {
   void mPlay(s32 position);
   void mStartPass(s32 position, bool write, bool fromMasterState);
   void mEndPassStreams(s32 position);
+  // Punch-out records at the time; offset: the first old frame not reached.
+  void mWritePunchOut(u32 time, u32 offset);
+  void mAppendPassFrame(u32 time);
+  // Commit's first step: the record's pending changes, requests and slot flags cleared.
+  void mClearPending();
+  // An edit's file replaces the program file as an undoable pass.
+  ERRVAL mFinishEdit(ERRVAL err, u32 index, const std::vector<u8>& edited, u32 at, u32 originatorTag);
+  // The snapshot's work on the pass files, by pass kind (cProgramFileMachineSnapshot.cpp).
+  u32 mSnapshotWrite(u32 at, u32 type, bool ownProgram, u32 nextProgram);
+  u32 mSnapshotTouch(u32 at, u32 type, bool ownProgram, u32 inForce);
+  void mCopyOldMutes(u32 from, u32 to);
+  void mCopyOldFrames(u32 program, u32 from, u32 to);
   void mSetAllStates(u32 state);
   void mQueueAllSlots();
   void mSetUndoStatus(UNDO_STATUS status);
@@ -128,6 +164,9 @@ class cProgramFileMachineManager {
   void mReportEventCount();
   // Merges the pass files into a new program file (cProgramFileMachineCommit.cpp).
   ERRVAL mCommit(bool afterStop, bool undoable);
+  // Writes the file as "ProgN_" and rotates it in; undo status 1 when undoable and it
+  // worked, else 0 (and no undo file kept).
+  ERRVAL mInstall(const std::vector<u8>& file, bool undoable);
   // Renames Prog to `aside` and `in` to Prog; a failed second rename is turned back.
   ERRVAL mRotate(const char* aside, const char* in);
   void mWake();
@@ -159,6 +198,8 @@ class cProgramFileMachineManager {
   std::atomic<u32> mRequest{REQUEST_NONE};
   std::atomic<s32> mRequestPosition{0};
   std::atomic<bool> mRequestFlag{false};
+  std::atomic<u32> mRequestArgument{0};
+  std::atomic<ERRVAL> mRequestResult{0};
   std::atomic<bool> mExit{false};
 
   // The program file, read whole and checked, and the playback cursors into it.

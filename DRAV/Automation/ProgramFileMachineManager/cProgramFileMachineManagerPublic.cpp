@@ -259,15 +259,19 @@ void cProgramFileMachineManager::mStartPass(s32 position, bool write, bool fromM
 }
 
 void cProgramFileMachineManager::mEndPassStreams(s32 position) {
+  mWritePunchOut(static_cast<u32>(position), mNextFrame);
+}
+
+void cProgramFileMachineManager::mWritePunchOut(u32 time, u32 offset) {
   u8 record[AUTOMATION_EVENT_SIZE] = {};
   record[0] = RECORD_PUNCH_OUT;
-  PutTime24(record + 4, static_cast<u32>(position));
-  PutLittleU32(record + 10, mNextFrame);
+  PutTime24(record + 4, time);
+  PutLittleU32(record + 10, offset);
   record[14] = mOwnProgramWritten ? 1 : 0;
   mProgramPass.Append(record, sizeof record);
   u8 muteRecord[AUTOMATION_EVENT_SIZE] = {};
   muteRecord[0] = RECORD_PUNCH_OUT;
-  PutTime24(muteRecord + 4, static_cast<u32>(position));
+  PutTime24(muteRecord + 4, time);
   mMutePass.Append(muteRecord, sizeof muteRecord);
   mPassRunning = false;
 }

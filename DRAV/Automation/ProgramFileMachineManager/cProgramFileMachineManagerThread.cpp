@@ -36,9 +36,10 @@ void cProgramFileMachineManager::StopThread() {
   WaitForCorvathThreadEnd(&mThread, CORVATH_INFINITE);
 }
 
-void cProgramFileMachineManager::Post(REQUEST request, s32 position, bool flag) {
+void cProgramFileMachineManager::Post(REQUEST request, s32 position, bool flag, u32 argument) {
   mRequestPosition = position;
   mRequestFlag = flag;
+  mRequestArgument = argument;
   mRequest = request;
   SetCorvathEvent(mRequestEvent);
 }
@@ -59,6 +60,10 @@ void cProgramFileMachineManager::mThreadLoop() {
       Locate(position);
     } else if (request == REQUEST_FRAME) {
       ProcessFrame(position, mRequestFlag.load());
+    } else if (request == REQUEST_SNAPSHOT) {
+      mRequestResult = Snapshot(position, mRequestArgument.load());
+    } else if (request == REQUEST_END_PASS) {
+      EndPass(position);
     }
     if (request != REQUEST_NONE) SetCorvathEvent(mDoneEvent);
   }

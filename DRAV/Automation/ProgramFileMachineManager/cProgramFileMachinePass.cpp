@@ -98,13 +98,17 @@ void cProgramFileMachineManager::ProcessFrame(s32 position, bool) {
   bool played = mFrameProgram(t, firstWithPass);
   played = mFrameMute(t) || played;
   played = mFrameParameters(t) || played;
-  if (mPassRunning && mPassFrame.count != 0) {
-    mPassFrame.time = static_cast<u32>(t);
-    std::vector<u8> bytes;
-    AppendFrame(bytes, mPassFrame);
-    mParameterPass.Append(bytes.data(), static_cast<u32>(bytes.size()));
-  }
+  if (mPassRunning) mAppendPassFrame(static_cast<u32>(t));
   if (played) mWake();
+}
+
+void cProgramFileMachineManager::mAppendPassFrame(u32 time) {
+  if (mPassFrame.count == 0) return;
+  mPassFrame.time = time;
+  std::vector<u8> bytes;
+  AppendFrame(bytes, mPassFrame);
+  mParameterPass.Append(bytes.data(), static_cast<u32>(bytes.size()));
+  mPassFrame.count = 0;
 }
 
 void cProgramFileMachineManager::mWriteProgramRecord(u32 kind, u32 time, u32 bank, u32 program) {

@@ -80,21 +80,14 @@ ERRVAL cProgramFileMachineManager::RewriteReferences(u32 bank, u32 program,
 
   std::vector<u8> merged;
   err = MergePass(file, {&programPass, &mutePass, &parameterPass}, false, &merged);
-  const std::string fresh = FilePath("ProgN");
-  if (err == 0) {
-    if (OsFileExists(fresh)) OsDeleteFile(fresh);
-    err = WriteWholeFile(fresh, merged);
-  }
-  if (err == 0) {
-    const std::string undo = FilePath("ProgB");
-    if (OsFileExists(undo)) OsDeleteFile(undo);
-    err = mRotate("ProgB", "ProgN");
+  if (err != 0) {
+    ErrorMessage(err, "Unit:%u Partition:%u Rewriting references", mUnit, mPartition);
+    mRedoKept = false;
+    mSetUndoStatus(UNDO_NONE);
+  } else {
     // A rewrite cannot be undone.
-    if (OsFileExists(undo)) OsDeleteFile(undo);
+    err = mInstall(merged, false);
   }
-  if (err != 0) ErrorMessage(err, "Unit:%u Partition:%u Rewriting references", mUnit, mPartition);
-  mRedoKept = false;
-  mSetUndoStatus(UNDO_NONE);
   if (mOpened) mOpen();
   return err;
 }

@@ -58,6 +58,19 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   ERRVAL GetEventData(u32 unit, u32 partition, u32 index, AutomationEventDataBlock* block,
                       s32 offsetFrame, TIMECODE_CONVERSION conversion);
 
+  // --- snapshots and event edits (cProgramFileMachineSetEdit.cpp) ---
+  static constexpr u32 kSnapshotPostGapMs = 60;
+  // Every other present machine ends its pass (one post every 60 ms), then the machine
+  // takes its snapshot and commits; its result. 6 for a machine outside the present units.
+  ERRVAL Snapshot(u32 unit, u32 partition, s32 position, u32 type);
+  // One event of a machine moved or deleted; on success every machine is located at the
+  // position.
+  ERRVAL ChangeEventTime(u32 unit, u32 partition, u32 index, u32 ticks,
+                         const EVENT_EDIT_LIMITS& limits, u32 originatorTag, s32 position);
+  ERRVAL DeleteEvent(u32 unit, u32 partition, u32 index, u32 originatorTag, s32 position);
+  // The machine's event at the position (6 outside the present units).
+  ERRVAL CurrentEvent(u32 unit, u32 partition, s32 position, u32* index);
+
   // --- iAutomationMachines ---
   void MasterStateChanged(s32 position, u32 masterState) override;
   void Frame(s32 position, bool continuing) override;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -38,10 +39,13 @@ class cRecordingCore final : public iAutomationCore {
   u32 UnitCount() override { return 3; }
   cDRAVinternalSystemDatabase* Database() override { return &mDatabase; }
   void SendToUIs(cAsynchronousDatabaseResponse* response) override {
+    if (onNotice) onNotice(response->type);
     std::lock_guard<std::mutex> lock(mMutex);
     notices.push_back({response->type, response->Word(0), response->originatorTag});
     seconds.push_back(response->Word(1));
   }
+  // Called with each notification's type as it is sent.
+  std::function<void(u32)> onNotice;
   void SetUnitsAutomated(bool automated) override { unitsAutomated = automated ? 1 : 0; }
   void UseSessionRegisters(bool session) override { sessionRegisters = session ? 1 : 0; }
   void StoreFlywheelCompensation(s32 frames) override { storedCompensation = frames; }

@@ -226,6 +226,23 @@ TEST_F(ProgramLayerRoundTest, AutomationRequestsTakeEffect) {
   ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && system.StoredAlgorithmId() == 1; }));
 }
 
+TEST_F(ProgramLayerRoundTest, CompareIsRefusedOnlyWhileAutomationDrivesThePartition) {
+  automation = &automationDouble;
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  // The engine marks every record whose algorithm runs active; played back, it drives it.
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.active = 1;
+    r.drivenByPlayback = 1;
+  });
+  cSetCompareModeCommand driven(0, partition->GetTag(), true);
+  EXPECT_EQ(ERRVAL_AUTOMATION_ACTIVE, Run(driven));
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) { r.drivenByPlayback = 0; });
+  cSetCompareModeCommand on(0, partition->GetTag(), true);
+  EXPECT_EQ(0, Run(on));
+  EXPECT_TRUE(partition->GetCompareMode());
+}
+
 TEST_F(ProgramLayerRoundTest, SessionCloseKeepsABankProgramAndReplacesAnAlgorithmOnlyOne) {
   Start(0);
   ASSERT_EQ(LoadAlgorithm(1), 0);

@@ -1,6 +1,7 @@
 // Commands queued against a started core from several threads: each completes once,
 // with the result its route gives.
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/interface/AutomationCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "DRAV/interface/iDRAVuserInterface.h"
@@ -46,7 +47,10 @@ TEST_F(DRAVTest, EveryCommandFromEveryThreadCompletesOnceWithItsResult) {
       void* done = CreateCorvathEvent();
       for (u32 round = 0; round < kRounds; ++round) {
         const CommandCase& c = kCases[(round + t) % std::size(kCases)];
-        cCommand command(c.target, c.code, c.unit, 12345);
+        // Automation commands are read as their own records.
+        cAutomationExitSessionCommand exitSession;
+        cCommand plain(c.target, c.code, c.unit, 12345);
+        cCommand& command = c.target == TARGET_AUTOMATION ? exitSession : plain;
         command.result = -2;
         if (!drav->QueueCommand(&command, done, 2 + t) || !WaitForCorvathEvent(done, 10000) ||
             command.result != c.expected || command.originatorTag != 2 + t) {

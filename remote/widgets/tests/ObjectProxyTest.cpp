@@ -7,6 +7,7 @@
 #include "remote/widgets/cSoftKeyRow.h"
 #include "remote/widgets/cStatusField.h"
 #include "remote/widgets/cTextBox.h"
+#include "tests/remote_screen/GoldenCommands.h"
 #include "tests/remote_screen/RemoteRecords.h"
 #include "tests/remote_screen/cScreenRecorder.h"
 
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-using Bytes = std::vector<u8>;
 
 // One proxy of each of the nine types, on the objects their owners use.
 struct PROXIES {
@@ -34,30 +33,8 @@ struct PROXIES {
   cMessageBoxWidget messageBox{&screen, OBJECT_MESSAGE_BOX};
 };
 
-Bytes Text(const std::string& text) {
-  Bytes bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
-}
-
-// An object-command record: kind 4, id, command, the two sizes, the two parts.
-Bytes Command(u8 id, u16 command, const Bytes& part1, const Bytes& part2) {
-  Bytes record{4, id, static_cast<u8>(command), static_cast<u8>(command >> 8),
-               static_cast<u8>(part1.size()), static_cast<u8>(part1.size() >> 8),
-               static_cast<u8>(part2.size()), static_cast<u8>(part2.size() >> 8)};
-  record.insert(record.end(), part1.begin(), part1.end());
-  record.insert(record.end(), part2.begin(), part2.end());
-  return record;
-}
-
-struct GOLDEN_ROW {
-  const char* what;
-  std::function<void(PROXIES&)> call;
-  Bytes expected;
-};
-
 TEST(ObjectProxy, EveryCommandOfTheNineTypesIsByteExact) {
-  const GOLDEN_ROW rows[] = {
+  ExpectGoldenCommands<PROXIES>({
       // Type 1: colours with a 32-bit draw, text and style with a 16-bit one.
       {"text colour", [](PROXIES& p) { p.textBox.SetTextColour(1, COLOUR_GREEN); },
        Command(64, 1025, {1, 0, 0, 0}, {0, 0xFF, 0, 0})},
@@ -165,15 +142,7 @@ TEST(ObjectProxy, EveryCommandOfTheNineTypesIsByteExact) {
       {"empty key label", [](PROXIES& p) { p.messageBox.SetKeyLabel(0, 7, nullptr); },
        Command(62, 1026, {7, 0}, Text(""))},
       {"box redraw", [](PROXIES& p) { p.messageBox.Redraw(); }, Command(62, 1027, {}, {})},
-  };
-  for (const GOLDEN_ROW& row : rows) {
-    PROXIES proxies;
-    row.call(proxies);
-    ASSERT_EQ(proxies.screen.sent.size(), 1u) << row.what;
-    EXPECT_EQ(proxies.screen.sent[0].bytes, row.expected) << row.what;
-    EXPECT_EQ(proxies.screen.sent[0].queue, 0u) << row.what;
-    EXPECT_TRUE(proxies.screen.sent[0].wait) << row.what;
-  }
+  });
 }
 
 struct CACHE_CASE {

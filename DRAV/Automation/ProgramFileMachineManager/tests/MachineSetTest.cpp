@@ -2,6 +2,7 @@
 // four machines, and the machines of the missing units are neither asked nor awaited.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
+#include "DRAV/Automation/ProgramFileMachineManager/tests/ProgramFileBuilder.h"
 #include "DRAV/Partition/iPartitionLoader.h"
 #include "foundation/Errval.h"
 
@@ -55,6 +56,42 @@ TEST_F(MachineSetTest, SessionCreationLoadsAProgramWhereOnlyAnAlgorithmRuns) {
   EXPECT_EQ(zero, std::vector<u8>(std::istreambuf_iterator<char>(unitTwo), {}));
   mCore.loadResult = ERRVAL_NOT_FOUND;
   EXPECT_EQ(ERRVAL_NOT_FOUND, set.CreateAll());
+}
+
+TEST_F(MachineSetTest, ASnapshotEndsTheOtherPassesAndAnEditLocatesEveryMachine) {
+  cProgramFileMachineSet set;
+  ASSERT_EQ(0, set.Build(mContext, 1));
+  for (u32 partition = 0; partition < 4; ++partition)
+    ASSERT_EQ(0, set.CreateMachine(0, partition, 2050, partition + 1, false));
+  ASSERT_EQ(0, set.OpenAll());
+  for (u32 partition = 0; partition < 2; ++partition)
+    ASSERT_EQ(0, set.SetPartitionState(0, partition, 0, PARTITION_WRITE_PASS, 0));
+  set.Locate(200);
+  set.MasterStateChanged(200, AUTOMATION_WRITE);
+  UserMoves(0, 66);
+  EXPECT_EQ(ERRVAL_OUT_OF_RANGE, set.Snapshot(1, 0, 200, SNAPSHOT_TO_END));
+  ASSERT_EQ(0, set.Snapshot(0, kPartition, 200, SNAPSHOT_TO_END));
+  cProgramFileMachineManager& snapped = *set.Machine(0, kPartition);
+  EXPECT_EQ(UNDO_AVAILABLE, snapped.GetUndoStatus());
+  EXPECT_EQ(Make({{0, 2, {{0, {{0, 10}, {1, 20}}}, {200, {{0, 66}, {1, 20}}}}}}, {{0, 0}}), ReadHost("Prog"));
+  EXPECT_FALSE(set.Machine(0, 0)->IsPassRunning()) << "the other pass ended unmerged";
+  EXPECT_EQ(1u, mRecords.Record(0, 0)->request.programRecordingState);
+
+  EXPECT_EQ(ERRVAL_EVENT_NOT_EDITABLE, set.ChangeEventTime(0, kPartition, 0, 50, {4, 10000}, 0, 0));
+  EXPECT_EQ(ERRVAL_OUT_OF_RANGE, set.DeleteEvent(1, 0, 0, 0, 0));
+
+  // An edit that works locates every machine at the command's position.
+  WriteSampleFile();
+  ASSERT_EQ(0, set.OpenAll());
+  set.MasterStateChanged(0, AUTOMATION_READ);
+  ASSERT_EQ(0, set.SetPartitionState(0, kPartition, 0, PARTITION_AUTOMATION_READ, 0));
+  mRecord->request.muteRequest = 0;
+  ASSERT_EQ(0, set.DeleteEvent(0, kPartition, 1, 0, 100));
+  EXPECT_EQ(1, mRecord->request.muteRequest);
+  EXPECT_EQ(1, mRecord->request.muteValue) << "the mute change from 500 now holds from 0";
+  u32 current = 9;
+  ASSERT_EQ(0, set.CurrentEvent(0, kPartition, 1000, &current));
+  EXPECT_EQ(2u, current);
 }
 
 }  // namespace

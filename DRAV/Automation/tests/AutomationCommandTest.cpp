@@ -1,0 +1,184 @@
+// The automation commands through the engine's dispatch, against twelve machines on a
+// temporary root: the marks, the preconditions that answer at once, the order of the
+// pending and complete notifications, and what the sender's values do.
+#include "DRAV/Automation/TimecodeArithmetic.h"
+#include "DRAV/Automation/cAutomationEngine.h"
+#include "DRAV/Automation/tests/AutomationDoubles.h"
+#include "DRAV/interface/AutomationCommands.h"
+#include "foundation/Errval.h"
+#include "platform/os/DriveMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+constexpr u32 kTag = 23;
+constexpr u8 kCode30 = 3;
+
+class AutomationCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvex-commands-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+    std::filesystem::create_directories(mRoot + "/F/Orvex/DriveC");
+    OsSetPlatformRoot(mRoot);
+    ASSERT_EQ(0, mEngine.Start(&mCore, nullptr));
+    ASSERT_EQ(0, mEngine.LoadLibrary("C", "F:"));
+    ASSERT_EQ(0, mEngine.GetMachineSet()->CreateAll());
+    ASSERT_EQ(0, mEngine.GetMachineSet()->OpenAll());
+    mEngine.SetEnabled(true, kTag);
+    mCore.Clear();
+  }
+  void TearDown() override {
+    mEngine.Stop();
+    std::filesystem::remove_all(mRoot);
+  }
+
+  // Runs the command as the command thread does; its result.
+  ERRVAL Run(cAutomationCommand& command) {
+    command.originatorTag = kTag;
+    command.result = 77;
+    mEngine.ProcessCommand(&command);
+    return command.result;
+  }
+  std::vector<u32> Types() {
+    std::vector<u32> types;
+    for (const CORE_NOTICE& n : mCore.Notices()) types.push_back(n.type);
+    return types;
+  }
+  u32 Completed() {
+    for (const CORE_NOTICE& n : mCore.Notices())
+      if (n.type == RESPONSE_AUTOMATION_COMPLETE) return n.value;
+    return 0xDEAD;
+  }
+
+  std::string mRoot;
+  cRecordingCore mCore;
+  cAutomationEngine mEngine;
+};
+
+TEST_F(AutomationCommandTest, PreconditionsAnswerAtOnceAndSendNothing) {
+  cAutomationSnapshotCommand snapshot(0, 1, SNAPSHOT_TO_END);
+  cChangeAutomationEventTimeCommand lastMinute(0, 1, 1, MakeTimecode(23, 59, 30, 0));
+  cAutomationCreateSessionCommand immediateCreate;
+  immediateCreate.mark = MARK_IMMEDIATE;
+  cSetSessionOffsetCommand stateChangingOffset(0);
+  stateChangingOffset.mark = MARK_STATE_CHANGING;
+  struct CASE {
+    const char* what;
+    cAutomationCommand* command;
+    ERRVAL result;
+  };
+  const CASE cases[] = {
+      {"an event moved into the day's last minute", &lastMinute, ERRVAL_PAST_AUTOMATION_DAY},
+      {"mark 0 with code 300", &immediateCreate, ERRVAL_UNKNOWN_COMMAND},
+      {"mark 1 with code 309", &stateChangingOffset, ERRVAL_UNKNOWN_COMMAND},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    mCore.Clear();
+    EXPECT_EQ(c.result, Run(*c.command));
+    EXPECT_TRUE(mCore.Notices().empty());
+  }
+}
+
+TEST_F(AutomationCommandTest, WhileTimeCodeRunsMachineCommandsAnswer703) {
+  std::atomic<bool> done{false};
+  std::thread midi([&] {
+    for (s32 frame = 1000; !done; frame += 2) {
+      mEngine.QuarterFrameTime(kCode30, FramesToTimecode(frame, ARITHMETIC_30));
+      mEngine.QuarterFrameTick();
+    }
+  });
+  TIMECODE_STATUS time = 0;
+  TIMECODE_RATE rate{};
+  const bool started = WaitUntil([&] { return mEngine.FetchTimecode(&time, &rate); });
+  cAutomationSnapshotCommand snapshot(0, 1, SNAPSHOT_TO_END);
+  cChangeAutomationEventTimeCommand move(0, 1, 1, MakeTimecode(0, 0, 10, 0));
+  cDeleteAutomationEventCommand remove(0, 1, 1);
+  const ERRVAL results[] = {Run(snapshot), Run(move), Run(remove)};
+  done = true;
+  midi.join();
+  ASSERT_TRUE(started);
+  for (ERRVAL result : results) EXPECT_EQ(ERRVAL_TIMECODE_RUNNING, result);
+  for (u32 type : Types()) {
+    EXPECT_NE(static_cast<u32>(RESPONSE_AUTOMATION_PENDING), type);
+    EXPECT_NE(static_cast<u32>(RESPONSE_AUTOMATION_COMPLETE), type);
+  }
+}
+
+TEST_F(AutomationCommandTest, StateChangingCommandsCompleteBetweenPendingAndComplete) {
+  cDeleteAutomationEventCommand remove(0, 1, 9);
+  std::vector<ERRVAL> resultAt;
+  mCore.onNotice = [&](u32 type) {
+    if (type == RESPONSE_AUTOMATION_PENDING || type == RESPONSE_AUTOMATION_COMPLETE)
+      resultAt.push_back(remove.result);
+  };
+  EXPECT_EQ(0, Run(remove));
+  mCore.onNotice = nullptr;
+  EXPECT_EQ((std::vector<ERRVAL>{77, 0}), resultAt) << "29 before the completion, 30 after it";
+  EXPECT_EQ(static_cast<u32>(ERRVAL_OUT_OF_RANGE), Completed()) << "no event 9: the work's result";
+  EXPECT_TRUE(mCore.Database()->CurrentSessionDirty());
+
+  mCore.Clear();
+  cAutomationUndoPassCommand undo(5, 0);
+  EXPECT_EQ(0, Run(undo));
+  EXPECT_EQ(static_cast<u32>(ERRVAL_OUT_OF_RANGE), Completed()) << "a unit the system lacks";
+}
+
+TEST_F(AutomationCommandTest, ASnapshotReportsItsCommitFailureAndEndsWriting) {
+  cSetAutomationPartitionState writePass(0, 1, PARTITION_WRITE_PASS);
+  ASSERT_EQ(0, Run(writePass));
+  cSetAutomationMasterStateCommand write(AUTOMATION_WRITE);
+  ASSERT_EQ(0, Run(write));
+  // The machine plays from memory, but its file is gone when the pass is committed.
+  std::filesystem::remove(mRoot + "/F/Orvex/DriveC/Auto/Temp/Prog_00_01.mvx");
+  mCore.Clear();
+  cAutomationSnapshotCommand snapshot(0, 1, SNAPSHOT_TO_NEXT_PROGRAM_CHANGE);
+  EXPECT_EQ(0, Run(snapshot));
+  EXPECT_NE(0u, Completed());
+  EXPECT_NE(0xDEADu, Completed());
+  EXPECT_EQ(static_cast<u32>(AUTOMATION_READ), mEngine.GetMasterState());
+}
+
+TEST_F(AutomationCommandTest, TheSendersValuesAreCheckedAndCut) {
+  cSetAutomationPartitionState unitFive(5, 0, PARTITION_AUTOMATION_READ);
+  EXPECT_EQ(ERRVAL_OUT_OF_RANGE, Run(unitFive));
+  EXPECT_TRUE(mCore.Notices().empty());
+
+  cAutomationSetWorkingSessionName nullName(nullptr);
+  EXPECT_EQ(0, Run(nullName));
+  char name[32] = "x";
+  mCore.Database()->GetCurrentSessionName(name, sizeof name);
+  EXPECT_STREQ("", name);
+  EXPECT_EQ((CORE_NOTICE{RESPONSE_WORKING_SESSION_NAME, 0, kTag}), mCore.Notices().back());
+  cAutomationSetWorkingSessionName longName("A name of more than sixteen");
+  EXPECT_EQ(0, Run(longName));
+  mCore.Database()->GetCurrentSessionName(name, sizeof name);
+  EXPECT_STREQ("A name of more t", name);
+
+  cGetAutomationEventDataCommand noBlock(0, 1, 0, nullptr);
+  cGetCurrentAutomationEventCommand noIndex(0, 1, nullptr);
+  cCorrectAutomationTimecodeCommand noTime(nullptr);
+  for (cAutomationCommand* command : std::initializer_list<cAutomationCommand*>{&noBlock, &noIndex, &noTime})
+    EXPECT_EQ(ERRVAL_OUT_OF_RANGE, Run(*command));
+
+  AutomationEventDataBlock block{};
+  cGetAutomationEventDataCommand data(0, 1, 0, &block);
+  EXPECT_EQ(0, Run(data));
+  EXPECT_EQ(2u, block.count) << "a new file's program and mute";
+  TIMECODE_STATUS time = MakeTimecode(0, 0, 0, 31);
+  cCorrectAutomationTimecodeCommand correct(&time);
+  EXPECT_EQ(0, Run(correct));
+  EXPECT_EQ(MakeTimecode(0, 0, 1, 1), time);
+
+  mEngine.SetEnabled(false, kTag);
+  EXPECT_EQ(ERRVAL_NO_SESSION, Run(data));
+  EXPECT_EQ(ERRVAL_NO_SESSION, Run(unitFive));
+}
+
+}  // namespace
