@@ -20,11 +20,6 @@ constexpr OBJECT_COMMAND_FORM ENTRY_MODE{1039, PART_FORM::U16, PART_FORM::U16};
 constexpr OBJECT_COMMAND_FORM EDITOR_MARK{1040, PART_FORM::U16, PART_FORM::U16};
 constexpr OBJECT_COMMAND_FORM CANCEL_AVAILABLE{1041, PART_FORM::U16, PART_FORM::U16};
 
-// The draw flag above a position over the whole text.
-constexpr u32 DrawPosition(u32 draw, u32 position) {
-  return ((draw & 0xFF) << 16) | (position & 0xFFFF);
-}
-
 }  // namespace
 
 u32 cTextEntryWidget::SetFocus(u32 visible, u32 focused, u32 /*direction*/) {
