@@ -24,6 +24,7 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mConsole->SetSink(DiagSink::View, &view);
   if (mConsole->Settings().logFileEnable != 0) mConsole->Log().Open();
   mEngine = std::make_unique<cDiagEngine>(*mConsole);
+  mCardCommands = std::make_unique<cReverbCardCommands>(*mConsole, mEngine->Root(), mCard->ReverbCard());
   SetDiagPrintConsole(&mEngine->LineEditor(), &loop);
   BuildDiagMenuBar(mMenu);
   mMenu.onCommand = [this](u32 command) { OnMenuCommand(command); };
@@ -40,6 +41,7 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
 cTestBenchFrame::~cTestBenchFrame() {
   mLoop.RemoveTarget(DIAG_FRAME_TARGET);
   SetDiagPrintConsole(nullptr, nullptr);
+  mCardCommands.reset();
   mCard.reset();
 }
 

@@ -7,6 +7,7 @@
 #include "diagnostics/app/cGlobalSettingsForm.h"
 #include "diagnostics/app/iDiagCardAccess.h"
 #include "diagnostics/app/iDiagLinks.h"
+#include "diagnostics/card/cReverbCardCommands.h"
 #include "diagnostics/dialogs/cToolDialogs.h"
 #include "diagnostics/engine/cDiagEngine.h"
 #include "platform/ui/cFormDesk.h"
@@ -32,6 +33,7 @@ class cTestBenchFrame : public iUiTarget {
 
   cDiagConsole& Console() { return *mConsole; }
   cDiagEngine& Engine() { return *mEngine; }
+  cReverbCardCommands& CardCommands() { return *mCardCommands; }
   cFormDesk& Desk() { return mDesk; }
   cMenuBar& Menu() { return mMenu; }
   cGlobalSettingsForm& SettingsForm() { return *mSettingsForm; }
@@ -57,6 +59,7 @@ class cTestBenchFrame : public iUiTarget {
   std::unique_ptr<cDiagConsole> mConsole;
   std::unique_ptr<cDiagEngine> mEngine;
   std::unique_ptr<iDiagCardAccess> mCard;
+  std::unique_ptr<cReverbCardCommands> mCardCommands;
   std::string mStartScript;
   cFormDesk mDesk;
   cMenuBar mMenu;
