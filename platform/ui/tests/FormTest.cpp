@@ -287,6 +287,21 @@ TEST_F(DeskTest, ModelessWindowsOpenOnceAndKeepTheirValues) {
   EXPECT_EQ(tool.Text(10), "4000");
 }
 
+TEST_F(DeskTest, TheDeskDrawsEveryOpenWindowTheTopOneLast) {
+  settings.AddCheck(1, "Under");
+  tool.AddCheck(2, "Over");
+  desk.Open(settings);
+  desk.Open(tool);
+  const std::vector<SCREEN_RUN> runs = DeskScreenRuns(desk, 24, 80);
+  std::vector<std::string> boxes;
+  for (const SCREEN_RUN& run : runs) {
+    if (run.text.find("] ") != std::string::npos) boxes.push_back(run.text);
+  }
+  EXPECT_EQ(boxes, (std::vector<std::string>{"[ ] Under", "[ ] Over"}));
+  desk.Close(tool);
+  EXPECT_EQ(DeskScreenRuns(desk, 24, 80).size(), FormScreenRuns(settings, 24, 80).size());
+}
+
 TEST_F(DeskTest, AModalFormRunsTheLoopUntilItEnds) {
   settings.AddCheck(1012, "Enable Log File");
   settings.AddButton(FORM_OK, "OK");
