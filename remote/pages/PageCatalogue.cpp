@@ -1,6 +1,6 @@
 #include "remote/pages/PageCatalogue.h"
 
-#include "remote/pages/cAlgorithmParameterPage.h"
+#include "remote/pages/cAlgorithmSelectPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cPlacementPage.h"
 #include "remote/pages/cVPageSetupPage.h"
@@ -33,7 +33,7 @@ std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& con
   if (context.panel == nullptr || context.joystick == nullptr) return nullptr;
   switch (index) {
     case EDIT_ALGORITHM_TAB:
-      return std::make_unique<cAlgorithmParameterPage>(context, index);
+      return std::make_unique<cAlgorithmSelectPage>(context, index);
     case EDIT_INPUTS_TAB:
       return std::make_unique<cPlacementPage>(context, index, INPUT_PLACEMENT_PAGE);
     case EDIT_OUTPUTS_TAB:

@@ -157,7 +157,8 @@ class cPanelModel : public iScreenHost {
   // The voice form: the voice parameters whose number modulo 10 is below 5, each into its
   // own record, and the selected voice parameter into 130.
   u32 AttachVoiceParameters();
-  // Parameters 10n+5 to 10n+7 into the records of voice n.
+  // Parameters 10n+5 to 10n+7 into the records of voice n; those of the other voices are
+  // detached.
   u32 AttachVoiceRow(u32 voice);
   // Parameters 10n+8 and 10n+9 into records 128 and 129.
   u32 AttachVoiceJoystick(u32 voice);

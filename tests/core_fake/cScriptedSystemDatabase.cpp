@@ -239,3 +239,10 @@ bool cScriptedSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32 par
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
   return p && p->snapEnable;
 }
+
+s32 cScriptedSystemDatabase::AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) {
+  if (index >= algorithms.size()) return -1;
+  if (type != nullptr) *type = algorithms[index].type;
+  if (name != nullptr) *name = algorithms[index].name.c_str();
+  return algorithms[index].id;
+}

@@ -44,6 +44,13 @@ struct SCRIPTED_UNIT {
   std::vector<SCRIPTED_PARTITION> partitions;
 };
 
+struct SCRIPTED_ALGORITHM {
+  s32 id = -1;
+  std::string name;
+  PARTITION_TYPE type = PARTITION_TYPE_STEREO;
+  bool willRun = true;
+};
+
 struct SCRIPTED_GROUP {
   PARTITION_GROUP id = 0;
   u32 machineCount = 0;
@@ -58,6 +65,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_UNIT> units;
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
+  std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
   bool doubleSpeed = false;
   bool systemMute = false;
   WORD_CLOCK_SOURCE wordclockSource = WORD_CLOCK_INTERNAL_48K;
@@ -99,8 +107,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
-  u32 AlgorithmCount() override { return 0; }
-  s32 AlgorithmID(u32, PARTITION_TYPE*, const char**) override { return -1; }
+  u32 AlgorithmCount() override { return static_cast<u32>(algorithms.size()); }
+  s32 AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) override;
   bool CurrentDoubleSpeed() override { return doubleSpeed; }
   WORD_CLOCK_SOURCE CurrentWordclockSource() override { return wordclockSource; }
   SAMPLE_RATE CurrentSampleRate() override { return sampleRate; }
@@ -149,7 +157,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   s32 CurrentPreset(u32 unit, u32 partition) override;
   u32 CurrentInputParameterCount(u32 unit, u32 partition) override;
   u32 CurrentOutputParameterCount(u32 unit, u32 partition) override;
-  bool AlgorithmWillRun(u32, PARTITION_TYPE) override { return false; }
+  bool AlgorithmWillRun(u32 index, PARTITION_TYPE) override {
+    return index < algorithms.size() && algorithms[index].willRun;
+  }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;
   s32 GetAutomationFlywheelCompensation() override { return 0; }
