@@ -1,8 +1,11 @@
 #include "remote/pages/PageCatalogue.h"
 
 #include "remote/pages/cAlgorithmSelectPage.h"
+#include "remote/pages/cMachineSelectPage.h"
+#include "remote/pages/cMeterPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cPlacementPage.h"
+#include "remote/pages/cSystemMenuPage.h"
 #include "remote/pages/cVPageSetupPage.h"
 
 namespace {
@@ -12,6 +15,11 @@ enum EDIT_TAB : u8 {
   EDIT_INPUTS_TAB = 1,
   EDIT_OUTPUTS_TAB = 2,
   EDIT_VPAGE_TAB = 3,
+};
+
+enum CONTROL_TAB : u8 {
+  CONTROL_SYSTEM_TAB = 1,
+  CONTROL_METERS_TAB = 2,
 };
 
 // Tab labels in tab order. The pages' own issues replace the placeholders one by one.
@@ -46,12 +54,41 @@ std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& con
   }
 }
 
+// Control mode's page of a tab; null where a placeholder stands.
+std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  switch (index) {
+    case CONTROL_SYSTEM_TAB:
+      return std::make_unique<cSystemMenuPage>(context, index);
+    case CONTROL_METERS_TAB:
+      return std::make_unique<cMeterPage>(context, index);
+    default:
+      return nullptr;
+  }
+}
+
+// The page of a mode's tab; null where a placeholder stands.
+std::unique_ptr<cRemotePage> MakePage(REMOTE_MODE_ID mode, u8 index,
+                                      const REMOTE_UI_CONTEXT& context) {
+  switch (mode) {
+    case MODE_EDIT:
+      return MakeEditPage(index, context);
+    case MODE_CONTROL:
+      return MakeControlPage(index, context);
+    case MODE_MACHINE:
+      if (context.panel == nullptr) return nullptr;
+      return std::make_unique<cMachineSelectPage>(context, index);
+    default:
+      return nullptr;
+  }
+}
+
 std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
                                                         const REMOTE_UI_CONTEXT& context) {
   std::vector<std::unique_ptr<cRemotePage>> pages;
   u8 index = 0;
   for (const char* tab : Tabs(mode)) {
-    std::unique_ptr<cRemotePage> page = mode == MODE_EDIT ? MakeEditPage(index, context) : nullptr;
+    std::unique_ptr<cRemotePage> page = MakePage(mode, index, context);
     if (page == nullptr) page = std::make_unique<cPlaceholderPage>(context, index, tab);
     pages.push_back(std::move(page));
     ++index;

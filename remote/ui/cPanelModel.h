@@ -175,6 +175,10 @@ class cPanelModel : public iScreenHost {
   // a current machine. The hold of the machine's unit takes them in.
   METER_BUFFER FetchMachineMeters();
   METER_HOLD CurrentMeterHold() const;
+  // Clears the hold of the current machine's unit (nothing without a current machine).
+  void ClearCurrentMeterHold();
+  // The channels the current machine uses (bit 7 - i for channel i); 0 without one.
+  u8 CurrentChannelMask();
 
   // ---- iScreenHost ----
   s32 CurrentMachine() const override { return mCurrent.load(); }

@@ -5,6 +5,7 @@
 // the core's invalid value.
 #include "DRAV/interface/PresetRecords.h"
 #include "DRAV/interface/SoftRowSlot.h"
+#include "DRAV/interface/UnitRequests.h"
 #include "DRAV/interface/iDRAVsystemDatabase.h"
 #include "foundation/Errval.h"
 
@@ -66,6 +67,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
   std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
+  std::vector<std::string> inputCards;          // every unit's input choices, by position
+  std::map<u32, UNIT_INPUT_REQUEST> unitInputs;  // by unit; a unit left out fails
   bool doubleSpeed = false;
   bool systemMute = false;
   WORD_CLOCK_SOURCE wordclockSource = WORD_CLOCK_INTERNAL_48K;
@@ -100,10 +103,10 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   char VersionType() override { return 'B'; }
   IO_CARD_IDENTIFIER DirectCardID() override { return IO_CARD_NONE; }
   const char* DirectCardName() override { return ""; }
-  u32 InputCardCount(u32) override { return 0; }
+  u32 InputCardCount(u32) override { return static_cast<u32>(inputCards.size()); }
   u32 InputCardCount() override { return 0; }
   u32 OutputCardCount() override { return 0; }
-  ERRVAL InputCardName(u32, u32, char* text, u32 size) override { return NotFound(text, size); }
+  ERRVAL InputCardName(u32 unit, u32 index, char* text, u32 size) override;
   ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
@@ -129,7 +132,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 CurrentPartitionTag(u32 unit, u32 partition) override;
   u32 CurrentAlgorithmTag(u32 unit, u32 partition) override;
   u32 CurrentUnitInput(u32) override { return 0; }
-  ERRVAL CurrentUnitInputs(u32, UNIT_INPUT_REQUEST*) override { return -1; }
+  ERRVAL CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) override;
   ERRVAL CurrentUnitOutputs(u32, UNIT_OUTPUT_REQUEST*) override { return -1; }
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition, PARAMETER_TYPE type) override;
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
