@@ -2,6 +2,7 @@
 
 #include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cPlaceholderPage.h"
+#include "remote/pages/cProgramsPage.h"
 #include "remote/pages/cVPageSetupPage.h"
 
 namespace {
@@ -30,6 +31,10 @@ std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
   for (const char* tab : Tabs(mode)) {
     if (mode == MODE_EDIT && index == EDIT_VPAGE_TAB && context.vpage != nullptr) {
       pages.push_back(std::make_unique<cVPageSetupPage>(context, index++));
+      continue;
+    }
+    if (mode == MODE_PROGRAM && context.panel != nullptr) {
+      pages.push_back(std::make_unique<cProgramsPage>(context, index++));
       continue;
     }
     if (mode == MODE_CONTROL && index == CONTROL_AUTO_TAB && context.panel != nullptr) {

@@ -6,6 +6,7 @@
 
 class cAsyncMsg;
 class cRemotePage;
+class iOptionsListener;
 class iTextEntryListener;
 
 // The listener of a popup menu: events 0 opened (the listener fills the menu now), 1 closed,
@@ -55,6 +56,10 @@ class iOptionRowSwitcher {
   // The shared text editor opened (its options row is shown) or closed (the row shown before
   // returns).
   virtual void EditorOpened(bool /*on*/) {}
+  // Pages attach their options listener when activated and detach it (null) when deactivated.
+  virtual void SetOptionsListener(iOptionsListener* /*listener*/) {}
+  // A soft-key label of the screen options row.
+  virtual void SetOptionLabel(u32 /*draw*/, u8 /*column*/, const char* /*text*/) {}
 };
 
 class iTextEditor {
