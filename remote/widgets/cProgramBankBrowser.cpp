@@ -1,7 +1,5 @@
 #include "remote/widgets/cProgramBankBrowser.h"
 
-#include "remote/widgets/FormKeyboardKeys.h"
-#include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "remote/ui/cRemotePage.h"
 #include "remote/widgets/BankReading.h"
@@ -83,35 +81,4 @@ const char* cProgramBankBrowser::mName(u32 index) const {
 void cProgramBankBrowser::mShowInformation() {
   const s32 selected = Selected();
   SetInformation(DRAW, selected >= 0 ? mComments[static_cast<u32>(selected)] : "");
-}
-
-u32 cProgramBankBrowser::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
-                               u32 moved) {
-  const u8 key = record.data[1];
-  const bool pressed = record.data[2] == KEY_PRESSED;
-  if (pressed && key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
-    Digit(static_cast<u8>(key - KEY_DIGIT_0));
-    return 1;
-  }
-  if (!pressed && key == KEY_LAST_MODE && handled == 0 && switched == 0 && moved == 0) {
-    Next();
-    return 1;
-  }
-  if (!pressed) return 0;
-  if (key == KEY_UP || key == KEY_PREVIOUS) {
-    Previous();
-    return 1;
-  }
-  if (key == KEY_DOWN || key == KEY_NEXT) {
-    Next();
-    return 1;
-  }
-  return 0;
-}
-
-u32 cProgramBankBrowser::OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled,
-                                       u32 switched, u32 moved) {
-  LINK_RECEIVED_RECORD key;
-  if (!FormKeyRecord(record, &key) || key.data[1] == KEY_ENTER) return 0;
-  return OnKey(key, handled, switched, moved);
 }

@@ -19,9 +19,6 @@ class cProgramBankBrowser : public cSteppingBankBrowser {
   void Create() override;
   void Show(bool shown) override;
   u32 SetFocus(u32 visible, u32 focused, u32 direction) override;
-  u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) override;
-  u32 OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
-                    u32 moved) override;
   u32 Count() const override { return mCount; }
 
   // The bank count and names for the current machine's partition type.

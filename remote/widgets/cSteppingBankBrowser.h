@@ -23,6 +23,11 @@ class cSteppingBankBrowser : public cBankBrowser {
   void Previous();
   void Digit(u8 digit);
   void ClearDigit() { mDigitPending = false; }
+  // Digits; previous on 172 and 176, next on 175 and 177 (pressed) and on 166 released with no
+  // further arguments; the PC keyboard's arrows and digits.
+  u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) override;
+  u32 OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
+                    u32 moved) override;
   s32 Selected() const { return mSelected; }
   virtual u32 Count() const = 0;
 

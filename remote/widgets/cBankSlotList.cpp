@@ -1,4 +1,4 @@
-#include "remote/widgets/cProgramList.h"
+#include "remote/widgets/cBankSlotList.h"
 
 #include "foundation/Errval.h"
 #include "remote/ui/RemoteKeys.h"
@@ -18,36 +18,38 @@ constexpr u32 EVENT_LOAD_REFUSED = 2;
 
 }  // namespace
 
-cProgramList::cProgramList(cLinkSender* sender, cPanelModel& panel, cRemotePage* owner,
-                           u32 index)
-    : cMarkedBankList(sender, OBJECT_PROGRAM_LIST, owner, index),
+cBankSlotList::cBankSlotList(cLinkSender* sender, cPanelModel& panel, cRemotePage* owner,
+                             u32 index, const BANK_SLOT_LIST_KIND& kind)
+    : cMarkedBankList(sender, kind.id, owner, index),
       mPanel(panel),
+      mKind(kind),
       mData(std::make_unique<BankDataStructure>()) {}
 
-void cProgramList::Create() {
+void cBankSlotList::Create() {
   *mData = BankDataStructure{};
   mLoaded = false;
-  mBank = PROGRAM_LIST_NO_BANK;
+  mBank = SLOT_LIST_NO_BANK;
   cMarkedBankList::Create();
-  SetCaption(DRAW_LATER, "PROGRAM");
+  SetCaption(DRAW_LATER, mKind.caption);
 }
 
-void cProgramList::ShowBank(u32 bank) {
+void cBankSlotList::ShowBank(u32 bank) {
   mBank = bank;
-  if (bank == PROGRAM_LIST_NO_BANK) return;
+  if (bank == SLOT_LIST_NO_BANK) return;
   ReadBank(mPanel, bank, mData.get());
   mLoaded = true;
   Refill();
 }
 
-void cProgramList::Refill() {
+void cBankSlotList::Refill() {
   ClearMarker();
   const PARTITION_TYPE type = mPanel.CurrentPartitionType();
   for (u32 slot = 0; slot < PROGRAMS_PER_BANK; ++slot) {
     const PresetInfoStructure& program = mData->presets[slot];
     const u32 row = BankListRowOfSlot(slot);
     if (program.valid == 0) {
-      SetRow(DRAW_LATER, row, mLoaded ? BANK_LIST_UNUSABLE : 0, mLoaded ? "Empty" : "");
+      const bool shown = mLoaded || !mKind.emptyOnceRead;
+      SetRow(DRAW_LATER, row, shown ? BANK_LIST_UNUSABLE : 0, shown ? "Empty" : "");
       continue;
     }
     char name[PRESET_NAME_SIZE];
@@ -67,7 +69,7 @@ void cProgramList::Refill() {
   Redraw();
 }
 
-void cProgramList::SelectProgram(s32 program) {
+void cBankSlotList::SelectProgram(s32 program) {
   if (program < 0 || static_cast<u32>(program) >= PROGRAMS_PER_BANK) {
     PutCursor(BANK_LIST_NO_ROW, DRAW, true);
     SetInformation(DRAW, "");
@@ -77,35 +79,42 @@ void cProgramList::SelectProgram(s32 program) {
   mShowSlotInformation(static_cast<u32>(program));
 }
 
-void cProgramList::ShowNote(const char* text) { SetInformation(DRAW, text); }
+void cBankSlotList::ShowNote(const char* text) { SetInformation(DRAW, text); }
 
-void cProgramList::mShowSlotInformation(u32 slot) {
+void cBankSlotList::mShowSlotInformation(u32 slot) {
   const PresetInfoStructure& program = mData->presets[slot];
   char comment[PRESET_COMMENT_SIZE] = {};
   if (program.valid != 0) CopyField(comment, program.info.comment, sizeof program.info.comment);
   SetInformation(DRAW, comment);
 }
 
-void cProgramList::LoadSlot(u32 slot) {
-  if (mBank == PROGRAM_LIST_NO_BANK || slot >= PROGRAMS_PER_BANK) return;
+void cBankSlotList::LoadSlot(u32 slot) {
+  if (mBank == SLOT_LIST_NO_BANK || slot >= PROGRAMS_PER_BANK) return;
   if (mPanel.RequestProgramLoad(mBank, slot) != 0) {
     mReport(EVENT_LOAD_REFUSED, slot, static_cast<u32>(-1));
   }
 }
 
-void cProgramList::LoadSelected() {
+u32 cBankSlotList::SelectedSlot() const {
+  const u32 row = SelectedRow();
+  return row == BANK_LIST_NO_ROW ? BANK_LIST_NO_ROW : BankListSlotOfRow(row);
+}
+
+void cBankSlotList::LoadSelected() {
   const u32 row = SelectedRow();
   if (row != BANK_LIST_NO_ROW) LoadSlot(BankListSlotOfRow(row));
 }
 
-int cProgramList::StoreSelected() {
-  if (MarkerRow() == BANK_LIST_NO_ROW || mBank == PROGRAM_LIST_NO_BANK) return -1;
+int cBankSlotList::StoreSelected() {
+  if (MarkerRow() == BANK_LIST_NO_ROW || mBank == SLOT_LIST_NO_BANK) return -1;
   const u32 row = MarkerRow();
+  // A store that fails leaves the marker where it was.
+  if (mPanel.StoreRegister(mBank, BankListSlotOfRow(row), false) != 0) return -1;
   PutCursor(row, DRAW, true);
-  return mPanel.StoreRegister(mBank, BankListSlotOfRow(row), false) == 0 ? 0 : -1;
+  return 0;
 }
 
-void cProgramList::mAfterStep() {
+void cBankSlotList::mAfterStep() {
   const u32 row = MarkerRow();
   const u32 slot = BankListSlotOfRow(row);
   mReport(EVENT_MARKER_MOVED, row, 0);
@@ -118,17 +127,17 @@ void cProgramList::mAfterStep() {
   mShowSlotInformation(slot);
 }
 
-void cProgramList::Next() {
+void cBankSlotList::Next() {
   MarkerNext();
   mAfterStep();
 }
 
-void cProgramList::Previous() {
+void cBankSlotList::Previous() {
   MarkerPrevious();
   mAfterStep();
 }
 
-u32 cProgramList::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) {
+u32 cBankSlotList::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) {
   const u8 key = record.data[1];
   const bool pressed = record.data[2] == KEY_PRESSED;
   if (pressed && key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
@@ -140,7 +149,7 @@ u32 cProgramList::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 swi
     }
     return 1;
   }
-  if (!pressed && key == KEY_PROGRAM && handled == 0 && switched == 0 && moved == 0) {
+  if (!pressed && key == mKind.nextKey && handled == 0 && switched == 0 && moved == 0) {
     Next();
     return 1;
   }
@@ -156,7 +165,7 @@ u32 cProgramList::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 swi
   return 0;
 }
 
-u32 cProgramList::OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
+u32 cBankSlotList::OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
                                 u32 moved) {
   LINK_RECEIVED_RECORD key;
   if (!FormKeyRecord(record, &key) || key.data[1] == KEY_ENTER) return 0;
