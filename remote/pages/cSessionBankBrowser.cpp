@@ -1,6 +1,6 @@
 #include "remote/pages/cSessionBankBrowser.h"
 
-#include "remote/ui/RemoteKeys.h"
+#include "remote/widgets/BrowserKeys.h"
 #include "remote/ui/cAutomationController.h"
 #include "remote/ui/cPanelModel.h"
 #include "remote/ui/cRemotePage.h"
@@ -167,24 +167,11 @@ void cSessionBankBrowser::mDigit(u8 digit) {
 
 u32 cSessionBankBrowser::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
                                u32 moved) {
-  const u8 key = record.data[1];
-  const bool pressed = record.data[2] == KEY_PRESSED;
-  if (pressed && key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
-    mDigit(static_cast<u8>(key - KEY_DIGIT_0));
-    return 1;
+  u8 digit = 0;
+  switch (BrowserKeyOf(record, handled, switched, moved, &digit)) {
+    case BROWSER_KEY_DIGIT: mDigit(digit); return 1;
+    case BROWSER_KEY_PREVIOUS: mStep(false); return 1;
+    case BROWSER_KEY_NEXT: mStep(true); return 1;
+    default: return 0;
   }
-  if (!pressed && key == KEY_LAST_MODE && handled == 0 && switched == 0 && moved == 0) {
-    mStep(true);
-    return 1;
-  }
-  if (!pressed) return 0;
-  if (key == KEY_UP || key == KEY_PREVIOUS) {
-    mStep(false);
-    return 1;
-  }
-  if (key == KEY_DOWN || key == KEY_NEXT) {
-    mStep(true);
-    return 1;
-  }
-  return 0;
 }

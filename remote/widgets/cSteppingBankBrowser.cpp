@@ -1,6 +1,7 @@
 #include "remote/widgets/cSteppingBankBrowser.h"
 
 #include "remote/ui/RemoteKeys.h"
+#include "remote/widgets/BrowserKeys.h"
 #include "remote/ui/iScreenHost.h"
 #include "remote/widgets/FormKeyboardKeys.h"
 #include "remote/widgets/BrowserWindow.h"
@@ -136,27 +137,14 @@ void cSteppingBankBrowser::Digit(u8 digit) {
 }
 
 u32 cSteppingBankBrowser::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched,
-                               u32 moved) {
-  const u8 key = record.data[1];
-  const bool pressed = record.data[2] == KEY_PRESSED;
-  if (pressed && key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
-    Digit(static_cast<u8>(key - KEY_DIGIT_0));
-    return 1;
+                                 u32 moved) {
+  u8 digit = 0;
+  switch (BrowserKeyOf(record, handled, switched, moved, &digit)) {
+    case BROWSER_KEY_DIGIT: Digit(digit); return 1;
+    case BROWSER_KEY_PREVIOUS: Previous(); return 1;
+    case BROWSER_KEY_NEXT: Next(); return 1;
+    default: return 0;
   }
-  if (!pressed && key == KEY_LAST_MODE && handled == 0 && switched == 0 && moved == 0) {
-    Next();
-    return 1;
-  }
-  if (!pressed) return 0;
-  if (key == KEY_UP || key == KEY_PREVIOUS) {
-    Previous();
-    return 1;
-  }
-  if (key == KEY_DOWN || key == KEY_NEXT) {
-    Next();
-    return 1;
-  }
-  return 0;
 }
 
 u32 cSteppingBankBrowser::OnKeyboardKey(const LINK_RECEIVED_RECORD& record, u32 handled,
