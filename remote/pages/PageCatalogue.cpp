@@ -3,6 +3,8 @@
 #include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cProgramsPage.h"
+#include "remote/pages/cRegisterTextPage.h"
+#include "remote/pages/cRegistersPage.h"
 #include "remote/pages/cVPageSetupPage.h"
 
 namespace {
@@ -31,6 +33,15 @@ std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
   for (const char* tab : Tabs(mode)) {
     if (mode == MODE_EDIT && index == EDIT_VPAGE_TAB && context.vpage != nullptr) {
       pages.push_back(std::make_unique<cVPageSetupPage>(context, index++));
+      continue;
+    }
+    if (mode == MODE_REGISTER && context.panel != nullptr) {
+      if (index == 0) {
+        pages.push_back(std::make_unique<cRegistersPage>(context, index++));
+      } else {
+        const REGISTER_TEXT_KIND& kind = index == 1 ? NAME_PAGE_KIND : INFO_PAGE_KIND;
+        pages.push_back(std::make_unique<cRegisterTextPage>(context, index++, kind));
+      }
       continue;
     }
     if (mode == MODE_PROGRAM && context.panel != nullptr) {

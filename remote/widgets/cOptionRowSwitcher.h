@@ -26,7 +26,7 @@ class cOptionRowSwitcher : public iOptionRowSwitcher, public iSoftKeyMenuListene
   void SetOptionsListener(iOptionsListener* listener) override;
   void SetOptionLabel(u32 draw, u8 column, const char* text) override;
   void EditorOpened(bool on) override;
-  void TextEntryOpened(bool on);
+  void TextEntryOpened(bool on) override;
   void ClosePopup();
   void DrawArrowLabel();
 
