@@ -8,6 +8,9 @@
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cPlacementPage.h"
 #include "remote/pages/cSystemMenuPage.h"
+#include "remote/pages/cProgramsPage.h"
+#include "remote/pages/cRegisterTextPage.h"
+#include "remote/pages/cRegistersPage.h"
 #include "remote/pages/cVPageSetupPage.h"
 
 namespace {
@@ -72,6 +75,14 @@ std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& 
   }
 }
 
+// Register mode's pages: the registers, then the NAME and INFO text pages.
+std::unique_ptr<cRemotePage> MakeRegisterPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  if (index == 0) return std::make_unique<cRegistersPage>(context, index);
+  const REGISTER_TEXT_KIND& kind = index == 1 ? NAME_PAGE_KIND : INFO_PAGE_KIND;
+  return std::make_unique<cRegisterTextPage>(context, index, kind);
+}
+
 // The page of a mode's tab; null where a placeholder stands.
 std::unique_ptr<cRemotePage> MakePage(REMOTE_MODE_ID mode, u8 index,
                                       const REMOTE_UI_CONTEXT& context) {
@@ -83,6 +94,11 @@ std::unique_ptr<cRemotePage> MakePage(REMOTE_MODE_ID mode, u8 index,
     case MODE_MACHINE:
       if (context.panel == nullptr) return nullptr;
       return std::make_unique<cMachineSelectPage>(context, index);
+    case MODE_PROGRAM:
+      if (context.panel == nullptr) return nullptr;
+      return std::make_unique<cProgramsPage>(context, index);
+    case MODE_REGISTER:
+      return MakeRegisterPage(index, context);
     default:
       return nullptr;
   }

@@ -206,6 +206,12 @@ class cPanelModel : public iScreenHost {
   void SetPopupList(std::unique_ptr<iPopupList> popup) { mPopupList = std::move(popup); }
   u32 LastStoredBank() const { return mLastStoredBank; }
   void SetLastStoredBank(u32 bank) { mLastStoredBank = bank; }
+  // The Registers page's browsed bank row (0 to 109) and whether its bank browser last had the
+  // focus (the NAME and INFO pages then edit the bank).
+  u32 BrowsedRegisterRow() const { return mBrowsedRegisterRow; }
+  void SetBrowsedRegisterRow(u32 row) { mBrowsedRegisterRow = row; }
+  bool RegisterBrowserFocused() const { return mRegisterBrowserFocused; }
+  void SetRegisterBrowserFocused(bool focused) { mRegisterBrowserFocused = focused; }
 
  private:
   void mSelectPendingMachine();
@@ -255,6 +261,8 @@ class cPanelModel : public iScreenHost {
   cNoticeBox mNoticeBox;
   bool mRedrawNeeded = false;
   u32 mLastStoredBank = FIRST_REGISTER_BANK;
+  u32 mBrowsedRegisterRow = 0;
+  bool mRegisterBrowserFocused = false;
   cMeterHold mMeterHold;
   u8 mHeldKey = 0;
   iJoystickDisplayControl* mJoystickControl = nullptr;

@@ -83,6 +83,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   TIMECODE_RATE sessionRate = TIMECODE_RATE{};
   s32 flywheel = 0;
   bool sessionDirty = false;
+  s32 currentSessionBank = -1;
+  s32 currentSession = -1;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
   std::map<u32, BankDataStructure> banks;
 
@@ -177,8 +179,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   AUTOMATION_MASTER_STATE GetMasterState() override { return masterState; }
   ERRVAL GetAutomationPartitionState(u32 unit, u32 partition,
                                      PARTITION_AUTOMATION_STATE* out) override;
-  s32 CurrentSessionBank() override { return -1; }
-  s32 CurrentSession() override { return -1; }
+  s32 CurrentSessionBank() override { return currentSessionBank; }
+  s32 CurrentSession() override { return currentSession; }
   ERRVAL GetCurrentSessionName(char* text, u32 size) override;
   ERRVAL GetCurrentSessionNotes(char* text, u32 size) override;
   ERRVAL GetAutomationDropInTimes(TIMECODE_STATUS* in, TIMECODE_STATUS* out) override;
