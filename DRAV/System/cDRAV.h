@@ -120,6 +120,8 @@ class cDRAV final : public iDRAVcommandInterface,
   void SendToUIs(cAsynchronousDatabaseResponse* response);
   // A notification whose payload is one u32.
   void BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value);
+  // Notification 11: a bank changed (the automation flag marks a session bank).
+  void BroadcastBankChange(u32 bank, bool automation);
   // Hands a unit's meter record to every attached user interface: it replaces a copy the
   // user interface has fetched and is accumulated into one it has not.
   void SendMetersToUIs(u32 unit, const METER_BUFFER* meters);
@@ -189,7 +191,6 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL mSetWordclockSource(cCommand* command);
   ERRVAL mSetSystemMute(u8 mute);
   bool mRefusedWhileRecording() const;
-  void mBroadcastBankChange(u32 bank);
 
 
   // iCommandRouteContext
@@ -209,6 +210,8 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
   bool CheckStoredCards(SYSTEM_STATE* state) override;
   void DefaultSystemState(SYSTEM_STATE* state) override;
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override { BroadcastValue(type, value); }
+  void SendBankChange(u32 bank, bool automation) override { BroadcastBankChange(bank, automation); }
 
   void mDeleteUnits();
   cDSPunit* mFirstUnit() const;
