@@ -59,6 +59,9 @@ class iOptionRowSwitcher {
   // The shared text editor opened (its options row is shown) or closed (the row shown before
   // returns).
   virtual void EditorOpened(bool /*on*/) {}
+  // A text entry page is shown (the screen options row is forced to be shown) or left (the row
+  // shown before returns).
+  virtual void TextEntryOpened(bool /*on*/) {}
 };
 
 class iTextEditor {
