@@ -131,9 +131,11 @@ ERRVAL cDRAV::mSetSystemMute(u8 mute) {
   return 0;
 }
 
-void cDRAV::mBroadcastBankChange(u32 bank) {
+void cDRAV::mBroadcastBankChange(u32 bank) { BroadcastBankChange(bank, false); }
+
+void cDRAV::BroadcastBankChange(u32 bank, bool automation) {
   cAsynchronousDatabaseResponse response(RESPONSE_BANK_CHANGE);
   response.SetWord(0, bank);
-  response.SetByte(4, 0);
+  response.SetByte(4, automation ? 1 : 0);
   SendToUIs(&response);
 }

@@ -32,6 +32,8 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mMenu.onCommand = [this](u32 command) { OnMenuCommand(command); };
   mDesk.onInputLine = [this](const std::string& line) { return OnInputLine(line); };
   mSettingsForm = std::make_unique<cGlobalSettingsForm>(mDesk, *mConsole, mFiles, nullptr);
+  mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, nullptr);
+  mToolDialogs->AddMenuItems(mMenu);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
   if (!mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS)) {
     mDesk.MessageBox("Couldn't get TIMER for prog description", "Error");
@@ -45,9 +47,10 @@ cTestBenchFrame::~cTestBenchFrame() {
   mCard.reset();
 }
 
-void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { (void)message; }
+void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { mToolDialogs->OnCloseMessage(message.id, message.wParam); }
 
 void cTestBenchFrame::OnMenuCommand(u32 command) {
+  if (mToolDialogs->OnMenuCommand(command)) return;
   switch (command) {
     case DIAG_MENU_EXIT: mLoop.Quit(); break;
     case DIAG_MENU_STATUS_BAR: mMenu.SetChecked(command, !mMenu.Checked(command)); break;

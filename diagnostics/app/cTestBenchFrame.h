@@ -8,6 +8,7 @@
 #include "diagnostics/app/iDiagCardAccess.h"
 #include "diagnostics/app/iDiagLinks.h"
 #include "diagnostics/card/cReverbCardCommands.h"
+#include "diagnostics/dialogs/cToolDialogs.h"
 #include "diagnostics/engine/cDiagEngine.h"
 #include "platform/ui/cFormDesk.h"
 #include "platform/ui/cMenuBar.h"
@@ -38,6 +39,9 @@ class cTestBenchFrame : public iUiTarget {
   cGlobalSettingsForm& SettingsForm() { return *mSettingsForm; }
   // The serial terminal and remote link the settings form switches (null: flags only).
   void SetLinks(iDiagLinks* links) { mSettingsForm->SetLinks(links); }
+  cToolDialogs& ToolDialogs() { return *mToolDialogs; }
+  // The card tools the Tools dialogs drive (null: the dialogs say they are not there).
+  void SetDialogTools(iDiagDialogTools* tools) { mToolDialogs->SetTools(tools); }
   // A menu item's command (also what the menu bar hands over).
   void OnMenuCommand(u32 command);
   DIAG_SETTINGS_FILES& SettingsFiles() { return mFiles; }
@@ -60,4 +64,5 @@ class cTestBenchFrame : public iUiTarget {
   cFormDesk mDesk;
   cMenuBar mMenu;
   std::unique_ptr<cGlobalSettingsForm> mSettingsForm;
+  std::unique_ptr<cToolDialogs> mToolDialogs;
 };

@@ -4,7 +4,7 @@
 #include "remote/pages/cAutomationSetupPage.h"
 #include "remote/pages/cDropInPage.h"
 #include "remote/pages/cEventListPage.h"
-#include "remote/pages/cPlaceholderPage.h"
+#include "remote/pages/cSessionLibraryPage.h"
 #include "remote/pages/cYesNoCallback.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cAutomationController.h"
@@ -40,7 +40,7 @@ constexpr u32 ITEMS_WITH_SESSION = 7;
 cAutomationMenuPage::cAutomationMenuPage(const REMOTE_UI_CONTEXT& context, u8 pageIndex)
     : cRemotePage(context, pageIndex),
       mPages{std::make_unique<cAutomationSetupPage>(context, pageIndex),
-             std::make_unique<cPlaceholderPage>(context, pageIndex, "AUTO"),
+             std::make_unique<cSessionLibraryPage>(context, pageIndex),
              std::make_unique<cEventListPage>(context, pageIndex),
              std::make_unique<cDropInPage>(context, pageIndex)},
       mCurrent(mPages[SUB_PAGE_LIBRARY].get()) {}

@@ -1,6 +1,6 @@
 #include "remote/pages/cAutomationSetupPage.h"
 
-#include "remote/pages/FormKeyboardKeys.h"
+#include "remote/widgets/FormKeyboardKeys.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "remote/widgets/cTextEntry.h"

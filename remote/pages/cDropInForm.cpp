@@ -1,8 +1,8 @@
 #include "remote/pages/cDropInForm.h"
 
 #include "remote/bridge/cAsyncMsg.h"
+#include "remote/pages/FormKeys.h"
 #include "remote/pages/TimecodeFields.h"
-#include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -86,7 +86,7 @@ void cDropInForm::mSendField(u16 field, TIMECODE_STATUS edited) {
   }
 }
 
-void cDropInForm::mDigit(u8 digit) {
+void cDropInForm::OnDigit(u8 digit) {
   const u16 field = Field();
   if (!IsDropIn(field) && !IsDropOut(field)) return;
   mPanel.RefreshTimer().Start(mTimerListener, DIGIT_WINDOW_MS);
@@ -106,7 +106,7 @@ void cDropInForm::mToggleEnable() {
   mPanel.Core().SetAutomationDropInEnable(!enabled);
 }
 
-void cDropInForm::mStep(s32 step) {
+void cDropInForm::OnStep(s32 step) {
   const u16 field = Field();
   if (field == DROP_IN_FIELD_ENABLE) {
     mToggleEnable();
@@ -121,32 +121,18 @@ void cDropInForm::mStep(s32 step) {
   mPanel.Core().SetAutomationDropInTimes(in, out);
 }
 
-void cDropInForm::mCapture() {
+u32 cDropInForm::OnEnter() {
   const u16 field = Field();
   if (field == DROP_IN_FIELD_ENABLE) {
     mToggleEnable();
-    return;
+  } else if (IsDropIn(field) || IsDropOut(field)) {
+    mSendField(field, mFetchTimecode());
   }
-  if (IsDropIn(field) || IsDropOut(field)) mSendField(field, mFetchTimecode());
+  return 1;
 }
 
 u32 cDropInForm::OnKey(const LINK_RECEIVED_RECORD& record, u32, u32, u32) {
-  if (record.data[2] != KEY_PRESSED) return 0;
-  const u8 key = record.data[1];
-  if (key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
-    mDigit(static_cast<u8>(key - KEY_DIGIT_0));
-    return 1;
-  }
-  switch (key) {
-    case KEY_ENTER: mCapture(); return 1;
-    case KEY_UP: EndDigits(); OnArrowUp(); return 1;
-    case KEY_LEFT: EndDigits(); OnArrowLeft(); return 1;
-    case KEY_RIGHT: EndDigits(); OnArrowRight(); return 1;
-    case KEY_DOWN: EndDigits(); OnArrowDown(); return 1;
-    case KEY_NEXT: EndDigits(); mStep(1); return 1;
-    case KEY_PREVIOUS: EndDigits(); mStep(-1); return 1;
-    default: return 0;
-  }
+  return DispatchFormKey(record, *this, *this);
 }
 
 u32 cDropInForm::OnSignal(const cAsyncMsg& message) {

@@ -2,6 +2,7 @@
 // The drop-in form (object 80) of the AUTO tab's drop-in page: the drop-in enable, the
 // drop-in and drop-out times field by field (two-digit entry or steps) and the current time
 // code, which Enter captures into either time.
+#include "remote/pages/FormKeys.h"
 #include "remote/pages/cTwoDigitEntry.h"
 #include "remote/widgets/cDropInWidget.h"
 
@@ -16,7 +17,7 @@ enum DROP_IN_FIELD : u16 {
   DROP_IN_FIELD_OUT_FRAMES = 8,
 };
 
-class cDropInForm : public cDropInWidget {
+class cDropInForm : public cDropInWidget, public iFormKeys {
  public:
   cDropInForm(cLinkSender* sender, cPanelModel& panel, iTimerListener* timerListener);
 
@@ -25,15 +26,16 @@ class cDropInForm : public cDropInWidget {
   // Reads the enable, the times and the time code, shows them and the form.
   void ShowForm();
   void HideForm();
-  void EndDigits();
+  void EndDigits() override;
+  void OnDigit(u8 digit) override;
+  // Field 0 toggles the enable; a time field takes the running time code.
+  u32 OnEnter() override;
+  void OnStep(s32 step) override;
   u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) override;
   u32 OnSignal(const cAsyncMsg& message) override;
 
  private:
-  void mDigit(u8 digit);
-  void mStep(s32 step);
   void mToggleEnable();
-  void mCapture();
   void mShowTimes(TIMECODE_STATUS in, TIMECODE_STATUS out);
   void mShowEnable();
   TIMECODE_STATUS mFetchTimecode();

@@ -1,6 +1,6 @@
 #include "remote/pages/cDropInPage.h"
 
-#include "remote/pages/FormKeyboardKeys.h"
+#include "remote/widgets/FormKeyboardKeys.h"
 #include "remote/ui/cPanelModel.h"
 
 cDropInPage::cDropInPage(const REMOTE_UI_CONTEXT& context, u8 pageIndex)

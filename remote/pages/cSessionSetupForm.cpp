@@ -1,8 +1,8 @@
 #include "remote/pages/cSessionSetupForm.h"
 
 #include "remote/bridge/cAsyncMsg.h"
+#include "remote/pages/FormKeys.h"
 #include "remote/pages/TimecodeFields.h"
-#include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -114,7 +114,7 @@ void cSessionSetupForm::mSetDisplay(bool on) {
   line.SetText(text);
 }
 
-void cSessionSetupForm::mDigit(u8 digit) {
+void cSessionSetupForm::OnDigit(u8 digit) {
   const u16 field = Field();
   const bool offsetField = field <= SETUP_FIELD_OFFSET_FRAMES;
   if (!offsetField && field != SETUP_FIELD_FLYWHEEL) return;
@@ -130,7 +130,7 @@ void cSessionSetupForm::mDigit(u8 digit) {
   if (field < SETUP_FIELD_OFFSET_FRAMES) SetField(DRAW, static_cast<u16>(field + 1));
 }
 
-void cSessionSetupForm::mStep(s32 step) {
+void cSessionSetupForm::OnStep(s32 step) {
   cDRAVuserInterface& core = mPanel.Core();
   const u16 field = Field();
   if (field <= SETUP_FIELD_OFFSET_FRAMES) {
@@ -151,25 +151,13 @@ void cSessionSetupForm::mStep(s32 step) {
 }
 
 u32 cSessionSetupForm::OnKey(const LINK_RECEIVED_RECORD& record, u32, u32, u32) {
-  if (record.data[2] != KEY_PRESSED) return 0;
-  const u8 key = record.data[1];
-  if (key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
-    mDigit(static_cast<u8>(key - KEY_DIGIT_0));
-    return 1;
-  }
-  switch (key) {
-    case KEY_ENTER:
-      if (Field() != SETUP_FIELD_TIMECODE_DISPLAY) return 0;
-      mSetDisplay(!mDisplay);
-      return 1;
-    case KEY_UP: EndDigits(); OnArrowUp(); return 1;
-    case KEY_LEFT: EndDigits(); OnArrowLeft(); return 1;
-    case KEY_RIGHT: EndDigits(); OnArrowRight(); return 1;
-    case KEY_DOWN: EndDigits(); OnArrowDown(); return 1;
-    case KEY_NEXT: EndDigits(); mStep(1); return 1;
-    case KEY_PREVIOUS: EndDigits(); mStep(-1); return 1;
-    default: return 0;
-  }
+  return DispatchFormKey(record, *this, *this);
+}
+
+u32 cSessionSetupForm::OnEnter() {
+  if (Field() != SETUP_FIELD_TIMECODE_DISPLAY) return 0;
+  mSetDisplay(!mDisplay);
+  return 1;
 }
 
 u32 cSessionSetupForm::OnSignal(const cAsyncMsg& message) {

@@ -3,13 +3,14 @@
 // offset (two-digit entry or steps per field), time-code rate, flywheel offset, name, notes and
 // the status line's time-code display. It sends every change to the core and shows what the
 // core's notifications report.
+#include "remote/pages/FormKeys.h"
 #include "remote/pages/cTwoDigitEntry.h"
 #include "remote/widgets/cSessionSetupWidget.h"
 
 class cPanelModel;
 class iTimerListener;
 
-class cSessionSetupForm : public cSessionSetupWidget {
+class cSessionSetupForm : public cSessionSetupWidget, public iFormKeys {
  public:
   cSessionSetupForm(cLinkSender* sender, cPanelModel& panel, iTimerListener* timerListener);
 
@@ -19,7 +20,10 @@ class cSessionSetupForm : public cSessionSetupWidget {
   void ShowForm();
   void HideForm();
   // Ends a pending two-digit entry (the refresh timer, when it runs, is stopped).
-  void EndDigits();
+  void EndDigits() override;
+  void OnDigit(u8 digit) override;
+  u32 OnEnter() override;
+  void OnStep(s32 step) override;
   u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) override;
   u32 OnSignal(const cAsyncMsg& message) override;
 
@@ -28,8 +32,6 @@ class cSessionSetupForm : public cSessionSetupWidget {
   bool TimecodeDisplay() const { return mDisplay; }
 
  private:
-  void mDigit(u8 digit);
-  void mStep(s32 step);
   void mSetDisplay(bool on);
   void mShowOffset(TIMECODE_STATUS offset);
   void mShowTimecode();

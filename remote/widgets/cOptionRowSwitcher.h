@@ -22,10 +22,11 @@ class cOptionRowSwitcher : public iOptionRowSwitcher, public iSoftKeyMenuListene
   void OnSignal(const cAsyncMsg& message) override;
   void OnMenuEvent(u32 menu, u32 event, u32 index, u32 value) override;
 
+  // Pages attach their options when activated and detach them (null) when deactivated.
   void SetOptionsListener(iOptionsListener* listener) override;
   void SetOptionLabel(u32 draw, u8 column, const char* text) override;
   void EditorOpened(bool on) override;
-  void TextEntryOpened(bool on);
+  void TextEntryOpened(bool on) override;
   void ClosePopup();
   void DrawArrowLabel();
 

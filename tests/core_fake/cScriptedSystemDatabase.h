@@ -5,6 +5,7 @@
 // the core's invalid value.
 #include "DRAV/interface/PresetRecords.h"
 #include "DRAV/interface/SoftRowSlot.h"
+#include "DRAV/interface/UnitRequests.h"
 #include "DRAV/interface/iDRAVsystemDatabase.h"
 #include "foundation/Errval.h"
 
@@ -45,6 +46,13 @@ struct SCRIPTED_UNIT {
   std::vector<SCRIPTED_PARTITION> partitions;
 };
 
+struct SCRIPTED_ALGORITHM {
+  s32 id = -1;
+  std::string name;
+  PARTITION_TYPE type = PARTITION_TYPE_STEREO;
+  bool willRun = true;
+};
+
 struct SCRIPTED_GROUP {
   PARTITION_GROUP id = 0;
   u32 machineCount = 0;
@@ -59,6 +67,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_UNIT> units;
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
+  std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
+  std::vector<std::string> inputCards;          // every unit's input choices, by position
+  std::map<u32, UNIT_INPUT_REQUEST> unitInputs;  // by unit; a unit left out fails
   bool doubleSpeed = false;
   bool systemMute = false;
   WORD_CLOCK_SOURCE wordclockSource = WORD_CLOCK_INTERNAL_48K;
@@ -72,6 +83,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   TIMECODE_RATE sessionRate = TIMECODE_RATE{};
   s32 flywheel = 0;
   bool sessionDirty = false;
+  s32 currentSessionBank = -1;
+  s32 currentSession = -1;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
   std::map<u32, BankDataStructure> banks;
 
@@ -97,15 +110,15 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   char VersionType() override { return 'B'; }
   IO_CARD_IDENTIFIER DirectCardID() override { return IO_CARD_NONE; }
   const char* DirectCardName() override { return ""; }
-  u32 InputCardCount(u32) override { return 0; }
+  u32 InputCardCount(u32) override { return static_cast<u32>(inputCards.size()); }
   u32 InputCardCount() override { return 0; }
   u32 OutputCardCount() override { return 0; }
-  ERRVAL InputCardName(u32, u32, char* text, u32 size) override { return NotFound(text, size); }
+  ERRVAL InputCardName(u32 unit, u32 index, char* text, u32 size) override;
   ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
-  u32 AlgorithmCount() override { return 0; }
-  s32 AlgorithmID(u32, PARTITION_TYPE*, const char**) override { return -1; }
+  u32 AlgorithmCount() override { return static_cast<u32>(algorithms.size()); }
+  s32 AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) override;
   bool CurrentDoubleSpeed() override { return doubleSpeed; }
   WORD_CLOCK_SOURCE CurrentWordclockSource() override { return wordclockSource; }
   SAMPLE_RATE CurrentSampleRate() override { return sampleRate; }
@@ -126,7 +139,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 CurrentPartitionTag(u32 unit, u32 partition) override;
   u32 CurrentAlgorithmTag(u32 unit, u32 partition) override;
   u32 CurrentUnitInput(u32) override { return 0; }
-  ERRVAL CurrentUnitInputs(u32, UNIT_INPUT_REQUEST*) override { return -1; }
+  ERRVAL CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) override;
   ERRVAL CurrentUnitOutputs(u32, UNIT_OUTPUT_REQUEST*) override { return -1; }
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition, PARAMETER_TYPE type) override;
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
@@ -154,7 +167,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   s32 CurrentPreset(u32 unit, u32 partition) override;
   u32 CurrentInputParameterCount(u32 unit, u32 partition) override;
   u32 CurrentOutputParameterCount(u32 unit, u32 partition) override;
-  bool AlgorithmWillRun(u32, PARTITION_TYPE) override { return false; }
+  bool AlgorithmWillRun(u32 index, PARTITION_TYPE) override {
+    return index < algorithms.size() && algorithms[index].willRun;
+  }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;
   s32 GetAutomationFlywheelCompensation() override { return flywheel; }
@@ -164,8 +179,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   AUTOMATION_MASTER_STATE GetMasterState() override { return masterState; }
   ERRVAL GetAutomationPartitionState(u32 unit, u32 partition,
                                      PARTITION_AUTOMATION_STATE* out) override;
-  s32 CurrentSessionBank() override { return -1; }
-  s32 CurrentSession() override { return -1; }
+  s32 CurrentSessionBank() override { return currentSessionBank; }
+  s32 CurrentSession() override { return currentSession; }
   ERRVAL GetCurrentSessionName(char* text, u32 size) override;
   ERRVAL GetCurrentSessionNotes(char* text, u32 size) override;
   ERRVAL GetAutomationDropInTimes(TIMECODE_STATUS* in, TIMECODE_STATUS* out) override;

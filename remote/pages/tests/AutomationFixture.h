@@ -6,6 +6,7 @@
 #include "remote/ui/tests/PanelFixture.h"
 #include "remote/ui/tests/FakeScreenHost.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class AutomationFixture : public PanelFixture {
     }
   }
 
+  // Session banks by number (others are refused), and the disks a backup would need.
+  std::map<u32, SessionBankDataStructure> sessionBanks;
+  u32 backupDisks = 0;
   std::vector<AUTOMATION_COMMAND> automation;
   std::vector<AutomationEventRecord> events;  // of machine (0, 0)
 
@@ -80,6 +84,28 @@ class AutomationFixture : public PanelFixture {
         seen.partition = change->partition;
         break;
       }
+      case CMD_GET_AUTOMATION_BANK_DATA: {
+        auto* get = static_cast<cGetAutomationBankDataCommand*>(command);
+        auto found = sessionBanks.find(get->bank);
+        if (found == sessionBanks.end()) {
+          core.result = ERRVAL_NOT_FOUND;
+        } else {
+          *get->bankData = found->second;
+        }
+        seen.first = get->bank;
+        break;
+      }
+      case CMD_ESTIMATE_AUTOMATION_BACKUP:
+        if (core.result == 0) *static_cast<cAutomationEstimateBackup*>(command)->disks = backupDisks;
+        break;
+      case CMD_OPEN_SESSION:
+        seen.first = static_cast<cAutomationOpenSessionCommand*>(command)->bank;
+        seen.second = static_cast<cAutomationOpenSessionCommand*>(command)->session;
+        break;
+      case CMD_SAVE_SESSION:
+        seen.first = static_cast<cAutomationSaveSessionCommand*>(command)->bank;
+        seen.second = static_cast<cAutomationSaveSessionCommand*>(command)->session;
+        break;
       case CMD_DELETE_AUTOMATION_EVENT:
         seen.first = static_cast<cDeleteAutomationEventCommand*>(command)->eventIndex;
         break;

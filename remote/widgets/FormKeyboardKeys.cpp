@@ -1,4 +1,4 @@
-#include "remote/pages/FormKeyboardKeys.h"
+#include "remote/widgets/FormKeyboardKeys.h"
 
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/KeyboardCharacters.h"
