@@ -1,6 +1,7 @@
 #include "remote/pages/PageCatalogue.h"
 
 #include "remote/pages/cAlgorithmSelectPage.h"
+#include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cMachineSelectPage.h"
 #include "remote/pages/cMeterPage.h"
 #include "remote/pages/cPlaceholderPage.h"
@@ -20,6 +21,7 @@ enum EDIT_TAB : u8 {
 enum CONTROL_TAB : u8 {
   CONTROL_SYSTEM_TAB = 1,
   CONTROL_METERS_TAB = 2,
+  CONTROL_AUTO_TAB = 4,
 };
 
 // Tab labels in tab order. The pages' own issues replace the placeholders one by one.
@@ -62,6 +64,8 @@ std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& 
       return std::make_unique<cSystemMenuPage>(context, index);
     case CONTROL_METERS_TAB:
       return std::make_unique<cMeterPage>(context, index);
+    case CONTROL_AUTO_TAB:
+      return std::make_unique<cAutomationMenuPage>(context, index);
     default:
       return nullptr;
   }

@@ -72,6 +72,7 @@ class iTextEditor {
   virtual void Close() {}
   virtual void SetText(const char* /*text*/, u32 /*draw*/) {}
   virtual void SetMaxLength(u32 /*length*/) {}
+  virtual void SetTitle(const char* /*text*/) {}
   virtual const char* Text() const { return ""; }
   // The editing actions of the editor options row.
   virtual void ClearAll() {}

@@ -261,3 +261,8 @@ ERRVAL cScriptedSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* 
   *request = found->second;
   return 0;
 }
+
+u32 cScriptedSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p ? p->eventCount : 0;
+}

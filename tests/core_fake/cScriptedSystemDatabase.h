@@ -37,6 +37,7 @@ struct SCRIPTED_PARTITION {
   PARTITION_AUTOMATION_STATE automationState = PARTITION_NOT_AUTOMATED;
   UNDO_STATUS undoStatus = UNDO_NONE;
   bool snapEnable = false;
+  u32 eventCount = 0;  // automation events of the machine
   std::array<SOFT_ROW_SLOT, SOFT_ROW_SLOT_COUNT> softRows{};
 };
 
@@ -78,6 +79,10 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   AUTOMATION_MASTER_STATE masterState = AUTOMATION_MASTER_STATE{};
   TIMECODE_STATUS dropIn = 0, dropOut = 0;
   bool dropInEnable = false;
+  TIMECODE_STATUS sessionOffset = 0;
+  TIMECODE_RATE sessionRate = TIMECODE_RATE{};
+  s32 flywheel = 0;
+  bool sessionDirty = false;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
   std::map<u32, BankDataStructure> banks;
 
@@ -165,10 +170,10 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;
-  s32 GetAutomationFlywheelCompensation() override { return 0; }
+  s32 GetAutomationFlywheelCompensation() override { return flywheel; }
   bool GetAutomationSafeMode() override { return false; }
-  TIMECODE_STATUS GetSessionOffset() override { return 0; }
-  TIMECODE_RATE GetSessionRate() override { return TIMECODE_RATE{}; }
+  TIMECODE_STATUS GetSessionOffset() override { return sessionOffset; }
+  TIMECODE_RATE GetSessionRate() override { return sessionRate; }
   AUTOMATION_MASTER_STATE GetMasterState() override { return masterState; }
   ERRVAL GetAutomationPartitionState(u32 unit, u32 partition,
                                      PARTITION_AUTOMATION_STATE* out) override;
@@ -178,7 +183,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   ERRVAL GetCurrentSessionNotes(char* text, u32 size) override;
   ERRVAL GetAutomationDropInTimes(TIMECODE_STATUS* in, TIMECODE_STATUS* out) override;
   ERRVAL GetAutomationDropInEnable(bool* enabled) override;
-  u32 GetAutomationPartitionEventCount(u32, u32) override { return 0; }
-  bool CurrentSessionDirty() override { return false; }
+  u32 GetAutomationPartitionEventCount(u32 unit, u32 partition) override;
+  bool CurrentSessionDirty() override { return sessionDirty; }
   bool GetAutomationPartitionSnapEnable(u32 unit, u32 partition) override;
 };
