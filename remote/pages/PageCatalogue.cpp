@@ -1,6 +1,5 @@
 #include "remote/pages/PageCatalogue.h"
 
-#include "remote/pages/cAlgorithmParameterPage.h"
 #include "remote/pages/cAlgorithmSelectPage.h"
 #include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cMachineSelectPage.h"
