@@ -1,14 +1,8 @@
-<<<<<<< HEAD
-// The diagnostics console. Usage: TestBench [--root DIR] [--headless] [script]
-// The one positional argument is a script that runs after the banner.
-#include "diagnostics/app/cReverbCardAccess.h"
-=======
 // The diagnostics console. Usage: TestBench [--root DIR] [--headless] [--com1 DEVICE]
 // [--com2 DEVICE] [script]. The one positional argument is a script that runs after the
 // banner.
 #include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/app/cReverbCardAccess.h"
->>>>>>> main
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
@@ -95,15 +89,11 @@ int main(int argc, char** argv) {
   if (!headless) return RunOnTerminal(loop, script);
   cUiStdioConsole stdio(loop, DIAG_VIEW_TARGET, DIAG_VIEW_CHAR);
   cStdioView view(stdio);
-<<<<<<< HEAD
-  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
-=======
   cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
   const auto writeLine = [&stdio](const std::string& line) { stdio.Write(!line.empty() && line.back() == '\n' ? line : line + "\n"); };
   frame.Desk().SetMessageSink(writeLine);
   frame.Desk().SetReplySink(writeLine);
   stdio.SetControlHandler([&frame](const std::string& line) { frame.Desk().Input(line); });
->>>>>>> main
   bool started = true;
   frame.onStarted = [&] { started = stdio.Start(); };
   loop.Run();
