@@ -42,6 +42,8 @@
   X(ERRVAL_FLOPPY_FLUSH, 31)                     \
   X(ERRVAL_FLOPPY_LOADING, 32)                   \
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
+  X(ERRVAL_MIDI_DEVICE, 34)                      \
+  X(ERRVAL_SESSION_NOT_LOADABLE, 40)             \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
   X(ERRVAL_BACKUP_STARTED, 43)                   \
@@ -49,6 +51,7 @@
   X(ERRVAL_RESTORE_ABORTED, 45)                  \
   X(ERRVAL_NEXT_FLOPPY, 46)                      \
   X(ERRVAL_WRONG_FLOPPY, 47)                     \
+  X(ERRVAL_FLOPPY_FULL, 48)                      \
   X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
   X(ERRVAL_NO_FILE, 51)                          \
   X(ERRVAL_FILE_SEEK, 52)                        \
@@ -93,6 +96,7 @@
   X(ERRVAL_NO_SESSION, 701)                      \
   X(ERRVAL_AUTOMATION_DRIVEN, 702)               \
   X(ERRVAL_TIMECODE_RUNNING, 703)                \
+  X(ERRVAL_INVALID_SESSION, 705)                 \
   X(ERRVAL_DROP_IN_TIMES, 706)                   \
   X(ERRVAL_EVENT_NOT_EDITABLE, 707)              \
   X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \

@@ -4,6 +4,7 @@
 // machines' changes to MIDI every 30 ms and turns incoming MIDI into machine requests;
 // 0 (a session is open) follows MIDI time code on the automation time axis and drives
 // the machines; 2 suspends both while a session changes.
+#include "DRAV/Automation/Library/cAutomationLibrary.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
@@ -45,9 +46,11 @@ class cAutomationEngine final : public iMIDIautomationInput {
   // partitions may outlive it. Safe when Start never ran or failed part-way.
   void Stop();
   // The automation library's folders below the writeable drive (for the running system
-  // partition) and the program-file machines, which the time axis drives from then on.
+  // partition), the program-file machines, which the time axis drives from then on, and
+  // the session banks.
   ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
   cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
+  cAutomationLibrary* GetLibrary() { return &mLibrary; }
   // The preset library's questions about session registers the automation refers to;
   // 0 while no session is open.
   ERRVAL CheckProgramReference(u32 bank, u32 program);
@@ -122,6 +125,7 @@ class cAutomationEngine final : public iMIDIautomationInput {
   cPartitionAutomationRecords mRecords;
   // After the records: its machine threads end before the records go.
   cProgramFileMachineSet mMachineSet;
+  cAutomationLibrary mLibrary{mMachineSet};
   cMidiMirror mMirror;
   cNoAutomationMachines mNoMachines;
   cAutomationCoreLink mCoreLink;

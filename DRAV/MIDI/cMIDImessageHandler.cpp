@@ -64,15 +64,22 @@ void cMIDImessageHandler::HandleSystemExclusive(const u8* bytes, size_t count) {
     mMakersCommand(bytes, count);
   } else if (bytes[1] == kUniversalNonRealTime && bytes[3] == 0x06 && bytes[4] == 0x01) {
     SendIdentity();
-  } else if (bytes[1] == kUniversalRealTime && bytes[3] == 0x01 && bytes[4] == 0x01 &&
-             count == 10) {
+  } else if (IsFullFrame(bytes, count)) {
     mFullFrame(bytes);
   }
 }
 
+bool cMIDImessageHandler::IsFullFrame(const u8* bytes, size_t count) {
+  return count == 10 && bytes[0] == kSystemExclusive && bytes[1] == kUniversalRealTime &&
+         bytes[3] == 0x01 && bytes[4] == 0x01 && bytes[9] == kEndOfExclusive;
+}
+
+void cMIDImessageHandler::NoteSystemExclusiveArrival(const u8* bytes, size_t count) {
+  if (IsFullFrame(bytes, count)) mQuarterFrames.Reset();
+}
+
 void cMIDImessageHandler::mFullFrame(const u8* bytes) {
   const u8 hours = bytes[5] & 0x1F, rateCode = (bytes[5] >> 5) & 0x03;
-  mQuarterFrames.Reset();
   mEngine->FullFrame(rateCode, MakeTimecode(hours, bytes[6], bytes[7], bytes[8]));
 }
 
@@ -140,14 +147,25 @@ void cMIDImessageHandler::SendIdentity() {
   mPorts.send(reply, sizeof reply);
 }
 
+void cMIDImessageHandler::EncodeControlChange(u32 channel, u32 controller, u32 value, u8 message[3]) {
+  message[0] = static_cast<u8>(kControlChange | (channel & 0x0F));
+  message[1] = static_cast<u8>(controller & 0x7F);
+  message[2] = static_cast<u8>(value & 0x7F);
+}
+
+void cMIDImessageHandler::EncodeProgramChange(u32 channel, u32 program, u8 message[2]) {
+  message[0] = static_cast<u8>(kProgramChange | (channel & 0x0F));
+  message[1] = static_cast<u8>(program == 0 ? 9 : (program - 1) & 0x7F);
+}
+
 void cMIDImessageHandler::SendControlChange(u32 channel, u32 controller, u32 value) {
-  const u8 message[3] = {static_cast<u8>(kControlChange | (channel & 0x0F)),
-                         static_cast<u8>(controller & 0x7F), static_cast<u8>(value & 0x7F)};
+  u8 message[3];
+  EncodeControlChange(channel, controller, value, message);
   mPorts.send(message, sizeof message);
 }
 
 void cMIDImessageHandler::SendProgramChange(u32 channel, u32 program) {
-  const u8 message[2] = {static_cast<u8>(kProgramChange | (channel & 0x0F)),
-                         static_cast<u8>(program == 0 ? 9 : (program - 1) & 0x7F)};
+  u8 message[2];
+  EncodeProgramChange(channel, program, message);
   mPorts.send(message, sizeof message);
 }

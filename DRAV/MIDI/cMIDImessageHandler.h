@@ -33,9 +33,13 @@ class cMIDImessageHandler {
 
   // A short message other than a quarter frame (1 to 3 bytes).
   void HandleShort(const u8* bytes, size_t count);
-  // A quarter frame's data byte.
+  // Input-callback side, in stream order: a quarter frame's data byte; and every
+  // system-exclusive buffer as it arrives, so that a full frame resets the quarter frames
+  // between the pieces before and after it.
   void HandleQuarterFrame(u8 data) { mQuarterFrames.Take(data); }
-  // A system-exclusive message from F0 to F7.
+  void NoteSystemExclusiveArrival(const u8* bytes, size_t count);
+  // A system-exclusive message from F0 to F7 (a full frame goes to the engine; its reset
+  // of the quarter frames is NoteSystemExclusiveArrival's).
   void HandleSystemExclusive(const u8* bytes, size_t count);
   // The identity reply: F0 7E 00 06 02, the manufacturer, family 0C 00, model 00 00, the
   // core's version (major, minor, build-type letter), 00, F7.
@@ -45,12 +49,17 @@ class cMIDImessageHandler {
   void SendControlChange(u32 channel, u32 controller, u32 value);
   void SendProgramChange(u32 channel, u32 program);
 
+  // The two mirror messages: controller change (3 bytes) and program change (2 bytes).
+  static void EncodeControlChange(u32 channel, u32 controller, u32 value, u8 message[3]);
+  static void EncodeProgramChange(u32 channel, u32 program, u8 message[2]);
+
   u16 Bank(u32 channel) const { return channel < 16 ? mBanks[channel] : 0; }
 
  private:
   void mMakersCommand(const u8* bytes, size_t count);
   void mSelection(bool inputs, const u8* bytes);
   void mFullFrame(const u8* bytes);
+  static bool IsFullFrame(const u8* bytes, size_t count);
 
   iMIDIautomationInput* mEngine;
   const iIOChoices* mChoices;

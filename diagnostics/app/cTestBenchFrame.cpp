@@ -1,6 +1,8 @@
 #include "diagnostics/app/cTestBenchFrame.h"
 
+#include "diagnostics/app/DiagAboutBox.h"
 #include "diagnostics/app/DiagHelpPages.h"
+#include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/app/DiagPrintf.h"
 #include "platform/os/Files.h"
 #include "diagnostics/engine/DiagVersion.h"
@@ -11,7 +13,8 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
       mFiles(ReadDiagSettingsFiles()),
       mStore(mFiles.iniPath),
       mCard(std::move(card)),
-      mStartScript(std::move(startScript)) {
+      mStartScript(std::move(startScript)),
+      mDesk(loop) {
   const std::string systemDrive = mFiles.settings.systemDrive.substr(0, 2);
   OsCreateFolder(systemDrive + "\\Orvex");
   InstallDiagHelpPages(DiagsFolder(systemDrive));
@@ -22,8 +25,14 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   if (mConsole->Settings().logFileEnable != 0) mConsole->Log().Open();
   mEngine = std::make_unique<cDiagEngine>(*mConsole);
   SetDiagPrintConsole(&mEngine->LineEditor(), &loop);
+  BuildDiagMenuBar(mMenu);
+  mMenu.onCommand = [this](u32 command) { OnMenuCommand(command); };
+  mDesk.onInputLine = [this](const std::string& line) { return OnInputLine(line); };
+  mSettingsForm = std::make_unique<cGlobalSettingsForm>(mDesk, *mConsole, mFiles, nullptr);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
-  mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS);
+  if (!mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS)) {
+    mDesk.MessageBox("Couldn't get TIMER for prog description", "Error");
+  }
 }
 
 cTestBenchFrame::~cTestBenchFrame() {
@@ -33,6 +42,25 @@ cTestBenchFrame::~cTestBenchFrame() {
 }
 
 void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { (void)message; }
+
+void cTestBenchFrame::OnMenuCommand(u32 command) {
+  switch (command) {
+    case DIAG_MENU_EXIT: mLoop.Quit(); break;
+    case DIAG_MENU_STATUS_BAR: mMenu.SetChecked(command, !mMenu.Checked(command)); break;
+    case DIAG_MENU_ABOUT: RunDiagAboutBox(mDesk); break;
+    case DIAG_MENU_GLOBAL_SETTINGS:
+      mSettingsForm->Run();
+      break;
+    default: break;
+  }
+}
+
+bool cTestBenchFrame::OnInputLine(const std::string& line) {
+  const std::string verb = "menu ";
+  if (line.compare(0, verb.size(), verb) != 0) return false;
+  if (!mMenu.Choose(line.substr(verb.size()))) mDesk.MessageBox("no menu item " + line.substr(verb.size()));
+  return true;
+}
 
 void cTestBenchFrame::OnUiTimer(u32 timerId) {
   if (timerId != DIAG_STARTUP_TIMER) return;

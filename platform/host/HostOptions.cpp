@@ -1,5 +1,7 @@
 #include "platform/host/HostOptions.h"
 
+#include "platform/midi/MidiPortSpec.h"
+
 #include <string_view>
 
 namespace {
@@ -11,16 +13,32 @@ bool ParseCardCount(const std::string& text, u32* count) {
   *count = static_cast<u32>(text[0] - '0');
   return true;
 }
+
+bool TakeMidiPort(const std::string& option, const std::string& value, std::string* port, std::string* error) {
+  MIDI_PORT_SPEC spec;
+  std::string why;
+  if (!ParseMidiPortSpec(value, &spec, &why)) {
+    *error = option + ": " + why;
+    return false;
+  }
+  *port = value;
+  return true;
+}
 }  // namespace
 
 const char* HostUsage() {
   return "Usage: Zavorirov [--root DIR] [--cards N] [--com1 DEVICE] [--com2 DEVICE]\n"
+         "                 [--midi-in PORT] [--midi-out PORT]\n"
          "  --root DIR     folder of the drive folders and Settings.ini\n"
          "                 (default: the user's data folder, orvex)\n"
          "  --cards N      simulated DSP cards, 0 to 3\n"
          "                 (default: SimulatedCards in Settings.ini, written as 3)\n"
          "  --com1 DEVICE  serial device of the first remote\n"
-         "  --com2 DEVICE  serial device of the second remote\n";
+         "  --com2 DEVICE  serial device of the second remote\n"
+         "  --midi-in PORT, --midi-out PORT\n"
+         "                 MIDI input and output: alsa:#N, alsa:NAME, pipe:PATH (a FIFO,\n"
+         "                 made when missing) or none (default: MidiIn and MidiOut in\n"
+         "                 Settings.ini, written as alsa:#0 and alsa:#1)\n";
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
@@ -48,6 +66,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
       options->serial[0] = value;
     } else if (option == "--com2") {
       options->serial[1] = value;
+    } else if (option == "--midi-in" || option == "--midi-out") {
+      if (!TakeMidiPort(std::string(option), value, option == "--midi-in" ? &options->midiIn : &options->midiOut,
+                        error))
+        return false;
     } else {
       *error = "unknown option " + std::string(option);
       return false;

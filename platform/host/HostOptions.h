@@ -10,6 +10,8 @@ struct HostOptions {
   u32 cardCount = 3;         // simulated DSP cards, 0 to 3
   bool cardCountGiven = false;  // --cards was given; otherwise the settings say
   std::string serial[2];     // device paths of COM1 and COM2; empty: from the settings
+  std::string midiIn;        // MIDI input device 0 and output device 1 (port texts);
+  std::string midiOut;       // empty: from the settings
   bool help = false;
 };
 

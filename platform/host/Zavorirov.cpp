@@ -7,9 +7,10 @@
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostRemotes.h"
+#include "platform/midi/MidiDeviceMap.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
-#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/SerialPortSettings.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -23,10 +24,16 @@
 namespace {
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kDefaultWriteableDrive = "F:";
-constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
-constexpr const char* kPortSettings[2] = {"COM1", "COM2"};
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
+// MIDI input device 0 and output device 1, and the maker's MIDI identifier (MIDI's
+// non-commercial one).
+constexpr const char* kMidiInSetting = "MidiIn";
+constexpr const char* kMidiOutSetting = "MidiOut";
+constexpr const char* kDefaultMidiIn = "alsa:#0";
+constexpr const char* kDefaultMidiOut = "alsa:#1";
+constexpr const char* kManufacturerSetting = "MidiManufacturerId";
+constexpr u32 kDefaultManufacturerId = 0x7D;
 
 void PrintToConsole(char* text) {
   std::fputs(text, stdout);
@@ -65,7 +72,10 @@ bool PrepareRoot(const std::string& root, std::string* error) {
     }
   }
   if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
-      !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount)) {
+      !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
+      !OsSettingsDefaultString(kSettingsKey, kMidiInSetting, kDefaultMidiIn) ||
+      !OsSettingsDefaultString(kSettingsKey, kMidiOutSetting, kDefaultMidiOut) ||
+      !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
     *error = "cannot write the settings file in " + root;
     return false;
   }
@@ -80,14 +90,14 @@ bool ReadCardCount(u32* count) {
   return true;
 }
 
-// Maps COM1 and COM2 to the devices of the command line or of the settings; a port left
-// unmapped gets a pseudo-terminal when the remotes start.
-void MapSerialPorts(const HostOptions& options) {
-  for (int port = 0; port < 2; ++port) {
-    std::string device = options.serial[port];
-    if (device.empty()) OsSettingsGetString(kSettingsKey, kPortSettings[port], &device);
-    if (!device.empty()) SetSerialPortDevice(kPortNames[port], device.c_str());
-  }
+// Maps MIDI input device 0 and output device 1 to the ports of the command line or of the
+// settings; the core finds a port that is not there as no device.
+void MapMidiDevices(const HostOptions& options) {
+  std::string input = options.midiIn, output = options.midiOut;
+  if (input.empty()) OsSettingsGetString(kSettingsKey, kMidiInSetting, &input);
+  if (output.empty()) OsSettingsGetString(kSettingsKey, kMidiOutSetting, &output);
+  SetMidiDevice(MIDI_DIRECTION::INPUT, 0, input);
+  SetMidiDevice(MIDI_DIRECTION::OUTPUT, 1, output);
 }
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
@@ -122,7 +132,9 @@ int main(int argc, char** argv) {
   SetCorvathPrintf(&PrintToConsole);
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
-  MapSerialPorts(options);
+  // A port left unmapped gets a pseudo-terminal when the remotes start.
+  MapSerialPortsFromSettings(options.serial);
+  MapMidiDevices(options);
 
   iDRAVcommandInterface* core = StartupDRAV(0, nullptr);
   if (core == nullptr) {

@@ -1,7 +1,9 @@
 #include "remote/pages/PageCatalogue.h"
 
+#include "remote/pages/cAlgorithmParameterPage.h"
 #include "remote/pages/cAutomationMenuPage.h"
 #include "remote/pages/cPlaceholderPage.h"
+#include "remote/pages/cPlacementPage.h"
 #include "remote/pages/cProgramsPage.h"
 #include "remote/pages/cRegisterTextPage.h"
 #include "remote/pages/cRegistersPage.h"
@@ -9,8 +11,22 @@
 
 namespace {
 
-constexpr u8 EDIT_VPAGE_TAB = 3;
-constexpr u8 CONTROL_AUTO_TAB = 4;
+enum EDIT_TAB : u8 {
+  EDIT_ALGORITHM_TAB = 0,
+  EDIT_INPUTS_TAB = 1,
+  EDIT_OUTPUTS_TAB = 2,
+  EDIT_VPAGE_TAB = 3,
+};
+
+enum REGISTER_TAB : u8 {
+  REGISTER_REGISTERS_TAB = 0,
+  REGISTER_NAME_TAB = 1,
+  REGISTER_INFO_TAB = 2,
+};
+
+enum CONTROL_TAB : u8 {
+  CONTROL_AUTO_TAB = 4,
+};
 
 // Tab labels in tab order. The pages' own issues replace the placeholders one by one.
 const std::vector<const char*>& Tabs(REMOTE_MODE_ID mode) {
@@ -24,35 +40,71 @@ const std::vector<const char*>& Tabs(REMOTE_MODE_ID mode) {
   return TABS[mode];
 }
 
+// Program mode's one page.
+std::unique_ptr<cRemotePage> MakeProgramPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  return std::make_unique<cProgramsPage>(context, index);
+}
+
+// Register mode's page of a tab.
+std::unique_ptr<cRemotePage> MakeRegisterPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  switch (index) {
+    case REGISTER_REGISTERS_TAB:
+      return std::make_unique<cRegistersPage>(context, index);
+    case REGISTER_NAME_TAB:
+      return std::make_unique<cRegisterTextPage>(context, index, NAME_PAGE_KIND);
+    case REGISTER_INFO_TAB:
+      return std::make_unique<cRegisterTextPage>(context, index, INFO_PAGE_KIND);
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
+
+// Edit mode's page of a tab; null where a placeholder stands.
+std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr || context.joystick == nullptr) return nullptr;
+  switch (index) {
+    case EDIT_ALGORITHM_TAB:
+      return std::make_unique<cAlgorithmParameterPage>(context, index);
+    case EDIT_INPUTS_TAB:
+      return std::make_unique<cPlacementPage>(context, index, INPUT_PLACEMENT_PAGE);
+    case EDIT_OUTPUTS_TAB:
+      return std::make_unique<cPlacementPage>(context, index, OUTPUT_PLACEMENT_PAGE);
+    case EDIT_VPAGE_TAB:
+      if (context.vpage != nullptr) return std::make_unique<cVPageSetupPage>(context, index);
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// Control mode's page of a tab; null where a placeholder stands.
+std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  switch (index) {
+    case CONTROL_AUTO_TAB:
+      return std::make_unique<cAutomationMenuPage>(context, index);
+    default:
+      return nullptr;
+  }
+}
 
 std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
                                                         const REMOTE_UI_CONTEXT& context) {
   std::vector<std::unique_ptr<cRemotePage>> pages;
   u8 index = 0;
   for (const char* tab : Tabs(mode)) {
-    if (mode == MODE_EDIT && index == EDIT_VPAGE_TAB && context.vpage != nullptr) {
-      pages.push_back(std::make_unique<cVPageSetupPage>(context, index++));
-      continue;
-    }
-    if (mode == MODE_REGISTER && context.panel != nullptr) {
-      if (index == 0) {
-        pages.push_back(std::make_unique<cRegistersPage>(context, index++));
-      } else {
-        const REGISTER_TEXT_KIND& kind = index == 1 ? NAME_PAGE_KIND : INFO_PAGE_KIND;
-        pages.push_back(std::make_unique<cRegisterTextPage>(context, index++, kind));
-      }
-      continue;
-    }
-    if (mode == MODE_PROGRAM && context.panel != nullptr) {
-      pages.push_back(std::make_unique<cProgramsPage>(context, index++));
-      continue;
-    }
-    if (mode == MODE_CONTROL && index == CONTROL_AUTO_TAB && context.panel != nullptr) {
-      pages.push_back(std::make_unique<cAutomationMenuPage>(context, index++));
-      continue;
-    }
-    pages.push_back(std::make_unique<cPlaceholderPage>(context, index++, tab));
+    std::unique_ptr<cRemotePage> page;
+    if (mode == MODE_PROGRAM) page = MakeProgramPage(index, context);
+    if (mode == MODE_REGISTER) page = MakeRegisterPage(index, context);
+    if (mode == MODE_EDIT) page = MakeEditPage(index, context);
+    if (mode == MODE_CONTROL) page = MakeControlPage(index, context);
+    if (page == nullptr) page = std::make_unique<cPlaceholderPage>(context, index, tab);
+    pages.push_back(std::move(page));
+    ++index;
   }
   return pages;
 }

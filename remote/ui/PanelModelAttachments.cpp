@@ -100,6 +100,24 @@ u32 cPanelModel::AttachVoiceJoystick(u32 voice) {
   return attached;
 }
 
+u32 cPanelModel::AttachShellParameters(bool output) {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (!CurrentPair(&unit, &partition)) return 0;
+  const u32 count = output ? mCore.CurrentOutputParameterCount(unit, partition)
+                           : mCore.CurrentInputParameterCount(unit, partition);
+  for (u32 index = 0; index < std::min(count, SHELL_RECORDS); ++index) {
+    if (index < VPAGE_SLOTS) mVPageSlotAttached[index] = false;
+    ParameterAttachmentStructure* record = &(*mPool)[index];
+    if (output) {
+      mCore.AttachIOoutputParameter(unit, partition, index, record);
+    } else {
+      mCore.AttachIOinputParameter(unit, partition, index, record);
+    }
+  }
+  return count;
+}
+
 ERRVAL cPanelModel::SelectParameter(PARAMETER_TYPE type, u32 number) {
   PANEL_MACHINE_RECORD* record = CurrentMachineRecord();
   if (record == nullptr) return ERRVAL_UNDEFINED;

@@ -38,6 +38,7 @@ constexpr u32 RECORD_EXTRA_X = 128;
 constexpr u32 RECORD_EXTRA_Y = 129;
 constexpr u32 RECORD_SELECTED = 130;
 constexpr u32 VPAGE_SLOTS = 10;
+constexpr u32 SHELL_RECORDS = 24;
 constexpr u32 FIRST_REGISTER_BANK = 2048;
 constexpr u8 NO_TOUCHED_FADER = 255;
 constexpr u32 MACHINES_MAX = PANEL_MACHINE_RECORDS;
@@ -161,6 +162,9 @@ class cPanelModel : public iScreenHost {
   // Parameters 10n+8 and 10n+9 into records 128 and 129.
   u32 AttachVoiceJoystick(u32 voice);
   ERRVAL SelectParameter(PARAMETER_TYPE type, u32 number);
+  // The current machine's input or output shell parameters into records 0 onward (at most
+  // SHELL_RECORDS); the shell's parameter count.
+  u32 AttachShellParameters(bool output);
   // Detaches the first n records that are attached.
   void DetachAll(u32 count);
   ERRVAL AttachVPageSlot(bool force, DSP_UNIT_ID unit, u32 partition, u32 slot);

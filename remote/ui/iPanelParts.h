@@ -53,16 +53,15 @@ class iOptionRowSwitcher {
   // Non-zero when the record was the switcher's own timer.
   virtual u32 OnTimer(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
   virtual void OnSignal(const cAsyncMsg& /*message*/) {}
+  // Pages attach their options when activated and detach them (null) when deactivated.
+  virtual void SetOptionsListener(iOptionsListener* /*listener*/) {}
+  virtual void SetOptionLabel(u32 /*draw*/, u8 /*column*/, const char* /*text*/) {}
   // The shared text editor opened (its options row is shown) or closed (the row shown before
   // returns).
   virtual void EditorOpened(bool /*on*/) {}
-  // Pages attach their options listener when activated and detach it (null) when deactivated.
-  virtual void SetOptionsListener(iOptionsListener* /*listener*/) {}
   // A text entry page is shown (the screen options row is forced to be shown) or left (the row
   // shown before returns).
   virtual void TextEntryOpened(bool /*on*/) {}
-  // A soft-key label of the screen options row.
-  virtual void SetOptionLabel(u32 /*draw*/, u8 /*column*/, const char* /*text*/) {}
 };
 
 class iTextEditor {

@@ -118,6 +118,16 @@ u32 cScriptedSystemDatabase::CurrentAlgorithmParameterCount(u32 unit, u32 partit
          CurrentAlgorithmParameterCount(unit, partition, PARAMETER_TYPE_VOICE);
 }
 
+u32 cScriptedSystemDatabase::CurrentInputParameterCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p == nullptr ? 0 : p->inputParameters;
+}
+
+u32 cScriptedSystemDatabase::CurrentOutputParameterCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p == nullptr ? 0 : p->outputParameters;
+}
+
 ERRVAL cScriptedSystemDatabase::ConvertAlgorithmParameterID(u32 unit, u32 partition,
                                                             PARAMETER_TYPE type, u32 number,
                                                             u32* index) {

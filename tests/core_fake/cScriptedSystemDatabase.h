@@ -24,6 +24,8 @@ struct SCRIPTED_PARTITION {
   u32 algorithmVersion = 0;
   std::vector<std::string> standardParameters;  // names, by number
   u32 voiceParameters = 0;
+  u32 inputParameters = 0;   // input shell parameters, three a channel
+  u32 outputParameters = 0;
   s32 bank = -1;
   s32 preset = -1;
   bool mute = false;
@@ -152,8 +154,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   s32 CurrentBank(u32 unit, u32 partition) override;
   bool CompareEnabled(u32 unit, u32 partition) override;
   s32 CurrentPreset(u32 unit, u32 partition) override;
-  u32 CurrentInputParameterCount(u32, u32) override { return 0; }
-  u32 CurrentOutputParameterCount(u32, u32) override { return 0; }
+  u32 CurrentInputParameterCount(u32 unit, u32 partition) override;
+  u32 CurrentOutputParameterCount(u32 unit, u32 partition) override;
   bool AlgorithmWillRun(u32, PARTITION_TYPE) override { return false; }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;

@@ -81,7 +81,11 @@ class MIDIhandlerTest : public ::testing::Test {
     return *reinterpret_cast<const Record*>(queued.at(index).data());
   }
 
-  void Sysex(const Bytes& bytes) { handler.HandleSystemExclusive(bytes.data(), bytes.size()); }
+  // As the parser does: noted on arrival, handled on its thread.
+  void Sysex(const Bytes& bytes) {
+    handler.NoteSystemExclusiveArrival(bytes.data(), bytes.size());
+    handler.HandleSystemExclusive(bytes.data(), bytes.size());
+  }
   void Short(const Bytes& bytes) { handler.HandleShort(bytes.data(), bytes.size()); }
   // F0 7D 0C, device 05, 00, command, parameters, F7.
   static Bytes Makers(u8 command, const Bytes& parameters) {
@@ -183,9 +187,12 @@ TEST_F(MIDIhandlerTest, QuarterFramesAndFullFrames) {
   handler.HandleQuarterFrame(0x20);  // piece 2 instead of 1
   EXPECT_EQ(engine.lines.back(), "lost");
 
-  // A full frame resets the quarter-frame state: pieces 1 to 7 then deliver nothing.
+  // A full frame resets the quarter-frame state: after a new sync, the full frame's
+  // arrival leaves pieces 1 to 7 waiting for a piece 0 (no loss of sync, nothing delivered).
   engine.lines.clear();
+  for (u8 piece = 0; piece < 8; ++piece) handler.HandleQuarterFrame(static_cast<u8>(piece << 4 | nibbles[piece]));
   Sysex({0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x02, 0x03, 0x04, 0xF7});
+  for (u8 piece = 1; piece < 8; ++piece) handler.HandleQuarterFrame(static_cast<u8>(piece << 4));
   EXPECT_EQ(engine.lines, (std::vector<std::string>{"full 1 1:2:3:4"}));
   Sysex({0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x02, 0x03, 0xF7});  // 9 bytes: ignored
   EXPECT_EQ(engine.lines.size(), 1u);

@@ -170,13 +170,9 @@ class PresetLibraryTest : public testing::Test {
   }
 
   static void WriteBytes(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    TempRoot::WriteBytes(path, bytes);
   }
-  static std::vector<u8> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::vector<u8> ReadBytes(const std::string& path) { return TempRoot::ReadBytes(path); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   // A program image as a partition hands it over: preamble room, then the object.

@@ -28,6 +28,20 @@ struct EXPECTED_MODULE {
 
 inline const std::vector<EXPECTED_MODULE>& ExpectedCatalogue() {
   static const std::vector<EXPECTED_MODULE> rows = {
+      {"MatrixSteer", "QuadrelUpMix", 0x121, 0x121, 1, 1, 10, {2, 2}, {1, 1}, {20, 3}, {{0, 8}}, 0, 0.0,
+       {0, 0, 0, 0, 0, 0}},
+      {"PentaSheet", "PentaSheet", 0x104, 0x104, 7, 1, 48, {2, 4}, {1, 0}, {6, 2}, {{0, 48}}, 2, 20.0,
+       {4, 0, 0, 8, 0, 6}},
+      {"TetraSheet", "PentaSheet", 0x104, 0x204, 7, 3, 48, {2, 4}, {1, 0}, {6, 2}, {{0, 48}}, 0, 20.0,
+       {4, 0, 0, 8, 0, 5}},
+      {"PentaArena", "PentaArena", 0x103, 0x103, 6, 1, 64, {2, 4}, {1, 0}, {0, 1}, {{0, 64}}, 0, 20.0,
+       {5, 0, 0, 16, 0, 5}},
+      {"TetraArena", "PentaArena", 0x103, 0x203, 6, 3, 64, {2, 4}, {1, 0}, {0, 1}, {{0, 64}}, 0, 20.0,
+       {5, 0, 0, 16, 0, 4}},
+      {"PentaRoom", "PentaRoom", 0x100, 0x100, 6, 1, 48, {2, 4}, {1, 0}, {3, 1}, {{0, 48}}, 0, 20.0,
+       {4, 0, 0, 8, 0, 5}},
+      {"TetraRoom", "PentaRoom", 0x100, 0x200, 6, 3, 48, {2, 4}, {1, 0}, {3, 1}, {{0, 48}}, 0, 20.0,
+       {4, 0, 0, 8, 0, 4}},
       {"EightwayPass", "EightwayPass", 0x400, 0x400, 2, 2, 0, {4, 4}, {1, 0}, {0, 1}, {}, 0, 0.0,
        {0, 0, 0, 0, 0, 0}},
   };

@@ -27,11 +27,17 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_TRUE(options.cardCountGiven);
   EXPECT_EQ(options.serial[0], "");
   EXPECT_EQ(options.serial[1], "/dev/pts/9");
+  EXPECT_EQ(options.midiIn, "");
+
+  ASSERT_TRUE(Parse({"--midi-in", "pipe:/tmp/in", "--midi-out", "none"}, &options, &error));
+  EXPECT_EQ(options.midiIn, "pipe:/tmp/in");
+  EXPECT_EQ(options.midiOut, "none");
 }
 
 TEST(HostOptions, BadCommandLinesAreRefusedWithAMessage) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--cards", "4"}, {"--cards", "x"}, {"--cards"}, {"--bogus", "1"}, {"--root", ""}};
+      {"--cards", "4"}, {"--cards", "x"}, {"--cards"}, {"--bogus", "1"}, {"--root", ""},
+      {"--midi-in", "/dev/midi1"}, {"--midi-out", "pipe:"}};
   for (const auto& arguments : bad) {
     HostOptions options;
     std::string error;

@@ -1,75 +1,12 @@
 // Runs the host program on a fresh root with simulated cards and stops it with SIGTERM.
+#include "platform/host/tests/HostRun.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-struct HostRun {
-  pid_t pid = -1;
-  FILE* output = nullptr;
-};
-
-HostRun StartHost(const std::string& root, const char* cards) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    // Without a card count the host takes it from the settings.
-    if (cards == nullptr)
-      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), static_cast<char*>(nullptr));
-    else
-      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", cards,
-            static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  return {pid, fdopen(pipeEnds[0], "r")};
-}
-
-// Reads the host's output until a line starts with prefix (or the output ends).
-std::string ReadUntil(FILE* output, const std::string& prefix, std::string* all) {
-  char line[512];
-  while (std::fgets(line, sizeof line, output) != nullptr) {
-    *all += line;
-    if (std::string(line).rfind(prefix, 0) == 0) return line;
-  }
-  return "";
-}
-
-int WaitExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadRingLog(const std::string& root) {
-  std::ifstream log(root + "/C/Corvath.log", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  return text;
-}
-
-class HostRunTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvex-host-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mRoot = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(mRoot); }
-  std::string mRoot;
-};
-
 TEST_F(HostRunTest, StartsOnThreeCardsAndStopsCleanlyOnSigterm) {
   HostRun host = StartHost(mRoot, "3");
   ASSERT_GT(host.pid, 0);

@@ -195,6 +195,22 @@ TEST(FormScreen, TheFormIsAFramedBoxWithItsFocusReversedAndChangedPartsRed) {
   EXPECT_TRUE(find("  1: ")->reverse) << "the selected row";
 }
 
+TEST(FormScreen, AFormTallerThanTheScreenScrollsToItsFocus) {
+  cForm form("Tall");
+  for (u32 id = 1; id <= 30; ++id) form.AddCheck(id, "Box " + std::to_string(id));
+  auto shows = [&](const std::string& text) {
+    for (const SCREEN_RUN& run : FormScreenRuns(form, 12, 80)) {
+      if (run.text == text) return run.row >= 0 && run.row < 12;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows("[ ] Box 1"));
+  EXPECT_FALSE(shows("[ ] Box 30"));
+  form.Focus(30);
+  EXPECT_TRUE(shows("[ ] Box 30"));
+  EXPECT_FALSE(shows("[ ] Box 1"));
+}
+
 TEST(MenuBar, ItemsAreChosenByPathOrByKeys) {
   cMenuBar bar;
   std::vector<u32> chosen;
