@@ -8,6 +8,7 @@
 #include "remote/pages/cRegisterTextPage.h"
 #include "remote/pages/cRegistersPage.h"
 #include "remote/pages/cVPageSetupPage.h"
+#include "remote/pages/cWordclockPage.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ enum REGISTER_TAB : u8 {
 };
 
 enum CONTROL_TAB : u8 {
+  CONTROL_WORDCLOCK_TAB = 0,
   CONTROL_AUTO_TAB = 4,
 };
 
@@ -85,6 +87,8 @@ std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& con
 std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& context) {
   if (context.panel == nullptr) return nullptr;
   switch (index) {
+    case CONTROL_WORDCLOCK_TAB:
+      return std::make_unique<cWordclockPage>(context, index);
     case CONTROL_AUTO_TAB:
       return std::make_unique<cAutomationMenuPage>(context, index);
     default:
