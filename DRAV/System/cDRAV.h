@@ -194,7 +194,6 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL mSetWordclockSource(cCommand* command);
   ERRVAL mSetSystemMute(u8 mute);
   bool mRefusedWhileRecording() const;
-  void mBroadcastBankChange(u32 bank);
 
 
   // iCommandRouteContext
@@ -214,6 +213,8 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
   bool CheckStoredCards(SYSTEM_STATE* state) override;
   void DefaultSystemState(SYSTEM_STATE* state) override;
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override { BroadcastValue(type, value); }
+  void SendBankChange(u32 bank, bool automation) override { BroadcastBankChange(bank, automation); }
 
   void mDeleteUnits();
   cDSPunit* mFirstUnit() const;

@@ -4,6 +4,7 @@
 #include "diagnostics/app/DiagHelpPages.h"
 #include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/app/DiagPrintf.h"
+#include "platform/fennapi/FennFirmwareFiles.h"
 #include "platform/os/Files.h"
 #include "diagnostics/engine/DiagVersion.h"
 
@@ -18,6 +19,7 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   const std::string systemDrive = mFiles.settings.systemDrive.substr(0, 2);
   OsCreateFolder(systemDrive + "\\Orvex");
   InstallDiagHelpPages(DiagsFolder(systemDrive));
+  WriteFennDramTestProgram(systemDrive);
   // Without WRITEABLE_DRIVE there is no settings file and no log.
   if (mFiles.iniPath.empty()) mFiles.settings.logFileEnable = 0;
   mConsole = std::make_unique<cDiagConsole>(loop, mFiles.settings, &mStore);

@@ -173,22 +173,26 @@ ERRVAL cDiagTool::SendSRAMTestCode() {
   return WriteMemoryTestParameters(0, static_cast<u16>(m_StartAddress), kBankBytes);
 }
 
-ERRVAL cDiagTool::WriteMemoryTestParameters(u32 interfaceOffset, u16 start, u16 count) {
-  const struct {
-    u32 offset;
-    u32 value;
-  } steps[] = {
-      {MEMTEST_STATUS, 0xFFFFFFE7}, {MEMTEST_RESULT, 0x15},
-      {MEMTEST_COUNT + 1, static_cast<u32>(count >> 8)}, {MEMTEST_COUNT, count},
-      {MEMTEST_START + 1, static_cast<u32>(start >> 8)}, {MEMTEST_START, start},
-  };
-  for (u32 i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
-    const u32 address = m_ProgramBase + interfaceOffset + steps[i].offset;
-    if (const ERRVAL error = Card().WriteCardMemory(m_CardIndex, 1, address, steps[i].value)) {
+ERRVAL cDiagTool::WriteParameters(const u32 (*parameters)[2], u32 count) {
+  for (u32 i = 0; i < count; ++i) {
+    const u32 address = m_ProgramBase + parameters[i][0];
+    if (const ERRVAL error = Card().WriteCardMemory(m_CardIndex, 1, address, parameters[i][1])) {
       return Fail(DiagFormat("\r\nCheck56kStatus: Error %u", i + 1), error);
     }
   }
   return ERRVAL_OK;
+}
+
+ERRVAL cDiagTool::WriteMemoryTestParameters(u32 interfaceOffset, u16 start, u16 count) {
+  const u32 parameters[][2] = {
+      {interfaceOffset + MEMTEST_STATUS, 0xFFFFFFE7},
+      {interfaceOffset + MEMTEST_RESULT, 0x15},
+      {interfaceOffset + MEMTEST_COUNT + 1, static_cast<u32>(count >> 8)},
+      {interfaceOffset + MEMTEST_COUNT, count},
+      {interfaceOffset + MEMTEST_START + 1, static_cast<u32>(start >> 8)},
+      {interfaceOffset + MEMTEST_START, start},
+  };
+  return WriteParameters(parameters, 6);
 }
 
 ERRVAL cDiagTool::RunMemoryTestProgram(const MEMORY_TEST_RUN& run) {

@@ -44,6 +44,9 @@ class cDiagTool : public cDiagTest {
   // Stores the bytes from the address on in the stored bank, one write-program run each.
   ERRVAL SetDataAtAddress(u16 address, u32 count, const u8* bytes);
   ERRVAL SendSRAMTestCode();
+  // Writes {offset, value} pairs at the program base + offset in space 1, in order; the i-th
+  // failing write reports "Error i".
+  ERRVAL WriteParameters(const u32 (*parameters)[2], u32 count);
   // The memory-test program's status, result, count and start at the program base + offset.
   ERRVAL WriteMemoryTestParameters(u32 interfaceOffset, u16 start, u16 count);
   // Runs the memory-test program loaded at the program base and reads its result; 0 passed.

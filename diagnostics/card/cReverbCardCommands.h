@@ -1,7 +1,7 @@
 #pragma once
-// The DSP-card commands in their tables: REVERBCARDTESTS (the card tests) and
-// REVERBCARDTOOLS (peeks, pokes, resets and the tools of the card tests), in table order,
-// all working on the console's one card object.
+// The card commands in their tables: REVERBCARDTESTS (the card tests), REVERBCARDTOOLS
+// (peeks, pokes, resets and the tools of the card tests) and IOTOOLS (the backplane boards),
+// in table order, all working on the console's one card object.
 #include "diagnostics/card/cReverbCard.h"
 #include "diagnostics/engine/cCommandRoot.h"
 

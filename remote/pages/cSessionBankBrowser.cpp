@@ -84,10 +84,10 @@ BANK_BROWSER_ROW cSessionBankBrowser::mRow(u32 bank, char (&number)[8]) const {
 
 void cSessionBankBrowser::mDrawCursorAndArrows() {
   SetCursor(DRAW, mCursor);
-  SetArrows(DRAW, mSelected == 0 ? BROWSER_ARROW_DOWN
+  SetArrows(DRAW, mSelected == 0 ? SCROLL_ARROW_DOWN
                   : mSelected == static_cast<s32>(SESSION_BANKS - 1)
-                      ? BROWSER_ARROW_UP
-                      : BROWSER_ARROW_UP | BROWSER_ARROW_DOWN);
+                      ? SCROLL_ARROW_UP
+                      : SCROLL_ARROW_UP | SCROLL_ARROW_DOWN);
 }
 
 void cSessionBankBrowser::DrawRows(bool force) {

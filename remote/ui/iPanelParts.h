@@ -59,13 +59,9 @@ class iOptionRowSwitcher {
   // The shared text editor opened (its options row is shown) or closed (the row shown before
   // returns).
   virtual void EditorOpened(bool /*on*/) {}
-  // Pages attach their options listener when activated and detach it (null) when deactivated.
-  virtual void SetOptionsListener(iOptionsListener* /*listener*/) {}
   // A text entry page is shown (the screen options row is forced to be shown) or left (the row
   // shown before returns).
   virtual void TextEntryOpened(bool /*on*/) {}
-  // A soft-key label of the screen options row.
-  virtual void SetOptionLabel(u32 /*draw*/, u8 /*column*/, const char* /*text*/) {}
 };
 
 class iTextEditor {

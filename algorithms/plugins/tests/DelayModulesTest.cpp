@@ -183,25 +183,41 @@ TEST(DelayModulesTest, VoiceMovesWithoutBaseDelaysAreSentAsValuesOfTheVoice) {
   EXPECT_EQ(numbers, (std::vector<u32>{DelayValueNumber(DELAY_VOICE_LEVEL, 3), DelayValueNumber(DELAY_VOICE_LEVEL_FLAGS, 3)}));
 }
 
+// The area echo at 25 C with zone 1 at 10 m switched to another unit: temperature and
+// zones are converted (the temperature row lies before the units row, so it follows one pass
+// later) and the attached records show the new texts.
+struct UNIT_CASE {
+  ZONE_DISPLAY_TYPE units;
+  s16 temperature;
+  const char* temperatureText;
+  s16 zone;
+  const char* zoneText;
+  const char* zoneLongText;
+};
+
 TEST(DelayModulesTest, AreaEchoConvertsTemperatureAndZonesWhenTheUnitsChange) {
-  ModuleRig rig("EightwayAreaEcho", 48000);
-  ASSERT_EQ(rig.Start(), 0);
-  ParameterAttachmentStructure temperature{};
-  ParameterAttachmentStructure zone{};
-  ASSERT_EQ(rig.Attach(0, &temperature), 0);
-  ASSERT_EQ(rig.Attach(8, &zone), 0);
-  ASSERT_EQ(rig.Set(0, 25), 0);
-  ASSERT_EQ(rig.Set(8, 10), 0);
-  rig.Pass();
-  EXPECT_STREQ(zone.shortDisplay, "10 M");
-  ASSERT_EQ(rig.Set(7, ZONE_ENGLISH), 0);
-  rig.Pass();
-  rig.Pass();  // the temperature row lies before the units row
-  EXPECT_EQ(temperature.state.value, 45);
-  EXPECT_STREQ(temperature.shortDisplay, "77F");
-  EXPECT_EQ(zone.state.value, 33);
-  EXPECT_STREQ(zone.shortDisplay, "33'");
-  EXPECT_STREQ(zone.longDisplay, "33 Feet");
+  for (const UNIT_CASE& c : {UNIT_CASE{ZONE_TIME, 25, "25C", 30, "30 Ms", "30 Milliseconds"},
+                             UNIT_CASE{ZONE_ENGLISH, 45, "77F", 33, "33'", "33 Feet"}}) {
+    SCOPED_TRACE(c.zoneText);
+    ModuleRig rig("EightwayAreaEcho", 48000);
+    ASSERT_EQ(rig.Start(), 0);
+    ParameterAttachmentStructure temperature{};
+    ParameterAttachmentStructure zone{};
+    ASSERT_EQ(rig.Attach(0, &temperature), 0);
+    ASSERT_EQ(rig.Attach(8, &zone), 0);
+    ASSERT_EQ(rig.Set(0, 25), 0);
+    ASSERT_EQ(rig.Set(8, 10), 0);
+    rig.Pass();
+    EXPECT_STREQ(zone.shortDisplay, "10 M");
+    ASSERT_EQ(rig.Set(7, c.units), 0);
+    rig.Pass();
+    rig.Pass();
+    EXPECT_EQ(temperature.state.value, c.temperature);
+    EXPECT_STREQ(temperature.shortDisplay, c.temperatureText);
+    EXPECT_EQ(zone.state.value, c.zone);
+    EXPECT_STREQ(zone.shortDisplay, c.zoneText);
+    EXPECT_STREQ(zone.longDisplay, c.zoneLongText);
+  }
 }
 
 // Every row set away from its default where its range allows (Hold on), saved, and
