@@ -4,6 +4,7 @@
 #include "foundation/Errval.h"
 #include "DRAV/interface/TerminatedText.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -243,4 +244,16 @@ bool cScriptedSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32 par
 u32 cScriptedSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 partition) {
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
   return p ? p->eventCount : 0;
+}
+
+ERRVAL cScriptedSystemDatabase::InputCardName(u32, u32 index, char* text, u32 size) {
+  if (index >= inputCards.size()) return NotFound(text, size);
+  std::snprintf(text, size, "%s", inputCards[index].c_str());
+  return 0;
+}
+
+ERRVAL cScriptedSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) {
+  if (unit >= units.size() || !units[unit].inputsReadable) return -1;
+  *request = units[unit].inputs;
+  return 0;
 }

@@ -42,6 +42,8 @@ struct SCRIPTED_PARTITION {
 
 struct SCRIPTED_UNIT {
   PARTITION_GROUP group = 0;
+  UNIT_INPUT_REQUEST inputs{};
+  bool inputsReadable = false;
   std::vector<SCRIPTED_PARTITION> partitions;
 };
 
@@ -72,6 +74,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   TIMECODE_RATE sessionRate = TIMECODE_RATE{};
   s32 flywheel = 0;
   bool sessionDirty = false;
+  // Input cards (the same for every unit): short and long names.
+  std::vector<std::string> inputCards;
+  std::vector<std::string> inputCardLongNames;
   s32 currentSessionBank = -1;
   s32 currentSession = -1;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
@@ -99,10 +104,10 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   char VersionType() override { return 'B'; }
   IO_CARD_IDENTIFIER DirectCardID() override { return IO_CARD_NONE; }
   const char* DirectCardName() override { return ""; }
-  u32 InputCardCount(u32) override { return 0; }
+  u32 InputCardCount(u32) override { return static_cast<u32>(inputCards.size()); }
   u32 InputCardCount() override { return 0; }
   u32 OutputCardCount() override { return 0; }
-  ERRVAL InputCardName(u32, u32, char* text, u32 size) override { return NotFound(text, size); }
+  ERRVAL InputCardName(u32 unit, u32 index, char* text, u32 size) override;
   ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
@@ -119,7 +124,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
                             PartitionGroupInformation* information, u8* firstMask,
                             u8* secondMask, bool* available) override;
   ERRVAL GetSoftRowData(u32 unit, u32 partition, u32 slot, SOFT_ROW_SLOT* out) override;
-  const char* InputCardLongName(u32, u32) override { return ""; }
+  const char* InputCardLongName(u32, u32 index) override {
+    return index < inputCardLongNames.size() ? inputCardLongNames[index].c_str() : nullptr;
+  }
   const char* OutputCardName(u32) override { return ""; }
   const char* OutputCardLongName(u32) override { return ""; }
   u32 CurrentPartitionCount(u32 unit) override;
@@ -128,7 +135,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 CurrentPartitionTag(u32 unit, u32 partition) override;
   u32 CurrentAlgorithmTag(u32 unit, u32 partition) override;
   u32 CurrentUnitInput(u32) override { return 0; }
-  ERRVAL CurrentUnitInputs(u32, UNIT_INPUT_REQUEST*) override { return -1; }
+  ERRVAL CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) override;
   ERRVAL CurrentUnitOutputs(u32, UNIT_OUTPUT_REQUEST*) override { return -1; }
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition, PARAMETER_TYPE type) override;
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
