@@ -32,7 +32,8 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mMenu.onCommand = [this](u32 command) { OnMenuCommand(command); };
   mDesk.onInputLine = [this](const std::string& line) { return OnInputLine(line); };
   mSettingsForm = std::make_unique<cGlobalSettingsForm>(mDesk, *mConsole, mFiles, nullptr);
-  mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, nullptr);
+  mDialogTools = std::make_unique<cDialogCardTools>(*mConsole, mCard->ReverbCard());
+  mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, mDialogTools.get());
   mToolDialogs->AddMenuItems(mMenu);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
   if (!mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS)) {
@@ -43,6 +44,8 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
 cTestBenchFrame::~cTestBenchFrame() {
   mLoop.RemoveTarget(DIAG_FRAME_TARGET);
   SetDiagPrintConsole(nullptr, nullptr);
+  mToolDialogs.reset();
+  mDialogTools.reset();
   mCardCommands.reset();
   mCard.reset();
 }
