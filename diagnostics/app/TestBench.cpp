@@ -1,5 +1,6 @@
 // The diagnostics console. Usage: TestBench [--root DIR] [--headless] [script]
 // The one positional argument is a script that runs after the banner.
+#include "diagnostics/app/DiagPortMap.h"
 #include "diagnostics/app/cCardAccessStandIn.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   OsApplyPlatformSettings();
+  MapDiagPorts();
 
   cUiLoop loop;
   if (!headless) return RunOnTerminal(loop, script);

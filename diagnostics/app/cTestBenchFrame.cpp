@@ -23,16 +23,21 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mEngine = std::make_unique<cDiagEngine>(*mConsole);
   SetDiagPrintConsole(&mEngine->LineEditor(), &loop);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
+  // After the frame's target: the remote link may announce a remote at once.
+  mPorts = std::make_unique<cTestBenchPorts>(*mConsole, *mEngine);
   mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS);
 }
 
 cTestBenchFrame::~cTestBenchFrame() {
   mLoop.RemoveTarget(DIAG_FRAME_TARGET);
   SetDiagPrintConsole(nullptr, nullptr);
+  mPorts.reset();
   mCard.reset();
 }
 
-void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { (void)message; }
+void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) {
+  if (message.id == DIAG_REMOTE_DETECTED) mEngine->LineEditor().EchoText("Orvex Detected VexilII!\r\n>");
+}
 
 void cTestBenchFrame::OnUiTimer(u32 timerId) {
   if (timerId != DIAG_STARTUP_TIMER) return;

@@ -3,6 +3,7 @@
 // banner on the first tick of its start-up timer and then runs the start script.
 #include "diagnostics/app/DiagSettingsFile.h"
 #include "diagnostics/app/cConsoleDocument.h"
+#include "diagnostics/app/cTestBenchPorts.h"
 #include "diagnostics/app/iDiagCardAccess.h"
 #include "diagnostics/engine/cDiagEngine.h"
 
@@ -26,6 +27,7 @@ class cTestBenchFrame : public iUiTarget {
 
   cDiagConsole& Console() { return *mConsole; }
   cDiagEngine& Engine() { return *mEngine; }
+  cTestBenchPorts& Ports() { return *mPorts; }
   DIAG_SETTINGS_FILES& SettingsFiles() { return mFiles; }
   // Called once the banner (and the start script) are through: input may start.
   std::function<void()> onStarted;
@@ -38,6 +40,7 @@ class cTestBenchFrame : public iUiTarget {
   cDiagIniStore mStore;
   std::unique_ptr<cDiagConsole> mConsole;
   std::unique_ptr<cDiagEngine> mEngine;
+  std::unique_ptr<cTestBenchPorts> mPorts;
   std::unique_ptr<iDiagCardAccess> mCard;
   std::string mStartScript;
 };

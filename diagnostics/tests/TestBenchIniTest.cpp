@@ -129,10 +129,12 @@ TEST(DiagHelpPages, MissingPagesAreWrittenAndASitesOwnPageStays) {
   TestBenchRoot root;
   std::filesystem::create_directories(root.Path() + "/D/Orvex/Diags");
   root.Write("D/Orvex/Diags/Dir.htm", "<BR>the site's own\r\n");
-  EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 13u);
+  EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 19u);
   EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 0u);
   EXPECT_EQ(root.Read("D/Orvex/Diags/Dir.htm"), "<BR>the site's own\r\n");
   EXPECT_NE(root.Read("D/Orvex/Diags/Script.htm").find("<BR>Runs the command lines of a file"), std::string::npos);
+  // Pages of a table's own folder go into that folder.
+  EXPECT_NE(root.Read("D/Orvex/Diags/MIDI/MIDITest.htm").find("<BR>Tests the MIDI port"), std::string::npos);
 }
 
 }  // namespace
