@@ -10,7 +10,7 @@
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
 #include "platform/os/Settings.h"
-#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/SerialPortSettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,17 +42,6 @@ bool ParseOptions(int argc, char** argv, ConsoleOptions* options) {
     options->serial[com1 ? 0 : 1] = argv[++i];
   }
   return true;
-}
-
-// COM1 and COM2 from the command line, else from the settings, as the host maps them.
-void MapSerialPorts(const ConsoleOptions& options) {
-  const char* names[] = {"COM1:", "COM2:"};
-  const char* settings[] = {"COM1", "COM2"};
-  for (int port = 0; port < 2; ++port) {
-    std::string device = options.serial[port];
-    if (device.empty()) OsSettingsGetString(kSettingsKey, settings[port], &device);
-    SetSerialPortDevice(names[port], device.c_str());
-  }
 }
 
 // A root without the programs gets links to the built ones under the names the boot
@@ -89,7 +78,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, &options)) return 2;
   OsSetPlatformRoot(options.root);
   OsApplyPlatformSettings();
-  MapSerialPorts(options);
+  MapSerialPortsFromSettings(options.serial);
   LinkPrograms();
   OsFillMachineSettings();
 

@@ -43,6 +43,7 @@
   X(ERRVAL_FLOPPY_LOADING, 32)                   \
   X(ERRVAL_FLOPPY_LOAD, 33)                      \
   X(ERRVAL_MIDI_DEVICE, 34)                      \
+  X(ERRVAL_SESSION_NOT_LOADABLE, 40)             \
   X(ERRVAL_AUTOMATION_ACTIVE, 41)                \
   X(ERRVAL_AUTOMATION_WRITING, 42)               \
   X(ERRVAL_BACKUP_STARTED, 43)                   \
@@ -50,6 +51,7 @@
   X(ERRVAL_RESTORE_ABORTED, 45)                  \
   X(ERRVAL_NEXT_FLOPPY, 46)                      \
   X(ERRVAL_WRONG_FLOPPY, 47)                     \
+  X(ERRVAL_FLOPPY_FULL, 48)                      \
   X(ERRVAL_AUTOMATION_REFERENCED, 49)            \
   X(ERRVAL_NO_FILE, 51)                          \
   X(ERRVAL_FILE_SEEK, 52)                        \
@@ -94,11 +96,13 @@
   X(ERRVAL_NO_SESSION, 701)                      \
   X(ERRVAL_AUTOMATION_DRIVEN, 702)               \
   X(ERRVAL_TIMECODE_RUNNING, 703)                \
+  X(ERRVAL_INVALID_SESSION, 705)                 \
   X(ERRVAL_DROP_IN_TIMES, 706)                   \
   X(ERRVAL_EVENT_NOT_EDITABLE, 707)              \
   X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \
   X(ERRVAL_MERGE_EMPTY, 710)                     \
   X(ERRVAL_MERGE_ORDER, 711)                     \
+  X(ERRVAL_UNIT_UNCONFIGURED, 712)               \
   X(ERRVAL_IMAGE_TOO_BIG, 800)                   \
   X(ERRVAL_IMAGE_READ_SHORT, 801)                \
   X(ERRVAL_IMAGE_WRITE_SHORT, 802)               \

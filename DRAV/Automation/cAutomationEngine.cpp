@@ -4,9 +4,7 @@
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "foundation/CorvathLog.h"
-#include "platform/os/Files.h"
 
-#include <cstdio>
 #include "foundation/Errval.h"
 
 namespace {
@@ -41,6 +39,7 @@ ERRVAL cAutomationEngine::Start(cDRAV* owner, iMIDIparser* midi) {
 
 ERRVAL cAutomationEngine::Start(iAutomationCore* core, iMIDIparser* midi, cDRAV* owner) {
   mCore = core;
+  mLibraryLink.SetCore(core);
   mAxis.SetCore(*core);
   mMidi = midi;
   mMirror.SetParser(midi);
@@ -87,17 +86,14 @@ void cAutomationEngine::Stop() {
 }
 
 ERRVAL cAutomationEngine::LoadLibrary(const char* systemDrive, const char* writeableDrive) {
-  char folder[64];
-  std::snprintf(folder, sizeof folder, "%s\\Orvex\\Drive%c\\Auto", writeableDrive, systemDrive[0]);
-  OsCreateFolder(folder);
-  LogText("Loading automation library from %s\n", folder);
-  const std::string temp = std::string(folder) + "\\Temp";
-  OsCreateFolder(temp);
-  const ERRVAL err = mMachineSet.Build({mCore, &mRecords, temp}, mCore->UnitCount());
+  mLibrary.MakeFolders(systemDrive, writeableDrive);
+  const ERRVAL err = mMachineSet.Build({mCore, &mRecords, mLibrary.GetTempFolder()}, mCore->UnitCount());
   if (err != 0) return err;
-  cAxisLock lock(mAxisLock);
-  mAxis.SetMachines(mMachineSet);
-  return 0;
+  {
+    cAxisLock lock(mAxisLock);
+    mAxis.SetMachines(mMachineSet);
+  }
+  return mLibrary.LoadBanks();
 }
 
 ERRVAL cAutomationEngine::CheckProgramReference(u32 bank, u32 program) {

@@ -4,12 +4,15 @@
 // machines' changes to MIDI every 30 ms and turns incoming MIDI into machine requests;
 // 0 (a session is open) follows MIDI time code on the automation time axis and drives
 // the machines; 2 suspends both while a session changes.
+#include "DRAV/Automation/Library/cAutomationLibrary.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
+#include "DRAV/Automation/cSessionLibraryLink.h"
 #include "DRAV/Automation/cTimecodeAxis.h"
 #include "DRAV/Automation/iAutomationMachines.h"
+#include "DRAV/Automation/iSessionLibrary.h"
 #include "DRAV/MIDI/iMIDIautomationInput.h"
 #include "DRAV/MIDI/iMIDIparser.h"
 #include "DRAV/interface/DravTypes.h"
@@ -45,9 +48,16 @@ class cAutomationEngine final : public iMIDIautomationInput {
   // partitions may outlive it. Safe when Start never ran or failed part-way.
   void Stop();
   // The automation library's folders below the writeable drive (for the running system
-  // partition) and the program-file machines, which the time axis drives from then on.
+  // partition), the program-file machines, which the time axis drives from then on, and
+  // the session banks.
   ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
   cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
+  cAutomationLibrary* GetLibrary() { return &mLibrary; }
+  // The session library the session commands use (the automation library unless one is
+  // set; tests set their own).
+  void SetSessionLibrary(iSessionLibrary* library) {
+    mSessions = library != nullptr ? library : &mLibraryLink;
+  }
   // The preset library's questions about session registers the automation refers to;
   // 0 while no session is open.
   ERRVAL CheckProgramReference(u32 bank, u32 program);
@@ -113,7 +123,20 @@ class cAutomationEngine final : public iMIDIautomationInput {
   void mStateChangingCommand(cCommand* command);
   template <typename Work>
   void mRunStateChanging(cCommand* command, Work work);
+  template <typename Work, typename After>
+  void mRunStateChanging(cCommand* command, Work work, After after);
   void mMachineCommand(cCommand* command);
+  // Sessions created, opened, saved and exited, and the session banks' state-changing
+  // commands (cAutomationEngineSessionCommands.cpp).
+  void mSessionCommand(cCommand* command);
+  ERRVAL mCreateSession(u32 originatorTag);
+  ERRVAL mOpenSession(u32 bank, u32 session, u32 originatorTag);
+  ERRVAL mSaveSession(u32 bank, u32 session, const char* name, const char* notes);
+  // Machines reset, partitions back to their stored programs, the session registers
+  // cleared when asked; the first error.
+  ERRVAL mExitSession(bool clearing);
+  // Master state stop with the database and notification 37, outside a session too.
+  void mStopMasterState();
   // The axis' position and whether time code runs, read under the axis lock.
   s32 mPosition(bool* running = nullptr);
   // Holds the axis lock for a scope.
@@ -122,8 +145,11 @@ class cAutomationEngine final : public iMIDIautomationInput {
   cPartitionAutomationRecords mRecords;
   // After the records: its machine threads end before the records go.
   cProgramFileMachineSet mMachineSet;
+  cAutomationLibrary mLibrary{mMachineSet};
   cMidiMirror mMirror;
   cNoAutomationMachines mNoMachines;
+  cSessionLibraryLink mLibraryLink{mLibrary};
+  iSessionLibrary* mSessions = &mLibraryLink;
   cAutomationCoreLink mCoreLink;
   iAutomationCore* mCore = nullptr;
   iMIDIparser* mMidi = nullptr;

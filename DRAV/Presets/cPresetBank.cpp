@@ -1,6 +1,7 @@
 #include "DRAV/Presets/cPresetBank.h"
 
 #include "DRAV/Files/cCorvathFileStruct.h"
+#include "DRAV/Presets/BankInfoFile.h"
 #include "DRAV/Presets/PresetProgramFile.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
@@ -51,21 +52,7 @@ std::string cPresetBank::ProgramPath(u32 program) const {
 }
 
 ERRVAL cPresetBank::Load() {
-  BANK_INFO_FILE stored{};
-  u32 done = 0;
-  void* file = nullptr;
-  if (OpenExistingCorvathFileRead(FilePath(kBankInfoName).c_str(), &file, false) == 0) {
-    ReadCorvathFile(file, &stored, sizeof stored, nullptr, &done);
-    OsCloseHandle(file);
-  }
-  if (done >= sizeof stored.magic && stored.magic == BANK_INFO_MAGIC) {
-    SetFixedText(mInfo.name, sizeof mInfo.name, stored.name, sizeof stored.name);
-    if (done < sizeof stored) {
-      std::memset(mInfo.comment, 0, sizeof mInfo.comment);
-    } else {
-      SetFixedText(mInfo.comment, sizeof mInfo.comment, stored.comment, sizeof stored.comment);
-    }
-  } else {
+  if (!ReadBankInfoFile(FilePath(kBankInfoName), BANK_INFO_MAGIC, &mInfo)) {
     mSetLabelName(mLabel.c_str());
     std::memset(mInfo.comment, 0, sizeof mInfo.comment);
     const ERRVAL result = WriteInfo();
@@ -80,14 +67,7 @@ ERRVAL cPresetBank::Load() {
   return 0;
 }
 
-ERRVAL cPresetBank::WriteInfo() {
-  void* file = nullptr;
-  ERRVAL result = OpenNewCorvathFileReadWrite(FilePath(kBankInfoName).c_str(), &file, true);
-  if (result != 0) return result;
-  result = WriteCorvathFile(file, &mInfo, sizeof mInfo, nullptr);
-  OsCloseHandle(file);
-  return result;
-}
+ERRVAL cPresetBank::WriteInfo() { return WriteBankInfoFile(FilePath(kBankInfoName), mInfo); }
 
 ERRVAL cPresetBank::Rename(const char* name) {
   return mChangeText(mInfo.name, sizeof mInfo.name, name);
@@ -98,11 +78,7 @@ ERRVAL cPresetBank::SetComment(const char* comment) {
 }
 
 ERRVAL cPresetBank::mChangeText(char* field, u32 fieldSize, const char* text) {
-  const BANK_INFO_FILE before = mInfo;
-  SetFixedText(field, fieldSize, text);
-  const ERRVAL result = WriteInfo();
-  if (result != 0) mInfo = before;
-  return result;
+  return ChangeBankInfoText(FilePath(kBankInfoName), &mInfo, field, fieldSize, text);
 }
 
 ERRVAL cPresetBank::mRemoveProgramFile(u32 program) {

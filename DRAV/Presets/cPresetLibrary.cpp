@@ -2,6 +2,7 @@
 #include "DRAV/Presets/cPresetLibrary.h"
 
 #include "DRAV/Files/FileSystemFlush.h"
+#include "DRAV/Files/FolderChain.h"
 #include "DRAV/Presets/PresetProgramFile.h"
 #include "DRAV/Presets/cLibraryLockHold.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
@@ -35,13 +36,6 @@ std::string Format(const char* format, const std::string& a, char b) {
   char text[256];
   std::snprintf(text, sizeof text, format, a.c_str(), b);
   return text;
-}
-
-// Creates a folder and the folders above it; false when the folder is not there after.
-bool CreateFolderChain(const std::string& path) {
-  for (std::size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
-    OsCreateFolder(path.substr(0, at));
-  return OsCreateFolder(path);
 }
 }  // namespace
 

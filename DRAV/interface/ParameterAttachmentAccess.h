@@ -36,6 +36,8 @@ struct PARAMETER_SNAPSHOT {
   s16 value;
   u32 flags;
   s16 centreValue;
+  bool hasDefault;  // the centre value is the parameter's default
+  u16 step;         // the step of one key press
   char shortName[sizeof(ParameterInfoStructure::shortName)];
   char longName[sizeof(ParameterInfoStructure::longName)];
   char shortDisplay[sizeof(ParameterAttachmentStructure::shortDisplay)];
@@ -69,6 +71,8 @@ inline PARAMETER_SNAPSHOT SnapshotAttachment(const ParameterAttachmentStructure&
   snapshot.value = record.state.value;
   snapshot.flags = record.info.flags;
   snapshot.centreValue = record.info.centreValue;
+  snapshot.hasDefault = record.info.flagBit4 != 0;
+  snapshot.step = record.buttonIncrement;
   attachment_detail::CopyTerminated(snapshot.shortName, record.info.shortName);
   attachment_detail::CopyTerminated(snapshot.longName, record.info.longName);
   attachment_detail::CopyTerminated(snapshot.shortDisplay, record.shortDisplay);
@@ -87,4 +91,18 @@ inline ATTACHMENT_CHANGE TakeAttachmentChange(ParameterAttachmentStructure& reco
   record.changed = 0;
   record.thisDriver = 0;
   return change;
+}
+
+// Clears the mark that the last change came from this user interface or the core itself.
+inline void ClearAttachmentOwnMove(ParameterAttachmentStructure& record) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  record.ownMove = 0;
+}
+
+// Reads and clears that mark in one step.
+inline bool TakeAttachmentOwnMove(ParameterAttachmentStructure& record) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  const bool ownMove = record.ownMove != 0;
+  record.ownMove = 0;
+  return ownMove;
 }

@@ -1,13 +1,16 @@
-// The diagnostics console. Usage: TestBench [--root DIR] [--headless] [script]
-// The one positional argument is a script that runs after the banner.
-#include "diagnostics/app/DiagPortMap.h"
-#include "diagnostics/app/cCardAccessStandIn.h"
+// The diagnostics console. Usage: TestBench [--root DIR] [--headless] [--com1 DEVICE]
+// [--com2 DEVICE] [script]. The one positional argument is a script that runs after the
+// banner.
+#include "diagnostics/app/DiagMenu.h"
+#include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
+#include "platform/midi/MidiSettings.h"
+#include "platform/serial/SerialPortSettings.h"
 #include "platform/ui/cUiStdioConsole.h"
 
 #include <cstdio>
@@ -17,10 +20,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: TestBench [--root DIR] [--headless] [script]\n"
-    "  --root DIR   the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
-    "  --headless   keys from standard input, console text to standard output\n"
-    "  (on the terminal, F10 ends the program)\n";
+    "usage: TestBench [--root DIR] [--headless] [--com1 DEVICE] [--com2 DEVICE] [script]\n"
+    "  --root DIR      the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
+    "  --headless      keys from standard input, console text to standard output; a line that\n"
+    "                  begins with Escape drives the menu and forms (\"menu Help/Global Settings\",\n"
+    "                  \"type ID TEXT\", \"click ID\", \"choose ID N\", \"show\")\n"
+    "  --com1, --com2  serial devices of COM1 and COM2 (default: the settings COM1 and COM2)\n"
+    "  (on the terminal, F10 opens the menu)\n";
 
 class cStdioView : public iOutputSink {
  public:
@@ -38,8 +44,10 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script) {
     return 1;
   }
   cConsoleTerminalView view(loop, terminal);
-  cTestBenchFrame frame(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
   view.SetSettings(&frame.Console().Settings());
+  view.SetForms(&frame.Desk(), &frame.Menu(), DIAG_MENU_STATUS_BAR);
+  frame.Desk().SetMessageSink([&view](const std::string& line) { view.ShowMessage(line); });
   loop.Run();
   terminal.Stop();
   return 0;
@@ -56,9 +64,13 @@ int main(int argc, char** argv) {
   }
   bool headless = false;
   std::string script;
+  std::string devices[2];
   for (int i = 1; i < argc; ++i) {
+    const bool com1 = std::strcmp(argv[i], "--com1") == 0, com2 = std::strcmp(argv[i], "--com2") == 0;
     if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;
+    } else if ((com1 || com2) && i + 1 < argc) {
+      devices[com1 ? 0 : 1] = argv[++i];
     } else if (script.empty() && argv[i][0] != '-') {
       script = argv[i];
     } else {
@@ -72,13 +84,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   OsApplyPlatformSettings();
-  MapDiagPorts();
+  MapSerialPortsFromSettings(devices);
+  MapMidiDevicesFromSettings("", "");
 
   cUiLoop loop;
   if (!headless) return RunOnTerminal(loop, script);
   cUiStdioConsole stdio(loop, DIAG_VIEW_TARGET, DIAG_VIEW_CHAR);
   cStdioView view(stdio);
-  cTestBenchFrame frame(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
+  const auto writeLine = [&stdio](const std::string& line) { stdio.Write(!line.empty() && line.back() == '\n' ? line : line + "\n"); };
+  frame.Desk().SetMessageSink(writeLine);
+  frame.Desk().SetReplySink(writeLine);
+  stdio.SetControlHandler([&frame](const std::string& line) { frame.Desk().Input(line); });
   bool started = true;
   frame.onStarted = [&] { started = stdio.Start(); };
   loop.Run();

@@ -4,6 +4,8 @@
 #include "diagnostics/app/DiagKeyMap.h"
 #include "diagnostics/app/TerminalKeys.h"
 #include "diagnostics/engine/cDiagConsole.h"
+#include "platform/ui/FormKeys.h"
+#include "platform/ui/FormScreen.h"
 
 #include <algorithm>
 
@@ -26,6 +28,18 @@ void cConsoleTerminalView::Write(const std::string& text) {
   mDirty = true;
 }
 
+void cConsoleTerminalView::SetForms(cFormDesk* desk, cMenuBar* menu, u32 statusCommand) {
+  mDesk = desk;
+  mMenu = menu;
+  mStatusCommand = statusCommand;
+  if (mDesk != nullptr) mDesk->onChange = [this] { mDirty = true; };
+}
+
+void cConsoleTerminalView::ShowMessage(const std::string& line) {
+  mStatus = line;
+  mDirty = true;
+}
+
 void cConsoleTerminalView::OnUiTimer(u32 timerId) {
   if (timerId != DIAG_KEY_POLL_TIMER) return;
   TerminalKey key = TerminalKey::Other;
@@ -35,13 +49,22 @@ void cConsoleTerminalView::OnUiTimer(u32 timerId) {
 }
 
 void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
-  if (key == TerminalKey::Menu) {
-    mLoop.Quit();
+  mDirty = true;
+  if (mMenu != nullptr && (key == TerminalKey::Menu || mMenu->IsOpen())) {
+    if (key == TerminalKey::Menu && !mMenu->IsOpen()) {
+      mMenu->OpenBar();
+    } else {
+      mMenu->HandleKey(key, character);  // a chosen item may run a modal form
+    }
+    return;
+  }
+  if (mDesk != nullptr && mDesk->Active() != nullptr) {
+    HandleFormKey(*mDesk->Active(), key, character);
     return;
   }
   const TERMINAL_VIRTUAL_KEY virtualKey = VirtualKeyFromTerminal(key, character);
   if (mSettings != nullptr && mSettings->showKeyData != 0) {
-    std::string text = DiagKeyDataText(virtualKey.virtualKey, virtualKey.shift ? 1u : 0u);
+    std::string text = DiagKeyDataText(virtualKey.virtualKey, OriginalKeyFlags(virtualKey.virtualKey));
     text.pop_back();  // the line feed
     mStatus = text;
   }
@@ -62,7 +85,6 @@ void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
     case DiagKeyAction::Shift:
     case DiagKeyAction::None: break;
   }
-  mDirty = true;
 }
 
 void cConsoleTerminalView::Redraw() {
@@ -74,5 +96,12 @@ void cConsoleTerminalView::Redraw() {
   const std::size_t begin = end > height ? end - height : 0;
   std::vector<std::string> rows;
   for (std::size_t i = begin; i < end; ++i) rows.push_back(lines[i].size() > mScrollLeft ? lines[i].substr(mScrollLeft) : "");
-  mTerminal.Draw(rows, mStatus);
+  std::vector<SCREEN_RUN> overlay;
+  if (mDesk != nullptr) overlay = DeskScreenRuns(*mDesk, mTerminal.Rows() - 1, mTerminal.Columns());
+  if (mMenu != nullptr && mMenu->IsOpen()) {
+    const std::vector<SCREEN_RUN> runs = MenuScreenRuns(*mMenu, mTerminal.Columns());
+    overlay.insert(overlay.end(), runs.begin(), runs.end());
+  }
+  const bool statusShown = mMenu == nullptr || mMenu->Checked(mStatusCommand);
+  mTerminal.Draw(rows, statusShown ? mStatus : std::string(), overlay);
 }

@@ -1,11 +1,18 @@
 #pragma once
-// The console's main frame: owns the settings, the engine and the card access, writes the
-// banner on the first tick of its start-up timer and then runs the start script.
+// The console's main frame: owns the settings, the engine, the card access, the forms'
+// desk with the menu bar and the settings form; writes the banner on the first tick of its
+// start-up timer and then runs the start script.
 #include "diagnostics/app/DiagSettingsFile.h"
 #include "diagnostics/app/cConsoleDocument.h"
+#include "diagnostics/app/cGlobalSettingsForm.h"
 #include "diagnostics/app/cTestBenchPorts.h"
 #include "diagnostics/app/iDiagCardAccess.h"
+#include "diagnostics/app/iDiagLinks.h"
+#include "diagnostics/card/cReverbCardCommands.h"
+#include "diagnostics/dialogs/cToolDialogs.h"
 #include "diagnostics/engine/cDiagEngine.h"
+#include "platform/ui/cFormDesk.h"
+#include "platform/ui/cMenuBar.h"
 
 #include <functional>
 #include <memory>
@@ -28,12 +35,25 @@ class cTestBenchFrame : public iUiTarget {
   cDiagConsole& Console() { return *mConsole; }
   cDiagEngine& Engine() { return *mEngine; }
   cTestBenchPorts& Ports() { return *mPorts; }
+  cReverbCardCommands& CardCommands() { return *mCardCommands; }
+  cFormDesk& Desk() { return mDesk; }
+  cMenuBar& Menu() { return mMenu; }
+  cGlobalSettingsForm& SettingsForm() { return *mSettingsForm; }
+  // The serial terminal and remote link the settings form switches (null: flags only).
+  void SetLinks(iDiagLinks* links) { mSettingsForm->SetLinks(links); }
+  cToolDialogs& ToolDialogs() { return *mToolDialogs; }
+  // The card tools the Tools dialogs drive (null: the dialogs say they are not there).
+  void SetDialogTools(iDiagDialogTools* tools) { mToolDialogs->SetTools(tools); }
+  // A menu item's command (also what the menu bar hands over).
+  void OnMenuCommand(u32 command);
   DIAG_SETTINGS_FILES& SettingsFiles() { return mFiles; }
   // Called once the banner (and the start script) are through: input may start.
   std::function<void()> onStarted;
 
  private:
   void ShowBanner();
+  // The desk's own verb: "menu MENU/ITEM" chooses a menu item.
+  bool OnInputLine(const std::string& line);
 
   cUiLoop& mLoop;
   DIAG_SETTINGS_FILES mFiles;
@@ -42,5 +62,10 @@ class cTestBenchFrame : public iUiTarget {
   std::unique_ptr<cDiagEngine> mEngine;
   std::unique_ptr<cTestBenchPorts> mPorts;
   std::unique_ptr<iDiagCardAccess> mCard;
+  std::unique_ptr<cReverbCardCommands> mCardCommands;
   std::string mStartScript;
+  cFormDesk mDesk;
+  cMenuBar mMenu;
+  std::unique_ptr<cGlobalSettingsForm> mSettingsForm;
+  std::unique_ptr<cToolDialogs> mToolDialogs;
 };

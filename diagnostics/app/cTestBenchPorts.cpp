@@ -16,8 +16,9 @@ cTestBenchPorts::cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine)
   mConsole.SetSink(DiagSink::Terminal, &mTerminal);
   mConsole.SetSink(DiagSink::Remote, &mRemote);
   mMidi.OpenDevices();
-  ApplyTerminalSetting();
-  ApplyRemoteSetting();
+  const DIAG_SETTINGS& settings = mConsole.Settings();
+  EnableTerminal(settings.terminalEnable != 0, settings.terminalPort);
+  EnableRemoteLink(settings.pelloranEnable != 0);
 }
 
 cTestBenchPorts::~cTestBenchPorts() {
@@ -27,17 +28,19 @@ cTestBenchPorts::~cTestBenchPorts() {
   mRemote.Stop();
 }
 
-void cTestBenchPorts::ApplyTerminalSetting() {
-  if (mConsole.Settings().terminalEnable != 0) {
+// The terminal opens on TerminalPort, which the settings already hold (port is the same).
+void cTestBenchPorts::EnableTerminal(bool on, s32) {
+  if (on) {
     mTerminal.Open();
   } else {
     mTerminal.Close();
   }
 }
 
-void cTestBenchPorts::ApplyRemoteSetting() {
-  mRemote.SetPort(mConsole.Settings().pelloranPort - 1);
-  if (mConsole.Settings().pelloranEnable != 0) {
+void cTestBenchPorts::MoveRemoteLink(s32 link) { mRemote.SetPort(link); }
+
+void cTestBenchPorts::EnableRemoteLink(bool on) {
+  if (on) {
     mRemote.Start();
   } else {
     mRemote.Stop();

@@ -4,26 +4,26 @@
 // at start when TerminalEnable is on), the remote link (the remote sink, started when
 // PelloranEnable is on), the MIDI ports (devices opened at start) and the SERIAL and MIDI
 // tables' commands.
+#include "diagnostics/app/iDiagLinks.h"
 #include "diagnostics/engine/cDiagEngine.h"
 #include "diagnostics/midi/MidiCommands.h"
 #include "diagnostics/remote/cRemoteLink.h"
 #include "diagnostics/serial/SerialCommands.h"
 #include "diagnostics/serial/cSerialTerminal.h"
 
-class cTestBenchPorts {
+class cTestBenchPorts : public iDiagLinks {
  public:
   cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine);
-  ~cTestBenchPorts();
+  ~cTestBenchPorts() override;
   cTestBenchPorts(const cTestBenchPorts&) = delete;
   cTestBenchPorts& operator=(const cTestBenchPorts&) = delete;
 
-  // What the settings form's "Enable Terminal" and OK call once the settings hold the new
-  // values: the terminal opens when TerminalEnable is on (on TerminalPort) and closes when
-  // it is off. An open terminal keeps its port until it is closed.
-  void ApplyTerminalSetting();
-  // What "Enable Vexil Interface" and OK call: the link moves to PelloranPort and runs
-  // while PelloranEnable is on.
-  void ApplyRemoteSetting();
+  // The settings form's switches, called once the settings hold the new values. An open
+  // terminal keeps its port until it is closed; the remote link moves to a port (0 COM1,
+  // 1 COM2) and runs while it is enabled.
+  void EnableTerminal(bool on, s32 port) override;
+  void MoveRemoteLink(s32 link) override;
+  void EnableRemoteLink(bool on) override;
 
   cSerialTerminal& Terminal() { return mTerminal; }
   cRemoteLink& Remote() { return mRemote; }

@@ -1,5 +1,5 @@
-# Writes OUTPUT, a header with every file of HELP_DIR and its subfolders as a byte array,
-# so the program carries its help pages; a page in a subfolder is named "Folder\\Page.htm".
+# Writes OUTPUT, a header with every file of HELP_DIR (and of its subfolders) as a byte
+# array, so the program carries its help pages; a page's name uses "\\" between folders.
 file(GLOB_RECURSE pages RELATIVE ${HELP_DIR} ${HELP_DIR}/*.htm ${HELP_DIR}/*.txt)
 list(SORT pages)
 set(text "#pragma once\n// Generated from diagnostics/help by EmbedHelpPages.cmake.\n#include \"platform/os/Types.h\"\n\n")

@@ -16,15 +16,18 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
+#include "platform/ui/UiThreadContext.h"
+#include "platform/ui/cCursesDeskView.h"
 
 namespace {
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
 constexpr const char* kUsage =
-    "usage: MicroListerHost [--root DIR] --headless\n"
+    "usage: MicroListerHost [--root DIR] [--headless]\n"
     "  --root DIR   the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
-    "  --headless   commands on standard input, rows on standard output\n";
+    "  --headless   commands on standard input, rows on standard output\n"
+    "  (on the terminal: Tab moves between controls, Space clicks, Escape closes the sheet)\n";
 
 int PrintCardText(const char* format, ...) {
   va_list arguments;
@@ -38,6 +41,21 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "MicroListerHost: %s\n", message.c_str());
   return 1;
 }
+
+// The sheet in a terminal window on this thread's loop, until it is closed.
+int RunOnTerminal(iFennocStandard* card) {
+  cCursesTerminal terminal;
+  if (!terminal.Start()) return Fail("no terminal; use --headless");
+  cUiLoop loop;
+  cFormDesk desk(loop);
+  cCursesDeskView view(loop, desk, terminal);
+  SetUiThreadContext(&loop, &desk);
+  MICROLISTER_Startup(card);
+  SetUiThreadContext(nullptr, nullptr);
+  loop.Run();
+  terminal.Stop();
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,8 +65,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
-  if (!headless) {
-    // The terminal front end of the sheet is not built yet; only the headless mode runs.
+  if (argc > 2 || (argc == 2 && !headless)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -64,6 +81,7 @@ int main(int argc, char** argv) {
   // The slot table never frees the interface: the card lives until the program ends.
   std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, cards);
   if (card->Init() != 0) return Fail("the DSP-card library did not initialise");
+  if (!headless) return RunOnTerminal(card.get());
   MICROLISTER_Startup(card.get());
   RunViewerHeadless(*OpenMicroListerSheets().back(), std::cin, std::cout);
   return 0;

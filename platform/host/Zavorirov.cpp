@@ -5,12 +5,13 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Enums.h"
 #include "platform/fennapi/FennAPIFactory.h"
+#include "platform/fennapi/FennFirmwareFiles.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostRemotes.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
-#include "platform/serial/SerialPortMap.h"
+#include "platform/serial/SerialPortSettings.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -24,8 +25,6 @@
 namespace {
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kDefaultWriteableDrive = "F:";
-constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
-constexpr const char* kPortSettings[2] = {"COM1", "COM2"};
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
 // MIDI input device 0 and output device 1, and the maker's MIDI identifier (MIDI's
@@ -71,6 +70,10 @@ bool PrepareRoot(const std::string& root, std::string* error) {
       return false;
     }
   }
+  if (!WriteFennDramTestProgram(std::string(1, OsGetSystemDrive()) + ":")) {
+    *error = "cannot write the card's firmware files in " + root;
+    return false;
+  }
   if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
       !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
       !OsSettingsDefaultString(kSettingsKey, MIDI_IN_SETTING, kDefaultMidiIn) ||
@@ -88,16 +91,6 @@ bool ReadCardCount(u32* count) {
   if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &value) || value > 3) return false;
   *count = value;
   return true;
-}
-
-// Maps COM1 and COM2 to the devices of the command line or of the settings; a port left
-// unmapped gets a pseudo-terminal when the remotes start.
-void MapSerialPorts(const HostOptions& options) {
-  for (int port = 0; port < 2; ++port) {
-    std::string device = options.serial[port];
-    if (device.empty()) OsSettingsGetString(kSettingsKey, kPortSettings[port], &device);
-    if (!device.empty()) SetSerialPortDevice(kPortNames[port], device.c_str());
-  }
 }
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
@@ -132,7 +125,8 @@ int main(int argc, char** argv) {
   SetCorvathPrintf(&PrintToConsole);
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
-  MapSerialPorts(options);
+  // A port left unmapped gets a pseudo-terminal when the remotes start.
+  MapSerialPortsFromSettings(options.serial);
   MapMidiDevicesFromSettings(options.midiIn, options.midiOut);
 
   iDRAVcommandInterface* core = StartupDRAV(0, nullptr);

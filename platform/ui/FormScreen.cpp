@@ -79,17 +79,23 @@ int LineWidth(const BOX_LINE& line) {
 std::vector<SCREEN_RUN> FormScreenRuns(const cForm& form, int rows, int columns) {
   int fixedLines = 0;
   for (const FORM_CONTROL& control : form.Controls()) {
-    fixedLines += control.kind == FormControlKind::Output ? 1 + FORM_OUTPUT_LINES : control.kind == FormControlKind::List ? 1 : 1;
+    fixedLines += control.kind == FormControlKind::Output ? 1 + FORM_OUTPUT_LINES : 1;
   }
-  const int listRows = std::max(3, rows - 4 - fixedLines);
+  // A list takes what the other controls leave, and at least half the screen.
+  const int listRows = std::max(std::max(3, rows / 2), rows - 4 - fixedLines);
   std::vector<BOX_LINE> lines;
+  int focusLine = 0, focusEnd = 0;
   for (std::size_t i = 0; i < form.Controls().size(); ++i) {
+    if (i == form.FocusIndex()) focusLine = static_cast<int>(lines.size());
     AddControlLines(form.Controls()[i], i == form.FocusIndex(), listRows, &lines);
+    if (i == form.FocusIndex()) focusEnd = static_cast<int>(lines.size());
   }
   int inner = static_cast<int>(form.Title().size()) + 4;
   for (const BOX_LINE& line : lines) inner = std::max(inner, LineWidth(line));
   inner = std::min(inner, std::max(1, columns - 4));
   const int height = std::min(static_cast<int>(lines.size()), std::max(1, rows - 2));
+  // A form taller than the screen scrolls so that the focused control shows whole.
+  const int first = std::max(0, std::min(focusEnd - height, focusLine));
   const int top = std::max(0, (rows - height - 2) / 2);
   const int left = std::max(0, (columns - inner - 4) / 2);
 
@@ -101,7 +107,7 @@ std::vector<SCREEN_RUN> FormScreenRuns(const cForm& form, int rows, int columns)
   for (int i = 0; i < height; ++i) {
     const int row = top + 1 + i;
     runs.push_back({row, left, "| " + std::string(static_cast<std::size_t>(inner), ' ') + " |", false, false});
-    for (SCREEN_RUN run : lines[static_cast<std::size_t>(i)].runs) {
+    for (SCREEN_RUN run : lines[static_cast<std::size_t>(first + i)].runs) {
       if (run.column >= inner) continue;
       run.text = run.text.substr(0, static_cast<std::size_t>(inner - run.column));
       run.row = row;
@@ -110,6 +116,15 @@ std::vector<SCREEN_RUN> FormScreenRuns(const cForm& form, int rows, int columns)
     }
   }
   runs.push_back({top + 1 + height, left, "+" + std::string(static_cast<std::size_t>(inner + 2), '-') + "+", false, false});
+  return runs;
+}
+
+std::vector<SCREEN_RUN> DeskScreenRuns(const cFormDesk& desk, int rows, int columns) {
+  std::vector<SCREEN_RUN> runs;
+  for (const cForm* form : desk.Windows()) {
+    const std::vector<SCREEN_RUN> formRuns = FormScreenRuns(*form, rows, columns);
+    runs.insert(runs.end(), formRuns.begin(), formRuns.end());
+  }
   return runs;
 }
 

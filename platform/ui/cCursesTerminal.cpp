@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include <ncurses.h>  // last: it defines macros such as move()
 
 cCursesTerminal::~cCursesTerminal() { Stop(); }
 
 bool cCursesTerminal::Start() {
   if (mStarted) return true;
-  if (initscr() == nullptr) return false;
+  // newterm, unlike initscr, reports a missing or unknown terminal instead of exiting.
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+  mScreen = newterm(nullptr, stdout, stdin);
+  if (mScreen == nullptr) return false;
   raw();
   noecho();
   keypad(stdscr, TRUE);
@@ -25,6 +30,8 @@ bool cCursesTerminal::Start() {
 void cCursesTerminal::Stop() {
   if (!mStarted) return;
   endwin();
+  delscreen(static_cast<SCREEN*>(mScreen));
+  mScreen = nullptr;
   mStarted = false;
 }
 

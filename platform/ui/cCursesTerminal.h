@@ -30,4 +30,5 @@ class cCursesTerminal {
  private:
   bool mStarted = false;
   bool mColours = false;
+  void* mScreen = nullptr;  // the ncurses screen
 };

@@ -75,14 +75,8 @@ u32 cVPageSetupPage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 
   if (record.data[0] == REMOTE_KEY) {
     if (pressed && key >= KEY_DIGIT_0 && key <= KEY_DIGIT_9) {
       mNameSlot(key == KEY_DIGIT_0 ? 9 : key - KEY_DIGIT_1);
-    } else if (pressed && key == KEY_UP) {
-      ArrowUp();
-    } else if (pressed && key == KEY_LEFT) {
-      ArrowLeft();
-    } else if (pressed && key == KEY_RIGHT) {
-      ArrowRight();
-    } else if (pressed && key == KEY_DOWN) {
-      ArrowDown();
+    } else if (pressed && ArrowKey(key)) {
+      // moved within or out of the grid
     } else if (pressed && key == KEY_JOYSTICK_LOCK) {
       mContext.joystick->ToggleLock();
     } else if (!pressed && key == KEY_FINE_ADJUST) {

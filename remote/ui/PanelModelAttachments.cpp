@@ -82,6 +82,15 @@ u32 cPanelModel::AttachVoiceParameters() {
 }
 
 u32 cPanelModel::AttachVoiceRow(u32 voice) {
+  // Only the shown voice keeps its parameters 5 to 7.
+  for (u32 other = 0; VOICE_STRIDE * other < ATTACHED_PARAMETERS_MAX; ++other) {
+    for (u32 k = 0; k < VOICE_ROW_COUNT && other != voice; ++k) {
+      const u32 number = VOICE_STRIDE * other + VOICE_ROW_FIRST + k;
+      if (number < ATTACHED_PARAMETERS_MAX && IsAttachmentHeld((*mPool)[number])) {
+        mCore.DetachParameter(&(*mPool)[number]);
+      }
+    }
+  }
   u32 attached = 0;
   for (u32 k = 0; k < VOICE_ROW_COUNT; ++k) {
     const u32 number = VOICE_STRIDE * voice + VOICE_ROW_FIRST + k;
@@ -98,6 +107,24 @@ u32 cPanelModel::AttachVoiceJoystick(u32 voice) {
   if (mAttach(RECORD_EXTRA_X, PARAMETER_TYPE_VOICE, first) == 0) ++attached;
   if (mAttach(RECORD_EXTRA_Y, PARAMETER_TYPE_VOICE, first + 1) == 0) ++attached;
   return attached;
+}
+
+u32 cPanelModel::AttachShellParameters(bool output) {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (!CurrentPair(&unit, &partition)) return 0;
+  const u32 count = output ? mCore.CurrentOutputParameterCount(unit, partition)
+                           : mCore.CurrentInputParameterCount(unit, partition);
+  for (u32 index = 0; index < std::min(count, SHELL_RECORDS); ++index) {
+    if (index < VPAGE_SLOTS) mVPageSlotAttached[index] = false;
+    ParameterAttachmentStructure* record = &(*mPool)[index];
+    if (output) {
+      mCore.AttachIOoutputParameter(unit, partition, index, record);
+    } else {
+      mCore.AttachIOinputParameter(unit, partition, index, record);
+    }
+  }
+  return count;
 }
 
 ERRVAL cPanelModel::SelectParameter(PARAMETER_TYPE type, u32 number) {

@@ -130,6 +130,12 @@ cRegisterMode::cRegisterMode(const REMOTE_UI_CONTEXT& context, iRegisterStore& s
     : cModeBase(context, MODE_REGISTER, MODE_KIND_VPAGE, LED_REGISTER_MODE, "Register Mode"),
       mStore(store) {}
 
+iRegisterStore& cRegisterMode::mRegisterStore() {
+  if (dynamic_cast<cNoRegisterStore*>(&mStore) == nullptr) return mStore;
+  auto* page = dynamic_cast<iRegisterStore*>(Page(0));
+  return page != nullptr ? *page : mStore;
+}
+
 void cRegisterMode::Enter(cRemoteMode* previous) {
   mCurrent = Page(0);
   cModeBase::Enter(previous);
@@ -149,9 +155,9 @@ u32 cRegisterMode::StoreRule() {
   if (!panel.StoreMode()) {
     if (panel.CurrentAlgorithmID() == -1) return 0;
     panel.SetStoreMode(true);
-    mStore.PrepareStore();
+    mRegisterStore().PrepareStore();
     SetStatusText("Store (Press Store Again to Save)");
-  } else if (mStore.StoreSelected()) {
+  } else if (mRegisterStore().StoreSelected()) {
     panel.SetStoreMode(false);
   }
   return SwitchPage(Page(0));

@@ -74,5 +74,9 @@ class cRegisterMode : public cModeBase {
   u32 StoreRule();
 
  private:
+  // The store given to the mode; with none given (`cNoRegisterStore`) the mode's Registers page
+  // (its first page) when it stores registers.
+  iRegisterStore& mRegisterStore();
+
   iRegisterStore& mStore;
 };

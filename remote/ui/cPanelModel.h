@@ -38,6 +38,7 @@ constexpr u32 RECORD_EXTRA_X = 128;
 constexpr u32 RECORD_EXTRA_Y = 129;
 constexpr u32 RECORD_SELECTED = 130;
 constexpr u32 VPAGE_SLOTS = 10;
+constexpr u32 SHELL_RECORDS = 24;
 constexpr u32 FIRST_REGISTER_BANK = 2048;
 constexpr u8 NO_TOUCHED_FADER = 255;
 constexpr u32 MACHINES_MAX = PANEL_MACHINE_RECORDS;
@@ -156,11 +157,15 @@ class cPanelModel : public iScreenHost {
   // The voice form: the voice parameters whose number modulo 10 is below 5, each into its
   // own record, and the selected voice parameter into 130.
   u32 AttachVoiceParameters();
-  // Parameters 10n+5 to 10n+7 into the records of voice n.
+  // Parameters 10n+5 to 10n+7 into the records of voice n; those of the other voices are
+  // detached.
   u32 AttachVoiceRow(u32 voice);
   // Parameters 10n+8 and 10n+9 into records 128 and 129.
   u32 AttachVoiceJoystick(u32 voice);
   ERRVAL SelectParameter(PARAMETER_TYPE type, u32 number);
+  // The current machine's input or output shell parameters into records 0 onward (at most
+  // SHELL_RECORDS); the shell's parameter count.
+  u32 AttachShellParameters(bool output);
   // Detaches the first n records that are attached.
   void DetachAll(u32 count);
   ERRVAL AttachVPageSlot(bool force, DSP_UNIT_ID unit, u32 partition, u32 slot);
@@ -170,6 +175,10 @@ class cPanelModel : public iScreenHost {
   // a current machine. The hold of the machine's unit takes them in.
   METER_BUFFER FetchMachineMeters();
   METER_HOLD CurrentMeterHold() const;
+  // Clears the hold of the current machine's unit (nothing without a current machine).
+  void ClearCurrentMeterHold();
+  // The channels the current machine uses (bit 7 - i for channel i); 0 without one.
+  u8 CurrentChannelMask();
 
   // ---- iScreenHost ----
   s32 CurrentMachine() const override { return mCurrent.load(); }
@@ -197,6 +206,12 @@ class cPanelModel : public iScreenHost {
   void SetPopupList(std::unique_ptr<iPopupList> popup) { mPopupList = std::move(popup); }
   u32 LastStoredBank() const { return mLastStoredBank; }
   void SetLastStoredBank(u32 bank) { mLastStoredBank = bank; }
+  // The Registers page's browsed bank row (0 to 109) and whether its bank browser last had the
+  // focus (the NAME and INFO pages then edit the bank).
+  u32 BrowsedRegisterRow() const { return mBrowsedRegisterRow; }
+  void SetBrowsedRegisterRow(u32 row) { mBrowsedRegisterRow = row; }
+  bool RegisterBrowserFocused() const { return mRegisterBrowserFocused; }
+  void SetRegisterBrowserFocused(bool focused) { mRegisterBrowserFocused = focused; }
 
  private:
   void mSelectPendingMachine();
@@ -246,6 +261,8 @@ class cPanelModel : public iScreenHost {
   cNoticeBox mNoticeBox;
   bool mRedrawNeeded = false;
   u32 mLastStoredBank = FIRST_REGISTER_BANK;
+  u32 mBrowsedRegisterRow = 0;
+  bool mRegisterBrowserFocused = false;
   cMeterHold mMeterHold;
   u8 mHeldKey = 0;
   iJoystickDisplayControl* mJoystickControl = nullptr;

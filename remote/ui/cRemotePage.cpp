@@ -1,5 +1,6 @@
 #include "remote/ui/cRemotePage.h"
 
+#include "remote/ui/RemoteKeys.h"
 #include "remote/ui/iScreenHost.h"
 
 namespace {
@@ -67,6 +68,16 @@ u32 cRemotePage::ArrowUp() {
 u32 cRemotePage::ArrowDown() {
   return mArrow({&cRemoteElement::OnArrowDown, &cRemoteElement::Down, &cRemoteElement::SetUp,
                  FOCUS_DOWN});
+}
+
+bool cRemotePage::ArrowKey(u8 key) {
+  switch (key) {
+    case KEY_UP: ArrowUp(); return true;
+    case KEY_LEFT: ArrowLeft(); return true;
+    case KEY_RIGHT: ArrowRight(); return true;
+    case KEY_DOWN: ArrowDown(); return true;
+    default: return false;
+  }
 }
 
 void cRemotePage::SetStatusText(const char* text) {

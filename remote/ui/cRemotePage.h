@@ -52,6 +52,8 @@ class cRemotePage {
   u32 ArrowRight();
   u32 ArrowUp();
   u32 ArrowDown();
+  // The arrow keys 172 to 175 pressed: the arrow handler; false for any other key.
+  bool ArrowKey(u8 key);
 
   cPanelModel* GetPanelModel() const { return mContext.panel; }
   void SetStatusText(const char* text);

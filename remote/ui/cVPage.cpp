@@ -2,6 +2,7 @@
 
 #include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "remote/bridge/cAsyncMsg.h"
+#include "remote/ui/FaderFormulas.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "remote/widgets/cJoystickElement.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr s32 FADER_CENTRE = 127;
-constexpr s32 FINE_STEP = 8;
-constexpr s32 FADER_TRAVEL = 255;
 constexpr u32 RESET_FLAG = 1u << 4;
 constexpr u8 DRAW = 1;
 
@@ -123,20 +121,9 @@ int cVPage::Fader(const LINK_RECEIVED_RECORD& record) {
   ParameterAttachmentStructure& slotRecord = mPanel.Record(fader);
   const PARAMETER_SNAPSHOT slot = SnapshotAttachment(slotRecord);
   if (!slot.attached) return -1;
-  const s32 position = record.data[2];
-  s32 value;
-  if (mFineOn()) {
-    value = mFine[fader] + (position - FADER_CENTRE) / FINE_STEP;
-    if (value > slot.maximum) {
-      value = slot.maximum;
-    } else if (value < slot.minimum) {
-      value = slot.minimum;
-    }
-  } else {
-    const s32 range = slot.maximum - slot.minimum;
-    value = slot.minimum;
-    if (range > 0) value += static_cast<s32>(position / (255.0 / range));
-  }
+  const u32 position = record.data[2];
+  const s32 value = mFineOn() ? FineFaderValue(mFine[fader], position, slot.minimum, slot.maximum)
+                              : CoarseFaderValue(position, slot.minimum, slot.maximum);
   if (value == slot.value) return -1;
   mPanel.Core().AdjustLinearParameter(&slotRecord, static_cast<s16>(value), false);
   return 0;

@@ -6,6 +6,7 @@
 
 class cAsyncMsg;
 class cRemotePage;
+class iOptionsListener;
 class iTextEntryListener;
 
 // The listener of a popup menu: events 0 opened (the listener fills the menu now), 1 closed,
@@ -52,9 +53,15 @@ class iOptionRowSwitcher {
   // Non-zero when the record was the switcher's own timer.
   virtual u32 OnTimer(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
   virtual void OnSignal(const cAsyncMsg& /*message*/) {}
+  // Pages attach their options when activated and detach them (null) when deactivated.
+  virtual void SetOptionsListener(iOptionsListener* /*listener*/) {}
+  virtual void SetOptionLabel(u32 /*draw*/, u8 /*column*/, const char* /*text*/) {}
   // The shared text editor opened (its options row is shown) or closed (the row shown before
   // returns).
   virtual void EditorOpened(bool /*on*/) {}
+  // A text entry page is shown (the screen options row is forced to be shown) or left (the row
+  // shown before returns).
+  virtual void TextEntryOpened(bool /*on*/) {}
 };
 
 class iTextEditor {
@@ -68,6 +75,7 @@ class iTextEditor {
   virtual void Close() {}
   virtual void SetText(const char* /*text*/, u32 /*draw*/) {}
   virtual void SetMaxLength(u32 /*length*/) {}
+  virtual void SetTitle(const char* /*text*/) {}
   virtual const char* Text() const { return ""; }
   // The editing actions of the editor options row.
   virtual void ClearAll() {}

@@ -9,7 +9,8 @@ class iRegisterStore {
   virtual bool StoreSelected() = 0;
 };
 
-// Until the Registers page exists nothing is ever stored.
+// No store of its own: Register mode then stores through its Registers page (nothing is
+// stored when that page does not store registers).
 class cNoRegisterStore : public iRegisterStore {
  public:
   void PrepareStore() override {}

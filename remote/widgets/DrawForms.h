@@ -15,3 +15,7 @@ constexpr u32 DrawPosition(u32 draw, u32 position) {
 constexpr u32 AttributeDrawRow(u32 attribute, u32 draw, u32 row) {
   return DrawRow(attribute | draw, row);
 }
+
+// Scroll arrows of the lists: more rows above, more rows below.
+constexpr u16 SCROLL_ARROW_UP = 1;
+constexpr u16 SCROLL_ARROW_DOWN = 2;

@@ -1,8 +1,8 @@
 #include "remote/widgets/EventLine.h"
 
-#include <cstdio>
+#include "remote/widgets/RemoteTime.h"
 
-#include "remote/widgets/RemoteTimeOf.h"
+#include <cstdio>
 
 namespace {
 
@@ -48,13 +48,11 @@ void WriteText(const AutomationEventRecord& event, u32 number, const char* progr
 
 }  // namespace
 
-EVENT_LINE BuildEventLine(const AutomationEventRecord& event, u32 number, const char* programName) {
-  EVENT_LINE line{};
-  const u32 time = RemoteTimeOf(event.time);
-  for (u32 i = 0; i < 4; ++i) line[i] = static_cast<u8>(time >> (8 * i));
+EVENT_LINE BuildEventLine(const AutomationEventRecord& event, u32 number,
+                          const char* programName) {
   char text[EVENT_LINE_TEXT_SIZE] = {};
   WriteText(event, number, programName, text);
-  for (u32 i = 0; i < EVENT_LINE_TEXT_SIZE && text[i] != '\0'; ++i)
-    line[4 + i] = static_cast<u8>(text[i]);
+  EVENT_LINE line;
+  line.U32(RemoteTime(event.time)).Text(EVENT_LINE_TEXT_SIZE, text);
   return line;
 }

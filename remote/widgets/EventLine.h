@@ -3,13 +3,12 @@
 // (hours in the most significant byte) and a 64-byte text field holding the terminated text,
 // zeros after it.
 #include "DRAV/interface/AutomationRecords.h"
+#include "remote/widgets/cFixedRecord.h"
 
-#include <array>
+constexpr u16 EVENT_LINE_SIZE = 68;
+constexpr u16 EVENT_LINE_TEXT_SIZE = 64;
 
-constexpr u32 EVENT_LINE_SIZE = 68;
-constexpr u32 EVENT_LINE_TEXT_SIZE = 64;
-
-using EVENT_LINE = std::array<u8, EVENT_LINE_SIZE>;
+using EVENT_LINE = cFixedRecord<EVENT_LINE_SIZE>;
 
 // number: the event's number as shown, counted from 1. A program change reads
 // "<number> - B<bank> <kind><slot>: <name>" with the bank counted from 1 within its kind

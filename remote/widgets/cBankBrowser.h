@@ -8,9 +8,6 @@
 constexpr u32 BANK_BROWSER_ROWS = 5;
 constexpr u32 BANK_BROWSER_INFORMATION_MAX = 128;
 constexpr u16 BANK_BROWSER_NO_ROW = 255;
-// Scroll arrows: more rows above, more rows below.
-constexpr u16 BROWSER_ARROW_UP = 1;
-constexpr u16 BROWSER_ARROW_DOWN = 2;
 
 struct BANK_BROWSER_ROW {
   const char* number;  // at most 7 characters

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr OBJECT_COMMAND_FORM FOCUS{1025, PART_FORM::U16, PART_FORM::U16};
+constexpr u16 FOCUS = 1025;
 constexpr OBJECT_COMMAND_FORM CELL{1026, PART_FORM::U16, PART_FORM::TEXT};
 constexpr OBJECT_COMMAND_FORM CURSOR{1027, PART_FORM::U16, PART_FORM::U16};
 constexpr OBJECT_COMMAND_FORM CAPTION{1029, PART_FORM::U16, PART_FORM::TEXT};
@@ -17,8 +17,7 @@ void cChannelRoutingWidget::ResetCaches() {
 }
 
 u32 cChannelRoutingWidget::SetFocus(u32 visible, u32 focused, u32 /*direction*/) {
-  mSend(FOCUS, visible, focused);
-  return 0;
+  return mSendFocus(FOCUS, visible, focused);
 }
 
 ERRVAL cChannelRoutingWidget::SetCell(u32 draw, u32 cell, const char* text) {

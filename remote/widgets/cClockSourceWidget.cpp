@@ -3,7 +3,7 @@
 namespace {
 
 constexpr OBJECT_COMMAND_FORM CHOICE{1025, PART_FORM::U16, PART_FORM::U16};
-constexpr OBJECT_COMMAND_FORM FOCUS{1026, PART_FORM::U16, PART_FORM::U16};
+constexpr u16 FOCUS = 1026;
 constexpr OBJECT_COMMAND_FORM DESCRIPTION{1027, PART_FORM::U16, PART_FORM::TEXT};
 
 }  // namespace
@@ -14,8 +14,7 @@ void cClockSourceWidget::ResetCaches() {
 }
 
 u32 cClockSourceWidget::SetFocus(u32 visible, u32 focused, u32 /*direction*/) {
-  mSend(FOCUS, visible, focused);
-  return 0;
+  return mSendFocus(FOCUS, visible, focused);
 }
 
 ERRVAL cClockSourceWidget::SetChoice(u32 draw, u16 choice) {

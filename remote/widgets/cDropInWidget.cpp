@@ -1,6 +1,6 @@
 #include "remote/widgets/cDropInWidget.h"
 
-#include "remote/widgets/RemoteTimeOf.h"
+#include "remote/widgets/RemoteTime.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ void cDropInWidget::ResetCaches() {
 }
 
 ERRVAL cDropInWidget::SetDropIn(u32 draw, TIMECODE_STATUS time) {
-  const u32 packed = RemoteTimeOf(time);
+  const u32 packed = RemoteTime(time);
   return mDropIn.Changes(packed) ? mSend(DROP_IN, draw, packed) : 0;
 }
 
 ERRVAL cDropInWidget::SetDropOut(u32 draw, TIMECODE_STATUS time) {
-  const u32 packed = RemoteTimeOf(time);
+  const u32 packed = RemoteTime(time);
   return mDropOut.Changes(packed) ? mSend(DROP_OUT, draw, packed) : 0;
 }
 
@@ -46,6 +46,6 @@ ERRVAL cDropInWidget::SetEnabled(u32 draw, bool enabled) {
 }
 
 ERRVAL cDropInWidget::SetPosition(u32 draw, TIMECODE_STATUS time) {
-  const u32 packed = RemoteTimeOf(time);
+  const u32 packed = RemoteTime(time);
   return mPosition.Changes(packed) ? mSend(POSITION, draw, packed) : 0;
 }

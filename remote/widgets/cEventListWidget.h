@@ -34,8 +34,6 @@ class cEventListWidget : public cObjectProxy {
   ERRVAL SetRowTime(u32 draw, u8 row, TIMECODE_STATUS time);
 
  private:
-  ERRVAL mSendLine(u16 command, u32 draw, const EVENT_LINE& line);
-
   cValueCache<u16> mCursor{EVENT_LIST_NO_CURSOR};
   cValueCache<u16> mArrows{0};
 };

@@ -123,6 +123,12 @@ void cJoystickElement::mSetLockState(u32 draw, u32 requested) {
   }
 }
 
+void cJoystickElement::ClearLockState(u32 draw) {
+  if (mFrozen) return;
+  mAxisState = JOYSTICK_NOT_ASSIGNED;
+  mSetLockState(draw, JOYSTICK_LOCK_NONE);
+}
+
 void cJoystickElement::ToggleLock() {
   if (mFrozen || mAxisState == JOYSTICK_NOT_ASSIGNED) return;
   if (mLocked) {

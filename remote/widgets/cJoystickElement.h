@@ -38,6 +38,9 @@ class cJoystickElement : public cJoystickWidget,
   // Either record may be null.
   void Attach(const char* title, ParameterAttachmentStructure* x, ParameterAttachmentStructure* y);
   void Refresh();
+  // No parameter for the stick: unlocked, axis state 3 and the lock mark off (draw 0 keeps
+  // them for the next redraw).
+  void ClearLockState(u32 draw);
   // The joystick-lock key: locks or unlocks unless no parameter can follow the stick.
   void ToggleLock();
   u32 OnJoystick(const LINK_RECEIVED_RECORD& record) override;

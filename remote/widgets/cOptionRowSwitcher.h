@@ -23,10 +23,10 @@ class cOptionRowSwitcher : public iOptionRowSwitcher, public iSoftKeyMenuListene
   void OnMenuEvent(u32 menu, u32 event, u32 index, u32 value) override;
 
   // Pages attach their options when activated and detach them (null) when deactivated.
-  void SetOptionsListener(iOptionsListener* listener);
-  void SetOptionLabel(u32 draw, u8 column, const char* text);
+  void SetOptionsListener(iOptionsListener* listener) override;
+  void SetOptionLabel(u32 draw, u8 column, const char* text) override;
   void EditorOpened(bool on) override;
-  void TextEntryOpened(bool on);
+  void TextEntryOpened(bool on) override;
   void ClosePopup();
   void DrawArrowLabel();
 

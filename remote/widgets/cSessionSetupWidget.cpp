@@ -1,6 +1,6 @@
 #include "remote/widgets/cSessionSetupWidget.h"
 
-#include "remote/widgets/RemoteTimeOf.h"
+#include "remote/widgets/RemoteTime.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ void cSessionSetupWidget::ResetCaches() {
 }
 
 ERRVAL cSessionSetupWidget::SetOffset(u32 draw, TIMECODE_STATUS time) {
-  const u32 packed = RemoteTimeOf(time);
+  const u32 packed = RemoteTime(time);
   return mOffset.Changes(packed) ? mSend(OFFSET, draw, packed) : 0;
 }
 
 ERRVAL cSessionSetupWidget::SetTimecode(u32 draw, TIMECODE_STATUS time) {
-  const u32 packed = RemoteTimeOf(time);
+  const u32 packed = RemoteTime(time);
   return mTimecode.Changes(packed) ? mSend(TIMECODE, draw, packed) : 0;
 }
 

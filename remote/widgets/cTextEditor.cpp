@@ -10,12 +10,6 @@ constexpr u32 DRAW = 1;
 constexpr u16 VIEW_MODE = 3;
 constexpr u8 ESCAPE_FLAG = 0;
 constexpr u8 KEY_FLAG = 1;
-// The joystick's 0 to 230 in steps of 15 across and 46 down the six rows of 16 characters.
-constexpr u32 JOYSTICK_COLUMN_STEP = 15;
-constexpr u32 JOYSTICK_ROW_STEP = 46;
-constexpr u32 TABLE_COLUMNS = 16;
-constexpr u32 TABLE_ROWS = 6;
-constexpr u32 BOTTOM_ROW_FIRST = 80;
 
 }  // namespace
 
@@ -97,10 +91,6 @@ u32 cTextEditor::OnKeyboardKey(const LINK_RECEIVED_RECORD& record) {
 
 u32 cTextEditor::OnJoystick(const LINK_RECEIVED_RECORD& record) {
   if (!mOpen) return 0;
-  const u32 column = record.data[1] / JOYSTICK_COLUMN_STEP;
-  const u32 row = record.data[2] / JOYSTICK_ROW_STEP;
-  // A position beyond the table's last column (x of 240 or more) moves nothing.
-  if (column >= TABLE_COLUMNS || row >= TABLE_ROWS) return 1;
-  mEntry.SelectCharacter(static_cast<u16>(BOTTOM_ROW_FIRST + column - TABLE_COLUMNS * row));
+  mEntry.PickWithJoystick(record);
   return 1;
 }

@@ -33,6 +33,7 @@ class cTextEditor : public iTextEditor {
   void Cancel() override { mReport(TEXT_ENTRY_CANCEL); }
   void SetText(const char* text, u32 draw) override { mEntry.SetText(text, draw); }
   void SetMaxLength(u32 length) override { mEntry.SetMaxLength(length); }
+  void SetTitle(const char* text) override { mEntry.SetCaption(1, text); }
   const char* Text() const override { return mEntry.Text(); }
 
   // Presses of the arrow keys move the highlight; other keys go to the entry.

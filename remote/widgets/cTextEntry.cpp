@@ -17,6 +17,10 @@ constexpr u16 BLANK_INDEX = 95;
 constexpr u16 ARMED_HIGHLIGHT = 80;
 constexpr u16 LAST_VISIBLE = TEXT_ENTRY_VISIBLE - 1;
 constexpr u16 ENTRY_MODE = 3;
+// The joystick's 0 to 230 in steps of 15 across and 46 down the six rows of 16 characters.
+constexpr u32 JOYSTICK_COLUMN_STEP = 15;
+constexpr u32 JOYSTICK_ROW_STEP = 46;
+constexpr u32 BOTTOM_ROW_FIRST = 80;
 
 char TableCharacter(u16 index) {
   return index >= BLANK_INDEX ? ' ' : static_cast<char>(0x20 + index);
@@ -123,6 +127,20 @@ void cTextEntry::mSetStatus(const char* text) {
 }
 
 void cTextEntry::ReportEvent(u32 event) { mReport(event, mOwnerId, 0); }
+
+void cTextEntry::PickWithJoystick(const LINK_RECEIVED_RECORD& record) {
+  const u32 column = record.data[1] / JOYSTICK_COLUMN_STEP;
+  const u32 row = record.data[2] / JOYSTICK_ROW_STEP;
+  if (column >= TABLE_COLUMNS || row >= TABLE_ROWS) return;
+  SelectCharacter(static_cast<u16>(BOTTOM_ROW_FIRST + column - TABLE_COLUMNS * row));
+}
+
+void cTextEntry::RestorePosition(u16 scroll, u16 cursor, u16 highlight) {
+  const u32 limit = mMaxLength > TEXT_ENTRY_VISIBLE ? mMaxLength - TEXT_ENTRY_VISIBLE : 0;
+  mSetWindow(static_cast<u16>(scroll <= limit ? scroll : limit),
+             cursor < TEXT_ENTRY_VISIBLE ? cursor : LAST_VISIBLE);
+  if (highlight < TEXT_ENTRY_TABLE_SIZE) mSetHighlight(highlight);
+}
 
 void cTextEntry::SelectCharacter(u16 index) {
   if (index >= TEXT_ENTRY_TABLE_SIZE) return;

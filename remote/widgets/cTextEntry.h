@@ -52,6 +52,11 @@ class cTextEntry : public cTextEntryWidget {
   void CursorForward();
   // Highlights a table character (0 to 95), leaving the action row when it is shown.
   void SelectCharacter(u16 index);
+  // The joystick (x and y 0 to 230) picks the character 80 + x / 15 - 16 x (y / 46); a
+  // position beyond the table's last column (x of 240 or more) moves nothing.
+  void PickWithJoystick(const LINK_RECEIVED_RECORD& record);
+  // Puts the window and the highlight back where an earlier edit left them.
+  void RestorePosition(u16 scroll, u16 cursor, u16 highlight);
 
   u16 Highlight() const { return mHighlight; }
   u16 Cursor() const { return mCursor; }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr OBJECT_COMMAND_FORM FOCUS{1025, PART_FORM::U16, PART_FORM::U16};
+constexpr u16 FOCUS = 1025;
 constexpr OBJECT_COMMAND_FORM CAPTION{1026, PART_FORM::U16, PART_FORM::TEXT};
 constexpr OBJECT_COMMAND_FORM HIGHLIGHT{1027, PART_FORM::U16, PART_FORM::U16};
 constexpr OBJECT_COMMAND_FORM CURSOR{1028, PART_FORM::U16, PART_FORM::U16};
@@ -23,8 +23,7 @@ constexpr OBJECT_COMMAND_FORM CANCEL_AVAILABLE{1041, PART_FORM::U16, PART_FORM::
 }  // namespace
 
 u32 cTextEntryWidget::SetFocus(u32 visible, u32 focused, u32 /*direction*/) {
-  mSend(FOCUS, visible, focused);
-  return 0;
+  return mSendFocus(FOCUS, visible, focused);
 }
 
 ERRVAL cTextEntryWidget::SetCaption(u32 draw, const char* text) {

@@ -1,5 +1,7 @@
 #include "tests/core_fake/cScriptedSystemDatabase.h"
 
+#include <cstdio>
+
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/Errval.h"
 #include "DRAV/interface/TerminatedText.h"
@@ -118,6 +120,16 @@ u32 cScriptedSystemDatabase::CurrentAlgorithmParameterCount(u32 unit, u32 partit
          CurrentAlgorithmParameterCount(unit, partition, PARAMETER_TYPE_VOICE);
 }
 
+u32 cScriptedSystemDatabase::CurrentInputParameterCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p == nullptr ? 0 : p->inputParameters;
+}
+
+u32 cScriptedSystemDatabase::CurrentOutputParameterCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p == nullptr ? 0 : p->outputParameters;
+}
+
 ERRVAL cScriptedSystemDatabase::ConvertAlgorithmParameterID(u32 unit, u32 partition,
                                                             PARAMETER_TYPE type, u32 number,
                                                             u32* index) {
@@ -228,4 +240,29 @@ ERRVAL cScriptedSystemDatabase::GetAutomationDropInEnable(bool* enabled) {
 bool cScriptedSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32 partition) {
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
   return p && p->snapEnable;
+}
+
+u32 cScriptedSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 partition) {
+  const SCRIPTED_PARTITION* p = Partition(unit, partition);
+  return p ? p->eventCount : 0;
+}
+
+s32 cScriptedSystemDatabase::AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) {
+  if (index >= algorithms.size()) return -1;
+  if (type != nullptr) *type = algorithms[index].type;
+  if (name != nullptr) *name = algorithms[index].name.c_str();
+  return algorithms[index].id;
+}
+
+ERRVAL cScriptedSystemDatabase::InputCardName(u32, u32 index, char* text, u32 size) {
+  if (index >= inputCards.size()) return NotFound(text, size);
+  std::snprintf(text, size, "%s", inputCards[index].c_str());
+  return 0;
+}
+
+ERRVAL cScriptedSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) {
+  auto found = unitInputs.find(unit);
+  if (found == unitInputs.end()) return -1;
+  *request = found->second;
+  return 0;
 }

@@ -5,6 +5,7 @@
 // the core's invalid value.
 #include "DRAV/interface/PresetRecords.h"
 #include "DRAV/interface/SoftRowSlot.h"
+#include "DRAV/interface/UnitRequests.h"
 #include "DRAV/interface/iDRAVsystemDatabase.h"
 #include "foundation/Errval.h"
 
@@ -24,6 +25,8 @@ struct SCRIPTED_PARTITION {
   u32 algorithmVersion = 0;
   std::vector<std::string> standardParameters;  // names, by number
   u32 voiceParameters = 0;
+  u32 inputParameters = 0;   // input shell parameters, three a channel
+  u32 outputParameters = 0;
   s32 bank = -1;
   s32 preset = -1;
   bool mute = false;
@@ -34,12 +37,20 @@ struct SCRIPTED_PARTITION {
   PARTITION_AUTOMATION_STATE automationState = PARTITION_NOT_AUTOMATED;
   UNDO_STATUS undoStatus = UNDO_NONE;
   bool snapEnable = false;
+  u32 eventCount = 0;  // automation events of the machine
   std::array<SOFT_ROW_SLOT, SOFT_ROW_SLOT_COUNT> softRows{};
 };
 
 struct SCRIPTED_UNIT {
   PARTITION_GROUP group = 0;
   std::vector<SCRIPTED_PARTITION> partitions;
+};
+
+struct SCRIPTED_ALGORITHM {
+  s32 id = -1;
+  std::string name;
+  PARTITION_TYPE type = PARTITION_TYPE_STEREO;
+  bool willRun = true;
 };
 
 struct SCRIPTED_GROUP {
@@ -56,6 +67,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_UNIT> units;
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
+  std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
+  std::vector<std::string> inputCards;          // every unit's input choices, by position
+  std::map<u32, UNIT_INPUT_REQUEST> unitInputs;  // by unit; a unit left out fails
   bool doubleSpeed = false;
   bool systemMute = false;
   WORD_CLOCK_SOURCE wordclockSource = WORD_CLOCK_INTERNAL_48K;
@@ -65,6 +79,12 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   AUTOMATION_MASTER_STATE masterState = AUTOMATION_MASTER_STATE{};
   TIMECODE_STATUS dropIn = 0, dropOut = 0;
   bool dropInEnable = false;
+  TIMECODE_STATUS sessionOffset = 0;
+  TIMECODE_RATE sessionRate = TIMECODE_RATE{};
+  s32 flywheel = 0;
+  bool sessionDirty = false;
+  s32 currentSessionBank = -1;
+  s32 currentSession = -1;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
   std::map<u32, BankDataStructure> banks;
 
@@ -90,15 +110,15 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   char VersionType() override { return 'B'; }
   IO_CARD_IDENTIFIER DirectCardID() override { return IO_CARD_NONE; }
   const char* DirectCardName() override { return ""; }
-  u32 InputCardCount(u32) override { return 0; }
+  u32 InputCardCount(u32) override { return static_cast<u32>(inputCards.size()); }
   u32 InputCardCount() override { return 0; }
   u32 OutputCardCount() override { return 0; }
-  ERRVAL InputCardName(u32, u32, char* text, u32 size) override { return NotFound(text, size); }
+  ERRVAL InputCardName(u32 unit, u32 index, char* text, u32 size) override;
   ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
-  u32 AlgorithmCount() override { return 0; }
-  s32 AlgorithmID(u32, PARTITION_TYPE*, const char**) override { return -1; }
+  u32 AlgorithmCount() override { return static_cast<u32>(algorithms.size()); }
+  s32 AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) override;
   bool CurrentDoubleSpeed() override { return doubleSpeed; }
   WORD_CLOCK_SOURCE CurrentWordclockSource() override { return wordclockSource; }
   SAMPLE_RATE CurrentSampleRate() override { return sampleRate; }
@@ -119,7 +139,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 CurrentPartitionTag(u32 unit, u32 partition) override;
   u32 CurrentAlgorithmTag(u32 unit, u32 partition) override;
   u32 CurrentUnitInput(u32) override { return 0; }
-  ERRVAL CurrentUnitInputs(u32, UNIT_INPUT_REQUEST*) override { return -1; }
+  ERRVAL CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) override;
   ERRVAL CurrentUnitOutputs(u32, UNIT_OUTPUT_REQUEST*) override { return -1; }
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition, PARAMETER_TYPE type) override;
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
@@ -145,25 +165,27 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   s32 CurrentBank(u32 unit, u32 partition) override;
   bool CompareEnabled(u32 unit, u32 partition) override;
   s32 CurrentPreset(u32 unit, u32 partition) override;
-  u32 CurrentInputParameterCount(u32, u32) override { return 0; }
-  u32 CurrentOutputParameterCount(u32, u32) override { return 0; }
-  bool AlgorithmWillRun(u32, PARTITION_TYPE) override { return false; }
+  u32 CurrentInputParameterCount(u32 unit, u32 partition) override;
+  u32 CurrentOutputParameterCount(u32 unit, u32 partition) override;
+  bool AlgorithmWillRun(u32 index, PARTITION_TYPE) override {
+    return index < algorithms.size() && algorithms[index].willRun;
+  }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;
-  s32 GetAutomationFlywheelCompensation() override { return 0; }
+  s32 GetAutomationFlywheelCompensation() override { return flywheel; }
   bool GetAutomationSafeMode() override { return false; }
-  TIMECODE_STATUS GetSessionOffset() override { return 0; }
-  TIMECODE_RATE GetSessionRate() override { return TIMECODE_RATE{}; }
+  TIMECODE_STATUS GetSessionOffset() override { return sessionOffset; }
+  TIMECODE_RATE GetSessionRate() override { return sessionRate; }
   AUTOMATION_MASTER_STATE GetMasterState() override { return masterState; }
   ERRVAL GetAutomationPartitionState(u32 unit, u32 partition,
                                      PARTITION_AUTOMATION_STATE* out) override;
-  s32 CurrentSessionBank() override { return -1; }
-  s32 CurrentSession() override { return -1; }
+  s32 CurrentSessionBank() override { return currentSessionBank; }
+  s32 CurrentSession() override { return currentSession; }
   ERRVAL GetCurrentSessionName(char* text, u32 size) override;
   ERRVAL GetCurrentSessionNotes(char* text, u32 size) override;
   ERRVAL GetAutomationDropInTimes(TIMECODE_STATUS* in, TIMECODE_STATUS* out) override;
   ERRVAL GetAutomationDropInEnable(bool* enabled) override;
-  u32 GetAutomationPartitionEventCount(u32, u32) override { return 0; }
-  bool CurrentSessionDirty() override { return false; }
+  u32 GetAutomationPartitionEventCount(u32 unit, u32 partition) override;
+  bool CurrentSessionDirty() override { return sessionDirty; }
   bool GetAutomationPartitionSnapEnable(u32 unit, u32 partition) override;
 };

@@ -63,10 +63,20 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
     SetSystemStateDefaults(state);
     ++defaults;
   }
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override {
+    Note("notice " + std::to_string(type) + " " + std::to_string(value));
+  }
+  void SendBankChange(u32 bank, bool automation) override {
+    Note("bank " + std::to_string(bank) + (automation ? " automation" : ""));
+  }
 
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> lock(mutex);
     return calls;
+  }
+  void ClearCalls() {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.clear();
   }
 
   std::vector<u8> leds;
@@ -170,13 +180,9 @@ class PresetLibraryTest : public testing::Test {
   }
 
   static void WriteBytes(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    TempRoot::WriteBytes(path, bytes);
   }
-  static std::vector<u8> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::vector<u8> ReadBytes(const std::string& path) { return TempRoot::ReadBytes(path); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   // A program image as a partition hands it over: preamble room, then the object.

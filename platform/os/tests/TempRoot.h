@@ -4,12 +4,15 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
+#include "platform/os/Types.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class TempRoot {
  public:
@@ -38,6 +41,17 @@ class TempRoot {
   void Put(const std::string& path, const std::string& text) const {
     std::filesystem::create_directories(std::filesystem::path(mPath + "/" + path).parent_path());
     std::ofstream(mPath + "/" + path, std::ios::binary) << text;
+  }
+  // Bytes of a file by its host path: written with the folders it needs, read whole
+  // (empty when missing).
+  static void WriteBytes(const std::string& hostPath, const std::vector<u8>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
+    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::vector<u8> ReadBytes(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
   }
   std::string Read(const std::string& path) const {
     std::ifstream in(mPath + "/" + path, std::ios::binary);

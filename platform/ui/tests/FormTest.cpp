@@ -128,6 +128,32 @@ TEST_F(FormFixture, HexFieldsTakeTheirLeadingHexDigits) {
   }
 }
 
+TEST(FormSpin, ASpinStepsItsHexValueWithinItsRange) {
+  RecordingListener listener;
+  cForm form("CMix", &listener);
+  form.AddHexSpin(20, "Register", "7b", 0, 255);
+  form.AddHex(21, "Value", "0");
+  struct Case {
+    const char* start;
+    s32 step;
+    const char* after;
+  };
+  const Case cases[] = {{"7b", 1, "7C"}, {"FF", 1, "FF"}, {"0", -1, "0"}, {"10", -16, "0"}, {"zz", 3, "3"}};
+  for (const Case& c : cases) {
+    form.SetText(20, c.start);
+    EXPECT_TRUE(form.Spin(20, c.step));
+    EXPECT_EQ(form.Text(20), c.after) << c.start;
+  }
+  EXPECT_FALSE(form.Spin(21, 1)) << "a hex field without a spin";
+  form.Focus(20);
+  EXPECT_TRUE(HandleFormKey(form, TerminalKey::Left, 0));
+  EXPECT_EQ(form.Text(20), "2");
+  std::string reply;
+  EXPECT_TRUE(ApplyFormInput(form, "spin 20 5", &reply));
+  EXPECT_EQ(form.Text(20), "7");
+  EXPECT_EQ(listener.log.back(), "edit 20");
+}
+
 TEST_F(FormFixture, KeysMoveTheFocusEditAndClick) {
   form.Focus(10);
   EXPECT_TRUE(HandleFormKey(form, TerminalKey::Backspace, 0));
@@ -195,6 +221,22 @@ TEST(FormScreen, TheFormIsAFramedBoxWithItsFocusReversedAndChangedPartsRed) {
   EXPECT_TRUE(find("  1: ")->reverse) << "the selected row";
 }
 
+TEST(FormScreen, AFormTallerThanTheScreenScrollsToItsFocus) {
+  cForm form("Tall");
+  for (u32 id = 1; id <= 30; ++id) form.AddCheck(id, "Box " + std::to_string(id));
+  auto shows = [&](const std::string& text) {
+    for (const SCREEN_RUN& run : FormScreenRuns(form, 12, 80)) {
+      if (run.text == text) return run.row >= 0 && run.row < 12;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows("[ ] Box 1"));
+  EXPECT_FALSE(shows("[ ] Box 30"));
+  form.Focus(30);
+  EXPECT_TRUE(shows("[ ] Box 30"));
+  EXPECT_FALSE(shows("[ ] Box 1"));
+}
+
 TEST(MenuBar, ItemsAreChosenByPathOrByKeys) {
   cMenuBar bar;
   std::vector<u32> chosen;
@@ -243,6 +285,21 @@ TEST_F(DeskTest, ModelessWindowsOpenOnceAndKeepTheirValues) {
   EXPECT_EQ(desk.Active(), nullptr);
   EXPECT_TRUE(desk.Open(tool));
   EXPECT_EQ(tool.Text(10), "4000");
+}
+
+TEST_F(DeskTest, TheDeskDrawsEveryOpenWindowTheTopOneLast) {
+  settings.AddCheck(1, "Under");
+  tool.AddCheck(2, "Over");
+  desk.Open(settings);
+  desk.Open(tool);
+  const std::vector<SCREEN_RUN> runs = DeskScreenRuns(desk, 24, 80);
+  std::vector<std::string> boxes;
+  for (const SCREEN_RUN& run : runs) {
+    if (run.text.find("] ") != std::string::npos) boxes.push_back(run.text);
+  }
+  EXPECT_EQ(boxes, (std::vector<std::string>{"[ ] Under", "[ ] Over"}));
+  desk.Close(tool);
+  EXPECT_EQ(DeskScreenRuns(desk, 24, 80).size(), FormScreenRuns(settings, 24, 80).size());
 }
 
 TEST_F(DeskTest, AModalFormRunsTheLoopUntilItEnds) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ class PanelFixture : public ::testing::Test {
       seen.parameterIndex = set->slotData.parameterIndex;
       seen.program = set->slotData.ownerClass;
       seen.bank = set->slot;
+    } else if (command->code == CMD_LOAD_RAW_ALGORITHM) {
+      seen.program = static_cast<cLoadRawAlgorithmCommand*>(command)->algorithmId;
     } else if (command->code == CMD_CONTINUE_AUTOMATION_BACKUP) {
       seen.flag = static_cast<cAutomationContinueBackup*>(command)->proceed;
     } else if (command->code == CMD_CONTINUE_AUTOMATION_RESTORE) {
@@ -113,6 +116,7 @@ class PanelFixture : public ::testing::Test {
         seen.record->ownerClass = command->target;
         seen.record->partitionTag = command->partitionTag;
         seen.record->parameterIndex = parameter->parameterIndex;
+        if (attach && fillOnAttach) fillOnAttach(*seen.record);
       }
     }
     commands.push_back(seen);
@@ -158,6 +162,8 @@ class PanelFixture : public ::testing::Test {
   std::map<COMMAND, ERRVAL> answers;
   std::vector<std::pair<COMMAND, ERRVAL>> scriptedAnswers;  // one answer each, in order
   std::vector<SEEN_COMMAND> commands;
+  // Fills a record the core has just attached (owner class and parameter index are set).
+  std::function<void(ParameterAttachmentStructure&)> fillOnAttach;
   cPanelUserInterface ui{&core};
   cRecordingPoster poster;
   cScreenRecorder screen;

@@ -14,11 +14,10 @@
 #include "remote/widgets/cSessionSetupWidget.h"
 #include "remote/widgets/cStaticPanel.h"
 #include "remote/widgets/cTextEntryWidget.h"
+#include "tests/remote_screen/GoldenCommands.h"
 #include "tests/remote_screen/cScreenRecorder.h"
 
 namespace {
-
-using Bytes = std::vector<u8>;
 
 // One proxy of each entry and setup type, on the objects their owners use.
 struct PROXIES {
@@ -33,26 +32,6 @@ struct PROXIES {
   cEventListWidget events{&screen, OBJECT_EVENT_LIST};
   cDropInWidget dropIn{&screen, OBJECT_DROP_IN};
 };
-
-Bytes Text(const std::string& text) {
-  Bytes bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  return bytes;
-}
-
-Bytes Command(u8 id, u16 command, const Bytes& part1, const Bytes& part2) {
-  Bytes record{4,
-               id,
-               static_cast<u8>(command),
-               static_cast<u8>(command >> 8),
-               static_cast<u8>(part1.size()),
-               static_cast<u8>(part1.size() >> 8),
-               static_cast<u8>(part2.size()),
-               static_cast<u8>(part2.size() >> 8)};
-  record.insert(record.end(), part1.begin(), part1.end());
-  record.insert(record.end(), part2.begin(), part2.end());
-  return record;
-}
 
 // 1:02:03:04 as the core keeps it; on the wire frames first: 04 03 02 01.
 const TIMECODE_STATUS TIME = MakeTimecode(1, 2, 3, 4);
@@ -70,14 +49,8 @@ EVENT_LINE Event(u32 kind, u32 bank, u32 program, u32 number, const char* name) 
   return BuildEventLine(AutomationEventRecord{kind, TIME, bank, program}, number, name);
 }
 
-struct GOLDEN_ROW {
-  const char* what;
-  std::function<void(PROXIES&)> call;
-  Bytes expected;
-};
-
 TEST(EntrySetupTypes, EveryCommandIsByteExact) {
-  const GOLDEN_ROW rows[] = {
+  ExpectGoldenCommands<PROXIES>({
       // Type 8: positions over the whole text carry draw << 16.
       {"entry focus", [](PROXIES& p) { p.entry.SetFocus(1, 1, FOCUS_RIGHT); },
        Command(22, 1025, {1, 0}, {1, 0})},
@@ -194,15 +167,7 @@ TEST(EntrySetupTypes, EveryCommandIsByteExact) {
        Command(80, 1028, {1, 0}, {6, 0})},
       {"position", [](PROXIES& p) { p.dropIn.SetPosition(1, TIME); },
        Command(80, 1030, {1, 0, 0, 0}, TIME_BYTES)},
-  };
-  for (const GOLDEN_ROW& row : rows) {
-    PROXIES proxies;
-    row.call(proxies);
-    ASSERT_EQ(proxies.screen.sent.size(), 1u) << row.what;
-    EXPECT_EQ(proxies.screen.sent[0].bytes, row.expected) << row.what;
-    EXPECT_EQ(proxies.screen.sent[0].queue, 0u) << row.what;
-    EXPECT_TRUE(proxies.screen.sent[0].wait) << row.what;
-  }
+  });
 }
 
 TEST(EntrySetupTypes, EventLineTextIsCutIntoItsField) {
@@ -210,7 +175,7 @@ TEST(EntrySetupTypes, EventLineTextIsCutIntoItsField) {
   const EVENT_LINE line =
       BuildEventLine({AUTOMATION_EVENT_PROGRAM_CHANGE, TIME, 2147, 9}, 1000, name.c_str());
   const std::string text = "1000 - B100 R9: " + name;
-  EXPECT_EQ(Bytes(line.begin(), line.end()), Line(TIME_BYTES, text.substr(0, 63)));
+  EXPECT_EQ(Bytes(line.Data(), line.Data() + EVENT_LINE_SIZE), Line(TIME_BYTES, text.substr(0, 63)));
 }
 
 TEST(EntrySetupTypes, TheSetupFieldSendsItsHelpLine) {

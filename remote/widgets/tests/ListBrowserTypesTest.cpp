@@ -43,7 +43,7 @@ TEST(ListBrowserTypes, EveryCommandIsByteExact) {
        Command(14, 1026, {0, 0}, Text("CATEGORY"))},
       {"browser information", [](PROXIES& p) { p.browser.SetInformation(1, "Halls"); },
        Command(14, 1027, {1, 0}, Text("Halls"))},
-      {"arrows", [](PROXIES& p) { p.browser.SetArrows(1, BROWSER_ARROW_UP | BROWSER_ARROW_DOWN); },
+      {"arrows", [](PROXIES& p) { p.browser.SetArrows(1, SCROLL_ARROW_UP | SCROLL_ARROW_DOWN); },
        Command(14, 1028, {1, 0}, {3, 0})},
       {"browser cursor", [](PROXIES& p) { p.browser.SetCursor(1, 2); },
        Command(14, 1029, {1, 0}, {2, 0})},
@@ -109,7 +109,7 @@ TEST(ListBrowserTypes, EveryCommandIsByteExact) {
        Command(30, 1034, {1, 0}, Text("3"))},
       {"cell mark", [](PROXIES& p) { p.parameters.SetCellMark(1, 40, 1); },
        Command(30, 1035, {40, 1}, {1, 0})},
-      {"parameter arrows", [](PROXIES& p) { p.parameters.SetArrows(1, BROWSER_ARROW_DOWN); },
+      {"parameter arrows", [](PROXIES& p) { p.parameters.SetArrows(1, SCROLL_ARROW_DOWN); },
        Command(30, 1036, {1, 0}, {2, 0})},
       // Type 19: positions as (y << 8 | x).
       {"placement focus", [](PROXIES& p) { p.placement.SetFocus(1, 1, FOCUS_INITIAL); },
@@ -142,7 +142,7 @@ TEST(ListBrowserTypes, EveryCommandIsByteExact) {
       // Type 23: the mirror word in 32-bit parts.
       {"voice caption", [](PROXIES& p) { p.voices.SetCaption(1, "DELAY VOICES"); },
        Command(66, 1025, {1, 0}, Text("DELAY VOICES"))},
-      {"voice arrows", [](PROXIES& p) { p.voices.SetArrows(1, BROWSER_ARROW_UP); },
+      {"voice arrows", [](PROXIES& p) { p.voices.SetArrows(1, SCROLL_ARROW_UP); },
        Command(66, 1026, {1, 0}, {1, 0})},
       {"voice cell", [](PROXIES& p) { p.voices.SetCell(0, 71, "250ms"); },
        Command(66, 1027, {71, 0}, Text("250ms"))},

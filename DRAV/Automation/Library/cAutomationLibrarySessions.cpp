@@ -1,0 +1,72 @@
+// The steps of saving and opening a session, each under the library lock.
+#include "DRAV/Automation/Library/cAutomationLibrary.h"
+
+#include "foundation/Errval.h"
+
+ERRVAL cAutomationLibrary::SaveSessionRegisters(u32 bank, u32 session) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cHold hold(*this, slot->Folder());
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
+  // A save that stops half-way must not leave new registers beside old machine files in
+  // a slot that lists as valid.
+  const ERRVAL marked = slot->MarkInvalid();
+  if (marked != 0) return marked;
+  return slot->SaveRegisters(mTempFolder);
+}
+
+ERRVAL cAutomationLibrary::RestoreSessionRegisters(u32 bank, u32 session) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cHold hold(*this, mTempFolder);
+  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  return slot->RestoreRegisters(mTempFolder);
+}
+
+ERRVAL cAutomationLibrary::SaveSessionConfig(u32 bank, u32 session, const char* name,
+                                             const char* notes) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cHold hold(*this, slot->Folder());
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
+  return slot->SaveConfig(&mWorkingConfig, name, notes);
+}
+
+ERRVAL cAutomationLibrary::RestoreSessionConfig(u32 bank, u32 session,
+                                                const SESSION_SYSTEM_STATE& target) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cHold hold(*this, {});
+  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  const ERRVAL result = slot->RestoreConfig(&mWorkingConfig);
+  return result != 0 ? result : ApplySessionConfig(mWorkingConfig, target);
+}
+
+ERRVAL cAutomationLibrary::SaveSessionMachines(u32 bank, u32 session) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cHold hold(*this, slot->Folder());
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
+  return mMachines.SaveAll(slot->Folder());
+}
+
+ERRVAL cAutomationLibrary::RestoreSessionMachines(u32 bank, u32 session,
+                                                  const SESSION_SYSTEM_STATE& target) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  // The machines' working files change; the session's stay as they are.
+  cHold hold(*this, mTempFolder);
+  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  MACHINE_START starts[AUTOMATION_RECORD_COUNT] = {};
+  const ERRVAL result = mMachines.RestoreAll(slot->Folder(), starts);
+  if (result == 0) StoreMachineStarts(starts, target);
+  return result;
+}
+
+ERRVAL cAutomationLibrary::MarkSessionValid(u32 bank, u32 session) {
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
+  cHold hold(*this, slot->Folder());
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
+  return slot->MarkValid();
+}

@@ -1,0 +1,149 @@
+#include "DRAV/Automation/Library/cSession.h"
+
+#include "DRAV/Automation/Library/ConfigArchive.h"
+#include "DRAV/Automation/Library/RegistersArchive.h"
+#include "DRAV/Files/cOpenFile.h"
+#include "DRAV/Presets/PresetFiles.h"
+#include "DRAV/Unit/PartitionGroups.h"
+#include "foundation/CorvathFile.h"
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/os/Files.h"
+
+void cSession::Init(const std::string& folder) {
+  mFolder = folder;
+  mSetFlags(false, false);
+  mSummary = SessionSummary{};
+}
+
+void cSession::mSetFlags(bool valid, bool loadable) {
+  mValid = valid ? 1 : 0;
+  mLoadable = loadable ? 1 : 0;
+}
+
+std::vector<std::string> cSession::Files() const {
+  std::vector<std::string> names;
+  OsListFolder(mFolder, "*", false, &names);
+  return names;
+}
+
+ERRVAL cSession::FilesSize(u32* bytes) const {
+  *bytes = 0;
+  for (const std::string& name : Files()) {
+    u32 size = 0;
+    if (!OsGetFileSizeByPath(FilePath(name.c_str()), &size)) return ERRVAL_FILESYSTEM;
+    *bytes += size;
+  }
+  return 0;
+}
+
+ERRVAL cSession::Test() {
+  if (OsFileExists(FilePath(kMarkerName))) {
+    mSetFlags(false, false);
+    return 0;
+  }
+  const ERRVAL result = mTestConfig();
+  if (result == 0) return 0;
+  const std::string path = FilePath(kConfigName);
+  ErrorMessage(result, "TestSession forced invalidation of %s\n", path.c_str());
+  // A drive that fails to open or read an existing file says nothing about the session:
+  // it stays on disk for the next start.
+  const bool platformFault =
+      result == ERRVAL_FILE_READ || (result == ERRVAL_FILE_OPEN && OsFileExists(path));
+  if (platformFault) {
+    mSetFlags(false, false);
+    return result;
+  }
+  Clear();
+  return result;
+}
+
+ERRVAL cSession::mTestConfig() {
+  // An empty slot (a new folder) has nothing to open; the failure is logged once below.
+  if (!OsFileExists(FilePath(kConfigName))) return ERRVAL_FILE_OPEN;
+  SESSION_CONFIG config;
+  InitSessionConfig(&config);
+  const ERRVAL result = ReadConfigArchive(FilePath(kConfigName), "TestSession", &config);
+  if (result == ERRVAL_VERSION) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "Session version or magic value incorrect");
+    return ERRVAL_FILE_TRUNCATED;
+  }
+  if (result != 0) return result;
+  mSummary = config.summary;
+  const bool doubleSpeed = config.doubleSpeed != 0;
+  bool loadable = true;
+  for (const PARTITION_GROUP group : config.groups) {
+    if (group == PARTITION_GROUP_NONE || IsDoubleSpeedGroup(group) != doubleSpeed) {
+      ErrorMessage(ERRVAL_FILE_TRUNCATED, "Invalid partition group in file");
+      return ERRVAL_FILE_TRUNCATED;
+    }
+    if (FindPartitionGroup(group, doubleSpeed) == nullptr) loadable = false;
+  }
+  mSetFlags(true, loadable);
+  return 0;
+}
+
+ERRVAL cSession::mWriteMarker() {
+  cOpenFile marker;
+  return OpenNewCorvathFileReadWrite(FilePath(kMarkerName).c_str(), marker.Out(), true);
+}
+
+ERRVAL cSession::Clear() {
+  mSetFlags(false, false);
+  // The marker comes first, so that a clear cut short still lists the slot as empty.
+  const ERRVAL marked = mWriteMarker();
+  if (marked != 0) return marked;
+  for (const std::string& name : Files()) {
+    if (name == kMarkerName) continue;
+    const std::string path = FilePath(name.c_str());
+    OsSetFileAttributesNormal(path);
+    if (!OsDeleteFile(path)) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Clearing session file %s", path.c_str());
+      return ERRVAL_FILESYSTEM;
+    }
+  }
+  return 0;
+}
+
+ERRVAL cSession::MarkInvalid() {
+  mSetFlags(false, false);
+  return mWriteMarker();
+}
+
+ERRVAL cSession::MarkValid() {
+  const std::string marker = FilePath(kMarkerName);
+  if (OsFileExists(marker)) {
+    OsSetFileAttributesNormal(marker);
+    if (!OsDeleteFile(marker)) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Removing %s", marker.c_str());
+      return ERRVAL_FILESYSTEM;
+    }
+  }
+  mSetFlags(true, true);
+  return 0;
+}
+
+ERRVAL cSession::SaveRegisters(const std::string& registerFolder) {
+  return WriteRegistersArchive(FilePath(kRegistersName), registerFolder);
+}
+
+ERRVAL cSession::RestoreRegisters(const std::string& registerFolder) {
+  return ReadRegistersArchive(FilePath(kRegistersName), registerFolder);
+}
+
+ERRVAL cSession::SaveConfig(SESSION_CONFIG* working, const char* name, const char* notes) {
+  if (name != nullptr) SetFixedText(working->summary.name, sizeof working->summary.name, name);
+  if (notes != nullptr)
+    SetFixedText(working->summary.notes, sizeof working->summary.notes, notes);
+  const ERRVAL result = WriteConfigArchive(FilePath(kConfigName), *working);
+  if (result == 0) mSummary = working->summary;
+  return result;
+}
+
+ERRVAL cSession::RestoreConfig(SESSION_CONFIG* working) {
+  if (!IsValid()) return ERRVAL_NOT_FOUND;
+  SESSION_CONFIG read = *working;
+  const ERRVAL result = ReadConfigArchive(FilePath(kConfigName), "RestoreConfig", &read);
+  if (result == 0) *working = read;
+  return result;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// One session slot of a session bank: a folder holding "Registers.arx", "Config.arx" and
+// the machines' "Prog_%02d_%02d.mvx", or the marker "InvalidSession.txt" while it holds
+// no whole session. Valid and loadable are read without the library lock (the floppy
+// thread may clear the session meanwhile), so they are atomic; everything else is used
+// under the library lock.
+#include "DRAV/Automation/Library/SessionConfig.h"
+#include "DRAV/interface/AutomationRecords.h"
+#include "platform/os/Types.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class cSession {
+ public:
+  static constexpr const char* kMarkerName = "InvalidSession.txt";
+  static constexpr const char* kRegistersName = "Registers.arx";
+  static constexpr const char* kConfigName = "Config.arx";
+
+  cSession() = default;
+  cSession(const cSession&) = delete;
+  cSession& operator=(const cSession&) = delete;
+
+  // Keeps the folder; invalid with an empty summary until tested or saved.
+  void Init(const std::string& folder);
+  const std::string& Folder() const { return mFolder; }
+  std::string FilePath(const char* name) const { return mFolder + "\\" + name; }
+  // The names of the folder's files (for a backup), and their bytes added up (11 when a
+  // file cannot be sized).
+  std::vector<std::string> Files() const;
+  ERRVAL FilesSize(u32* bytes) const;
+
+  bool IsValid() const { return mValid.load() != 0; }
+  bool IsLoadable() const { return mLoadable.load() != 0; }
+  const SessionSummary& Summary() const { return mSummary; }
+
+  // The start-up test: a session with the marker is invalid; otherwise "Config.arx" must
+  // hold this version's configuration whose groups match its speed (an unknown group
+  // leaves it valid but not loadable). Wrong content (missing, short, magic, version,
+  // group) clears the session; a failure of the platform to open or read the file marks
+  // it invalid and leaves its files alone. Returns the failure.
+  ERRVAL Test();
+  // Invalid: the marker first, then every other file of the folder removed (made writable
+  // first). 11 for a file that cannot be removed.
+  ERRVAL Clear();
+  // Invalid with the marker, before a save writes anything.
+  ERRVAL MarkInvalid();
+  // The marker removed: valid and loadable. 11 when it cannot be removed.
+  ERRVAL MarkValid();
+
+  ERRVAL SaveRegisters(const std::string& registerFolder);
+  ERRVAL RestoreRegisters(const std::string& registerFolder);
+  // Name and notes (cut to 16 and 150; null keeps the working one) into the working
+  // configuration, then "Config.arx"; on success the summary follows.
+  ERRVAL SaveConfig(SESSION_CONFIG* working, const char* name, const char* notes);
+  // "Config.arx" into the working configuration (unchanged on failure): 5 for an
+  // invalid session, 4 for a wrong magic or version.
+  ERRVAL RestoreConfig(SESSION_CONFIG* working);
+
+ private:
+  void mSetFlags(bool valid, bool loadable);
+  ERRVAL mTestConfig();
+  ERRVAL mWriteMarker();
+
+  std::string mFolder;
+  std::atomic<u8> mValid{0};
+  std::atomic<u8> mLoadable{0};
+  SessionSummary mSummary{};
+};

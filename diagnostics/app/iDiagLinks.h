@@ -1,0 +1,16 @@
+#pragma once
+// What the settings form switches at once besides the log: the serial terminal and the
+// remote link. The frame hands in the components that do it; until they exist the form
+// only stores the flags.
+#include "platform/os/Types.h"
+
+class iDiagLinks {
+ public:
+  virtual ~iDiagLinks() = default;
+  // Opens the serial terminal on COM<port> (1 or 2), or closes it.
+  virtual void EnableTerminal(bool on, s32 port) = 0;
+  // Moves the remote link to a port (PELLORANID: 0 for COM1, 1 for COM2).
+  virtual void MoveRemoteLink(s32 link) = 0;
+  // Starts or stops the remote link.
+  virtual void EnableRemoteLink(bool on) = 0;
+};

@@ -1,0 +1,137 @@
+#include "diagnostics/app/DiagMenu.h"
+#include "diagnostics/tests/TestBenchFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testbench_fixture;
+
+class RecordingLinks : public iDiagLinks {
+ public:
+  void EnableTerminal(bool on, s32 port) override { calls.push_back("terminal " + std::to_string(on) + " " + std::to_string(port)); }
+  void MoveRemoteLink(s32 link) override { calls.push_back("move " + std::to_string(link)); }
+  void EnableRemoteLink(bool on) override { calls.push_back("remote " + std::to_string(on)); }
+  std::vector<std::string> calls;
+};
+
+// The frame with its settings form, run from the Help menu with input lines queued first.
+class SettingsFormTest : public TestBenchStartTest {
+ protected:
+  void SetUp() override {
+    frame = Start();
+    frame->SetLinks(&links);
+    frame->Desk().SetMessageSink([this](const std::string& line) { messages.push_back(line); });
+    frame->Desk().SetReplySink([this](const std::string& line) { replies.push_back(line); });
+  }
+  void RunSettings(const std::vector<std::string>& input) {
+    for (const std::string& line : input) frame->Desk().PostInput(line);
+    ASSERT_TRUE(frame->Menu().Choose("Help/Global Settings"));
+    EXPECT_EQ(frame->Desk().Active(), nullptr);
+  }
+  std::string Ini() const { return root.Read("F/Orvex/Diags/TestBench.ini"); }
+  DIAG_SETTINGS& Settings() { return frame->Console().Settings(); }
+
+  std::unique_ptr<cTestBenchFrame> frame;
+  RecordingLinks links;
+  std::vector<std::string> messages, replies;
+};
+
+TEST_F(SettingsFormTest, TheLogToggleActsAtOnceAndCancelKeepsWhatTheTogglesDid) {
+  RunSettings({"click 1012", "type 1014 7", "click 2"});
+  EXPECT_TRUE(frame->Console().Log().IsOpen());
+  EXPECT_EQ(Settings().logFileEnable, 1);
+  EXPECT_EQ(Settings().boardRev, 1) << "Cancel takes no values";
+  EXPECT_EQ(Ini(), "") << "Cancel writes nothing";
+  driver.TypeAndSettle("echo x\r");
+  EXPECT_NE(root.Read("F/Orvex/Diags/err.txt").find("echo x"), std::string::npos);
+
+  RunSettings({"show", "click 1012", "click 2"});
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_NE(replies[0].find("1012 [x] Enable Log File\n"), std::string::npos) << "the form shows the open log";
+  EXPECT_FALSE(frame->Console().Log().IsOpen());
+  EXPECT_EQ(Settings().logFileEnable, 0);
+}
+
+TEST_F(SettingsFormTest, OkTakesTheValuesKeepsThePortsApartAndWritesTheFile) {
+  RunSettings({"type 1047 1", "type 1044 1", "type 1014 3", "click 1045", "type 1005 D:\\Help", "click 1"});
+  EXPECT_EQ(Settings().terminalPort, 2);
+  EXPECT_EQ(Settings().boardRev, 3);
+  EXPECT_EQ(Settings().haltScript, 1);
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("TerminalPort=0200000002"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("PelloranPort=0100000001"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("BoardRev=0300000003"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("HelpFilePath=D:\\Help"), std::string::npos) << ini;
+  EXPECT_EQ(links.calls, std::vector<std::string>{"move 0"});
+
+  RunSettings({"show", "click 2"});  // the next opening reads the file
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_NE(replies[0].find("1014 Board Rev: 3\n"), std::string::npos) << replies[0];
+  EXPECT_NE(replies[0].find("1044 Terminal Port: 2\n"), std::string::npos) << replies[0];
+}
+
+TEST_F(SettingsFormTest, APortOutsideItsRangeStopsOkWithTheRangeMessage) {
+  RunSettings({"type 1047 3", "click 1", "type 1047 2", "click 1"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Global Settings (saved in the Registry): Enter a number from 1 to 2."});
+  EXPECT_EQ(Settings().pelloranPort, 2);
+  EXPECT_EQ(Settings().terminalPort, 1);
+}
+
+TEST_F(SettingsFormTest, TheTerminalAndRemoteBoxesSwitchTheirLinksAtOnce) {
+  RunSettings({"type 1044 1", "click 1013", "type 1047 2", "click 1046", "click 2"});
+  EXPECT_EQ(links.calls, (std::vector<std::string>{"terminal 1 1", "move 1", "remote 0"}));
+  EXPECT_EQ(Settings().terminalEnable, 1);
+  EXPECT_EQ(Settings().pelloranEnable, 0);
+}
+
+TEST_F(SettingsFormTest, TheMenuShowsAboutTogglesTheStatusBarAndExits) {
+  frame->Desk().PostInput("show");
+  frame->Desk().PostInput("click 1");
+  ASSERT_TRUE(frame->Menu().Choose("Help/About"));
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_NE(replies[0].find("Orvex Diags Version 1.12"), std::string::npos);
+  EXPECT_TRUE(frame->Menu().Checked(DIAG_MENU_STATUS_BAR));
+  frame->Menu().Choose("View/Status Bar");
+  EXPECT_FALSE(frame->Menu().Checked(DIAG_MENU_STATUS_BAR));
+  frame->Desk().Input("menu File/Exit");
+  EXPECT_TRUE(loop.QuitRequested());
+}
+
+TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
+  std::vector<std::string> items;
+  for (const MENU& menu : frame->Menu().Menus()) {
+    if (menu.title != "Tools") continue;
+    for (const MENU_ITEM& item : menu.items) items.push_back(item.text);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"PeekZ80 Tool", "Poke Z80 Tool", "Peek 56k Tool", "Poke 56k Tool",
+                                             "IO Clock Board Tool", "CMix Host Register Tool", "Serial Audio Tool",
+                                             "AES Board Reg Tool", "Dorazadov ADF Tool", "Dorazadov DRAM Tool"}));
+  frame->Desk().Input("menu Tools/PeekZ80 Tool");
+  frame->Desk().Input("menu Tools/PeekZ80 Tool");
+  EXPECT_EQ(frame->Desk().Windows().size(), 1u);
+  frame->Desk().Input("click 1018");
+  EXPECT_EQ(messages, std::vector<std::string>{"Peek Z80: The card tools are not available."});
+  frame->Desk().Input("click 2");
+  EXPECT_EQ(frame->Desk().Windows().size(), 1u) << "closed by the frame's message";
+  loop.PumpMessages();
+  EXPECT_EQ(frame->Desk().Active(), nullptr);
+  frame->Desk().Input("menu Tools/IO Clock Board Tool");
+  EXPECT_EQ(messages.back(), "IO Clock Board Tool: The card tools are not available.");
+}
+
+TEST_F(SettingsFormTest, TheProgramTakesMenuAndFormLinesAmongItsKeys) {
+  frame.reset();
+  const std::string output = RunProgram(root.Path(),
+                                        "echo a\n\x1bmenu Help/Global Settings\n\x1btype 1047 2\n\x1btype 1044 2\n"
+                                        "\x1b" "click 1\necho b\n\x1bmenu Help/Nothing\n");
+  EXPECT_NE(output.find(" A\r\n>echo b\n\r B\r\n>no menu item Help/Nothing\n"), std::string::npos) << output;
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("TerminalPort=0100000001"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("PelloranPort=0200000002"), std::string::npos) << ini;
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "platform/serial/SerialPortSettings.h"
+
+#include "platform/os/Settings.h"
+#include "platform/serial/SerialPortMap.h"
+
+void MapSerialPortsFromSettings(const std::string devices[2]) {
+  const char* settings[2] = {"COM1", "COM2"};
+  for (int port = 0; port < 2; ++port) {
+    std::string device = devices[port];
+    if (device.empty()) OsSettingsGetString(SERIAL_SETTINGS_KEY, settings[port], &device);
+    if (!device.empty()) SetSerialPortDevice(SerialPortName(port + 1).c_str(), device.c_str());
+  }
+}
+
+std::string SerialPortName(int port) {
+  if (port < 1 || port > 2) return std::string();
+  return "COM" + std::to_string(port) + ":";
+}

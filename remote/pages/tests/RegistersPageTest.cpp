@@ -1,0 +1,133 @@
+#include "DRAV/interface/SystemCommands.h"
+#include "remote/bridge/cAsyncMsg.h"
+#include "remote/pages/cRegistersPage.h"
+#include "remote/ui/RemoteKeys.h"
+#include "remote/ui/tests/PanelFixture.h"
+
+#include <cstdio>
+
+namespace {
+
+// Register banks 2048 to 2147 and floppy banks 8192 to 8201; every slot of every bank is
+// used unless a test frees one.
+class RegistersPage : public PanelFixture {
+ protected:
+  RegistersPage() {
+    for (u32 row = 0; row < REGISTER_BANK_ROWS; ++row) {
+      BankDataStructure data{};
+      std::snprintf(data.name, sizeof data.name, "Reg %u", row);
+      for (PresetInfoStructure& program : data.presets) {
+        program.valid = 1;
+        std::snprintf(program.info.name, PRESET_NAME_SIZE, "R%u", row);
+      }
+      database.banks[RegisterBankOfRow(row)] = data;
+    }
+    Current(3, 4);  // a preset bank
+    MakeCurrent(0);
+    page.Create();
+    page.Activate();
+  }
+  void Current(s32 bank, s32 preset) {
+    database.units[0].partitions[0].bank = bank;
+    database.units[0].partitions[0].preset = preset;
+  }
+  void Free(u32 row, u32 slot) { database.banks[RegisterBankOfRow(row)].presets[slot].valid = 0; }
+  void Press(u8 key) {
+    page.OnKey(KeyRecord(key, KEY_PRESSED), 0, 0);
+    page.OnKey(KeyRecord(key, KEY_RELEASED), 0, 0);
+  }
+
+  cRegistersPage page{REMOTE_UI_CONTEXT{&screen, &panel, nullptr, &panel, nullptr}, 0};
+};
+
+TEST_F(RegistersPage, PrepareStoreFindsTheFirstFreeSlotAfterTheLastBankStored) {
+  struct CASE {
+    u32 lastStored;
+    std::vector<std::pair<u32, u32>> free;  // (row, slot)
+    u32 row;
+    u32 markerRow;
+  };
+  const CASE cases[] = {
+      {2048 + 5, {{7, 0}, {7, 3}}, 7, 2},      // slot 3 comes before slot 0
+      {2048 + 5, {{2, 1}, {9, 0}}, 9, 9},      // from the last bank on
+      {2048 + 98, {{1, 5}}, 1, 4},             // wrapping within the register banks
+      {8192 + 2, {{104, 2}, {3, 1}}, 104, 1},  // floppy banks after a floppy store
+      {2048, {}, 0, 0},                        // every register full: bank 1, slot 1
+  };
+  for (const CASE& item : cases) {
+    for (auto& [bank, data] : database.banks) {
+      for (PresetInfoStructure& program : data.presets) program.valid = 1;
+    }
+    for (const auto& [row, slot] : item.free) Free(row, slot);
+    panel.SetLastStoredBank(item.lastStored);
+    page.PrepareStore();
+    EXPECT_EQ(panel.BrowsedRegisterRow(), item.row) << item.lastStored;
+    EXPECT_EQ(page.List().MarkerRow(), item.markerRow) << item.lastStored;
+  }
+
+  // A program from a register bank: its own register.
+  Current(2048 + 12, 6);
+  page.PrepareStore();
+  EXPECT_EQ(panel.BrowsedRegisterRow(), 12u);
+  EXPECT_EQ(page.List().MarkerRow(), BankListRowOfSlot(6));
+  EXPECT_TRUE(page.StoreSelected());
+  ASSERT_EQ(Commands(CMD_SAVE_PROGRAM).size(), 1u);
+  EXPECT_EQ(Commands(CMD_SAVE_PROGRAM)[0].bank, 2060u);
+  EXPECT_EQ(Commands(CMD_SAVE_PROGRAM)[0].program, 6u);
+}
+
+TEST_F(RegistersPage, BrowsingReloadsTheListLateAndCancelReturns) {
+  Current(2048 + 2, 1);
+  page.OnSignal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, 0));
+  EXPECT_EQ(page.List().Row(), 2);
+  panel.SetStatusText("-");
+  Press(KEY_SOFT_CANCEL);  // nothing to cancel
+  EXPECT_EQ(LastStatusText(), "-");
+
+  Press(KEY_LAST_MODE);  // the browser
+  EXPECT_TRUE(panel.RegisterBrowserFocused());
+  Press(KEY_NEXT);
+  Press(KEY_NEXT);
+  EXPECT_EQ(panel.BrowsedRegisterRow(), 4u);
+  EXPECT_EQ(page.List().Row(), 2);  // not yet
+  page.OnTimer(TimerRecord(TIMER_REGISTER_BROWSE));
+  EXPECT_EQ(page.List().Row(), 4);
+  Press(KEY_NEXT);
+  Press(KEY_RIGHT);  // leaving the browser commits at once
+  EXPECT_EQ(page.List().Row(), 5);
+  EXPECT_FALSE(panel.RegisterBrowserFocused());
+  Press(KEY_SOFT_CANCEL);
+  EXPECT_EQ(LastStatusText(), "Canceled");
+  EXPECT_EQ(page.List().Row(), 2);
+}
+
+TEST_F(RegistersPage, EditMenuItems) {
+  page.List().ShowRow(0);
+  page.Browser().Select(0);
+  page.OnOptionsEvent(0, OPTIONS_CHOSEN, 0, 0);
+  EXPECT_EQ(TextOf(OBJECT_POPUP_LIST, 1025), "3 - Delete Register");
+  EXPECT_EQ(screen.model.LastCommand(OBJECT_POPUP_LIST, 1030), (std::vector<u8>{3, 0}));
+  panel.PopupList().Close();
+
+  panel.CurrentMachineRecord()->copiedBank = 3;
+  page.List().PutMarker(BankListRowOfSlot(7));
+  page.OnOptionsEvent(0, OPTIONS_CHOSEN, 0, 0);
+  EXPECT_EQ(screen.model.LastCommandFor(OBJECT_POPUP_LIST, 1025, {2, 0}),
+            std::vector<u8>({'3', ' ', '-', ' ', 'D', 'e', 'l', 'e', 't', 'e', ' ', 'R', 'e', 'g',
+                             'i', 's', 't', 'e', 'r', ' ', '7', 0}));
+  EXPECT_EQ(TextOf(OBJECT_POPUP_LIST, 1025), "4 - Paste Preset Bank 4");
+
+  // Delete: YES, and the session question for a register used by the open session.
+  answers[CMD_DELETE_PROGRAM] = ERRVAL_AUTOMATION_REFERENCED;
+  panel.PrepareKey(KeyRecord(KEY_DIGIT_1 + 2, KEY_PRESSED));
+  panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
+  EXPECT_EQ(BoxText(),
+            "Register is Being Used in Session. Do you wish to delete the register?\nPress YES "
+            "to delete register, press NO to cancel");
+  answers[CMD_DELETE_PROGRAM] = 0;
+  panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
+  EXPECT_EQ(Commands(CMD_DELETE_PROGRAM).size(), 2u);
+  EXPECT_FALSE(BoxShown());
+}
+
+}  // namespace
