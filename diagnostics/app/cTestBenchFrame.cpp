@@ -32,7 +32,8 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mMenu.onCommand = [this](u32 command) { OnMenuCommand(command); };
   mDesk.onInputLine = [this](const std::string& line) { return OnInputLine(line); };
   mSettingsForm = std::make_unique<cGlobalSettingsForm>(mDesk, *mConsole, mFiles, nullptr);
-  mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, nullptr);
+  mDialogTools = std::make_unique<cDialogCardTools>(*mConsole, mCard->ReverbCard());
+  mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, mDialogTools.get());
   mToolDialogs->AddMenuItems(mMenu);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
   // After the frame's target: the remote link may announce a remote at once.
@@ -48,6 +49,8 @@ cTestBenchFrame::~cTestBenchFrame() {
   SetDiagPrintConsole(nullptr, nullptr);
   mSettingsForm->SetLinks(nullptr);
   mPorts.reset();
+  mToolDialogs.reset();
+  mDialogTools.reset();
   mCardCommands.reset();
   mCard.reset();
 }

@@ -9,6 +9,7 @@
 #include "diagnostics/app/iDiagCardAccess.h"
 #include "diagnostics/app/iDiagLinks.h"
 #include "diagnostics/card/cReverbCardCommands.h"
+#include "diagnostics/dialogs/cDialogCardTools.h"
 #include "diagnostics/dialogs/cToolDialogs.h"
 #include "diagnostics/engine/cDiagEngine.h"
 #include "platform/ui/cFormDesk.h"
@@ -42,7 +43,8 @@ class cTestBenchFrame : public iUiTarget {
   // The serial terminal and remote link the settings form switches (null: flags only).
   void SetLinks(iDiagLinks* links) { mSettingsForm->SetLinks(links); }
   cToolDialogs& ToolDialogs() { return *mToolDialogs; }
-  // The card tools the Tools dialogs drive (null: the dialogs say they are not there).
+  // The card tools the Tools dialogs drive (by default the card commands' tools; null: the
+  // dialogs say they are not there).
   void SetDialogTools(iDiagDialogTools* tools) { mToolDialogs->SetTools(tools); }
   // A menu item's command (also what the menu bar hands over).
   void OnMenuCommand(u32 command);
@@ -67,5 +69,6 @@ class cTestBenchFrame : public iUiTarget {
   cFormDesk mDesk;
   cMenuBar mMenu;
   std::unique_ptr<cGlobalSettingsForm> mSettingsForm;
+  std::unique_ptr<cDialogCardTools> mDialogTools;
   std::unique_ptr<cToolDialogs> mToolDialogs;
 };

@@ -6,6 +6,17 @@ namespace {
 
 constexpr const char* kToolsMissing = "The card tools are not available.";
 
+DiagToolGroup GroupOf(DIAG_TOOL_DIALOG dialog) {
+  switch (dialog) {
+    case DIAG_CMIX_REGISTER: return DiagToolGroup::CMix;
+    case DIAG_SERIAL_AUDIO: return DiagToolGroup::SerialAudio;
+    case DIAG_AES_REGISTER: return DiagToolGroup::Aes;
+    case DIAG_ADF_TOOL: return DiagToolGroup::Adf;
+    case DIAG_DRAM_TOOL: return DiagToolGroup::Dram;
+    default: return DiagToolGroup::Memory;
+  }
+}
+
 }  // namespace
 
 cToolDialogs::cToolDialogs(cFormDesk& desk, cUiLoop& loop, const std::string& frameTarget, iDiagDialogTools* tools)
@@ -26,7 +37,7 @@ void cToolDialogs::AddMenuItems(cMenuBar& menu) const {
 
 bool cToolDialogs::OnMenuCommand(u32 command) {
   if (command == DIAG_MENU_CLOCK_BOARD) {
-    if (mTools == nullptr) {
+    if (mTools == nullptr || !mTools->Provides(DiagToolGroup::ClockBoard)) {
       mDesk.MessageBox(kToolsMissing, "IO Clock Board Tool");
     } else {
       cClockBoardDialog(mDesk, *mTools).Run();
@@ -49,7 +60,7 @@ bool cToolDialogs::OnCloseMessage(u32 message, std::uintptr_t param) {
 }
 
 void cToolDialogs::Act(DIAG_TOOL_DIALOG dialog, cForm& form, u32 button) {
-  if (mTools == nullptr) {
+  if (mTools == nullptr || !mTools->Provides(GroupOf(dialog))) {
     form.ShowMessage(kToolsMissing);
     return;
   }

@@ -16,7 +16,7 @@ constexpr u32 DIAG_MENU_CLOCK_BOARD = 0x8020;
 
 class cToolDialogs {
  public:
-  // tools may be null: the actions then show that the tools are not there.
+  // tools may be null; the actions of tools that are not there show so.
   cToolDialogs(cFormDesk& desk, cUiLoop& loop, const std::string& frameTarget, iDiagDialogTools* tools);
 
   // Adds the items to the Tools menu, in the menu's order.

@@ -25,9 +25,15 @@ struct DIAG_SERIAL_PATH {
   s32 port;
 };
 
+// The tools by the dialogs that use them.
+enum class DiagToolGroup { Memory, ClockBoard, CMix, SerialAudio, Aes, Adf, Dram };
+
 class iDiagDialogTools {
  public:
   virtual ~iDiagDialogTools() = default;
+
+  // False for tools that are not there: their dialogs then run nothing.
+  virtual bool Provides(DiagToolGroup group) const = 0;
 
   virtual void PeekZ80(const DIAG_MEMORY_ACCESS& access, std::string* capture) = 0;
   virtual void PokeZ80(const DIAG_MEMORY_ACCESS& access, std::string* capture) = 0;

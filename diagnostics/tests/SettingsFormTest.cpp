@@ -110,17 +110,48 @@ TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
   EXPECT_EQ(items, (std::vector<std::string>{"PeekZ80 Tool", "Poke Z80 Tool", "Peek 56k Tool", "Poke 56k Tool",
                                              "IO Clock Board Tool", "CMix Host Register Tool", "Serial Audio Tool",
                                              "AES Board Reg Tool", "Dorazadov ADF Tool", "Dorazadov DRAM Tool"}));
+  frame->Desk().Input("menu Tools/Dorazadov ADF Tool");
+  frame->Desk().Input("click 1077");
+  EXPECT_EQ(messages, std::vector<std::string>{"Dorazadov ADF Tool: The card tools are not available."});
+  frame->Desk().Input("click 1053");
+  loop.PumpMessages();
   frame->Desk().Input("menu Tools/PeekZ80 Tool");
   frame->Desk().Input("menu Tools/PeekZ80 Tool");
   EXPECT_EQ(frame->Desk().Windows().size(), 1u);
-  frame->Desk().Input("click 1018");
-  EXPECT_EQ(messages, std::vector<std::string>{"Peek Z80: The card tools are not available."});
   frame->Desk().Input("click 2");
   EXPECT_EQ(frame->Desk().Windows().size(), 1u) << "closed by the frame's message";
   loop.PumpMessages();
   EXPECT_EQ(frame->Desk().Active(), nullptr);
   frame->Desk().Input("menu Tools/IO Clock Board Tool");
   EXPECT_EQ(messages.back(), "IO Clock Board Tool: The card tools are not available.");
+}
+
+TEST_F(SettingsFormTest, TheMemoryDialogsShowWhatTheTypedCommandsShowOnTheConsolesAndInTheirBoxes) {
+  driver.TypeAndSettle("REVERBCARDTOOLS\r");
+  driver.TakeText();
+  driver.TypeAndSettle("POKE56K 0 0 9D0000 5A\r");
+  driver.TypeAndSettle("PEEK56K 0 0 9D0000 1\r");
+  driver.TypeAndSettle("POKEZ80 0 0 0 3600 77\r");
+  driver.TypeAndSettle("PEEKZ80 0 0 0 3600 1\r");
+  const std::string typed = driver.TakeText();
+
+  frame->Desk().Input("menu Tools/Poke 56k Tool");
+  frame->Desk().Input("type 1024 A5");
+  frame->Desk().Input("click 1025");  // the default address "9d0000"
+  cForm& poke56k = frame->ToolDialogs().Dialog(DIAG_POKE_56K).Form();
+  EXPECT_EQ(poke56k.Text(TOOL_STATUS), "56k Poked\r\n");
+  frame->Desk().Input("menu Tools/Peek 56k Tool");
+  frame->Desk().Input("type 1016 1");
+  frame->Desk().Input("click 1018");
+  const std::string peek56k = frame->ToolDialogs().Dialog(DIAG_PEEK_56K).Form().Text(TOOL_OUTPUT);
+  EXPECT_EQ(peek56k, "009D0000:  0000A5\n");
+  frame->Desk().Input("menu Tools/PeekZ80 Tool");
+  driver.TakeText();
+  frame->Desk().Input("click 1018");  // 3600, count 1
+  const std::string box = frame->ToolDialogs().Dialog(DIAG_PEEK_Z80).Form().Text(TOOL_OUTPUT);
+  EXPECT_EQ(box, "3600:  77\n");
+  EXPECT_NE(typed.find(box), std::string::npos) << typed;
+  EXPECT_NE(driver.TakeText().find(box), std::string::npos) << "the consoles show it too";
 }
 
 TEST_F(SettingsFormTest, TheProgramTakesMenuAndFormLinesAmongItsKeys) {

@@ -21,6 +21,7 @@ class RecordingTools : public iDiagDialogTools {
     return std::to_string(p.card) + " " + std::to_string(p.channel) + " " + std::to_string(p.device) + " " +
            std::to_string(p.port);
   }
+  bool Provides(DiagToolGroup) const override { return true; }
   void PeekZ80(const DIAG_MEMORY_ACCESS& a, std::string* capture) override { Memory("peekz80", a, capture); }
   void PokeZ80(const DIAG_MEMORY_ACCESS& a, std::string* capture) override { Memory("pokez80", a, capture); }
   void Peek56k(const DIAG_MEMORY_ACCESS& a, std::string* capture) override { Memory("peek56k", a, capture); }

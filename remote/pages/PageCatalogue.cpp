@@ -6,11 +6,12 @@
 #include "remote/pages/cMeterPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cPlacementPage.h"
-#include "remote/pages/cSystemMenuPage.h"
 #include "remote/pages/cProgramsPage.h"
 #include "remote/pages/cRegisterTextPage.h"
 #include "remote/pages/cRegistersPage.h"
+#include "remote/pages/cSystemMenuPage.h"
 #include "remote/pages/cVPageSetupPage.h"
+#include "remote/pages/cWordclockPage.h"
 
 namespace {
 
@@ -21,7 +22,14 @@ enum EDIT_TAB : u8 {
   EDIT_VPAGE_TAB = 3,
 };
 
+enum REGISTER_TAB : u8 {
+  REGISTER_REGISTERS_TAB = 0,
+  REGISTER_NAME_TAB = 1,
+  REGISTER_INFO_TAB = 2,
+};
+
 enum CONTROL_TAB : u8 {
+  CONTROL_WORDCLOCK_TAB = 0,
   CONTROL_SYSTEM_TAB = 1,
   CONTROL_METERS_TAB = 2,
   CONTROL_AUTO_TAB = 4,
@@ -37,6 +45,33 @@ const std::vector<const char*>& Tabs(REMOTE_MODE_ID mode) {
       {"MACHINE"},
   };
   return TABS[mode];
+}
+
+// Program mode's one page.
+std::unique_ptr<cRemotePage> MakeProgramPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  return std::make_unique<cProgramsPage>(context, index);
+}
+
+// Register mode's page of a tab.
+std::unique_ptr<cRemotePage> MakeRegisterPage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  switch (index) {
+    case REGISTER_REGISTERS_TAB:
+      return std::make_unique<cRegistersPage>(context, index);
+    case REGISTER_NAME_TAB:
+      return std::make_unique<cRegisterTextPage>(context, index, NAME_PAGE_KIND);
+    case REGISTER_INFO_TAB:
+      return std::make_unique<cRegisterTextPage>(context, index, INFO_PAGE_KIND);
+    default:
+      return nullptr;
+  }
+}
+
+// Machine mode's one page.
+std::unique_ptr<cRemotePage> MakeMachinePage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  return std::make_unique<cMachineSelectPage>(context, index);
 }
 
 }  // namespace
@@ -63,6 +98,8 @@ std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& con
 std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& context) {
   if (context.panel == nullptr) return nullptr;
   switch (index) {
+    case CONTROL_WORDCLOCK_TAB:
+      return std::make_unique<cWordclockPage>(context, index);
     case CONTROL_SYSTEM_TAB:
       return std::make_unique<cSystemMenuPage>(context, index);
     case CONTROL_METERS_TAB:
@@ -74,30 +111,20 @@ std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& 
   }
 }
 
-// Register mode's pages: the registers, then the NAME and INFO text pages.
-std::unique_ptr<cRemotePage> MakeRegisterPage(u8 index, const REMOTE_UI_CONTEXT& context) {
-  if (context.panel == nullptr) return nullptr;
-  if (index == 0) return std::make_unique<cRegistersPage>(context, index);
-  const REGISTER_TEXT_KIND& kind = index == 1 ? NAME_PAGE_KIND : INFO_PAGE_KIND;
-  return std::make_unique<cRegisterTextPage>(context, index, kind);
-}
-
 // The page of a mode's tab; null where a placeholder stands.
 std::unique_ptr<cRemotePage> MakePage(REMOTE_MODE_ID mode, u8 index,
                                       const REMOTE_UI_CONTEXT& context) {
   switch (mode) {
+    case MODE_PROGRAM:
+      return MakeProgramPage(index, context);
+    case MODE_REGISTER:
+      return MakeRegisterPage(index, context);
     case MODE_EDIT:
       return MakeEditPage(index, context);
     case MODE_CONTROL:
       return MakeControlPage(index, context);
     case MODE_MACHINE:
-      if (context.panel == nullptr) return nullptr;
-      return std::make_unique<cMachineSelectPage>(context, index);
-    case MODE_PROGRAM:
-      if (context.panel == nullptr) return nullptr;
-      return std::make_unique<cProgramsPage>(context, index);
-    case MODE_REGISTER:
-      return MakeRegisterPage(index, context);
+      return MakeMachinePage(index, context);
     default:
       return nullptr;
   }
