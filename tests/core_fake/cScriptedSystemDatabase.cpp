@@ -6,6 +6,7 @@
 #include "foundation/Errval.h"
 #include "DRAV/interface/TerminatedText.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -261,8 +262,7 @@ ERRVAL cScriptedSystemDatabase::InputCardName(u32, u32 index, char* text, u32 si
 }
 
 ERRVAL cScriptedSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) {
-  auto found = unitInputs.find(unit);
-  if (found == unitInputs.end()) return -1;
-  *request = found->second;
+  if (unit >= units.size() || !units[unit].inputsReadable) return -1;
+  *request = units[unit].inputs;
   return 0;
 }

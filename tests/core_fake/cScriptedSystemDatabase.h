@@ -43,6 +43,8 @@ struct SCRIPTED_PARTITION {
 
 struct SCRIPTED_UNIT {
   PARTITION_GROUP group = 0;
+  UNIT_INPUT_REQUEST inputs{};
+  bool inputsReadable = false;
   std::vector<SCRIPTED_PARTITION> partitions;
 };
 
@@ -68,8 +70,6 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
   std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
-  std::vector<std::string> inputCards;          // every unit's input choices, by position
-  std::map<u32, UNIT_INPUT_REQUEST> unitInputs;  // by unit; a unit left out fails
   bool doubleSpeed = false;
   bool systemMute = false;
   WORD_CLOCK_SOURCE wordclockSource = WORD_CLOCK_INTERNAL_48K;
@@ -83,6 +83,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   TIMECODE_RATE sessionRate = TIMECODE_RATE{};
   s32 flywheel = 0;
   bool sessionDirty = false;
+  // Input cards (the same for every unit): short and long names.
+  std::vector<std::string> inputCards;
+  std::vector<std::string> inputCardLongNames;
   s32 currentSessionBank = -1;
   s32 currentSession = -1;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
@@ -130,7 +133,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
                             PartitionGroupInformation* information, u8* firstMask,
                             u8* secondMask, bool* available) override;
   ERRVAL GetSoftRowData(u32 unit, u32 partition, u32 slot, SOFT_ROW_SLOT* out) override;
-  const char* InputCardLongName(u32, u32) override { return ""; }
+  const char* InputCardLongName(u32, u32 index) override {
+    return index < inputCardLongNames.size() ? inputCardLongNames[index].c_str() : nullptr;
+  }
   const char* OutputCardName(u32) override { return ""; }
   const char* OutputCardLongName(u32) override { return ""; }
   u32 CurrentPartitionCount(u32 unit) override;

@@ -17,7 +17,8 @@ class ControlPages : public EditPageFixture {
     }
     inputs.cardPosition[1] = 5;  // beyond the unit's cards
     inputs.channel[2] = 8;       // beyond the channels
-    database.unitInputs[0] = inputs;
+    database.units[0].inputs = inputs;
+    database.units[0].inputsReadable = true;
   }
 
   std::string Label(u8 bar) const {

@@ -1,7 +1,10 @@
 #include "DRAV/interface/SystemCommands.h"
 #include "remote/bridge/cAsyncMsg.h"
+#include "remote/link/cLinkMonitor.h"
+#include "remote/link/tests/FakeLinkHost.h"
 #include "remote/pages/cRegistersPage.h"
 #include "remote/ui/RemoteKeys.h"
+#include "remote/ui/cScreenRoot.h"
 #include "remote/ui/tests/PanelFixture.h"
 
 #include <cstdio>
@@ -131,3 +134,42 @@ TEST_F(RegistersPage, EditMenuItems) {
 }
 
 }  // namespace
+
+// Register mode's Store key, pressed twice on the screen root, marks a free register and then
+// stores into it through the Registers page.
+class RegisterModeStore : public PanelFixture {
+ protected:
+  RegisterModeStore() {
+    BankDataStructure full{};
+    for (PresetInfoStructure& program : full.presets) program.valid = 1;
+    for (u32 row = 0; row < REGISTER_BANK_ROWS; ++row) database.banks[RegisterBankOfRow(row)] = full;
+    database.banks[2048 + 1].presets[4].valid = 0;
+    database.Partition(0, 0)->algorithmId = 4;
+    root.ResetLink();
+    root.CreateScreens();
+    panel.SetReady(true);
+    MakeCurrent(0);
+    root.DispatchRecord(TimerRecord(TIMER_MODE_SWITCH));
+  }
+  void Tap(u8 key) {
+    root.DispatchRecord(KeyRecord(key, KEY_PRESSED));
+    root.DispatchRecord(KeyRecord(key, KEY_RELEASED));
+  }
+
+  cFakeLinkHost host;
+  cLinkMonitor monitor{PELLORAN_COM1, &screen, &host};
+  cNoRegisterStore noStore;
+  cScreenRoot root{&screen, panel, &monitor, noStore};
+};
+
+TEST_F(RegisterModeStore, TheSecondStorePressStoresIntoTheMarkedRegister) {
+  Tap(KEY_STORE);
+  EXPECT_TRUE(panel.StoreMode());
+  EXPECT_EQ(panel.BrowsedRegisterRow(), 1u);
+  Tap(KEY_STORE);
+  ASSERT_EQ(Commands(CMD_SAVE_PROGRAM).size(), 1u);
+  EXPECT_EQ(Commands(CMD_SAVE_PROGRAM)[0].bank, 2049u);
+  EXPECT_EQ(Commands(CMD_SAVE_PROGRAM)[0].program, 4u);
+  EXPECT_FALSE(panel.StoreMode());
+  EXPECT_EQ(LastStatusText(), "Register Stored");
+}
