@@ -102,6 +102,7 @@
   X(ERRVAL_PAST_AUTOMATION_DAY, 709)             \
   X(ERRVAL_MERGE_EMPTY, 710)                     \
   X(ERRVAL_MERGE_ORDER, 711)                     \
+  X(ERRVAL_UNIT_UNCONFIGURED, 712)               \
   X(ERRVAL_IMAGE_TOO_BIG, 800)                   \
   X(ERRVAL_IMAGE_READ_SHORT, 801)                \
   X(ERRVAL_IMAGE_WRITE_SHORT, 802)               \

@@ -39,6 +39,7 @@ ERRVAL cAutomationEngine::Start(cDRAV* owner, iMIDIparser* midi) {
 
 ERRVAL cAutomationEngine::Start(iAutomationCore* core, iMIDIparser* midi, cDRAV* owner) {
   mCore = core;
+  mLibraryLink.SetCore(core);
   mAxis.SetCore(*core);
   mMidi = midi;
   mMirror.SetParser(midi);

@@ -9,8 +9,10 @@
 #include "DRAV/Automation/cAutomationCoreLink.h"
 #include "DRAV/Automation/cMidiMirror.h"
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
+#include "DRAV/Automation/cSessionLibraryLink.h"
 #include "DRAV/Automation/cTimecodeAxis.h"
 #include "DRAV/Automation/iAutomationMachines.h"
+#include "DRAV/Automation/iSessionLibrary.h"
 #include "DRAV/MIDI/iMIDIautomationInput.h"
 #include "DRAV/MIDI/iMIDIparser.h"
 #include "DRAV/interface/DravTypes.h"
@@ -51,6 +53,11 @@ class cAutomationEngine final : public iMIDIautomationInput {
   ERRVAL LoadLibrary(const char* systemDrive, const char* writeableDrive);
   cProgramFileMachineSet* GetMachineSet() { return &mMachineSet; }
   cAutomationLibrary* GetLibrary() { return &mLibrary; }
+  // The session library the session commands use (the automation library unless one is
+  // set; tests set their own).
+  void SetSessionLibrary(iSessionLibrary* library) {
+    mSessions = library != nullptr ? library : &mLibraryLink;
+  }
   // The preset library's questions about session registers the automation refers to;
   // 0 while no session is open.
   ERRVAL CheckProgramReference(u32 bank, u32 program);
@@ -116,7 +123,20 @@ class cAutomationEngine final : public iMIDIautomationInput {
   void mStateChangingCommand(cCommand* command);
   template <typename Work>
   void mRunStateChanging(cCommand* command, Work work);
+  template <typename Work, typename After>
+  void mRunStateChanging(cCommand* command, Work work, After after);
   void mMachineCommand(cCommand* command);
+  // Sessions created, opened, saved and exited, and the session banks' state-changing
+  // commands (cAutomationEngineSessionCommands.cpp).
+  void mSessionCommand(cCommand* command);
+  ERRVAL mCreateSession(u32 originatorTag);
+  ERRVAL mOpenSession(u32 bank, u32 session, u32 originatorTag);
+  ERRVAL mSaveSession(u32 bank, u32 session, const char* name, const char* notes);
+  // Machines reset, partitions back to their stored programs, the session registers
+  // cleared when asked; the first error.
+  ERRVAL mExitSession(bool clearing);
+  // Master state stop with the database and notification 37, outside a session too.
+  void mStopMasterState();
   // The axis' position and whether time code runs, read under the axis lock.
   s32 mPosition(bool* running = nullptr);
   // Holds the axis lock for a scope.
@@ -128,6 +148,8 @@ class cAutomationEngine final : public iMIDIautomationInput {
   cAutomationLibrary mLibrary{mMachineSet};
   cMidiMirror mMirror;
   cNoAutomationMachines mNoMachines;
+  cSessionLibraryLink mLibraryLink{mLibrary};
+  iSessionLibrary* mSessions = &mLibraryLink;
   cAutomationCoreLink mCoreLink;
   iAutomationCore* mCore = nullptr;
   iMIDIparser* mMidi = nullptr;

@@ -8,6 +8,10 @@
 #include "DRAV/interface/AutomationCommands.h"
 #include "foundation/Errval.h"
 
+namespace {
+constexpr u32 kLastSessionSlot = 9;
+}  // namespace
+
 void cAutomationEngine::ProcessCommand(cCommand* command) {
   const u8 mark = static_cast<cAutomationCommand*>(command)->mark;
   if (mark == MARK_STATE_CHANGING) {
@@ -33,25 +37,76 @@ ERRVAL cAutomationEngine::mImmediateCommand(cCommand* command) {
       return 0;
     case CMD_SET_SESSION_RATE:
       return SetSessionRate(static_cast<cSetSessionRateCommand*>(command)->rate, tag);
-    case CMD_SET_AUTOMATION_MASTER_STATE:
-      return SetMasterState(static_cast<cSetAutomationMasterStateCommand*>(command)->state, tag);
+    case CMD_SET_AUTOMATION_MASTER_STATE: {
+      const u32 state = static_cast<cSetAutomationMasterStateCommand*>(command)->state;
+      const ERRVAL result = SetMasterState(state, tag);
+      if (result == 0) mSessions->SetWorkingMasterStateFlag(state != AUTOMATION_STOP);
+      return result;
+    }
     case CMD_SET_AUTOMATION_PARTITION_STATE: {
       if (!mEnabled.load()) return ERRVAL_NO_SESSION;
       auto* set = static_cast<cSetAutomationPartitionState*>(command);
       // A unit or partition the system lacks names no machine and no flag.
-      return mMachineSet.SetPartitionState(command->unit, set->partition, mPosition(), set->state, tag);
+      const ERRVAL result =
+          mMachineSet.SetPartitionState(command->unit, set->partition, mPosition(), set->state, tag);
+      if (result == 0) mSessions->SetWorkingPartitionFlag(command->unit, set->partition, set->state != 0);
+      return result;
     }
+    case CMD_GET_AUTOMATION_BANK_DATA: {
+      auto* get = static_cast<cGetAutomationBankDataCommand*>(command);
+      if (get->bankData == nullptr) return ERRVAL_OUT_OF_RANGE;
+      return mSessions->GetAutomationBankData(get->bank, get->bankData);
+    }
+    case CMD_NAME_AUTOMATION_BANK: {
+      auto* name = static_cast<cNameAutomationBankCommand*>(command);
+      const ERRVAL result = mSessions->NameAutomationBank(name->bank, name->name != nullptr ? name->name : "");
+      if (result == 0) mCore->BroadcastSessionBankChange(name->bank);
+      return result;
+    }
+    case CMD_COMMENT_AUTOMATION_BANK: {
+      auto* comment = static_cast<cCommentAutomationBankCommand*>(command);
+      const ERRVAL result =
+          mSessions->CommentAutomationBank(comment->bank, comment->comment != nullptr ? comment->comment : "");
+      if (result == 0) mCore->BroadcastSessionBankChange(comment->bank);
+      return result;
+    }
+    case CMD_ESTIMATE_AUTOMATION_BACKUP: {
+      auto* estimate = static_cast<cAutomationEstimateBackup*>(command);
+      if (estimate->bytes == nullptr || estimate->disks == nullptr) return ERRVAL_OUT_OF_RANGE;
+      if (estimate->bank > kLastSessionSlot || estimate->session > kLastSessionSlot) return ERRVAL_NOT_FOUND;
+      return mSessions->EstimateBackupSize(estimate->bank, estimate->session, estimate->bytes, estimate->disks);
+    }
+    case CMD_REQUEST_AUTOMATION_BACKUP: {
+      auto* backup = static_cast<cAutomationRequestBackup*>(command);
+      if (backup->bank > kLastSessionSlot || backup->session > kLastSessionSlot) return ERRVAL_NOT_FOUND;
+      return mSessions->RequestBackup(backup->bank, backup->session);
+    }
+    case CMD_CONTINUE_AUTOMATION_BACKUP:
+      return mSessions->ContinueBackup(static_cast<cAutomationContinueBackup*>(command)->proceed != 0);
+    case CMD_REQUEST_AUTOMATION_RESTORE: {
+      auto* restore = static_cast<cAutomationRequestRestore*>(command);
+      if (restore->bank > kLastSessionSlot || restore->session > kLastSessionSlot) return ERRVAL_NOT_FOUND;
+      return mSessions->RequestRestore(restore->bank, restore->session);
+    }
+    case CMD_CONTINUE_AUTOMATION_RESTORE:
+      return mSessions->ContinueRestore(static_cast<cAutomationContinueRestore*>(command)->proceed != 0);
     case CMD_SET_FLYWHEEL_COMPENSATION:
       return SetFlywheelCompensation(static_cast<cAutomationSetFlywheelCompensation*>(command)->frames, tag);
     // The database cuts the texts to their lengths; a null text is empty.
-    case CMD_SET_WORKING_SESSION_NAME:
-      mCore->Database()->SetCurrentSessionName(static_cast<cAutomationSetWorkingSessionName*>(command)->name);
+    case CMD_SET_WORKING_SESSION_NAME: {
+      const char* name = static_cast<cAutomationSetWorkingSessionName*>(command)->name;
+      mSessions->SetWorkingName(name);
+      mCore->Database()->SetCurrentSessionName(name);
       mCore->Notify(RESPONSE_WORKING_SESSION_NAME, 0, tag);
       return 0;
-    case CMD_SET_WORKING_SESSION_NOTES:
-      mCore->Database()->SetCurrentSessionNotes(static_cast<cAutomationSetWorkingSessionNotes*>(command)->notes);
+    }
+    case CMD_SET_WORKING_SESSION_NOTES: {
+      const char* notes = static_cast<cAutomationSetWorkingSessionNotes*>(command)->notes;
+      mSessions->SetWorkingNotes(notes);
+      mCore->Database()->SetCurrentSessionNotes(notes);
       mCore->Notify(RESPONSE_WORKING_SESSION_NOTES, 0, tag);
       return 0;
+    }
     case CMD_SET_DROP_IN_TIMES: {
       auto* times = static_cast<cAutomationSetDropInTimesCommand*>(command);
       return SetDropInTimes(times->in, times->out, tag);

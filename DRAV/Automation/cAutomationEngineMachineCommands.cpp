@@ -2,6 +2,7 @@
 // machine: undo, redo, snapshot and the event edits.
 #include "DRAV/Automation/cAutomationEngine.h"
 #include "DRAV/Automation/cAutomationEngineAxisLock.h"
+#include "DRAV/Automation/cAutomationEngineStateChanging.h"
 
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
@@ -9,15 +10,6 @@
 #include "foundation/Errval.h"
 
 #include <cmath>
-
-template <typename Work>
-void cAutomationEngine::mRunStateChanging(cCommand* command, Work work) {
-  mCore->Notify(RESPONSE_AUTOMATION_PENDING, 0, 0);
-  // The sender's wait ends here, and with it the record: work holds copies only.
-  CompleteCommand(command, 0);
-  const ERRVAL result = work();
-  mCore->Notify(RESPONSE_AUTOMATION_COMPLETE, static_cast<u32>(result), 0);
-}
 
 void cAutomationEngine::mStateChangingCommand(cCommand* command) {
   switch (command->code) {
@@ -27,6 +19,14 @@ void cAutomationEngine::mStateChangingCommand(cCommand* command) {
     case CMD_CHANGE_AUTOMATION_EVENT_TIME:
     case CMD_DELETE_AUTOMATION_EVENT:
       mMachineCommand(command);
+      return;
+    case CMD_CREATE_SESSION:
+    case CMD_OPEN_SESSION:
+    case CMD_SAVE_SESSION:
+    case CMD_EXIT_SESSION:
+    case CMD_DELETE_SESSION:
+    case CMD_CLEAR_AUTOMATION_BANK:
+      mSessionCommand(command);
       return;
     default:
       CompleteCommand(command, ERRVAL_UNKNOWN_COMMAND);

@@ -63,6 +63,8 @@ class cTimecodeAxis {
   s32 GetDayEndTicks() const { return mDayEndTicks; }
   TIMECODE_CONVERSION GetMtcConversion() const { return mMtc; }
   TIMECODE_CONVERSION GetSessionConversion() const { return mSession; }
+  TIMECODE_STATUS GetSessionOffset() const { return mOffset; }
+  u32 GetSessionRate() const { return mSessionRate; }
   // The session offset in frames of the session's rate.
   s32 GetOffsetFrames() const { return mOffsetFrames; }
   // A time code a user entered as a position: normalised through the session rate, then

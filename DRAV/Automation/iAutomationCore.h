@@ -7,6 +7,7 @@
 #include "platform/os/Types.h"
 
 class cDRAVinternalSystemDatabase;
+struct SESSION_SYSTEM_STATE;
 
 class iAutomationCore {
  public:
@@ -42,4 +43,27 @@ class iAutomationCore {
   // Has the partition load program 1 of factory bank 0 and waits for the load's end; its
   // result (403 when the partition does not exist).
   virtual ERRVAL LoadFirstFactoryProgram(u32 unit, u32 partition) = 0;
+
+  // --- what sessions are created, opened, saved and exited with ---
+  // Every present unit has a partition group.
+  virtual bool EveryUnitPartitioned() = 0;
+  // The preset library's session registers.
+  virtual ERRVAL CopyUserRegistersToSession() = 0;
+  virtual ERRVAL ReloadSessionRegisters() = 0;
+  virtual ERRVAL ClearSessionRegisters() = 0;
+  // The partitions' automation-record flag.
+  virtual void SetPartitionsRecordFlag(bool set) = 0;
+  // Every partition hears that a session opened (true) or closed.
+  virtual void SignalSession(bool opened) = 0;
+  // Each present partition's stored bank and program become its current ones; with
+  // clearing, one from a register bank becomes program 1 of bank 0.
+  virtual void RestoreCurrentPrograms(bool clearing) = 0;
+  // System.cfg from the saved system state.
+  virtual ERRVAL WriteSystemConfig() = 0;
+  // The power-up restore of the saved state, the programs loaded as session registers.
+  virtual ERRVAL RestoreSystemForSession() = 0;
+  // Notification 11 for a session bank (automation flag 1).
+  virtual void BroadcastSessionBankChange(u32 bank) = 0;
+  // The saved system state that a session's configuration is applied to and taken from.
+  virtual SESSION_SYSTEM_STATE SessionSystemState() = 0;
 };

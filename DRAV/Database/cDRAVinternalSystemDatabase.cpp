@@ -673,6 +673,13 @@ void cDRAVinternalSystemDatabase::SetUnitIO(u32 unit, const DatabaseUnitIO& io) 
   if (unit < kUnits) mUnits[unit].io = io;
 }
 
+void cDRAVinternalSystemDatabase::SetCurrentProgram(u32 unit, u32 partition, s32 bank, s32 preset) {
+  cLock lock(mMutex);
+  if (unit >= kUnits || partition >= kPartitionsPerUnit) return;
+  mPartitions[unit][partition].bank = bank;
+  mPartitions[unit][partition].preset = preset;
+}
+
 void cDRAVinternalSystemDatabase::SetPartitionState(u32 unit, u32 partition,
                                                     const DatabasePartitionState& state) {
   cLock lock(mMutex);

@@ -124,6 +124,8 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   void SetUnitCount(u32 count);
   void SetUnitIO(u32 unit, const DatabaseUnitIO& io);
   void SetPartitionState(u32 unit, u32 partition, const DatabasePartitionState& state);
+  // The bank and program a partition shows as its current ones.
+  void SetCurrentProgram(u32 unit, u32 partition, s32 bank, s32 preset);
   void SetIOCardTable(const IOCardTable* table);
   // Copies at most the table's capacity; a later call replaces the whole table.
   void SetAlgorithmTable(const DatabaseAlgorithmEntry* entries, u32 count);

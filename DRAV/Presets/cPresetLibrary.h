@@ -7,11 +7,13 @@
 // Bank numbers: 0 to 22 factory banks of a partition type, 2048 to 2147 register banks
 // (of the set the register type names), 8192 to 8201 floppy banks.
 #include "DRAV/Presets/cPresetBank.h"
+#include "DRAV/Presets/iFloppySessionJobs.h"
 #include "DRAV/State/SystemState.h"
 #include "foundation/CorvathThread.h"
 #include "platform/os/Types.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 class cCorvathFileStruct;
@@ -80,10 +82,21 @@ class cPresetLibrary {
   const std::string& GetSystemConfigPath() const { return mSystemConfigPath; }
   const std::string& GetUserPresetsFolder() const { return mUserPresetsFolder; }
 
-  // Floppy jobs (commands 8 to 10).
+  // Floppy jobs, queued on the floppy thread (commands 8 to 10, and 314 to 317 for the
+  // session steps). A request takes the library lock (2000 ms), then the floppy lock
+  // (2000 ms; 25 when either is not granted), which the thread gives back when the job
+  // ends; 407 when the job cannot be queued. A continued restore takes no lock.
   ERRVAL RequestFloppyFormat();
   ERRVAL RequestFloppyFlush();
   ERRVAL RequestFloppyLoad();
+  // 5 for a bank or session above 9.
+  ERRVAL RequestSessionBackup(u32 bank, u32 session);
+  ERRVAL RequestBackupContinue(bool nextDisk);
+  ERRVAL RequestSessionRestore(u32 bank, u32 session);
+  ERRVAL RequestRestoreContinue(bool nextDisk);
+  // The automation library's backup and restore steps (set before Startup; without them
+  // the session jobs answer 11).
+  void SetSessionJobs(iFloppySessionJobs* jobs) { mSessionJobs = jobs; }
 
  private:
   ERRVAL mLoadBanks();
@@ -101,6 +114,15 @@ class cPresetLibrary {
   bool mFlushSystemConfig() const;
   static void FloppyThread(void* library);
   void mFloppyThread();
+  ERRVAL mRequestFloppyJob(u16 message, std::uintptr_t value, bool takeLocks, u32 bank = 0,
+                           u32 session = 0);
+  void mAnnounceFloppyJob(u16 message);
+  void mRunFloppyJob(u16 message, std::uintptr_t value);
+  void mEndFloppyJob();
+  ERRVAL mFormatFloppy();
+  ERRVAL mFlushFloppy();
+  ERRVAL mLoadFloppy();
+  void mSessionFloppyJob(u16 message, bool nextDisk);
 
   cPresetBank mStereoBanks[20];
   cPresetBank mFiveChannelBanks[23];
@@ -118,4 +140,9 @@ class cPresetLibrary {
   void* mFloppyLock = nullptr;
   void* mFloppyStarted = nullptr;
   cCorvathThreadBlock mFloppyThreadBlock;
+  iFloppySessionJobs* mSessionJobs = nullptr;
+  // The slot of a queued session backup or restore (set under the floppy lock; read by the
+  // floppy thread, also for a continued restore, which queues without the lock).
+  std::atomic<u32> mJobBank{0};
+  std::atomic<u32> mJobSession{0};
 };

@@ -1,6 +1,7 @@
-// The floppy thread and the requests that queue its jobs. The jobs themselves are not
-// built yet: the thread only ends when told to, and a job cannot be queued (407).
+// The floppy thread, the requests that queue its jobs, and the session backup and restore
+// steps it runs for the automation library.
 #include "DRAV/Presets/cPresetLibrary.h"
+#include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
@@ -11,13 +12,19 @@
 #include <string>
 
 namespace {
-constexpr u16 kMsgExit = 7;
+enum FLOPPY_MESSAGE : u16 {
+  MSG_FORMAT = 0,
+  MSG_FLUSH = 1,
+  MSG_LOAD = 2,
+  MSG_BACKUP = 3,
+  MSG_BACKUP_CONTINUE = 4,
+  MSG_RESTORE = 5,
+  MSG_RESTORE_CONTINUE = 6,
+  MSG_EXIT = 7,
+};
 constexpr u32 kFlagExit = 1;
-
-ERRVAL NoFloppyJob() {
-  ErrorMessage(ERRVAL_FLOPPY_QUEUE_FULL, "Can't talk to flippy dosk!");
-  return ERRVAL_FLOPPY_QUEUE_FULL;
-}
+constexpr u32 kRequestWaitMs = 2000;
+constexpr u32 kSessionSlots = 10;
 
 void WriteTextFile(const std::string& path, const std::string& text) {
   void* file = nullptr;
@@ -25,6 +32,16 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   WriteCorvathFile(file, text.data(), static_cast<u32>(text.size()), nullptr);
   OsCloseHandle(file);
 }
+
+// Progress of a session step as notification 22.
+class cProgressNotices final : public iFloppyProgress {
+ public:
+  explicit cProgressNotices(iPresetLibraryOwner* owner) : mOwner(owner) {}
+  void Progress(u32 percent) override { mOwner->SendFloppyNotice(RESPONSE_FLOPPY_PROGRESS, percent); }
+
+ private:
+  iPresetLibraryOwner* mOwner;
+};
 }  // namespace
 
 // The answers the format program asks for (two confirmations, the volume label, no
@@ -40,7 +57,7 @@ void cPresetLibrary::mWriteFloppyFormatFiles() {
 
 void cPresetLibrary::Stop() {
   if (!mFloppyThreadBlock.IsLaunched()) return;
-  if (!mFloppyThreadBlock.PostCorvathThreadMessage(kMsgExit, 0))
+  if (!mFloppyThreadBlock.PostCorvathThreadMessage(MSG_EXIT, 0))
     mFloppyThreadBlock.SetCorvathThreadFlags(kFlagExit);
   WaitForCorvathThreadEnd(&mFloppyThreadBlock, CORVATH_INFINITE);
 }
@@ -56,10 +73,124 @@ void cPresetLibrary::mFloppyThread() {
     u32 flags = 0;
     const bool message = mFloppyThreadBlock.WaitForCorvathThreadMessage(&id, &value, &flags,
                                                                         CORVATH_INFINITE);
-    if ((flags & kFlagExit) != 0 || (message && id == kMsgExit)) return;
+    if ((flags & kFlagExit) != 0 || (message && id == MSG_EXIT)) return;
+    if (message) mRunFloppyJob(id, value);
   }
 }
 
-ERRVAL cPresetLibrary::RequestFloppyFormat() { return NoFloppyJob(); }
-ERRVAL cPresetLibrary::RequestFloppyFlush() { return NoFloppyJob(); }
-ERRVAL cPresetLibrary::RequestFloppyLoad() { return NoFloppyJob(); }
+void cPresetLibrary::mEndFloppyJob() { OsReleaseSemaphore(mFloppyLock); }
+
+// The notification that a queued job has started. It is sent here rather than by the
+// request, so that it always comes before the job's result.
+void cPresetLibrary::mAnnounceFloppyJob(u16 message) {
+  switch (message) {
+    case MSG_FORMAT: mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FORMAT, ERRVAL_FLOPPY_FORMATTING); break;
+    case MSG_FLUSH: mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FLUSH, ERRVAL_FLOPPY_SENDING); break;
+    case MSG_LOAD: mOwner->SendFloppyNotice(RESPONSE_FLOPPY_LOAD, ERRVAL_FLOPPY_LOADING); break;
+    case MSG_BACKUP: mOwner->SendFloppyNotice(RESPONSE_BACKUP_STATE, ERRVAL_BACKUP_STARTED); break;
+    case MSG_RESTORE: mOwner->SendFloppyNotice(RESPONSE_RESTORE_STATE, ERRVAL_RESTORE_STARTED); break;
+    default: break;
+  }
+}
+
+void cPresetLibrary::mRunFloppyJob(u16 message, std::uintptr_t value) {
+  mAnnounceFloppyJob(message);
+  switch (message) {
+    case MSG_FORMAT: {
+      const ERRVAL result = mFormatFloppy();
+      mEndFloppyJob();
+      mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FORMAT, static_cast<u32>(result));
+      break;
+    }
+    case MSG_FLUSH: {
+      const ERRVAL result = mFlushFloppy();
+      mEndFloppyJob();
+      mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FLUSH, result == 0 ? 0 : ERRVAL_FLOPPY_FLUSH);
+      break;
+    }
+    case MSG_LOAD: {
+      const ERRVAL result = mLoadFloppy();
+      mEndFloppyJob();
+      mOwner->SendFloppyNotice(RESPONSE_FLOPPY_LOAD, result == 0 ? 0 : ERRVAL_FLOPPY_LOAD);
+      break;
+    }
+    case MSG_BACKUP:
+    case MSG_BACKUP_CONTINUE:
+    case MSG_RESTORE:
+    case MSG_RESTORE_CONTINUE:
+      mSessionFloppyJob(message, value != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void cPresetLibrary::mSessionFloppyJob(u16 message, bool nextDisk) {
+  cProgressNotices progress(mOwner);
+  ERRVAL result = ERRVAL_FILESYSTEM;
+  const bool restore = message == MSG_RESTORE || message == MSG_RESTORE_CONTINUE;
+  if (mSessionJobs != nullptr) {
+    switch (message) {
+      case MSG_BACKUP: result = mSessionJobs->StartBackup(mJobBank, mJobSession, progress); break;
+      case MSG_BACKUP_CONTINUE: result = mSessionJobs->ContinueBackup(nextDisk, progress); break;
+      case MSG_RESTORE: result = mSessionJobs->StartRestore(mJobBank, mJobSession, progress); break;
+      default: result = mSessionJobs->ContinueRestore(nextDisk, progress); break;
+    }
+  }
+  const u32 bank = mJobBank;
+  mEndFloppyJob();
+  // A restore step changes what the session bank lists.
+  if (restore) mOwner->SendBankChange(bank, true);
+  mOwner->SendFloppyNotice(restore ? RESPONSE_RESTORE_STATE : RESPONSE_BACKUP_STATE,
+                           static_cast<u32>(result));
+}
+
+ERRVAL cPresetLibrary::mRequestFloppyJob(u16 message, std::uintptr_t value, bool takeLocks,
+                                         u32 bank, u32 session) {
+  if (takeLocks) {
+    if (!WaitForCorvathMutex(mLibraryLock, kRequestWaitMs)) {
+      ErrorMessage(ERRVAL_TIMED_OUT, "Grabbing preset library for a floppy job");
+      return ERRVAL_TIMED_OUT;
+    }
+    const bool floppy = OsWait(mFloppyLock, kRequestWaitMs) == OsWaitResult::Signalled;
+    ReleaseCorvathMutex(mLibraryLock);
+    if (!floppy) {
+      ErrorMessage(ERRVAL_TIMED_OUT, "Grabbing the floppy");
+      return ERRVAL_TIMED_OUT;
+    }
+  }
+  if (message == MSG_BACKUP || message == MSG_RESTORE) {
+    mJobBank = bank;
+    mJobSession = session;
+  }
+  if (!mFloppyThreadBlock.PostCorvathThreadMessage(message, value)) {
+    ErrorMessage(ERRVAL_FLOPPY_QUEUE_FULL, "Can't talk to flippy dosk!");
+    if (takeLocks) mEndFloppyJob();
+    return ERRVAL_FLOPPY_QUEUE_FULL;
+  }
+  return 0;
+}
+
+ERRVAL cPresetLibrary::RequestFloppyFormat() { return mRequestFloppyJob(MSG_FORMAT, 0, true); }
+
+ERRVAL cPresetLibrary::RequestFloppyFlush() { return mRequestFloppyJob(MSG_FLUSH, 0, true); }
+
+ERRVAL cPresetLibrary::RequestFloppyLoad() { return mRequestFloppyJob(MSG_LOAD, 0, true); }
+
+ERRVAL cPresetLibrary::RequestSessionBackup(u32 bank, u32 session) {
+  if (bank >= kSessionSlots || session >= kSessionSlots) return ERRVAL_NOT_FOUND;
+  return mRequestFloppyJob(MSG_BACKUP, 0, true, bank, session);
+}
+
+ERRVAL cPresetLibrary::RequestBackupContinue(bool nextDisk) {
+  return mRequestFloppyJob(MSG_BACKUP_CONTINUE, nextDisk ? 1 : 0, true);
+}
+
+ERRVAL cPresetLibrary::RequestSessionRestore(u32 bank, u32 session) {
+  if (bank >= kSessionSlots || session >= kSessionSlots) return ERRVAL_NOT_FOUND;
+  return mRequestFloppyJob(MSG_RESTORE, 0, true, bank, session);
+}
+
+ERRVAL cPresetLibrary::RequestRestoreContinue(bool nextDisk) {
+  return mRequestFloppyJob(MSG_RESTORE_CONTINUE, nextDisk ? 1 : 0, false);
+}

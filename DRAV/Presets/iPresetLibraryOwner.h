@@ -2,6 +2,7 @@
 // What the preset library needs from the rest of the core. The system object implements
 // it; tests hand the library a double.
 #include "DRAV/State/SystemState.h"
+#include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "platform/os/Types.h"
 
 class cCorvathFileStruct;
@@ -40,4 +41,9 @@ class iPresetLibraryOwner {
   // the record that replaces a missing or damaged file.
   virtual bool CheckStoredCards(SYSTEM_STATE* state) = 0;
   virtual void DefaultSystemState(SYSTEM_STATE* state) = 0;
+
+  // The floppy jobs' notifications: one u32 of a floppy type (16 to 22), and notification
+  // 11 for a bank that changed (the automation flag marks a session bank).
+  virtual void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) = 0;
+  virtual void SendBankChange(u32 bank, bool automation) = 0;
 };

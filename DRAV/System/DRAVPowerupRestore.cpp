@@ -39,7 +39,7 @@ void cDRAV::mReadSavedState() {
   ReleaseCorvathMutex(mSystemStateMutex);
 }
 
-ERRVAL cDRAV::mPowerupRestore(void* event, bool fromFile) {
+ERRVAL cDRAV::mPowerupRestore(void* event, bool fromFile, bool automation) {
   const u32 start = OsTickCount();
   ERRVAL result = 0;
   if (fromFile) mReadSavedState();
@@ -76,7 +76,7 @@ ERRVAL cDRAV::mPowerupRestore(void* event, bool fromFile) {
                                     : doubleSpeed ? mSystemState.doubleGroup[index]
                                                   : mSystemState.normalGroup[index];
       ReleaseCorvathMutex(mSystemStateMutex);
-      unit->RequestRestore(doubleSpeed, group, false);
+      unit->RequestRestore(doubleSpeed, group, automation);
       unit->WaitForRestoreDone(CORVATH_INFINITE);
     }
     BroadcastRestore(false);

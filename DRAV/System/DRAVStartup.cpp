@@ -124,6 +124,7 @@ ERRVAL cDRAV::mLoadObjects() {
     mSystemDatabase.SetAlgorithmTable(mAlgorithms.GetAlgorithmTable(),
                                       mAlgorithms.GetAlgorithmCount());
     SignalAllLeds(4);
+    mPresets.SetSessionJobs(mAutomation.GetLibrary()->GetFloppyJobs());
     result = mPresets.Startup(mWriteableDrive, mSystemDrive, this);
   }
   if (result == 0) result = mAutomation.LoadLibrary(mSystemDrive, mWriteableDrive);

@@ -36,13 +36,13 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
     case CMD_NAME_BANK: {
       auto* bank = static_cast<cNameBankCommand*>(command);
       const ERRVAL result = mPresets.NameBank(bank->bank, bank->name, bank->registerType);
-      if (result == 0) mBroadcastBankChange(bank->bank);
+      if (result == 0) BroadcastBankChange(bank->bank, false);
       return result;
     }
     case CMD_COMMENT_BANK: {
       auto* bank = static_cast<cCommentBankCommand*>(command);
       const ERRVAL result = mPresets.CommentBank(bank->bank, bank->comment, bank->registerType);
-      if (result == 0) mBroadcastBankChange(bank->bank);
+      if (result == 0) BroadcastBankChange(bank->bank, false);
       return result;
     }
     case CMD_COPY_BANK: {
@@ -51,7 +51,7 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       const ERRVAL result =
           mPresets.CopyBank(copy->sourceBank, copy->destinationBank, copy->partitionType,
                             copy->sourceRegisterType, copy->destinationRegisterType);
-      if (result == 0) mBroadcastBankChange(copy->destinationBank);
+      if (result == 0) BroadcastBankChange(copy->destinationBank, false);
       return result;
     }
     case CMD_FORMAT_FLOPPY:
@@ -65,14 +65,14 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       auto* program = static_cast<cDeleteProgramCommand*>(command);
       const ERRVAL result = mPresets.DeleteProgram(program->bank, program->program,
                                                    program->registerType, program->flag);
-      if (result == 0) mBroadcastBankChange(program->bank);
+      if (result == 0) BroadcastBankChange(program->bank, false);
       return result;
     }
     case CMD_CLEAR_BANK: {
       if (mRefusedWhileRecording()) return ERRVAL_AUTOMATION_WRITING;
       auto* bank = static_cast<cClearBankCommand*>(command);
       const ERRVAL result = mPresets.ClearBank(bank->bank, bank->registerType);
-      if (result == 0) mBroadcastBankChange(bank->bank);
+      if (result == 0) BroadcastBankChange(bank->bank, false);
       return result;
     }
     case CMD_SET_SYSTEM_MUTE:
@@ -131,9 +131,9 @@ ERRVAL cDRAV::mSetSystemMute(u8 mute) {
   return 0;
 }
 
-void cDRAV::mBroadcastBankChange(u32 bank) {
+void cDRAV::BroadcastBankChange(u32 bank, bool automation) {
   cAsynchronousDatabaseResponse response(RESPONSE_BANK_CHANGE);
   response.SetWord(0, bank);
-  response.SetByte(4, 0);
+  response.SetByte(4, automation ? 1 : 0);
   SendToUIs(&response);
 }

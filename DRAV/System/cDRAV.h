@@ -129,6 +129,11 @@ class cDRAV final : public iDRAVcommandInterface,
   void DeliverUnitMeters(u32 unit, const u8* periodicData);
   // Posts message 1: save the system state.
   void mRequestStateSave();
+  // The power-up restore of the saved state in memory for an opened session: the
+  // partitions load their programs as session registers.
+  ERRVAL RestoreForSession() { return mPowerupRestore(nullptr, false, true); }
+  // Notification 11: a bank changed; automation 1 for a session bank.
+  void BroadcastBankChange(u32 bank, bool automation);
   // Unit 0's periodic pass hands card 0's periodic data to the I/O manager, which fills
   // the status block; 1 in the poll in which a word-clock change completes (the units then
   // release their clock mute).
@@ -162,7 +167,7 @@ class cDRAV final : public iDRAVcommandInterface,
   // Power-up restore (DRAVPowerupRestore.cpp).
   // fromFile at power-up: System.cfg is read first (a double-speed change restores from
   // the record in memory).
-  ERRVAL mPowerupRestore(void* event, bool fromFile);
+  ERRVAL mPowerupRestore(void* event, bool fromFile, bool automation = false);
   void mReadSavedState();
   // The saved state (DRAVSavedState.cpp): setters that store a changed value and write
   // System.cfg once the state is ready, and the write itself (message 1).
@@ -189,7 +194,6 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL mSetWordclockSource(cCommand* command);
   ERRVAL mSetSystemMute(u8 mute);
   bool mRefusedWhileRecording() const;
-  void mBroadcastBankChange(u32 bank);
 
 
   // iCommandRouteContext
@@ -209,6 +213,8 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
   bool CheckStoredCards(SYSTEM_STATE* state) override;
   void DefaultSystemState(SYSTEM_STATE* state) override;
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override { BroadcastValue(type, value); }
+  void SendBankChange(u32 bank, bool automation) override { BroadcastBankChange(bank, automation); }
 
   void mDeleteUnits();
   cDSPunit* mFirstUnit() const;

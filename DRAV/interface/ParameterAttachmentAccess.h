@@ -98,3 +98,11 @@ inline void ClearAttachmentOwnMove(ParameterAttachmentStructure& record) {
   std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
   record.ownMove = 0;
 }
+
+// Reads and clears that mark in one step.
+inline bool TakeAttachmentOwnMove(ParameterAttachmentStructure& record) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  const bool ownMove = record.ownMove != 0;
+  record.ownMove = 0;
+  return ownMove;
+}

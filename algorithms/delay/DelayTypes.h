@@ -38,12 +38,15 @@ enum DELAY_VALUE_KIND : u32 {
   DELAY_RANDOMIZER = 2,        // per voice: randomizer number
   DELAY_RANDOMIZER_ON = 3,     // per voice: 1 on, 0 off
   DELAY_WANDER = 4,            // per voice: milliseconds
-  DELAY_X_PAN = 5,             // per bus: X position
-  DELAY_Y_PAN = 6,             // per element: Y position sent (maximum - value)
-  DELAY_X_BUS_COUNT = 7,       // per element
-  DELAY_X_BUS_OFFSET = 8,      // per element
+  DELAY_X_PAN = 5,             // per voice: X position
+  DELAY_Y_PAN = 6,             // per voice: Y position sent (maximum - value)
+  DELAY_X_BUS_COUNT = 7,       // per voice
+  DELAY_X_BUS_OFFSET = 8,      // per voice
   DELAY_FRAME_TRIM = 9,        // per element: quarter frames
-  DELAY_INDEXED_KINDS = 10,
+  DELAY_VOICE_DELAY = 10,      // per voice without a delay of the base: samples
+  DELAY_VOICE_LEVEL = 11,      // per voice without a delay of the base: coefficient
+  DELAY_VOICE_LEVEL_FLAGS = 12,  // per voice without a delay of the base
+  DELAY_INDEXED_KINDS = 13,
 };
 constexpr u32 DelayValueNumber(DELAY_VALUE_KIND kind, u32 index) {
   return kind * DELAY_INDEXED + index;

@@ -72,16 +72,29 @@ void cDelay::SetWanderDirty(u32 voice, u32 milliseconds) {
   if (mVoiceInRange(voice)) mValues.Set(DelayValueNumber(DELAY_WANDER, voice), milliseconds);
 }
 
+void cDelay::SetFancyDelayDirty(u32 voice, u32 samples) {
+  if (mElementInRange(voice)) return SetDelayDirty(voice, samples);
+  if (mVoiceInRange(voice)) mValues.Set(DelayValueNumber(DELAY_VOICE_DELAY, voice), samples);
+}
+
+void cDelay::SetFancyDelayCoefficientDirty(u32 voice, u32 coefficient, u32 flags) {
+  if (mElementInRange(voice)) return SetDelayCoefficientDirty(voice, coefficient, flags);
+  if (!mVoiceInRange(voice)) return;
+  mValues.Set(DelayValueNumber(DELAY_VOICE_LEVEL, voice), coefficient);
+  mValues.Set(DelayValueNumber(DELAY_VOICE_LEVEL_FLAGS, voice), flags);
+}
+
+// The pans of a voice (bus = the voice's element index).
 void cDelay::SetFancyDelayXDirty(u32 bus, s16 value) {
-  if (mElementInRange(bus)) mValues.Set(DelayValueNumber(DELAY_X_PAN, bus), value);
+  if (mVoiceInRange(bus)) mValues.Set(DelayValueNumber(DELAY_X_PAN, bus), value);
 }
 
 void cDelay::SetFancyDelayYDirty(u32 voice, s16 value) {
-  if (mElementInRange(voice)) mValues.Set(DelayValueNumber(DELAY_Y_PAN, voice), value);
+  if (mVoiceInRange(voice)) mValues.Set(DelayValueNumber(DELAY_Y_PAN, voice), value);
 }
 
 void cDelay::SetXbusCount(u32 element, u32 count, u32 offset) {
-  if (!mElementInRange(element)) return;
+  if (!mVoiceInRange(element)) return;
   mValues.Set(DelayValueNumber(DELAY_X_BUS_COUNT, element), count);
   mValues.Set(DelayValueNumber(DELAY_X_BUS_OFFSET, element), offset);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Stand-in for the delay algorithm of the outside Delay library. It has no delay model of
 // its own: it keeps every value its parameters hand it (with a dirty flag), turns voice
-// delay times and levels into the base's delays and delay coefficients, sends the base's
+// delay times and levels into the base's delays and delay coefficients where the program
+// set has delays of those indices (otherwise into values of the voice), sends the base's
 // elements through the base's senders, and sends each value the base has no place for to
 // chip 0 as a stand-in command ({DELAY_VALUE_OPCODE, post, value number, s32 value}, value
 // numbers in DelayTypes.h, fractions in thousandths), so every parameter move is visible
-// on the card. Voice, element and bus indices outside the stand-in's arrays or the program
-// set's counts are ignored. Spin rates over the values 0 to 14 (held to that range):
+// on the card. Voice indices (voice rows, pans) outside the stand-in's arrays or the
+// program set's voice count, and element indices outside its delay count, are ignored. Spin rates over the values 0 to 14 (held to that range):
 // slow 0.05 + 0.05 v Hz, fast 0.5 + 0.5 v Hz; a gate's threshold is -3 v dB.
 #include "DRAV/Algorithm/cAlgorithm.h"
 #include "algorithms/delay/DelayTypes.h"
@@ -32,11 +33,11 @@ public:
   void SetChorusTypeDirty(u32 voice, CHORUS_TYPE type);
   void SetVoiceRandomizerSource(u32 voice, u32 randomizer, bool on);
   void SetWanderDirty(u32 voice, u32 milliseconds);
-  // Elements: the voice delays and their levels are the base's delays.
-  void SetFancyDelayDirty(u32 voice, u32 samples) { SetDelayDirty(voice, samples); }
-  void SetFancyDelayCoefficientDirty(u32 voice, u32 coefficient, u32 flags) {
-    SetDelayCoefficientDirty(voice, coefficient, flags);
-  }
+  // A voice's delay and level (voice = the row's element index) are the base's delay and
+  // delay coefficient of that index where the program set has that delay; the voice
+  // delays' sets have none, so there they are kept as values of the voice.
+  void SetFancyDelayDirty(u32 voice, u32 samples);
+  void SetFancyDelayCoefficientDirty(u32 voice, u32 coefficient, u32 flags);
   void SetFancyDelayInfiniteDirty(s16 value) { mValues.Set(DELAY_INFINITE, value); }
   void SetFancyDelayXDirty(u32 bus, s16 value);
   void SetFancyDelayYDirty(u32 voice, s16 value);

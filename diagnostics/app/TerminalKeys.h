@@ -10,3 +10,7 @@ struct TERMINAL_VIRTUAL_KEY {
 };
 
 TERMINAL_VIRTUAL_KEY VirtualKeyFromTerminal(TerminalKey key, unsigned char character = 0);
+
+// The key flags the original keyboard gave with a key's key-down: its scan code, with 0x100
+// for the extended keys (arrows, page, home and end); 0 for a key it did not have.
+u32 OriginalKeyFlags(u32 virtualKey);

@@ -2,7 +2,7 @@
 // [--com2 DEVICE] [script]. The one positional argument is a script that runs after the
 // banner.
 #include "diagnostics/app/DiagMenu.h"
-#include "diagnostics/app/cCardAccessStandIn.h"
+#include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
@@ -43,7 +43,7 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script) {
     return 1;
   }
   cConsoleTerminalView view(loop, terminal);
-  cTestBenchFrame frame(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
   view.SetSettings(&frame.Console().Settings());
   view.SetForms(&frame.Desk(), &frame.Menu(), DIAG_MENU_STATUS_BAR);
   frame.Desk().SetMessageSink([&view](const std::string& line) { view.ShowMessage(line); });
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   if (!headless) return RunOnTerminal(loop, script);
   cUiStdioConsole stdio(loop, DIAG_VIEW_TARGET, DIAG_VIEW_CHAR);
   cStdioView view(stdio);
-  cTestBenchFrame frame(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
   const auto writeLine = [&stdio](const std::string& line) { stdio.Write(!line.empty() && line.back() == '\n' ? line : line + "\n"); };
   frame.Desk().SetMessageSink(writeLine);
   frame.Desk().SetReplySink(writeLine);

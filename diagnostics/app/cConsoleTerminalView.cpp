@@ -64,7 +64,7 @@ void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
   }
   const TERMINAL_VIRTUAL_KEY virtualKey = VirtualKeyFromTerminal(key, character);
   if (mSettings != nullptr && mSettings->showKeyData != 0) {
-    std::string text = DiagKeyDataText(virtualKey.virtualKey, virtualKey.shift ? 1u : 0u);
+    std::string text = DiagKeyDataText(virtualKey.virtualKey, OriginalKeyFlags(virtualKey.virtualKey));
     text.pop_back();  // the line feed
     mStatus = text;
   }
@@ -97,12 +97,7 @@ void cConsoleTerminalView::Redraw() {
   std::vector<std::string> rows;
   for (std::size_t i = begin; i < end; ++i) rows.push_back(lines[i].size() > mScrollLeft ? lines[i].substr(mScrollLeft) : "");
   std::vector<SCREEN_RUN> overlay;
-  if (mDesk != nullptr) {
-    for (const cForm* form : mDesk->Windows()) {
-      const std::vector<SCREEN_RUN> runs = FormScreenRuns(*form, mTerminal.Rows() - 1, mTerminal.Columns());
-      overlay.insert(overlay.end(), runs.begin(), runs.end());
-    }
-  }
+  if (mDesk != nullptr) overlay = DeskScreenRuns(*mDesk, mTerminal.Rows() - 1, mTerminal.Columns());
   if (mMenu != nullptr && mMenu->IsOpen()) {
     const std::vector<SCREEN_RUN> runs = MenuScreenRuns(*mMenu, mTerminal.Columns());
     overlay.insert(overlay.end(), runs.begin(), runs.end());

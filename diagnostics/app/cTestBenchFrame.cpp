@@ -4,6 +4,7 @@
 #include "diagnostics/app/DiagHelpPages.h"
 #include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/app/DiagPrintf.h"
+#include "platform/fennapi/FennFirmwareFiles.h"
 #include "platform/os/Files.h"
 #include "diagnostics/engine/DiagVersion.h"
 
@@ -18,17 +19,21 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   const std::string systemDrive = mFiles.settings.systemDrive.substr(0, 2);
   OsCreateFolder(systemDrive + "\\Orvex");
   InstallDiagHelpPages(DiagsFolder(systemDrive));
+  WriteFennDramTestProgram(systemDrive);
   // Without WRITEABLE_DRIVE there is no settings file and no log.
   if (mFiles.iniPath.empty()) mFiles.settings.logFileEnable = 0;
   mConsole = std::make_unique<cDiagConsole>(loop, mFiles.settings, &mStore);
   mConsole->SetSink(DiagSink::View, &view);
   if (mConsole->Settings().logFileEnable != 0) mConsole->Log().Open();
   mEngine = std::make_unique<cDiagEngine>(*mConsole);
+  mCardCommands = std::make_unique<cReverbCardCommands>(*mConsole, mEngine->Root(), mCard->ReverbCard());
   SetDiagPrintConsole(&mEngine->LineEditor(), &loop);
   BuildDiagMenuBar(mMenu);
   mMenu.onCommand = [this](u32 command) { OnMenuCommand(command); };
   mDesk.onInputLine = [this](const std::string& line) { return OnInputLine(line); };
   mSettingsForm = std::make_unique<cGlobalSettingsForm>(mDesk, *mConsole, mFiles, nullptr);
+  mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, nullptr);
+  mToolDialogs->AddMenuItems(mMenu);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
   if (!mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS)) {
     mDesk.MessageBox("Couldn't get TIMER for prog description", "Error");
@@ -38,12 +43,14 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
 cTestBenchFrame::~cTestBenchFrame() {
   mLoop.RemoveTarget(DIAG_FRAME_TARGET);
   SetDiagPrintConsole(nullptr, nullptr);
+  mCardCommands.reset();
   mCard.reset();
 }
 
-void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { (void)message; }
+void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { mToolDialogs->OnCloseMessage(message.id, message.wParam); }
 
 void cTestBenchFrame::OnMenuCommand(u32 command) {
+  if (mToolDialogs->OnMenuCommand(command)) return;
   switch (command) {
     case DIAG_MENU_EXIT: mLoop.Quit(); break;
     case DIAG_MENU_STATUS_BAR: mMenu.SetChecked(command, !mMenu.Checked(command)); break;

@@ -7,6 +7,8 @@
 #include "diagnostics/app/cGlobalSettingsForm.h"
 #include "diagnostics/app/iDiagCardAccess.h"
 #include "diagnostics/app/iDiagLinks.h"
+#include "diagnostics/card/cReverbCardCommands.h"
+#include "diagnostics/dialogs/cToolDialogs.h"
 #include "diagnostics/engine/cDiagEngine.h"
 #include "platform/ui/cFormDesk.h"
 #include "platform/ui/cMenuBar.h"
@@ -31,11 +33,15 @@ class cTestBenchFrame : public iUiTarget {
 
   cDiagConsole& Console() { return *mConsole; }
   cDiagEngine& Engine() { return *mEngine; }
+  cReverbCardCommands& CardCommands() { return *mCardCommands; }
   cFormDesk& Desk() { return mDesk; }
   cMenuBar& Menu() { return mMenu; }
   cGlobalSettingsForm& SettingsForm() { return *mSettingsForm; }
   // The serial terminal and remote link the settings form switches (null: flags only).
   void SetLinks(iDiagLinks* links) { mSettingsForm->SetLinks(links); }
+  cToolDialogs& ToolDialogs() { return *mToolDialogs; }
+  // The card tools the Tools dialogs drive (null: the dialogs say they are not there).
+  void SetDialogTools(iDiagDialogTools* tools) { mToolDialogs->SetTools(tools); }
   // A menu item's command (also what the menu bar hands over).
   void OnMenuCommand(u32 command);
   DIAG_SETTINGS_FILES& SettingsFiles() { return mFiles; }
@@ -53,8 +59,10 @@ class cTestBenchFrame : public iUiTarget {
   std::unique_ptr<cDiagConsole> mConsole;
   std::unique_ptr<cDiagEngine> mEngine;
   std::unique_ptr<iDiagCardAccess> mCard;
+  std::unique_ptr<cReverbCardCommands> mCardCommands;
   std::string mStartScript;
   cFormDesk mDesk;
   cMenuBar mMenu;
   std::unique_ptr<cGlobalSettingsForm> mSettingsForm;
+  std::unique_ptr<cToolDialogs> mToolDialogs;
 };

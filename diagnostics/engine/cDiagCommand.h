@@ -32,6 +32,7 @@ class cDiagCommand {
 
   const std::string& Keyword() const { return m_Keyword; }
   const std::string& Usage() const { return m_Usage; }
+  const std::string& HelpPath() const { return m_HelpPath; }
   s32 Kind() const { return m_Kind; }
   // A function's minimum argument count; a table's number of children.
   s32 Count() const { return m_Kind == DIAG_TABLE ? static_cast<s32>(m_Children.size()) : m_Count; }

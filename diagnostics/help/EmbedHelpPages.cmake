@@ -1,6 +1,6 @@
-# Writes OUTPUT, a header with every file of HELP_DIR as a byte array, so the program
-# carries its help pages.
-file(GLOB pages RELATIVE ${HELP_DIR} ${HELP_DIR}/*.htm ${HELP_DIR}/*.txt)
+# Writes OUTPUT, a header with every file of HELP_DIR (and of its subfolders) as a byte
+# array, so the program carries its help pages; a page's name uses "\\" between folders.
+file(GLOB_RECURSE pages RELATIVE ${HELP_DIR} ${HELP_DIR}/*.htm ${HELP_DIR}/*.txt)
 list(SORT pages)
 set(text "#pragma once\n// Generated from diagnostics/help by EmbedHelpPages.cmake.\n#include \"platform/os/Types.h\"\n\n")
 string(APPEND text "struct DIAG_HELP_PAGE {\n  const char* name;\n  const unsigned char* bytes;\n  u32 size;\n};\n\n")
@@ -12,7 +12,8 @@ foreach(page ${pages})
   math(EXPR size "${digits} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(APPEND text "inline constexpr unsigned char kDiagHelpPage${index}[] = {${bytes}};\n")
-  string(APPEND table "    {\"${page}\", kDiagHelpPage${index}, ${size}},\n")
+  string(REPLACE "/" "\\\\" name "${page}")
+  string(APPEND table "    {\"${name}\", kDiagHelpPage${index}, ${size}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND text "\ninline constexpr DIAG_HELP_PAGE kDiagHelpPages[] = {\n${table}};\n")

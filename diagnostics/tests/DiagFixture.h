@@ -61,9 +61,7 @@ class DiagFixture : public ::testing::Test {
     OsSetSystemDrive('D');
     std::filesystem::create_directories(mRoot + "/D/Orvex/Diags");
     std::filesystem::create_directories(mRoot + "/F/Orvex/Diags");
-    for (const auto& entry : std::filesystem::directory_iterator(DIAG_HELP_SOURCE)) {
-      std::filesystem::copy_file(entry.path(), mRoot + "/D/Orvex/Diags/" + entry.path().filename().string());
-    }
+    std::filesystem::copy(DIAG_HELP_SOURCE, mRoot + "/D/Orvex/Diags", std::filesystem::copy_options::recursive);
     console = std::make_unique<cDiagConsole>(loop, DefaultDiagSettings("F:", "D:"), &store);
     engine = std::make_unique<cDiagEngine>(*console);
     console->SetSink(DiagSink::View, &view);

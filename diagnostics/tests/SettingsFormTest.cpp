@@ -101,6 +101,28 @@ TEST_F(SettingsFormTest, TheMenuShowsAboutTogglesTheStatusBarAndExits) {
   EXPECT_TRUE(loop.QuitRequested());
 }
 
+TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
+  std::vector<std::string> items;
+  for (const MENU& menu : frame->Menu().Menus()) {
+    if (menu.title != "Tools") continue;
+    for (const MENU_ITEM& item : menu.items) items.push_back(item.text);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"PeekZ80 Tool", "Poke Z80 Tool", "Peek 56k Tool", "Poke 56k Tool",
+                                             "IO Clock Board Tool", "CMix Host Register Tool", "Serial Audio Tool",
+                                             "AES Board Reg Tool", "Dorazadov ADF Tool", "Dorazadov DRAM Tool"}));
+  frame->Desk().Input("menu Tools/PeekZ80 Tool");
+  frame->Desk().Input("menu Tools/PeekZ80 Tool");
+  EXPECT_EQ(frame->Desk().Windows().size(), 1u);
+  frame->Desk().Input("click 1018");
+  EXPECT_EQ(messages, std::vector<std::string>{"Peek Z80: The card tools are not available."});
+  frame->Desk().Input("click 2");
+  EXPECT_EQ(frame->Desk().Windows().size(), 1u) << "closed by the frame's message";
+  loop.PumpMessages();
+  EXPECT_EQ(frame->Desk().Active(), nullptr);
+  frame->Desk().Input("menu Tools/IO Clock Board Tool");
+  EXPECT_EQ(messages.back(), "IO Clock Board Tool: The card tools are not available.");
+}
+
 TEST_F(SettingsFormTest, TheProgramTakesMenuAndFormLinesAmongItsKeys) {
   frame.reset();
   const std::string output = RunProgram(root.Path(),

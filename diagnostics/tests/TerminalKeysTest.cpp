@@ -35,3 +35,12 @@ TEST(TerminalKeys, SpecialKeysScrollOrRecall) {
 }
 
 }  // namespace
+
+TEST(TerminalKeys, KeyDataShowsTheOriginalKeyboardsFlags) {
+  const std::pair<u32, u32> cases[] = {{'A', 0x1E}, {'Q', 0x10}, {'M', 0x32}, {'1', 0x02}, {'0', 0x0B},
+                                       {13, 0x1C},  {8, 0x0E},   {37, 0x14B}, {34, 0x151}, {114, 0x3D},
+                                       {220, 0x2B}, {0, 0},      {200, 0}};
+  for (const auto& [virtualKey, flags] : cases) EXPECT_EQ(OriginalKeyFlags(virtualKey), flags) << virtualKey;
+  const TERMINAL_VIRTUAL_KEY a = VirtualKeyFromTerminal(TerminalKey::Character, 'a');
+  EXPECT_EQ(DiagKeyDataText(a.virtualKey, OriginalKeyFlags(a.virtualKey)), "Key: 65, Flags: 1E\n");
+}

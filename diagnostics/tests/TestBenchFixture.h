@@ -1,6 +1,6 @@
 #pragma once
 // A started console frame on a temporary root, driven headless with a test tick.
-#include "diagnostics/app/cCardAccessStandIn.h"
+#include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "diagnostics/engine/DiagVersion.h"
 #include "diagnostics/tests/TestBenchRoot.h"
@@ -17,8 +17,11 @@
 
 namespace testbench_fixture {
 
+// The banner with the card object's listing of the default backplane.
 inline const char kBanner[] =
-    "\rTervoxa Orvex Diagnostics\r\nVersion 1.12 Aug  6 2002 12:57:33\r\n\r\n\r\nPress 0 for a list of tests.\r\n>";
+    "\rTervoxa Orvex Diagnostics\r\nVersion 1.12 Aug  6 2002 12:57:33\r\n\r\nIO Card Info:\r\n"
+    "   Card 0: Clock Version 2\r\n   Card 1: AES Version 3\r\n   Card 2: Analog In Version 1\r\n"
+    "   Card 3: Analog Out Version 1\r\n   Card 4: unknown\r\n\r\nPress 0 for a list of tests.\r\n>";
 
 class cDriverView : public iOutputSink {
  public:
@@ -44,7 +47,7 @@ class TestBenchStartTest : public ::testing::Test {
   }
   // Starts the frame and lets its start-up timer run out.
   std::unique_ptr<cTestBenchFrame> Start(const std::string& script = "") {
-    auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cCardAccessStandIn>(), script);
+    auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cReverbCardAccess>(), script);
     loop.PumpMessages();
     gTick += DIAG_STARTUP_PERIOD_MS;
     loop.PumpMessages();

@@ -129,8 +129,15 @@ TEST(DiagHelpPages, MissingPagesAreWrittenAndASitesOwnPageStays) {
   TestBenchRoot root;
   std::filesystem::create_directories(root.Path() + "/D/Orvex/Diags");
   root.Write("D/Orvex/Diags/Dir.htm", "<BR>the site's own\r\n");
-  EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 13u);
+  const unsigned written = InstallDiagHelpPages("D:\\Orvex\\Diags");
+  unsigned files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path() + "/D/Orvex/Diags")) {
+    files += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_EQ(written + 1, files);  // every page but the site's own
   EXPECT_EQ(InstallDiagHelpPages("D:\\Orvex\\Diags"), 0u);
+  // Pages of a group table go into its subfolder.
+  EXPECT_NE(root.Read("D/Orvex/Diags/ReverbCard/PeekZ80.htm").find("<BR>Reads bytes"), std::string::npos);
   EXPECT_EQ(root.Read("D/Orvex/Diags/Dir.htm"), "<BR>the site's own\r\n");
   EXPECT_NE(root.Read("D/Orvex/Diags/Script.htm").find("<BR>Runs the command lines of a file"), std::string::npos);
 }

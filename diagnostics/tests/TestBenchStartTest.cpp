@@ -32,7 +32,7 @@ TEST_F(TestBenchStartTest, AnEnabledLogOpensAtStartAndLogfileStoresItsSwitch) {
 TEST_F(TestBenchStartTest, TheProgramPrintsItsBannerRunsTypedLinesAndKeepsItsSettings) {
   const std::string first = RunProgram(root.Path(), "dir\nlogfile on\n");
   ASSERT_EQ(first.rfind("\rTervoxa Orvex Diagnostics\r\nVersion 1.12 ", 0), 0u) << first;
-  const std::size_t prompt = first.find("\r\n\r\n\r\nPress 0 for a list of tests.\r\n>dir\n\r");
+  const std::size_t prompt = first.find("   Card 4: unknown\r\n\r\nPress 0 for a list of tests.\r\n>dir\n\r");
   ASSERT_NE(prompt, std::string::npos) << first;
   EXPECT_NE(first.find("D:\\Orvex\\Diags\\Tests\\Test0.txt file not found\r\n0  - \r\n"), std::string::npos);
   EXPECT_NE(first.find(">logfile on\n\rLog File Enabled\r\n>"), std::string::npos);

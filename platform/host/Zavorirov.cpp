@@ -5,6 +5,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Enums.h"
 #include "platform/fennapi/FennAPIFactory.h"
+#include "platform/fennapi/FennFirmwareFiles.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostRemotes.h"
 #include "platform/midi/MidiDeviceMap.h"
@@ -70,6 +71,10 @@ bool PrepareRoot(const std::string& root, std::string* error) {
       *error = "cannot create the drive folders in " + root + ": " + code.message();
       return false;
     }
+  }
+  if (!WriteFennDramTestProgram(std::string(1, OsGetSystemDrive()) + ":")) {
+    *error = "cannot write the card's firmware files in " + root;
+    return false;
   }
   if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
       !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||

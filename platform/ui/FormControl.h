@@ -27,7 +27,8 @@ struct FORM_CONTROL {
   std::string text;                   // fields and output boxes
   bool checked = false;               // check boxes and radio buttons
   u32 group = 0;                      // radio buttons: one checked per group
-  s32 minimum = 0, maximum = 0;       // decimal fields
+  s32 minimum = 0, maximum = 0;       // decimal fields, and hex fields with a spin
+  bool spin = false;                  // a hex field with a spin control (minimum to maximum)
   u32 maxLength = 0;                  // fields: 0 is no limit
   std::vector<std::string> choices;   // pick lists
   s32 selection = -1;                 // pick lists and lists: -1 is none

@@ -84,6 +84,12 @@ bool ApplyFormInput(cForm& form, const std::string& line, std::string* reply) {
     long index = 0;
     return ParseNumber(indexText, &index) && form.Choose(control, static_cast<s32>(index));
   }
+  if (verb == "spin") {
+    std::string stepText;
+    words >> stepText;
+    long step = 0;
+    return ParseNumber(stepText, &step) && form.Spin(control, static_cast<s32>(step));
+  }
   *reply = "unknown input: " + line;
   return false;
 }

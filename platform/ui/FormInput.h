@@ -3,6 +3,7 @@
 //   type ID TEXT     sets a field's text (the rest of the line, may be empty)
 //   click ID         presses a button, clicks a check box or radio button
 //   choose ID INDEX  chooses an entry of a pick list or a row of a list
+//   spin ID STEP     steps a spin (a hex field's value) by STEP
 //   show             describes the form (DescribeForm) in the reply
 #include "platform/ui/cForm.h"
 

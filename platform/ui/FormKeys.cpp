@@ -33,6 +33,7 @@ bool HandleFormKey(cForm& form, TerminalKey key, unsigned char character) {
     case TerminalKey::Up: return MoveFocus(form, -1);
     case TerminalKey::Left:
     case TerminalKey::Right:
+      if (control.spin) return form.Spin(control.id, key == TerminalKey::Left ? -1 : 1);
       if (control.kind != FormControlKind::Pick) return false;
       return form.Choose(control.id, control.selection + (key == TerminalKey::Left ? -1 : 1));
     case TerminalKey::Backspace:

@@ -1,7 +1,7 @@
 #pragma once
 // Terminal keys on a form: Tab and Down move the focus forward, Up back (on a list they
 // move its selected row); Space or Enter click a button, check box or radio button; Left
-// and Right step a pick list; characters and Backspace edit a field; Escape clicks
+// and Right step a pick list or a spin; characters and Backspace edit a field; Escape clicks
 // FORM_CANCEL. Returns false when the key did nothing.
 #include "platform/ui/TerminalKey.h"
 #include "platform/ui/cForm.h"

@@ -119,6 +119,15 @@ std::vector<SCREEN_RUN> FormScreenRuns(const cForm& form, int rows, int columns)
   return runs;
 }
 
+std::vector<SCREEN_RUN> DeskScreenRuns(const cFormDesk& desk, int rows, int columns) {
+  std::vector<SCREEN_RUN> runs;
+  for (const cForm* form : desk.Windows()) {
+    const std::vector<SCREEN_RUN> formRuns = FormScreenRuns(*form, rows, columns);
+    runs.insert(runs.end(), formRuns.begin(), formRuns.end());
+  }
+  return runs;
+}
+
 std::vector<SCREEN_RUN> MenuScreenRuns(const cMenuBar& bar, int columns) {
   std::vector<SCREEN_RUN> runs;
   runs.push_back({0, 0, std::string(static_cast<std::size_t>(std::max(0, columns)), ' '), true, false});

@@ -5,6 +5,7 @@
 // control reversed and changed row parts red.
 #include "platform/ui/ScreenRun.h"
 #include "platform/ui/cForm.h"
+#include "platform/ui/cFormDesk.h"
 #include "platform/ui/cMenuBar.h"
 
 #include <vector>
@@ -13,6 +14,8 @@
 constexpr int FORM_OUTPUT_LINES = 6;
 
 std::vector<SCREEN_RUN> FormScreenRuns(const cForm& form, int rows, int columns);
+// Every open window of a desk, the top one last.
+std::vector<SCREEN_RUN> DeskScreenRuns(const cFormDesk& desk, int rows, int columns);
 
 // The bar on the top row and, while it is open, the open menu's items below its title.
 std::vector<SCREEN_RUN> MenuScreenRuns(const cMenuBar& bar, int columns);

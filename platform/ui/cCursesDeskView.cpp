@@ -37,10 +37,5 @@ void cCursesDeskView::OnUiTimer(u32 timerId) {
 
 void cCursesDeskView::Redraw() {
   mDirty = false;
-  std::vector<SCREEN_RUN> overlay;
-  for (const cForm* form : mDesk.Windows()) {
-    const std::vector<SCREEN_RUN> runs = FormScreenRuns(*form, mTerminal.Rows() - 1, mTerminal.Columns());
-    overlay.insert(overlay.end(), runs.begin(), runs.end());
-  }
-  mTerminal.Draw({}, mStatus, overlay);
+  mTerminal.Draw({}, mStatus, DeskScreenRuns(mDesk, mTerminal.Rows() - 1, mTerminal.Columns()));
 }

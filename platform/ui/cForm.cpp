@@ -1,6 +1,8 @@
 #include "platform/ui/cForm.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 cForm::cForm(std::string title, iFormListener* listener) : mTitle(std::move(title)), mListener(listener) {}
@@ -22,6 +24,14 @@ void cForm::AddText(u32 id, std::string label, std::string text, u32 maxLength) 
 
 void cForm::AddHex(u32 id, std::string label, std::string text) {
   Add(id, FormControlKind::Hex, std::move(label)).text = std::move(text);
+}
+
+void cForm::AddHexSpin(u32 id, std::string label, std::string text, s32 minimum, s32 maximum) {
+  FORM_CONTROL& control = Add(id, FormControlKind::Hex, std::move(label));
+  control.text = std::move(text);
+  control.spin = true;
+  control.minimum = minimum;
+  control.maximum = maximum;
 }
 
 void cForm::AddDecimal(u32 id, std::string label, s32 value, s32 minimum, s32 maximum) {
@@ -106,6 +116,17 @@ bool cForm::Choose(u32 id, s32 index) {
   if (index < 0 || static_cast<std::size_t>(index) >= count) return false;
   control->selection = index;
   if (mListener != nullptr) mListener->OnFormCommand(*this, id);
+  return true;
+}
+
+bool cForm::Spin(u32 id, s32 step) {
+  FORM_CONTROL* control = Find(id);
+  if (control == nullptr || !control->enabled || !control->spin) return false;
+  const s64 value = std::clamp<s64>(static_cast<s64>(ReadHex(id)) + step, control->minimum, control->maximum);
+  char text[16];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+  control->text = text;
+  if (mListener != nullptr) mListener->OnFormEdit(*this, id);
   return true;
 }
 

@@ -21,6 +21,8 @@ class cForm {
   // Building, in the order the controls are shown.
   void AddText(u32 id, std::string label, std::string text = "", u32 maxLength = 0);
   void AddHex(u32 id, std::string label, std::string text);
+  // A hex field with a spin control that steps its value within minimum to maximum.
+  void AddHexSpin(u32 id, std::string label, std::string text, s32 minimum, s32 maximum);
   void AddDecimal(u32 id, std::string label, s32 value, s32 minimum, s32 maximum);
   void AddCheck(u32 id, std::string label, bool checked = false);
   void AddRadio(u32 id, std::string label, u32 group, bool checked = false);
@@ -34,6 +36,7 @@ class cForm {
   bool Type(u32 id, const std::string& text);  // fields: the new text, cut to the limit
   bool Click(u32 id);                          // buttons, check boxes, radio buttons
   bool Choose(u32 id, s32 index);              // pick lists and lists
+  bool Spin(u32 id, s32 step);                 // a spin: the value stepped, in upper-case hex
 
   // What the program reads and sets (no notification).
   const std::vector<FORM_CONTROL>& Controls() const { return mControls; }

@@ -1,12 +1,15 @@
 #include "remote/pages/PageCatalogue.h"
 
-#include "remote/pages/cAlgorithmParameterPage.h"
+#include "remote/pages/cAlgorithmSelectPage.h"
 #include "remote/pages/cAutomationMenuPage.h"
+#include "remote/pages/cMachineSelectPage.h"
+#include "remote/pages/cMeterPage.h"
 #include "remote/pages/cPlaceholderPage.h"
 #include "remote/pages/cPlacementPage.h"
 #include "remote/pages/cProgramsPage.h"
 #include "remote/pages/cRegisterTextPage.h"
 #include "remote/pages/cRegistersPage.h"
+#include "remote/pages/cSystemMenuPage.h"
 #include "remote/pages/cVPageSetupPage.h"
 #include "remote/pages/cWordclockPage.h"
 
@@ -27,6 +30,8 @@ enum REGISTER_TAB : u8 {
 
 enum CONTROL_TAB : u8 {
   CONTROL_WORDCLOCK_TAB = 0,
+  CONTROL_SYSTEM_TAB = 1,
+  CONTROL_METERS_TAB = 2,
   CONTROL_AUTO_TAB = 4,
 };
 
@@ -63,6 +68,12 @@ std::unique_ptr<cRemotePage> MakeRegisterPage(u8 index, const REMOTE_UI_CONTEXT&
   }
 }
 
+// Machine mode's one page.
+std::unique_ptr<cRemotePage> MakeMachinePage(u8 index, const REMOTE_UI_CONTEXT& context) {
+  if (context.panel == nullptr) return nullptr;
+  return std::make_unique<cMachineSelectPage>(context, index);
+}
+
 }  // namespace
 
 // Edit mode's page of a tab; null where a placeholder stands.
@@ -70,7 +81,7 @@ std::unique_ptr<cRemotePage> MakeEditPage(u8 index, const REMOTE_UI_CONTEXT& con
   if (context.panel == nullptr || context.joystick == nullptr) return nullptr;
   switch (index) {
     case EDIT_ALGORITHM_TAB:
-      return std::make_unique<cAlgorithmParameterPage>(context, index);
+      return std::make_unique<cAlgorithmSelectPage>(context, index);
     case EDIT_INPUTS_TAB:
       return std::make_unique<cPlacementPage>(context, index, INPUT_PLACEMENT_PAGE);
     case EDIT_OUTPUTS_TAB:
@@ -89,8 +100,31 @@ std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& 
   switch (index) {
     case CONTROL_WORDCLOCK_TAB:
       return std::make_unique<cWordclockPage>(context, index);
+    case CONTROL_SYSTEM_TAB:
+      return std::make_unique<cSystemMenuPage>(context, index);
+    case CONTROL_METERS_TAB:
+      return std::make_unique<cMeterPage>(context, index);
     case CONTROL_AUTO_TAB:
       return std::make_unique<cAutomationMenuPage>(context, index);
+    default:
+      return nullptr;
+  }
+}
+
+// The page of a mode's tab; null where a placeholder stands.
+std::unique_ptr<cRemotePage> MakePage(REMOTE_MODE_ID mode, u8 index,
+                                      const REMOTE_UI_CONTEXT& context) {
+  switch (mode) {
+    case MODE_PROGRAM:
+      return MakeProgramPage(index, context);
+    case MODE_REGISTER:
+      return MakeRegisterPage(index, context);
+    case MODE_EDIT:
+      return MakeEditPage(index, context);
+    case MODE_CONTROL:
+      return MakeControlPage(index, context);
+    case MODE_MACHINE:
+      return MakeMachinePage(index, context);
     default:
       return nullptr;
   }
@@ -101,11 +135,7 @@ std::vector<std::unique_ptr<cRemotePage>> MakeModePages(REMOTE_MODE_ID mode,
   std::vector<std::unique_ptr<cRemotePage>> pages;
   u8 index = 0;
   for (const char* tab : Tabs(mode)) {
-    std::unique_ptr<cRemotePage> page;
-    if (mode == MODE_PROGRAM) page = MakeProgramPage(index, context);
-    if (mode == MODE_REGISTER) page = MakeRegisterPage(index, context);
-    if (mode == MODE_EDIT) page = MakeEditPage(index, context);
-    if (mode == MODE_CONTROL) page = MakeControlPage(index, context);
+    std::unique_ptr<cRemotePage> page = MakePage(mode, index, context);
     if (page == nullptr) page = std::make_unique<cPlaceholderPage>(context, index, tab);
     pages.push_back(std::move(page));
     ++index;

@@ -99,6 +99,13 @@ void cAlgorithmParameterPage::mAttachAndDraw(bool redraw) {
   if (redraw) mList.Redraw();
 }
 
+void cAlgorithmParameterPage::RemarkAssignments() {
+  for (u32 index = 0; index < mList.Count(); ++index) {
+    if (!IsAttachmentHeld(mContext.panel->Record(index))) continue;
+    mList.SetParameterMark(DRAW, index, mList.IsAssigned(index) ? 1 : 0);
+  }
+}
+
 void cAlgorithmParameterPage::mDetach() {
   mAttached = false;
   mContext.panel->DetachAll(ATTACHMENT_POOL_SIZE);
@@ -130,11 +137,7 @@ u32 cAlgorithmParameterPage::OnElementEvent(u32, u32 event, u32 row, u32 drawNow
     record->faderRow = mList.CurrentRow();
     record->listTopRow = mList.TopRow();
   }
-  const PARAMETER_SNAPSHOT selected = SnapshotAttachment(panel.Record(RECORD_SELECTED));
-  char text[64];
-  std::snprintf(text, sizeof text, "Page %u: %s", (record == nullptr ? 0 : record->faderRow) + 1,
-                selected.attached ? selected.longName : "");
-  SetStatusText(text);
+  mStrip.ShowPage((record == nullptr ? 0 : record->faderRow) + 1);
   return 0;
 }
 
@@ -147,12 +150,7 @@ void cAlgorithmParameterPage::OnTimer(const LINK_RECEIVED_RECORD& record) {
 void cAlgorithmParameterPage::mStep(bool up) {
   if (!mHasAlgorithm()) return;
   if (mStripTimer.IsRunning()) mDrawStrip(mList.CurrentRow());
-  ParameterAttachmentStructure& record = mContext.panel->Record(RECORD_SELECTED);
-  const PARAMETER_SNAPSHOT selected = SnapshotAttachment(record);
-  if (!selected.attached || selected.step == 0) return;
-  const s32 value = selected.value + (up ? selected.step : -s32{selected.step});
-  mContext.panel->Core().AdjustLinearParameter(
-      &record, static_cast<s16>(std::clamp<s32>(value, INT16_MIN, INT16_MAX)), false);
+  mStrip.Step(mContext.panel->Record(RECORD_SELECTED), up);
 }
 
 void cAlgorithmParameterPage::mTouch(u8 fader, bool released) {
@@ -160,14 +158,7 @@ void cAlgorithmParameterPage::mTouch(u8 fader, bool released) {
   if (!mHasAlgorithm() || mList.CurrentRow() == NO_PARAMETER_ROW) return;
   const u32 index = mList.CurrentRow() * PARAMETERS_PER_ROW + fader;
   if (index >= mList.Count()) return;
-  ParameterAttachmentStructure& record = panel.Record(index);
-  if (released && panel.HeldKey() == KEY_FINE_ADJUST) {
-    const PARAMETER_SNAPSHOT parameter = SnapshotAttachment(record);
-    if (parameter.attached && parameter.hasDefault) {
-      panel.Core().AdjustLinearParameter(&record, parameter.centreValue, true);
-    }
-  }
-  panel.StatusLine().ShowParameter(record);
+  mStrip.Touch(panel.Record(index), released);
 }
 
 u32 cAlgorithmParameterPage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled,
@@ -233,11 +224,7 @@ u32 cAlgorithmParameterPage::OnTick() {
     mUpdate(index, change.thisDriver);
     return true;
   });
-  ParameterAttachmentStructure& selected = panel.Record(RECORD_SELECTED);
-  if (IsAttachmentHeld(selected)) {
-    const ATTACHMENT_CHANGE change = TakeAttachmentChange(selected);
-    if (change.changed && change.thisDriver) panel.StatusLine().ShowParameter(selected);
-  }
+  mStrip.ShowSelectedChange();
   if (cut) ++mShortScans;
   if (!cut || mShortScans > PARAMETER_SHORT_SCANS_BEFORE_POLL) {
     mContext.joystick->Poll();

@@ -29,6 +29,9 @@ class cAlgorithmParameterPage : public cRemotePage {
   u32 OnTick() override;
   u32 OnFader(const LINK_RECEIVED_RECORD& record) override;
 
+  // Marks again, for every attached parameter, whether a V-Page slot holds it.
+  void RemarkAssignments();
+
   cAlgorithmParameterList& List() { return mList; }
   bool IsAttached() const { return mAttached; }
   cEditFaderStrip& Strip() { return mStrip; }

@@ -1,8 +1,12 @@
 #include "remote/pages/cEditFaderStrip.h"
 
 #include "remote/ui/FaderFormulas.h"
+#include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "uisupport/cDRAVuserInterface.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -79,4 +83,36 @@ bool cEditFaderStrip::Move(u8 fader, u32 position, ParameterAttachmentStructure&
   if (value == parameter.value) return false;
   mPanel.Core().AdjustLinearParameter(&record, static_cast<s16>(value), false);
   return true;
+}
+
+void cEditFaderStrip::Step(ParameterAttachmentStructure& selected, bool up) {
+  const PARAMETER_SNAPSHOT parameter = SnapshotAttachment(selected);
+  if (!parameter.attached || parameter.step == 0) return;
+  const s32 value = parameter.value + (up ? parameter.step : -s32{parameter.step});
+  mPanel.Core().AdjustLinearParameter(
+      &selected, static_cast<s16>(std::clamp<s32>(value, INT16_MIN, INT16_MAX)), false);
+}
+
+void cEditFaderStrip::Touch(ParameterAttachmentStructure& record, bool released) {
+  if (released && mPanel.HeldKey() == KEY_FINE_ADJUST) {
+    const PARAMETER_SNAPSHOT parameter = SnapshotAttachment(record);
+    if (parameter.attached && parameter.hasDefault) {
+      mPanel.Core().AdjustLinearParameter(&record, parameter.centreValue, true);
+    }
+  }
+  mPanel.StatusLine().ShowParameter(record);
+}
+
+void cEditFaderStrip::ShowPage(u32 number) {
+  const PARAMETER_SNAPSHOT selected = SnapshotAttachment(mPanel.Record(RECORD_SELECTED));
+  char text[64];
+  std::snprintf(text, sizeof text, "Page %u: %s", number, selected.attached ? selected.longName : "");
+  mPanel.SetStatusText(text);
+}
+
+void cEditFaderStrip::ShowSelectedChange() {
+  ParameterAttachmentStructure& selected = mPanel.Record(RECORD_SELECTED);
+  if (!IsAttachmentHeld(selected)) return;
+  const ATTACHMENT_CHANGE change = TakeAttachmentChange(selected);
+  if (change.changed && change.thisDriver) mPanel.StatusLine().ShowParameter(selected);
 }

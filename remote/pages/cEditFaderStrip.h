@@ -33,6 +33,16 @@ class cEditFaderStrip {
   // Sets the record to what a fader at `position` gives; false when the value is unchanged.
   bool Move(u8 fader, u32 position, ParameterAttachmentStructure& record);
 
+  // The step keys: the selected record's value moved by its step (nothing for step 0).
+  void Step(ParameterAttachmentStructure& selected, bool up);
+  // A fader touch: on release while the fine key is held the parameter goes back to its
+  // default (when it has one); the status line shows the parameter either way.
+  void Touch(ParameterAttachmentStructure& record, bool released);
+  // "Page %d: %s" with the page number and the selected record's long name.
+  void ShowPage(u32 number);
+  // The selected record changed through itself: the status line shows it.
+  void ShowSelectedChange();
+
   bool FineOn() const;
   // Toggles the machine's fine adjustment with its status text.
   void ToggleFine();

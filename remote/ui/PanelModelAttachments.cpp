@@ -82,6 +82,15 @@ u32 cPanelModel::AttachVoiceParameters() {
 }
 
 u32 cPanelModel::AttachVoiceRow(u32 voice) {
+  // Only the shown voice keeps its parameters 5 to 7.
+  for (u32 other = 0; VOICE_STRIDE * other < ATTACHED_PARAMETERS_MAX; ++other) {
+    for (u32 k = 0; k < VOICE_ROW_COUNT && other != voice; ++k) {
+      const u32 number = VOICE_STRIDE * other + VOICE_ROW_FIRST + k;
+      if (number < ATTACHED_PARAMETERS_MAX && IsAttachmentHeld((*mPool)[number])) {
+        mCore.DetachParameter(&(*mPool)[number]);
+      }
+    }
+  }
   u32 attached = 0;
   for (u32 k = 0; k < VOICE_ROW_COUNT; ++k) {
     const u32 number = VOICE_STRIDE * voice + VOICE_ROW_FIRST + k;

@@ -307,6 +307,18 @@ METER_BUFFER cPanelModel::FetchMachineMeters() {
   return meters;
 }
 
+void cPanelModel::ClearCurrentMeterHold() {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  if (CurrentPair(&unit, &partition)) mMeterHold.Clear(unit);
+}
+
+u8 cPanelModel::CurrentChannelMask() {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  return CurrentPair(&unit, &partition) ? mChannelMask(unit) : 0;
+}
+
 METER_HOLD cPanelModel::CurrentMeterHold() const {
   DSP_UNIT_ID unit;
   u32 partition;

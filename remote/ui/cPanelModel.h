@@ -157,7 +157,8 @@ class cPanelModel : public iScreenHost {
   // The voice form: the voice parameters whose number modulo 10 is below 5, each into its
   // own record, and the selected voice parameter into 130.
   u32 AttachVoiceParameters();
-  // Parameters 10n+5 to 10n+7 into the records of voice n.
+  // Parameters 10n+5 to 10n+7 into the records of voice n; those of the other voices are
+  // detached.
   u32 AttachVoiceRow(u32 voice);
   // Parameters 10n+8 and 10n+9 into records 128 and 129.
   u32 AttachVoiceJoystick(u32 voice);
@@ -174,6 +175,10 @@ class cPanelModel : public iScreenHost {
   // a current machine. The hold of the machine's unit takes them in.
   METER_BUFFER FetchMachineMeters();
   METER_HOLD CurrentMeterHold() const;
+  // Clears the hold of the current machine's unit (nothing without a current machine).
+  void ClearCurrentMeterHold();
+  // The channels the current machine uses (bit 7 - i for channel i); 0 without one.
+  u8 CurrentChannelMask();
 
   // ---- iScreenHost ----
   s32 CurrentMachine() const override { return mCurrent.load(); }

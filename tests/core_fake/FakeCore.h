@@ -27,6 +27,8 @@ class FakeCore : public iDRAVcommandInterface {
   // Runs on every queued command before it is completed (a query fills its answers here).
   std::function<void(cCommand*)> onQueue;
   iDRAVsystemDatabase* database = nullptr;
+  // Runs when a user interface leaves the core, before it is detached.
+  std::function<void()> onDetachUI;
 
   ERRVAL Startup() override { return 0; }
   void DeleteDRAV() override {
@@ -42,6 +44,7 @@ class FakeCore : public iDRAVcommandInterface {
   ERRVAL GetRunnableStatus() override { return 0; }
   ERRVAL AddReverbCard(iFennocStandard*) override { return 0; }
   bool DetachUI(iDRAVuserInterface* ui) override {
+    if (onDetachUI) onDetachUI();
     std::lock_guard<std::mutex> lock(mMutex);
     std::erase(mAttached, ui);
     ui->SetSystemDatabase(nullptr);
@@ -57,7 +60,10 @@ class FakeCore : public iDRAVcommandInterface {
     if (mode == Mode::Refuse) return false;
     command->completionEvent = event;
     command->originatorTag = tag;
-    queuedCodes.push_back(command->code);
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      queuedCodes.push_back(command->code);
+    }
     if (onQueue) onQueue(command);
     if (mode == Mode::Complete) {
       Complete(command, result);

@@ -1,5 +1,7 @@
 #include "tests/core_fake/cScriptedSystemDatabase.h"
 
+#include <cstdio>
+
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/Errval.h"
 #include "DRAV/interface/TerminatedText.h"
@@ -246,6 +248,13 @@ u32 cScriptedSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 part
   return p ? p->eventCount : 0;
 }
 
+s32 cScriptedSystemDatabase::AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) {
+  if (index >= algorithms.size()) return -1;
+  if (type != nullptr) *type = algorithms[index].type;
+  if (name != nullptr) *name = algorithms[index].name.c_str();
+  return algorithms[index].id;
+}
+
 ERRVAL cScriptedSystemDatabase::InputCardName(u32, u32 index, char* text, u32 size) {
   if (index >= inputCards.size()) return NotFound(text, size);
   std::snprintf(text, size, "%s", inputCards[index].c_str());
@@ -253,7 +262,8 @@ ERRVAL cScriptedSystemDatabase::InputCardName(u32, u32 index, char* text, u32 si
 }
 
 ERRVAL cScriptedSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) {
-  if (unit >= units.size() || !units[unit].inputsReadable) return -1;
-  *request = units[unit].inputs;
+  auto found = unitInputs.find(unit);
+  if (found == unitInputs.end()) return -1;
+  *request = found->second;
   return 0;
 }

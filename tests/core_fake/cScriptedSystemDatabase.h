@@ -5,6 +5,7 @@
 // the core's invalid value.
 #include "DRAV/interface/PresetRecords.h"
 #include "DRAV/interface/SoftRowSlot.h"
+#include "DRAV/interface/UnitRequests.h"
 #include "DRAV/interface/iDRAVsystemDatabase.h"
 #include "foundation/Errval.h"
 
@@ -42,9 +43,14 @@ struct SCRIPTED_PARTITION {
 
 struct SCRIPTED_UNIT {
   PARTITION_GROUP group = 0;
-  UNIT_INPUT_REQUEST inputs{};
-  bool inputsReadable = false;
   std::vector<SCRIPTED_PARTITION> partitions;
+};
+
+struct SCRIPTED_ALGORITHM {
+  s32 id = -1;
+  std::string name;
+  PARTITION_TYPE type = PARTITION_TYPE_STEREO;
+  bool willRun = true;
 };
 
 struct SCRIPTED_GROUP {
@@ -61,6 +67,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_UNIT> units;
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
+  std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
+  std::vector<std::string> inputCards;          // every unit's input choices, by position
+  std::map<u32, UNIT_INPUT_REQUEST> unitInputs;  // by unit; a unit left out fails
   bool doubleSpeed = false;
   bool systemMute = false;
   WORD_CLOCK_SOURCE wordclockSource = WORD_CLOCK_INTERNAL_48K;
@@ -74,9 +83,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   TIMECODE_RATE sessionRate = TIMECODE_RATE{};
   s32 flywheel = 0;
   bool sessionDirty = false;
-  // Input cards (the same for every unit): short and long names.
-  std::vector<std::string> inputCards;
-  std::vector<std::string> inputCardLongNames;
+  std::vector<std::string> inputCardLongNames;  // by position, beside inputCards
   s32 currentSessionBank = -1;
   s32 currentSession = -1;
   // Bank data by bank number, answered to bank queries by AnswerBankQuery.
@@ -111,8 +118,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   ERRVAL InputCardName(u32, char* text, u32 size) override { return NotFound(text, size); }
   IO_CARD_IDENTIFIER InputCardID(u32, u32) override { return IO_CARD_NONE; }
   IO_CARD_IDENTIFIER InputCardID(u32) override { return IO_CARD_NONE; }
-  u32 AlgorithmCount() override { return 0; }
-  s32 AlgorithmID(u32, PARTITION_TYPE*, const char**) override { return -1; }
+  u32 AlgorithmCount() override { return static_cast<u32>(algorithms.size()); }
+  s32 AlgorithmID(u32 index, PARTITION_TYPE* type, const char** name) override;
   bool CurrentDoubleSpeed() override { return doubleSpeed; }
   WORD_CLOCK_SOURCE CurrentWordclockSource() override { return wordclockSource; }
   SAMPLE_RATE CurrentSampleRate() override { return sampleRate; }
@@ -163,7 +170,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   s32 CurrentPreset(u32 unit, u32 partition) override;
   u32 CurrentInputParameterCount(u32 unit, u32 partition) override;
   u32 CurrentOutputParameterCount(u32 unit, u32 partition) override;
-  bool AlgorithmWillRun(u32, PARTITION_TYPE) override { return false; }
+  bool AlgorithmWillRun(u32 index, PARTITION_TYPE) override {
+    return index < algorithms.size() && algorithms[index].willRun;
+  }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;
   s32 GetAutomationFlywheelCompensation() override { return flywheel; }

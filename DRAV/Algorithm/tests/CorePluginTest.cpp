@@ -3,6 +3,7 @@
 // unloaded with the core.
 #include <algorithm>
 
+#include "DRAV/Algorithm/tests/StartedCoreCommands.h"
 #include "DRAV/Algorithm/tests/TestPluginFolder.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/interface/PartitionCommands.h"
@@ -11,25 +12,6 @@
 #include "foundation/Errval.h"
 
 namespace {
-
-template <typename COMMAND>
-ERRVAL Send(cDRAV* drav, COMMAND* command) {
-  void* done = CreateCorvathEvent();
-  const bool queued = drav->QueueCommand(command, done, 2) && WaitForCorvathEvent(done, 10000);
-  DeleteCorvathEvent(done);
-  return queued ? command->result : ERRVAL_TIMED_OUT;
-}
-
-// Splits unit 0 into group 0's four stereo machines and waits until they are listed.
-bool SplitIntoStereoMachines(cDRAV* drav) {
-  cPartitionUnitCommand partition(0, 0);
-  if (Send(drav, &partition) != 0) return false;
-  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (database->CurrentPartitionCount(0) != 4 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::yield();
-  return database->CurrentPartitionCount(0) == 4;
-}
 
 TEST_F(DRAVTest, StartedCoreServesThePluginsAndUnloadsEachOnceWhenDeleted) {
   TestPluginFolder plugins(mRoot);

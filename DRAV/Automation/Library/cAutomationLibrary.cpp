@@ -88,13 +88,29 @@ ERRVAL cAutomationLibrary::DeleteSession(u32 bank, u32 session) {
   cSession* slot = FindSession(bank, session);
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
-  if (!hold.Held()) return ERRVAL_OUT_OF_RANGE;
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_OUT_OF_RANGE;
   return slot->Clear();
 }
 
 ERRVAL cAutomationLibrary::ClearAutomationBank(u32 bank) {
   if (bank >= SESSION_BANKS) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, mBanks[bank].Folder());
-  if (!hold.Held()) return ERRVAL_OUT_OF_RANGE;
+  if (!hold.Held() || mBackup.HoldsBank(bank)) return ERRVAL_OUT_OF_RANGE;
   return mBanks[bank].Clear();
+}
+
+ERRVAL cAutomationLibrary::EstimateAutomationBackupSize(u32 bank, u32 session, u32* bytes,
+                                                        u32* disks) {
+  *bytes = *disks = 0;
+  cSession* slot = FindSession(bank, session);
+  if (slot == nullptr) return ERRVAL_NOT_FOUND;
+  cHold hold(*this, {});
+  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  if (!slot->IsValid()) return ERRVAL_NOT_FOUND;
+  u32 total = 0;
+  const ERRVAL result = slot->FilesSize(&total);
+  if (result != 0) return result;
+  *bytes = total;
+  *disks = static_cast<u32>((static_cast<u64>(total) + BACKUP_DISK_BYTES - 1) / BACKUP_DISK_BYTES);
+  return 0;
 }

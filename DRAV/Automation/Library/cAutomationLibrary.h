@@ -8,6 +8,7 @@
 // the disk without syncing every other file of the writeable drive.
 #include "DRAV/Automation/Library/SessionConfig.h"
 #include "DRAV/Automation/Library/SessionConfigState.h"
+#include "DRAV/Automation/Library/cSessionBackup.h"
 #include "DRAV/Automation/Library/cSessionBank.h"
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/interface/AutomationRecords.h"
@@ -41,7 +42,8 @@ class cAutomationLibrary {
   // The open session's configuration; the command thread only.
   SESSION_CONFIG& WorkingConfig() { return mWorkingConfig; }
 
-  // --- operations (6 when the lock is not granted, and for a bank above 9) ---
+  // --- operations (6 when the lock is not granted, and for a bank above 9; deleting or
+  // clearing a slot whose floppy backup or restore waits for a disk also answers 6) ---
   ERRVAL GetAutomationBankData(u32 bank, SessionBankDataStructure* data);
   ERRVAL NameAutomationBank(u32 bank, const char* name);
   ERRVAL CommentAutomationBank(u32 bank, const char* comment);
@@ -49,7 +51,8 @@ class cAutomationLibrary {
   ERRVAL ClearAutomationBank(u32 bank);
 
   // --- the steps of a save and an open (11 when the lock is not granted, 6 for a bank or
-  // session above 9) ---
+  // session above 9; a slot whose floppy backup or restore waits for a disk refuses the
+  // save steps with 11) ---
   // Marks the session invalid (marker and flag) before it writes "Registers.arx" from the
   // session registers; only MarkSessionValid makes it valid again.
   ERRVAL SaveSessionRegisters(u32 bank, u32 session);
@@ -69,6 +72,12 @@ class cAutomationLibrary {
   // Without the lock: 6 for a bank or session above 9, 705 an invalid session, 40 one that
   // is not loadable, else 0.
   ERRVAL CheckSessionSlot(u32 bank, u32 session) const;
+
+  // The bytes of a valid session's files and the disks they fill (both 0 on failure): 5
+  // for an invalid session or a bank or session above 9, 11 when the lock is not granted.
+  ERRVAL EstimateAutomationBackupSize(u32 bank, u32 session, u32* bytes, u32* disks);
+  // The floppy thread's backup and restore steps.
+  iFloppySessionJobs* GetFloppyJobs() { return &mBackup; }
 
   // --- for the floppy thread's backup and restore steps ---
   // Waits for the lock; false (after logging 25) when it is not granted.
@@ -106,4 +115,5 @@ class cAutomationLibrary {
   std::string mTempFolder;
   cSessionBank mBanks[SESSION_BANKS];
   SESSION_CONFIG mWorkingConfig{};
+  cSessionBackup mBackup{*this};
 };

@@ -7,7 +7,7 @@ ERRVAL cAutomationLibrary::SaveSessionRegisters(u32 bank, u32 session) {
   cSession* slot = FindSession(bank, session);
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
-  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
   // A save that stops half-way must not leave new registers beside old machine files in
   // a slot that lists as valid.
   const ERRVAL marked = slot->MarkInvalid();
@@ -28,7 +28,7 @@ ERRVAL cAutomationLibrary::SaveSessionConfig(u32 bank, u32 session, const char* 
   cSession* slot = FindSession(bank, session);
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
-  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
   return slot->SaveConfig(&mWorkingConfig, name, notes);
 }
 
@@ -46,7 +46,7 @@ ERRVAL cAutomationLibrary::SaveSessionMachines(u32 bank, u32 session) {
   cSession* slot = FindSession(bank, session);
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
-  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
   return mMachines.SaveAll(slot->Folder());
 }
 
@@ -67,6 +67,6 @@ ERRVAL cAutomationLibrary::MarkSessionValid(u32 bank, u32 session) {
   cSession* slot = FindSession(bank, session);
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
-  if (!hold.Held()) return ERRVAL_FILESYSTEM;
+  if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
   return slot->MarkValid();
 }

@@ -27,6 +27,16 @@ std::vector<std::string> cSession::Files() const {
   return names;
 }
 
+ERRVAL cSession::FilesSize(u32* bytes) const {
+  *bytes = 0;
+  for (const std::string& name : Files()) {
+    u32 size = 0;
+    if (!OsGetFileSizeByPath(FilePath(name.c_str()), &size)) return ERRVAL_FILESYSTEM;
+    *bytes += size;
+  }
+  return 0;
+}
+
 ERRVAL cSession::Test() {
   if (OsFileExists(FilePath(kMarkerName))) {
     mSetFlags(false, false);
@@ -49,6 +59,8 @@ ERRVAL cSession::Test() {
 }
 
 ERRVAL cSession::mTestConfig() {
+  // An empty slot (a new folder) has nothing to open; the failure is logged once below.
+  if (!OsFileExists(FilePath(kConfigName))) return ERRVAL_FILE_OPEN;
   SESSION_CONFIG config;
   InitSessionConfig(&config);
   const ERRVAL result = ReadConfigArchive(FilePath(kConfigName), "TestSession", &config);

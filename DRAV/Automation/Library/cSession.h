@@ -26,8 +26,10 @@ class cSession {
   void Init(const std::string& folder);
   const std::string& Folder() const { return mFolder; }
   std::string FilePath(const char* name) const { return mFolder + "\\" + name; }
-  // The names of the folder's files (for a backup).
+  // The names of the folder's files (for a backup), and their bytes added up (11 when a
+  // file cannot be sized).
   std::vector<std::string> Files() const;
+  ERRVAL FilesSize(u32* bytes) const;
 
   bool IsValid() const { return mValid.load() != 0; }
   bool IsLoadable() const { return mLoadable.load() != 0; }

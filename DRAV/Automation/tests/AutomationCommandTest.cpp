@@ -1,68 +1,19 @@
 // The automation commands through the engine's dispatch, against twelve machines on a
 // temporary root: the marks, the preconditions that answer at once, the order of the
 // pending and complete notifications, and what the sender's values do.
-#include "DRAV/Automation/TimecodeArithmetic.h"
-#include "DRAV/Automation/cAutomationEngine.h"
-#include "DRAV/Automation/tests/AutomationDoubles.h"
-#include "DRAV/interface/AutomationCommands.h"
-#include "foundation/Errval.h"
-#include "platform/os/DriveMap.h"
+#include "DRAV/Automation/tests/AutomationCommandFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace {
-constexpr u32 kTag = 23;
 constexpr u8 kCode30 = 3;
 
-class AutomationCommandTest : public testing::Test {
+class AutomationCommandTest : public AutomationCommandFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvex-commands-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mRoot = pattern;
-    std::filesystem::create_directories(mRoot + "/F/Orvex/DriveC");
-    OsSetPlatformRoot(mRoot);
-    ASSERT_EQ(0, mEngine.Start(&mCore, nullptr));
-    ASSERT_EQ(0, mEngine.LoadLibrary("C", "F:"));
-    ASSERT_EQ(0, mEngine.GetMachineSet()->CreateAll());
-    ASSERT_EQ(0, mEngine.GetMachineSet()->OpenAll());
-    mEngine.SetEnabled(true, kTag);
-    mCore.Clear();
-  }
-  void TearDown() override {
-    mEngine.Stop();
-    std::filesystem::remove_all(mRoot);
-  }
-
-  // Runs the command as the command thread does; its result.
-  ERRVAL Run(cAutomationCommand& command) {
-    command.originatorTag = kTag;
-    command.result = 77;
-    mEngine.ProcessCommand(&command);
-    return command.result;
-  }
-  std::vector<u32> Types() {
-    std::vector<u32> types;
-    for (const CORE_NOTICE& n : mCore.Notices()) types.push_back(n.type);
-    return types;
-  }
-  u32 Completed() {
-    for (const CORE_NOTICE& n : mCore.Notices())
-      if (n.type == RESPONSE_AUTOMATION_COMPLETE) return n.value;
-    return 0xDEAD;
-  }
-
-  std::string mRoot;
-  cRecordingCore mCore;
-  cAutomationEngine mEngine;
+  void SetUp() override { Start(true); }
 };
 
 TEST_F(AutomationCommandTest, PreconditionsAnswerAtOnceAndSendNothing) {
-  cAutomationSnapshotCommand snapshot(0, 1, SNAPSHOT_TO_END);
   cChangeAutomationEventTimeCommand lastMinute(0, 1, 1, MakeTimecode(23, 59, 30, 0));
   cAutomationCreateSessionCommand immediateCreate;
   immediateCreate.mark = MARK_IMMEDIATE;

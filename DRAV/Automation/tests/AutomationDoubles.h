@@ -1,6 +1,7 @@
 #pragma once
 // Recording doubles around the automation engine: the core (a real system database,
 // recorded notifications and stores), the machines, the MIDI parser and a partition.
+#include "DRAV/Automation/Library/SessionConfigState.h"
 #include "DRAV/Automation/iAutomationCore.h"
 #include "DRAV/Automation/iAutomationMachines.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -60,6 +62,35 @@ class cRecordingCore final : public iAutomationCore {
     loads.push_back(unit * 4 + partition);
     return loadResult;
   }
+  bool EveryUnitPartitioned() override { return partitioned; }
+  ERRVAL CopyUserRegistersToSession() override { return Step("CopyUserRegisters"); }
+  ERRVAL ReloadSessionRegisters() override { return Step("ReloadSessionRegisters"); }
+  ERRVAL ClearSessionRegisters() override { return Step("ClearSessionRegisters"); }
+  void SetPartitionsRecordFlag(bool set) override { Step(set ? "RecordFlagOn" : "RecordFlagOff"); }
+  void SignalSession(bool opened) override { Step(opened ? "SessionOpened" : "SessionClosed"); }
+  void RestoreCurrentPrograms(bool clearing) override {
+    Step(clearing ? "CurrentProgramsCleared" : "CurrentPrograms");
+  }
+  ERRVAL WriteSystemConfig() override { return Step("WriteSystemConfig"); }
+  ERRVAL RestoreSystemForSession() override { return Step("RestoreSystem"); }
+  void BroadcastSessionBankChange(u32 bank) override { Step("BankChange " + std::to_string(bank)); }
+  SESSION_SYSTEM_STATE SessionSystemState() override { return {&systemState, nullptr, 3}; }
+  SYSTEM_STATE systemState{};
+
+  // The session steps in order; a step named in failures answers its ERRVAL.
+  ERRVAL Step(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    steps.push_back(name);
+    const auto failure = failures.find(name);
+    return failure == failures.end() ? 0 : failure->second;
+  }
+  std::vector<std::string> Steps() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return steps;
+  }
+  bool partitioned = true;
+  std::vector<std::string> steps;
+  std::map<std::string, ERRVAL> failures;
 
   struct STORED {
     u32 family = 0;

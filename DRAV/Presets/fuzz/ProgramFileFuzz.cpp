@@ -35,6 +35,8 @@ class cConvertingOwner : public iPresetLibraryOwner {
   ERRVAL RewriteProgramReferences(u32, u32, u32, u32) override { return 0; }
   bool CheckStoredCards(SYSTEM_STATE*) override { return false; }
   void DefaultSystemState(SYSTEM_STATE* state) override { SetSystemStateDefaults(state); }
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE, u32) override {}
+  void SendBankChange(u32, bool) override {}
 };
 
 std::vector<u8> ReadAll(const std::string& path) {

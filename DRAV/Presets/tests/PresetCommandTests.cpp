@@ -60,3 +60,36 @@ TEST_F(DRAVTest, AStartedCoreAnswersTheBankCommands) {
   EXPECT_STREQ(data.comment, "Warm");
   EXPECT_EQ(data.presets[5].valid, 0);
 }
+
+TEST_F(DRAVTest, AStartedCoreFormatsAFloppyAndMovesTheFloppyBanksThroughIt) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(drav->Startup(), 0);
+  WriteFixture(mRoot + "/F/Orvex/DriveD/UserPresets/X004.bnk/007.pre", ProgramFile(ProgramSpec{}));
+  WriteFixture(mRoot + "/A/old.txt", {1});
+  cRecordingUserInterface ui(drav);
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  ASSERT_EQ(ui.FormatFloppy(), 0);
+  ASSERT_TRUE(ui.WaitForLines(2));
+  EXPECT_EQ(ui.Lines(), (std::vector<std::string>{"format 29", "format 0"}));
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/A/old.txt"));
+
+  ASSERT_EQ(ui.FlushFloppy(), 0);
+  ASSERT_TRUE(ui.WaitForLines(14));
+  std::vector<std::string> expected = {"format 29", "format 0", "flush 30"};
+  for (u32 bank = 0; bank < 10; ++bank) expected.push_back("floppy bank " + std::to_string(bank));
+  expected.push_back("flush 0");
+  EXPECT_EQ(ui.Lines(), expected);
+  EXPECT_TRUE(std::filesystem::exists(mRoot + "/A/004.bnk/007.pre"));
+
+  std::filesystem::remove(mRoot + "/F/Orvex/DriveD/UserPresets/X004.bnk/007.pre");
+  ASSERT_EQ(ui.LoadFloppy(), 0);
+  ASSERT_TRUE(ui.WaitForLines(36));
+  expected.push_back("load 32");
+  for (u32 bank = 0; bank < 10; ++bank) expected.push_back("floppy bank " + std::to_string(bank));
+  for (u32 bank = 8192; bank < 8202; ++bank) expected.push_back("bank " + std::to_string(bank));
+  expected.push_back("load 0");
+  EXPECT_EQ(ui.Lines(), expected);
+  BankDataStructure data;
+  ASSERT_EQ(ui.GetBankData(8196, &data, PARTITION_TYPE_STEREO, REGISTER_CURRENT_SET), 0);
+  EXPECT_EQ(data.presets[7].valid, 1);
+}

@@ -23,7 +23,8 @@ TEST_F(PresetLibraryTest, StartupMakesEveryBankAndReportsProgress) {
   const std::vector<u8> batch = ReadBytes(Host("F/Orvex/Temp/FormatFloppy.bat"));
   EXPECT_EQ(std::string(batch.begin(), batch.end()),
             "Format A: < F:\\Orvex\\Temp\\FormatFloppy.txt > F:\\Orvex\\Temp\\FormatResult.txt\n");
-  EXPECT_EQ(mLibrary->RequestFloppyLoad(), ERRVAL_FLOPPY_QUEUE_FULL);
+  // The floppy thread runs: a queued job is done before it ends.
+  EXPECT_EQ(mLibrary->RequestFloppyLoad(), 0);
   mLibrary->Stop();
   mLibrary->Stop();
 }

@@ -63,10 +63,20 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
     SetSystemStateDefaults(state);
     ++defaults;
   }
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override {
+    Note("notice " + std::to_string(type) + " " + std::to_string(value));
+  }
+  void SendBankChange(u32 bank, bool automation) override {
+    Note("bank " + std::to_string(bank) + (automation ? " automation" : ""));
+  }
 
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> lock(mutex);
     return calls;
+  }
+  void ClearCalls() {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.clear();
   }
 
   std::vector<u8> leds;

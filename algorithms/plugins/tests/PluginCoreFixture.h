@@ -28,9 +28,9 @@ class PluginCoreTest : public DRAVTest {
 
   // Starts the core with the modules in its algorithm folder and restores the power-up
   // state (the card in its default group).
-  void StartWith(std::initializer_list<const char*> modules) {
+  void StartWith(const std::vector<std::string>& modules) {
     TestPluginFolder folder(mRoot);
-    for (const char* module : modules) folder.Add(module, std::string(module) + ".so");
+    for (const std::string& module : modules) folder.Add(module, module + ".so");
     mDrav = MakeCore(1);
     ASSERT_EQ(mDrav->Startup(), 0) << ReadLog();
     ASSERT_EQ(mDrav->RestorePowerupState(), 0);
@@ -98,28 +98,41 @@ class PluginCoreTest : public DRAVTest {
     EXPECT_EQ(mCard->CmixMap(0, 2), expected);
   }
 
-  // Moves a row of the machine's algorithm and waits until the chip commands that the same
-  // move makes on a recording machine (same module and rate) reach the machine's chips on
-  // the card after the move; at least one of them differs from what the values before
-  // the move send.
-  void ExpectMoveOnCard(const std::string& module, u32 machine, const MACHINE_DESCRIPTOR& descriptor, u32 row,
-                        s16 value) {
-    SCOPED_TRACE(testing::Message() << module << " row " << row << " value " << value);
+  // Moves rows of the machine's freshly loaded algorithm one after the other; after each
+  // move waits until the chip commands that the same moves make on a recording machine
+  // (same module and rate) reach the machine's chips on the card. Each move sends at
+  // least one command that differs from what the values before it send.
+  void ExpectMovesOnCard(const std::string& module, u32 machine, const MACHINE_DESCRIPTOR& descriptor,
+                         const std::vector<std::pair<u32, s16>>& moves) {
     cGetSampleRateCommand rate;
     ASSERT_EQ(Send(rate), 0);
     ModuleRig rig(module, rate.sampleRate);
     ASSERT_EQ(rig.Start(), 0);
-    const std::vector<CHIP_CALL> before = rig.Pass();
-    ASSERT_EQ(rig.Set(row, value), 0);
-    std::vector<CHIP_CALL> move;
-    for (const CHIP_CALL& call : rig.Pass()) {
-      if (call.what == "dsp") move.push_back(call);
+    std::vector<CHIP_CALL> before = rig.Pass();
+    for (const auto& [row, value] : moves) {
+      SCOPED_TRACE(testing::Message() << module << " row " << row << " value " << value);
+      ASSERT_EQ(rig.Set(row, value), 0);
+      std::vector<CHIP_CALL> move;
+      for (const CHIP_CALL& call : rig.Pass()) {
+        if (call.what == "dsp") move.push_back(call);
+      }
+      ASSERT_FALSE(move.empty());
+      EXPECT_TRUE(std::any_of(move.begin(), move.end(), [&](const CHIP_CALL& call) {
+        return std::none_of(before.begin(), before.end(), [&](const CHIP_CALL& old) { return old.bytes == call.bytes; });
+      }));
+      before.insert(before.end(), move.begin(), move.end());
+      ASSERT_NO_FATAL_FAILURE(mMoveOnCard(machine, descriptor, row, value, move));
     }
-    ASSERT_FALSE(move.empty());
-    EXPECT_TRUE(std::any_of(move.begin(), move.end(), [&](const CHIP_CALL& call) {
-      return std::none_of(before.begin(), before.end(), [&](const CHIP_CALL& old) { return old.bytes == call.bytes; });
-    }));
+  }
 
+  cDRAV* mDrav = nullptr;
+  cDRAVinternalSystemDatabase* mDatabase = nullptr;
+
+ private:
+  // Sends the move to the core and waits until every expected command has reached its chip
+  // after the move.
+  void mMoveOnCard(u32 machine, const MACHINE_DESCRIPTOR& descriptor, u32 row, s16 value,
+                   const std::vector<CHIP_CALL>& expected) {
     auto commands = [&](u32 chip) {
       return mCard->Z80Commands(0, descriptor[MD_CHIPS + 2 * chip], descriptor[MD_CHIPS + 2 * chip + 1]);
     };
@@ -133,11 +146,8 @@ class PluginCoreTest : public DRAVTest {
                           MATCH_ANY_TAG, 0, 0, row, value, 0);
     ASSERT_EQ(Send(set), 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::all_of(move.begin(), move.end(), arrived) && std::chrono::steady_clock::now() < limit)
+    while (!std::all_of(expected.begin(), expected.end(), arrived) && std::chrono::steady_clock::now() < limit)
       std::this_thread::yield();
-    EXPECT_TRUE(std::all_of(move.begin(), move.end(), arrived));
+    EXPECT_TRUE(std::all_of(expected.begin(), expected.end(), arrived));
   }
-
-  cDRAV* mDrav = nullptr;
-  cDRAVinternalSystemDatabase* mDatabase = nullptr;
 };

@@ -33,9 +33,7 @@ TEST_F(PluginCoreTest, ReverbFamiliesLoadAndEveryMemberRunsWithItsMovesReachingT
       ASSERT_NO_FATAL_FAILURE(Partition(group));
       ASSERT_NO_FATAL_FAILURE(LoadAndExpectOnCard(c.id, group, 0, doubleSpeed));
       const MACHINE_DESCRIPTOR& machine = FindPartitionGroup(group, doubleSpeed)->machines[0];
-      for (const auto [row, value] : {std::pair<u32, s16>{12, 20}, {5, 20}, {c.reflectionRow, 500}, {4, 30}}) {
-        ASSERT_NO_FATAL_FAILURE(ExpectMoveOnCard(c.module, 0, machine, row, value));
-      }
+      ASSERT_NO_FATAL_FAILURE(ExpectMovesOnCard(c.module, 0, machine, {{12, 20}, {5, 20}, {c.reflectionRow, 500}, {4, 30}}));
     }
   }
 }

@@ -11,16 +11,9 @@
 #include "DRAV/interface/ParameterAttachmentStructure.h"
 #include "algorithms/parameters/cReflection.h"
 #include "algorithms/plugins/tests/ModuleRig.h"
+#include "algorithms/plugins/tests/SameRow.h"
 
 namespace {
-
-bool SameRow(const PARAMETER_INIT_STRUCT& a, const PARAMETER_INIT_STRUCT& b) {
-  return std::strcmp(a.shortName, b.shortName) == 0 && std::strcmp(a.longName, b.longName) == 0 &&
-         a.flags == b.flags && a.maximum == b.maximum && a.minimum == b.minimum &&
-         a.defaultValue == b.defaultValue && a.centreValue == b.centreValue && a.masterIndex == b.masterIndex &&
-         a.factory == b.factory && a.elementIndex == b.elementIndex && a.extraCount == b.extraCount &&
-         a.extraList == b.extraList;
-}
 
 struct FAMILY_CASE {
   const char* five;

@@ -128,6 +128,32 @@ TEST_F(FormFixture, HexFieldsTakeTheirLeadingHexDigits) {
   }
 }
 
+TEST(FormSpin, ASpinStepsItsHexValueWithinItsRange) {
+  RecordingListener listener;
+  cForm form("CMix", &listener);
+  form.AddHexSpin(20, "Register", "7b", 0, 255);
+  form.AddHex(21, "Value", "0");
+  struct Case {
+    const char* start;
+    s32 step;
+    const char* after;
+  };
+  const Case cases[] = {{"7b", 1, "7C"}, {"FF", 1, "FF"}, {"0", -1, "0"}, {"10", -16, "0"}, {"zz", 3, "3"}};
+  for (const Case& c : cases) {
+    form.SetText(20, c.start);
+    EXPECT_TRUE(form.Spin(20, c.step));
+    EXPECT_EQ(form.Text(20), c.after) << c.start;
+  }
+  EXPECT_FALSE(form.Spin(21, 1)) << "a hex field without a spin";
+  form.Focus(20);
+  EXPECT_TRUE(HandleFormKey(form, TerminalKey::Left, 0));
+  EXPECT_EQ(form.Text(20), "2");
+  std::string reply;
+  EXPECT_TRUE(ApplyFormInput(form, "spin 20 5", &reply));
+  EXPECT_EQ(form.Text(20), "7");
+  EXPECT_EQ(listener.log.back(), "edit 20");
+}
+
 TEST_F(FormFixture, KeysMoveTheFocusEditAndClick) {
   form.Focus(10);
   EXPECT_TRUE(HandleFormKey(form, TerminalKey::Backspace, 0));
@@ -259,6 +285,21 @@ TEST_F(DeskTest, ModelessWindowsOpenOnceAndKeepTheirValues) {
   EXPECT_EQ(desk.Active(), nullptr);
   EXPECT_TRUE(desk.Open(tool));
   EXPECT_EQ(tool.Text(10), "4000");
+}
+
+TEST_F(DeskTest, TheDeskDrawsEveryOpenWindowTheTopOneLast) {
+  settings.AddCheck(1, "Under");
+  tool.AddCheck(2, "Over");
+  desk.Open(settings);
+  desk.Open(tool);
+  const std::vector<SCREEN_RUN> runs = DeskScreenRuns(desk, 24, 80);
+  std::vector<std::string> boxes;
+  for (const SCREEN_RUN& run : runs) {
+    if (run.text.find("] ") != std::string::npos) boxes.push_back(run.text);
+  }
+  EXPECT_EQ(boxes, (std::vector<std::string>{"[ ] Under", "[ ] Over"}));
+  desk.Close(tool);
+  EXPECT_EQ(DeskScreenRuns(desk, 24, 80).size(), FormScreenRuns(settings, 24, 80).size());
 }
 
 TEST_F(DeskTest, AModalFormRunsTheLoopUntilItEnds) {

@@ -148,6 +148,52 @@ TEST_F(RemoteBridgeTest, AGoodRemoteLinksUpStreamsMetersAndRelinksAfterSilence) 
   EXPECT_EQ(0, bridge->Stop());
 }
 
+// Mode keys from the remote reach the screens over the line; a relink brings the screens
+// back in Program mode on a fresh remote without a refused record.
+TEST_F(RemoteBridgeTest, ModeKeysSwitchModesAndARelinkStartsAgainInProgramMode) {
+  cDRAV* core = StartedCore();
+  StartPeer();
+  StartBridge(core, 0, 1);
+  ASSERT_TRUE(peer->WaitUntil([&] { return HasFixedScreenCommand(FIXED_SCREEN_METERS); }, kWaitMs));
+  const auto lamp = [&](u8 led) {
+    std::optional<Bytes> state;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      state = screen.LastCommandFor(0, FIXED_SCREEN_LAMP, {led, 0});
+    });
+    return state;
+  };
+  const auto status = [&] {
+    std::optional<Bytes> text;
+    peer->InspectScreen(
+        [&](const cRemoteScreenModel& screen) { text = screen.LastCommand(0, FIXED_SCREEN_STATUS_TEXT); });
+    return text;
+  };
+  constexpr u8 kEditKey = 168, kEditLamp = 7, kProgramLamp = 5;
+  ASSERT_TRUE(peer->SendKey(kEditKey, 0));
+  ASSERT_TRUE(peer->SendKey(kEditKey, 1));
+  ASSERT_TRUE(peer->WaitUntil([&] { return lamp(kEditLamp) == Bytes{1, 0}; }, kWaitMs));
+  EXPECT_EQ((Bytes{0, 0}), lamp(kProgramLamp));
+  // Edit mode's first tab is the algorithm page.
+  EXPECT_TRUE(peer->WaitUntil(
+      [&] {
+        std::optional<Bytes> tab;
+        peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+          tab = screen.LastCommandFor(0, FIXED_SCREEN_SOFT_KEY_LABEL, {0, 1});
+        });
+        return tab == TextBytes("ALGORITHM");
+      },
+      kWaitMs));
+
+  peer->SetSilent(true);
+  ASSERT_TRUE(WaitFor([&] { return !bridge->IsPanelReady(); }));
+  peer->SetSilent(false);
+  ASSERT_TRUE(WaitFor([&] { return bridge->IsPanelReady() && bridge->GetConnectionStatus(); }));
+  ASSERT_TRUE(peer->WaitUntil([&] { return lamp(kProgramLamp) == Bytes{1, 0}; }, kWaitMs));
+  ASSERT_TRUE(peer->WaitUntil([&] { return status() == TextBytes("Program Mode"); }, kWaitMs));
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+  EXPECT_EQ(0, bridge->Stop());
+}
+
 // A remote that holds the line with XOFF until the link's writer gives up is set down;
 // once it lets the line go, the bridge has started the link again and it links up anew.
 TEST_F(RemoteBridgeTest, ARemoteThatStalledTheLineLinksUpAgainOnceItMoves) {

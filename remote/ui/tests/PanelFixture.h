@@ -95,6 +95,8 @@ class PanelFixture : public ::testing::Test {
       seen.parameterIndex = set->slotData.parameterIndex;
       seen.program = set->slotData.ownerClass;
       seen.bank = set->slot;
+    } else if (command->code == CMD_LOAD_RAW_ALGORITHM) {
+      seen.program = static_cast<cLoadRawAlgorithmCommand*>(command)->algorithmId;
     } else if (command->code == CMD_CONTINUE_AUTOMATION_BACKUP) {
       seen.flag = static_cast<cAutomationContinueBackup*>(command)->proceed;
     } else if (command->code == CMD_CONTINUE_AUTOMATION_RESTORE) {

@@ -19,18 +19,17 @@ class RoutingElement : public PanelFixture {
     database.inputCards = {"AES1", "ANA1"};
     database.inputCardLongNames = {"AES Card 1", "Analog Card 1"};
     for (u32 unit = 0; unit < 2; ++unit) {
-      database.units[unit].inputsReadable = true;
       for (u32 c = 0; c < ROUTING_CHANNELS; ++c) {
-        database.units[unit].inputs.cardPosition[c] = 1;
-        database.units[unit].inputs.channel[c] = c;
-        database.units[unit].inputs.cardIdentifier[c] = 100 + c;
+        database.unitInputs[unit].cardPosition[c] = 1;
+        database.unitInputs[unit].channel[c] = c;
+        database.unitInputs[unit].cardIdentifier[c] = 100 + c;
       }
     }
     core.onQueue = [this](cCommand* command) {
       mAnswer(command);
       if (command->code == CMD_UNIT_SELECT_INPUT) {
         selected.push_back(static_cast<cUnitSelectInputCommand*>(command)->request);
-        database.units[command->unit].inputs = selected.back();
+        database.unitInputs[command->unit] = selected.back();
       }
     };
     element.Create();
@@ -94,8 +93,8 @@ TEST_F(RoutingElement, CardStepsGoThroughOffAndKeepTheCardIdentifiers) {
 
 TEST_F(RoutingElement, SharedChannelsAreMarked) {
   // Unit 1's channel 0 and unit 0's channel 2 both take ANA1 channel 3.
-  database.units[0].inputs.channel[2] = 2;
-  database.units[1].inputs.channel[0] = 2;
+  database.unitInputs[0].channel[2] = 2;
+  database.unitInputs[1].channel[0] = 2;
   element.Refresh(1);
   EXPECT_EQ(Cell(10), "3 S");
   EXPECT_EQ(Cell(9), "2");
@@ -105,12 +104,12 @@ TEST_F(RoutingElement, SharedChannelsAreMarked) {
   element.OnArrowRight();
   EXPECT_EQ(LastStatusText(), "Analog Card 1 Ch-3 Shared");
 
-  database.units[0].inputs.cardPosition[3] = 5;  // off
+  database.unitInputs[0].cardPosition[3] = 5;  // off
   element.Refresh(1);
   EXPECT_EQ(Cell(3), "OFF");
   EXPECT_EQ(Cell(11), "X");
 
-  database.units[0].inputsReadable = false;  // a failed read sends nothing
+  database.unitInputs.erase(0);  // a failed read sends nothing
   screen.ClearRecords();
   EXPECT_EQ(element.Refresh(1), -1);
   Press(KEY_NEXT);

@@ -1,0 +1,141 @@
+// The backup half of the session's floppy steps, and what both halves share.
+#include "DRAV/Automation/Library/cSessionBackup.h"
+
+#include "DRAV/Automation/Library/FloppyErrors.h"
+#include "DRAV/Automation/Library/cAutomationLibrary.h"
+#include "DRAV/Files/cOpenFile.h"
+#include "DRAV/interface/TerminatedText.h"
+#include "foundation/CorvathFile.h"
+#include "foundation/Errval.h"
+#include "platform/os/Files.h"
+#include "platform/os/Handles.h"
+#include "platform/os/Random.h"
+
+cSessionBackup::cStep::cStep(cAutomationLibrary& library) : mLibrary(library), mHeld(library.Grab()) {}
+
+cSessionBackup::cStep::~cStep() {
+  if (mHeld) mLibrary.Release();
+}
+
+cSession& cSessionBackup::mSlot() const { return *mLibrary.FindSession(mBank, mSession); }
+
+bool cSessionBackup::HoldsSlot(u32 bank, u32 session) const {
+  return mState != STATE_IDLE && mBank == bank && mSession == session;
+}
+
+bool cSessionBackup::HoldsBank(u32 bank) const { return mState != STATE_IDLE && mBank == bank; }
+
+void cSessionBackup::mReport(iFloppyProgress& progress) const {
+  const u64 percent = mTotal == 0 ? 100 : static_cast<u64>(mDone) * 100 / mTotal;
+  progress.Progress(static_cast<u32>(percent));
+}
+
+ERRVAL cSessionBackup::StartBackup(u32 bank, u32 session, iFloppyProgress& progress) {
+  cStep step(mLibrary);
+  if (!step.Held() || mState != STATE_IDLE) return ERRVAL_FILESYSTEM;
+  cSession* slot = mLibrary.FindSession(bank, session);
+  if (slot == nullptr || !slot->IsValid()) return ERRVAL_NOT_FOUND;
+  u32 total = 0;
+  ERRVAL result = slot->FilesSize(&total);
+  if (result != 0) return result;
+  mBank = bank;
+  mSession = session;
+  mTotal = total;
+  mFiles = slot->Files();
+  mFileIndex = 0;
+  mFilePosition = 0;
+  mDone = 0;
+  mDisk = 0;
+  mIdentifier = OsRandom();
+  mState = STATE_BACKING_UP;
+  cOpenFile archive;
+  result = mWriteArchiveHeader(archive.Out(), 0);
+  // A first disk without room for the header holds nothing of the backup.
+  if (result == ERRVAL_NEXT_FLOPPY) result = ERRVAL_FLOPPY_FULL;
+  if (result == 0) result = mBackupFiles(archive.Get(), progress);
+  return mEndBackupStep(result);
+}
+
+ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) {
+  cStep step(mLibrary);
+  if (!step.Held()) return ERRVAL_FILESYSTEM;
+  if (!nextDisk) {
+    if (mState == STATE_BACKUP_WAITING) mEndBackupStep(ERRVAL_RESTORE_ABORTED);
+    return ERRVAL_RESTORE_ABORTED;
+  }
+  if (mState != STATE_BACKUP_WAITING) return ERRVAL_UNDEFINED;
+  cOpenFile archive;
+  // A disk that cannot take the header holds nothing yet: the backup waits for another.
+  const ERRVAL header = mWriteArchiveHeader(archive.Out(), mDisk + 1);
+  if (header != 0) return header;
+  ++mDisk;
+  mState = STATE_BACKING_UP;
+  return mEndBackupStep(mBackupFiles(archive.Get(), progress));
+}
+
+ERRVAL cSessionBackup::mEndBackupStep(ERRVAL result) {
+  // The disk is taken out after this answer: what was written must be on it.
+  OsFlushFolder("A:");
+  if (result == ERRVAL_NEXT_FLOPPY) {
+    mState = STATE_BACKUP_WAITING;
+  } else {
+    mState = STATE_IDLE;
+    mFiles.clear();
+  }
+  return result;
+}
+
+ERRVAL cSessionBackup::mWriteArchiveHeader(void** archive, u32 disk) {
+  OsSetLastError(0);
+  *archive = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Write, OsFileShare::None,
+                        OsFileDisposition::CreateAlways);
+  if (*archive == nullptr) return FloppyError(OsGetLastError(), true);
+  const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, 0, mIdentifier, disk, mTotal};
+  u32 done = 0;
+  if (!OsWriteFile(*archive, &header, sizeof header, &done) || done < sizeof header)
+    return FloppyError(OsGetLastError(), true);
+  return 0;
+}
+
+ERRVAL cSessionBackup::mBackupFiles(void* archive, iFloppyProgress& progress) {
+  for (; mFileIndex < mFiles.size(); ++mFileIndex) {
+    const ERRVAL result = mBackupFile(archive, mFiles[mFileIndex], progress);
+    if (result != 0) return result;
+    mFilePosition = 0;
+  }
+  return 0;
+}
+
+ERRVAL cSessionBackup::mBackupFile(void* archive, const std::string& name,
+                                   iFloppyProgress& progress) {
+  cOpenFile source;
+  const std::string path = mSlot().FilePath(name.c_str());
+  ERRVAL result = OpenExistingCorvathFileRead(path.c_str(), source.Out(), true);
+  if (result != 0) return result;
+  u32 size = 0;
+  if (!OsGetFileSize(source.Get(), &size) || size < mFilePosition) return ERRVAL_FILESYSTEM;
+  result = SetCorvathFilePointer(source.Get(), mFilePosition);
+  if (result != 0) return result;
+  BACKUP_FILE_HEADER header{};
+  CopyTerminated(header.name, sizeof header.name, name.c_str());
+  header.bytes = size - mFilePosition;
+  u32 done = 0;
+  OsSetLastError(0);
+  // A disk full at the header ends the disk before the file begins.
+  if (!OsWriteFile(archive, &header, sizeof header, &done) || done < sizeof header)
+    return FloppyError(OsGetLastError(), true);
+  u8 piece[BACKUP_PIECE];
+  while (mFilePosition < size) {
+    const u32 count = size - mFilePosition < BACKUP_PIECE ? size - mFilePosition : BACKUP_PIECE;
+    result = ReadCorvathFile(source.Get(), piece, count, "Reading session file for backup", nullptr);
+    if (result != 0) return result;
+    OsSetLastError(0);
+    const bool written = OsWriteFile(archive, piece, count, &done);
+    // What reached the disk counts, also of a piece cut short by a full disk.
+    mFilePosition += done;
+    mDone += done;
+    mReport(progress);
+    if (!written || done < count) return FloppyError(OsGetLastError(), true);
+  }
+  return 0;
+}

@@ -1,0 +1,187 @@
+// The restore half of the session's floppy steps.
+#include "DRAV/Automation/Library/FloppyErrors.h"
+#include "DRAV/Automation/Library/cAutomationLibrary.h"
+#include "DRAV/Automation/Library/cSessionBackup.h"
+#include "DRAV/Files/cOpenFile.h"
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/os/Files.h"
+#include "platform/os/Handles.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Only a session's own files come back from a disk: the archives and the machines' files.
+bool IsSessionFileName(const char* name) {
+  if (std::strcmp(name, cSession::kRegistersName) == 0 || std::strcmp(name, cSession::kConfigName) == 0)
+    return true;
+  for (u32 unit = 0; unit < AUTOMATION_UNITS; ++unit) {
+    for (u32 partition = 0; partition < AUTOMATION_PARTITIONS_PER_UNIT; ++partition) {
+      char machine[32];
+      std::snprintf(machine, sizeof machine, "Prog_%02u_%02u.mvx", unit, partition);
+      if (std::strcmp(name, machine) == 0) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+ERRVAL cSessionBackup::StartRestore(u32 bank, u32 session, iFloppyProgress& progress) {
+  cStep step(mLibrary);
+  if (!step.Held() || mState != STATE_IDLE) return ERRVAL_FILESYSTEM;
+  if (mLibrary.FindSession(bank, session) == nullptr) return ERRVAL_NOT_FOUND;
+  mBank = bank;
+  mSession = session;
+  return mBeginRestore(progress);
+}
+
+ERRVAL cSessionBackup::mBeginRestore(iFloppyProgress& progress) {
+  mDisk = 0;
+  cOpenFile archive;
+  u32 archiveSize = 0;
+  const ERRVAL opened = mOpenRestoreDisk(archive.Out(), &archiveSize, "Opening session file on floppy");
+  mStartFailed = opened != 0;
+  if (opened != 0) return opened;
+  mState = STATE_RESTORING;
+  // The slot is invalid while the restore runs.
+  mSlot().Clear();
+  mDone = 0;
+  mFilePosition = 0;
+  mFileName.clear();
+  return mEndRestoreStep(mRestoreFiles(archive.Get(), archiveSize, progress));
+}
+
+ERRVAL cSessionBackup::ContinueRestore(bool nextDisk, iFloppyProgress& progress) {
+  cStep step(mLibrary);
+  if (!step.Held()) return ERRVAL_FILESYSTEM;
+  if (!nextDisk) {
+    if (mState == STATE_RESTORE_WAITING) {
+      mState = STATE_IDLE;
+      mSlot().Clear();
+      ErrorMessage(ERRVAL_RESTORE_ABORTED, "Aborted session restore from floppy");
+    }
+    return ERRVAL_RESTORE_ABORTED;
+  }
+  if (mState == STATE_IDLE && mStartFailed) return mBeginRestore(progress);
+  if (mState != STATE_RESTORE_WAITING) return ERRVAL_UNDEFINED;
+  cOpenFile archive;
+  u32 archiveSize = 0;
+  // A disk that cannot be read or is not the next one leaves the restore waiting.
+  const ERRVAL opened =
+      mOpenRestoreDisk(archive.Out(), &archiveSize, "Opening next session file on floppy");
+  if (opened != 0) return opened;
+  mState = STATE_RESTORING;
+  return mEndRestoreStep(mRestoreFiles(archive.Get(), archiveSize, progress));
+}
+
+ERRVAL cSessionBackup::mOpenRestoreDisk(void** archive, u32* archiveSize, const char* what) {
+  OsSetLastError(0);
+  *archive = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Read, OsFileShare::Read,
+                        OsFileDisposition::OpenExisting);
+  if (*archive == nullptr) {
+    const ERRVAL result = FloppyError(OsGetLastError(), false);
+    ErrorMessage(result, "%s", what);
+    return result;
+  }
+  BACKUP_ARCHIVE_HEADER header{};
+  u32 done = 0;
+  OsSetLastError(0);
+  if (!OsGetFileSize(*archive, archiveSize) ||
+      !OsReadFile(*archive, &header, sizeof header, &done) || done < sizeof header)
+    return FloppyError(OsGetLastError(), false);
+  if (header.magic != BACKUP_ARCHIVE_MAGIC || header.zero != 0) return ERRVAL_FILE_FORMAT;
+  if (header.disk != mDisk || (mDisk > 0 && header.identifier != mIdentifier)) {
+    ErrorMessage(ERRVAL_WRONG_FLOPPY, "Disk %u of backup %08X offered for disk %u", header.disk,
+                 header.identifier, mDisk);
+    return ERRVAL_WRONG_FLOPPY;
+  }
+  if (mDisk == 0) {
+    mIdentifier = header.identifier;
+    mTotal = header.total;
+  }
+  return 0;
+}
+
+ERRVAL cSessionBackup::mRestoreFiles(void* archive, u32 archiveSize, iFloppyProgress& progress) {
+  while (mDone < mTotal) {
+    const ERRVAL result = mRestoreFile(archive, archiveSize, progress);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgress& progress) {
+  u32 position = 0;
+  if (!OsGetFilePointer(archive, &position)) return ERRVAL_FILESYSTEM;
+  // A file header missing or cut short at the end of the disk, with bytes still expected:
+  // the disk ended there.
+  if (archiveSize - position < sizeof(BACKUP_FILE_HEADER)) {
+    ErrorMessage(ERRVAL_NEXT_FLOPPY, "Restore needs next floppy");
+    return ERRVAL_NEXT_FLOPPY;
+  }
+  BACKUP_FILE_HEADER header{};
+  u32 done = 0;
+  OsSetLastError(0);
+  if (!OsReadFile(archive, &header, sizeof header, &done) || done < sizeof header) {
+    const ERRVAL result = FloppyError(OsGetLastError(), false);
+    ErrorMessage(result, "Reading file header from floppy");
+    return result;
+  }
+  const bool terminated = std::memchr(header.name, 0, sizeof header.name) != nullptr;
+  const bool continues = mFilePosition > 0;
+  if (!terminated || !IsSessionFileName(header.name) || header.bytes > mTotal - mDone ||
+      (continues && mFileName != header.name)) {
+    ErrorMessage(ERRVAL_FILE_FORMAT, "Refusing a file of the backup");
+    return ERRVAL_FILE_FORMAT;
+  }
+  mFileName = header.name;
+  const std::string path = mSlot().FilePath(header.name);
+  cOpenFile file;
+  *file.Out() = OsOpenFile(path, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::OpenAlways);
+  if (file.Get() == nullptr || !OsSetFilePointer(file.Get(), mFilePosition)) {
+    ErrorMessage(ERRVAL_FILESYSTEM, "Creating %s in restore", path.c_str());
+    return ERRVAL_FILESYSTEM;
+  }
+  u8 piece[BACKUP_PIECE];
+  for (u32 left = header.bytes; left > 0;) {
+    const u32 count = left < BACKUP_PIECE ? left : BACKUP_PIECE;
+    OsSetLastError(0);
+    if (!OsReadFile(archive, piece, count, &done)) return FloppyError(OsGetLastError(), false);
+    if (done > 0 && !OsWriteFile(file.Get(), piece, done, nullptr)) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Writing %s in restore", path.c_str());
+      return ERRVAL_FILESYSTEM;
+    }
+    mFilePosition += done;
+    mDone += done;
+    left -= done;
+    mReport(progress);
+    if (done < count) {
+      ErrorMessage(ERRVAL_NEXT_FLOPPY, "Restore needs next floppy");
+      return ERRVAL_NEXT_FLOPPY;
+    }
+  }
+  mFilePosition = 0;
+  mFileName.clear();
+  return 0;
+}
+
+ERRVAL cSessionBackup::mEndRestoreStep(ERRVAL result) {
+  cSession& slot = mSlot();
+  if (result == ERRVAL_NEXT_FLOPPY) {
+    mState = STATE_RESTORE_WAITING;
+    ++mDisk;
+  } else {
+    mState = STATE_IDLE;
+    if (result == 0) {
+      LogText("Restore is complete\n");
+      // The session test decides what the slot holds, and its result is the restore's.
+      result = slot.MarkValid();
+      if (result == 0) result = slot.Test();
+    } else {
+      slot.Clear();
+    }
+  }
+  OsFlushFolder(slot.Folder());
+  return result;
+}

@@ -1,0 +1,141 @@
+// Sessions through a user interface attached to a started core with a simulated card: the
+// state-changing commands report through notifications 29 and 30, a save's texts are read
+// after the user interface's shared record is gone, and a saved session opens again as it
+// was saved.
+#include "DRAV/Automation/tests/SessionLibraryDouble.h"
+#include "DRAV/System/tests/DRAVTestFixture.h"
+#include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
+#include "uisupport/cDRAVuserInterface.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace {
+
+// Counts the completions of state-changing commands and keeps their results.
+class cAutomationUserInterface final : public cDRAVuserInterface {
+ public:
+  explicit cAutomationUserInterface(iDRAVcommandInterface* core)
+      : cDRAVuserInterface(core), complete(CreateCorvathEvent()) {}
+  ~cAutomationUserInterface() override {
+    DisconnectFromCommandProcessor();
+    DeleteCorvathEvent(complete);
+  }
+  ERRVAL Stdout(const char*) override { return 0; }
+  int LocalPrintf(const char*, ...) override { return 0; }
+  void SignalAutomationComplete(u32 result) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    results.push_back(result);
+    SetCorvathEvent(complete);
+  }
+  // The result of the next notification 30.
+  u32 NextResult() {
+    if (!WaitForCorvathEvent(complete, 20000)) return 0xDEAD;
+    std::lock_guard<std::mutex> lock(mMutex);
+    return results.empty() ? 0xDEAD : results.back();
+  }
+
+  void* complete;
+  std::vector<u32> results;
+
+ private:
+  std::mutex mMutex;
+};
+
+class StartedCoreSessionTest : public DRAVTest {};
+
+TEST_F(StartedCoreSessionTest, ASaveKeepsTheSendersTextsAfterItsRecordIsFreed) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());  // the card partitioned
+  const std::string auto_ = std::string("F:\\Orvex\\Drive") + drav->GetSystemDrive()[0] + "\\Auto";
+  cRecordingCore steps;
+  cSessionLibraryDouble library(steps, *drav->GetAutomation()->GetMachineSet(), auto_);
+  std::filesystem::create_directories(mRoot + "/F/Orvex/Drive" + drav->GetSystemDrive()[0] +
+                                      "/Auto/Session_1.bnk/002.sess");
+  drav->GetAutomation()->SetSessionLibrary(&library);
+  cAutomationUserInterface ui(drav);
+  ASSERT_EQ(0, ui.Startup());
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+
+  ASSERT_EQ(0, ui.CreateSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  EXPECT_TRUE(drav->IsAutomationActive());
+  {
+    // The texts live only as long as the call: the save reads its own copies.
+    std::string name = "Cue 12";
+    std::string notes = "Notes for the second reel";
+    ASSERT_EQ(0, ui.SaveSession(1, 2, name.c_str(), notes.c_str()));
+    name.assign(name.size(), 'x');
+    notes.assign(notes.size(), 'x');
+  }
+  ASSERT_EQ(0u, ui.NextResult());
+  const SESSION_SETTINGS saved = library.WorkingSettings();
+  EXPECT_STREQ("Cue 12", saved.name);
+  EXPECT_STREQ("Notes for the second reel", saved.notes);
+  EXPECT_EQ(1, drav->GetSystemDatabase()->CurrentSessionBank());
+
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  EXPECT_FALSE(drav->IsAutomationActive());
+  EXPECT_EQ(ERRVAL_NO_SESSION, ui.ExitSession());
+  drav->GetAutomation()->SetSessionLibrary(nullptr);
+}
+
+// The automation library behind the commands: a session saved, exited and opened again on
+// a started core comes back with its settings and its machines' files.
+TEST_F(StartedCoreSessionTest, ASavedSessionOpensAgainAsItWasSaved) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());
+  const std::string temp = mRoot + "/F/Orvex/Drive" + drav->GetSystemDrive()[0] + "/Auto/Temp";
+  auto machineFile = [&] {
+    std::ifstream in(temp + "/Prog_00_01.mvx", std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
+  };
+  cAutomationUserInterface ui(drav);
+  ASSERT_EQ(0, ui.Startup());
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+
+  ASSERT_EQ(0, ui.CreateSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  ASSERT_EQ(0, ui.SetCurrentSessionTimecodeRate(TIMECODE_RATE_25));
+  ASSERT_EQ(0, ui.SetCurrentSessionOffset(MakeTimecode(2, 0, 0, 0)));
+  ASSERT_EQ(0, ui.SetWorkingSessionName("Round trip"));
+  ASSERT_EQ(0, ui.SetAutomationPartitionState(0, 1, PARTITION_AUTOMATION_READ));
+  ASSERT_EQ(0, ui.SetAutomationMasterState(AUTOMATION_READ));
+  const std::vector<u8> created = machineFile();
+  ASSERT_FALSE(created.empty());
+
+  ASSERT_EQ(0, ui.SaveSession(1, 2, nullptr, "Saved notes"));
+  ASSERT_EQ(0u, ui.NextResult());
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  EXPECT_TRUE(machineFile().empty()) << "an exit deletes the working files";
+
+  ASSERT_EQ(0, ui.OpenSession(1, 2));
+  ASSERT_EQ(0u, ui.NextResult());
+  cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
+  EXPECT_TRUE(drav->IsAutomationActive());
+  EXPECT_EQ(1, database->CurrentSessionBank());
+  EXPECT_EQ(2, database->CurrentSession());
+  char name[32] = {}, notes[160] = {};
+  database->GetCurrentSessionName(name, sizeof name);
+  database->GetCurrentSessionNotes(notes, sizeof notes);
+  EXPECT_STREQ("Round trip", name);
+  EXPECT_STREQ("Saved notes", notes);
+  EXPECT_EQ(MakeTimecode(2, 0, 0, 0), database->GetSessionOffset());
+  EXPECT_EQ(TIMECODE_RATE_25, database->GetSessionRate());
+  EXPECT_EQ(AUTOMATION_READ, database->GetMasterState());
+  PARTITION_AUTOMATION_STATE state{};
+  ASSERT_EQ(0, database->GetAutomationPartitionState(0, 1, &state));
+  EXPECT_EQ(PARTITION_AUTOMATION_READ, state);
+  EXPECT_EQ(created, machineFile());
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// DriftPentaEcho: the five-channel member of the Drift echo family.
+#include "algorithms/plugins/DelayModule.h"
+#include "algorithms/plugins/DriftTable.h"
+
+namespace {
+constexpr plugin_rows::TABLE<kDriftRows> kRows = DriftPentaTable();
+}  // namespace
+
+extern "C" PLUGIN_EXPORT ALG_INIT_STRUCT* GetAlgorithmStruct() {
+  static cTableModule<kDriftRows, kDriftStandardView, kDriftVoiceView> module(
+      DelayRow("DriftPentaEcho", 0x108, 0x108, 0, PARTITION_TYPE_FIVE_CHANNEL, CreateDelayAlgorithm, 0, 13, 7),
+      VoicePlan(12, 27), kRows, DriftStandardView(false), DriftVoiceView());
+  return module.Get();
+}
