@@ -221,6 +221,10 @@ void cProgramFileMachineManager::mStartPass(s32 position, bool write, bool fromM
   const u32 parameterOffset = mParameterPass.Size() | 0x80000000u;
   if (write) {
     mSetAllStates(0);
+    // Straight from stop the streams may not stand at the position yet (a read the time-code
+    // handler folded into this write never reached the machine): find what is in force here,
+    // playing nothing.
+    if (!mPlaying) Locate(position);
     // The program and mute in force from exactly here are written again.
     if (mOpened && mNextProgram > 0) {
       const AUTOMATION_EVENT last = mProgramEvent(mNextProgram - 1);

@@ -90,9 +90,10 @@ TEST_F(StartedCoreTimecodePassTest, APassIsCommittedAtTheStopUndoneRedoneAndEdit
   ASSERT_TRUE(WaitUntil([&] { return !engine->FetchTimecode(&time, &rate); }));
   const Bytes committed = ReadFile("Prog");
   EXPECT_EQ(original, ReadFile("ProgB"));
-  // The pass replaced what lay between its marks: the mute change at 600 is gone.
-  ASSERT_EQ(0, CheckProgramFile(committed));
-  EXPECT_NE(original, committed);
+  // The pass wrote the program and mute in force at its start again and replaced what lay
+  // between its marks: the mute change at 600 is gone, the late changes stay.
+  const Bytes expected = Make({{0, 3, {}}, {kLate, 4, {}}}, {{0, 0}, {kLate, 1}});
+  ASSERT_EQ(expected, committed);
 
   ASSERT_EQ(0, ui.UndoAutomationPass(0, 0));
   ASSERT_EQ(0u, ui.NextResult());
@@ -101,23 +102,21 @@ TEST_F(StartedCoreTimecodePassTest, APassIsCommittedAtTheStopUndoneRedoneAndEdit
   ASSERT_EQ(0u, ui.NextResult());
   EXPECT_EQ(committed, ReadFile("Prog"));
 
-  // The last event moved to 00:01:00:00 (7500 ticks), then the last event deleted: each
-  // answers and writes what the edit of the file gives (707 where its kind cannot).
+  // The last event (the late mute change) moved to 00:01:00:00 (7500 ticks), then the last
+  // event (now the late program change) deleted: each writes what the edit of the file gives.
   const u32 last = GetHeader(committed.data()).indexCount - 1;
   Bytes moved;
   u32 at = 0;
-  const ERRVAL move = MoveProgramFileEvent(committed, last, 7500, {4, 0xFFFFFF}, &moved, &at);
-  if (move != 0) moved = committed;
+  ASSERT_EQ(0, MoveProgramFileEvent(committed, last, 7500, {4, 0xFFFFFF}, &moved, &at));
   ASSERT_EQ(0, ui.ChangeAutomationEventTime(0, 0, last, MakeTimecode(0, 1, 0, 0)));
-  EXPECT_EQ(static_cast<u32>(move), ui.NextResult());
+  EXPECT_EQ(0u, ui.NextResult());
   EXPECT_EQ(moved, ReadFile("Prog"));
 
   const bool noGlobals[AUTOMATION_SLOT_COUNT] = {};
   Bytes deleted;
-  const ERRVAL remove = DeleteProgramFileEvent(moved, last, noGlobals, &deleted, &at);
-  if (remove != 0) deleted = moved;
+  ASSERT_EQ(0, DeleteProgramFileEvent(moved, last, noGlobals, &deleted, &at));
   ASSERT_EQ(0, ui.DeleteAutomationEvent(0, 0, last));
-  EXPECT_EQ(static_cast<u32>(remove), ui.NextResult());
+  EXPECT_EQ(0u, ui.NextResult());
   EXPECT_EQ(deleted, ReadFile("Prog"));
   ASSERT_EQ(0, ui.ExitSession());
   ASSERT_EQ(0u, ui.NextResult());

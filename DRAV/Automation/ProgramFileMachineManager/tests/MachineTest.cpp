@@ -154,6 +154,25 @@ TEST_F(MachineTest, AWritePassWritesTheOwnChangesAndEveryQueuedValue) {
   EXPECT_EQ(1u, CountNotices(RESPONSE_SNAPSHOT_ENABLE, 0));
 }
 
+// A write straight from stop, with no read before it that located the machine, still
+// writes the program and mute in force at its start again.
+TEST_F(MachineTest, AWritePassStraightFromStopWritesWhatIsInForceAtItsStart) {
+  WriteSampleFile();
+  ASSERT_EQ(0, mMachine->Open());
+  mRecord->partitionState = PARTITION_WRITE_PASS;
+  mMachine->MasterStateChanged(0, AUTOMATION_WRITE);
+  EXPECT_EQ(0u, mRecord->request.programRequest) << "nothing is played for a write";
+  mMachine->ProcessFrame(10, false);
+  const Bytes program = {
+      2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0,        // punch-in at 0
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x02, 0x08, 0, 0, 0, 0x80};  // program 3 of bank 2050
+  const Bytes mute = {
+      2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(program, ReadHost("TProg"));
+  EXPECT_EQ(mute, ReadHost("TMut"));
+}
+
 TEST_F(MachineTest, ATouchPassCopiesOldValuesUntilTheUserTakesOver) {
   WriteSampleFile();
   ASSERT_EQ(0, mMachine->Open());
