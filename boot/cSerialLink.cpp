@@ -14,13 +14,16 @@ void WriteBootConsole(const char* text) {
   std::fflush(stdout);
 }
 
-cSerialLink::cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsoleWriter console)
+cSerialLink::cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsoleWriter console,
+                         const SERIAL_LINK_OPTIONS& options)
     : mLink(link),
       mConsole(console),
+      mOptions(options),
       mReceiveQueue(recordsArrivedEvent),
       mWakeEvent(OsCreateEvent(false, false)),
       mSendQueue(mWakeEvent, nullptr),
-      mStartEvent(OsCreateEvent(false, false)) {}
+      mStartEvent(OsCreateEvent(false, false)),
+      mFrameReader(options.reader) {}
 
 cSerialLink::~cSerialLink() {
   Stop();
@@ -44,7 +47,7 @@ bool cSerialLink::mOpenPort() {
   if (device.empty()) return false;
   for (u32 attempt = 1;; ++attempt) {
     if (mPort.Open(device.c_str())) return true;
-    if (attempt == BOOT_LINK_OPEN_ATTEMPTS) return false;
+    if (attempt >= mOptions.openAttempts) return false;
     mConsole(".");
     OsSleep(BOOT_LINK_OPEN_RETRY_MS);
   }
@@ -97,6 +100,10 @@ int cSerialLink::Stop() {
   }
   mPort.Close();
   return 0;
+}
+
+void cSerialLink::SetLinkNumber(PELLORANID link) {
+  if (!IsRunning() && ThreadsRunning() == 0) mLink = link;
 }
 
 int cSerialLink::Send(const LINK_SEND_RECORD& record) {
@@ -154,7 +161,8 @@ u32 cSerialLink::mReaderThread(void* argument) {
     if (self->mFrameReader.Feed(byte)) {
       self->mDeliver(self->mFrameReader.Record());
     } else if (self->mFrameReader.LastFrameWasBad()) {
-      self->mPrint("%u  BAD CHECKSUM!\n", self->mLink + 1);
+      self->mBadChecksums.fetch_add(1);
+      if (self->mOptions.printBadChecksum) self->mPrint("%u  BAD CHECKSUM!\n", self->mLink + 1);
     }
   }
   self->mThreads.fetch_sub(1);

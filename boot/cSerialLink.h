@@ -31,17 +31,28 @@ using BootConsoleWriter = void (*)(const char* text);
 // Writes to standard output and flushes.
 void WriteBootConsole(const char* text);
 
+// What a program's link does its own way: how often a busy or missing device is tried,
+// how frames are read, and whether a bad checksum is written to the console (it is always
+// counted).
+struct SERIAL_LINK_OPTIONS {
+  u32 openAttempts;
+  LINK_READER_OPTIONS reader;
+  bool printBadChecksum;
+};
+constexpr SERIAL_LINK_OPTIONS BOOT_LINK_OPTIONS{BOOT_LINK_OPEN_ATTEMPTS, LINK_READER_BOOT, true};
+
 class cSerialLink {
 public:
   // recordsArrivedEvent is set for every record queued on the receive queue.
-  cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsoleWriter console = WriteBootConsole);
+  cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsoleWriter console = WriteBootConsole,
+              const SERIAL_LINK_OPTIONS& options = BOOT_LINK_OPTIONS);
   // Stops first, so no thread outlives the queues.
   ~cSerialLink();
   cSerialLink(const cSerialLink&) = delete;
   cSerialLink& operator=(const cSerialLink&) = delete;
 
   // Opens the port of the link number ("COM1:", "COM2:"), retrying every 10 s while the
-  // mapped device is missing or busy, up to 301 attempts; a port without a device fails
+  // mapped device is missing or busy, up to the options' attempts; a port without a device fails
   // at once. Then starts the writer and the reader. With a first-message event, waits up
   // to 2000 ms for it and stops again when it does not come. 0, or -1 when the link did
   // not start (also when it already runs).
@@ -54,6 +65,12 @@ public:
   // once when the writer does not run (stopped, or ended on a failed write), else after
   // 5000 ms without room.
   int Send(const LINK_SEND_RECORD& record);
+  // One try to queue a record: 0 when queued, -1 when the queue is full.
+  int TrySend(const LINK_SEND_RECORD& record) { return mSendQueue.Push(record) == 0 ? 0 : -1; }
+  // Moves a stopped link to another link number (nothing while it runs).
+  void SetLinkNumber(PELLORANID link);
+  // Frames dropped for a bad checksum.
+  u32 BadChecksums() const { return mBadChecksums.load(); }
 
   cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }
   PELLORANID LinkNumber() const { return mLink; }
@@ -72,6 +89,8 @@ private:
 
   PELLORANID mLink;
   BootConsoleWriter mConsole;
+  SERIAL_LINK_OPTIONS mOptions;
+  std::atomic<u32> mBadChecksums{0};
   cReceiveQueue mReceiveQueue;
   cSerialPort mPort;
   void* mWriter = nullptr;
@@ -82,7 +101,7 @@ private:
   std::atomic<u32> mWriterRunning{0};
   std::atomic<u32> mThreads{0};
   void* mReader = nullptr;
-  cFrameReader mFrameReader{LINK_READER_BOOT};
+  cFrameReader mFrameReader;
   u8 mFrame[LINK_FRAME_MAX];   // the frame being written, escapes included
   LINK_SEND_RECORD mOutgoing;  // the record being written
 };

@@ -9,6 +9,7 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
+#include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
 #include "platform/ui/cUiStdioConsole.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   }
   OsApplyPlatformSettings();
   MapSerialPortsFromSettings(devices);
+  MapMidiDevicesFromSettings("", "");
 
   cUiLoop loop;
   if (!headless) return RunOnTerminal(loop, script);

@@ -36,6 +36,9 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mToolDialogs = std::make_unique<cToolDialogs>(mDesk, loop, DIAG_FRAME_TARGET, mDialogTools.get());
   mToolDialogs->AddMenuItems(mMenu);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
+  // After the frame's target: the remote link may announce a remote at once.
+  mPorts = std::make_unique<cTestBenchPorts>(*mConsole, *mEngine);
+  mSettingsForm->SetLinks(mPorts.get());
   if (!mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS)) {
     mDesk.MessageBox("Couldn't get TIMER for prog description", "Error");
   }
@@ -44,13 +47,21 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
 cTestBenchFrame::~cTestBenchFrame() {
   mLoop.RemoveTarget(DIAG_FRAME_TARGET);
   SetDiagPrintConsole(nullptr, nullptr);
+  mSettingsForm->SetLinks(nullptr);
+  mPorts.reset();
   mToolDialogs.reset();
   mDialogTools.reset();
   mCardCommands.reset();
   mCard.reset();
 }
 
-void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) { mToolDialogs->OnCloseMessage(message.id, message.wParam); }
+void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) {
+  if (message.id == DIAG_REMOTE_DETECTED) {
+    mEngine->LineEditor().EchoText("Orvex Detected VexilII!\r\n>");
+    return;
+  }
+  mToolDialogs->OnCloseMessage(message.id, message.wParam);
+}
 
 void cTestBenchFrame::OnMenuCommand(u32 command) {
   if (mToolDialogs->OnMenuCommand(command)) return;

@@ -5,6 +5,7 @@
 #include "diagnostics/app/DiagSettingsFile.h"
 #include "diagnostics/app/cConsoleDocument.h"
 #include "diagnostics/app/cGlobalSettingsForm.h"
+#include "diagnostics/app/cTestBenchPorts.h"
 #include "diagnostics/app/iDiagCardAccess.h"
 #include "diagnostics/app/iDiagLinks.h"
 #include "diagnostics/card/cReverbCardCommands.h"
@@ -34,6 +35,7 @@ class cTestBenchFrame : public iUiTarget {
 
   cDiagConsole& Console() { return *mConsole; }
   cDiagEngine& Engine() { return *mEngine; }
+  cTestBenchPorts& Ports() { return *mPorts; }
   cReverbCardCommands& CardCommands() { return *mCardCommands; }
   cFormDesk& Desk() { return mDesk; }
   cMenuBar& Menu() { return mMenu; }
@@ -60,6 +62,7 @@ class cTestBenchFrame : public iUiTarget {
   cDiagIniStore mStore;
   std::unique_ptr<cDiagConsole> mConsole;
   std::unique_ptr<cDiagEngine> mEngine;
+  std::unique_ptr<cTestBenchPorts> mPorts;
   std::unique_ptr<iDiagCardAccess> mCard;
   std::unique_ptr<cReverbCardCommands> mCardCommands;
   std::string mStartScript;

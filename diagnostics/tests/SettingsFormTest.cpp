@@ -110,9 +110,9 @@ TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
   EXPECT_EQ(items, (std::vector<std::string>{"PeekZ80 Tool", "Poke Z80 Tool", "Peek 56k Tool", "Poke 56k Tool",
                                              "IO Clock Board Tool", "CMix Host Register Tool", "Serial Audio Tool",
                                              "AES Board Reg Tool", "Dorazadov ADF Tool", "Dorazadov DRAM Tool"}));
-  frame->Desk().Input("menu Tools/Dorazadov ADF Tool");
+  frame->Desk().Input("menu Tools/Dorazadov DRAM Tool");
   frame->Desk().Input("click 1077");
-  EXPECT_EQ(messages, std::vector<std::string>{"Dorazadov ADF Tool: The card tools are not available."});
+  EXPECT_EQ(messages, std::vector<std::string>{"Dorazadov DRAM Tool: The card tools are not available."});
   frame->Desk().Input("click 1053");
   loop.PumpMessages();
   frame->Desk().Input("menu Tools/PeekZ80 Tool");
@@ -122,8 +122,21 @@ TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
   EXPECT_EQ(frame->Desk().Windows().size(), 1u) << "closed by the frame's message";
   loop.PumpMessages();
   EXPECT_EQ(frame->Desk().Active(), nullptr);
+  frame->Desk().Input("menu Tools/Serial Audio Tool");
+  frame->Desk().Input("click 1048");
+  EXPECT_EQ(messages.back(), "Serial Audio Tool: The card tools are not available.");
+}
+
+TEST_F(SettingsFormTest, TheBoardDialogsReadAndWriteTheSimulatedBackplane) {
+  frame->Desk().PostInput("show");
+  frame->Desk().PostInput("click 1039");  // PWCLK_EN
+  frame->Desk().PostInput("click 1");
   frame->Desk().Input("menu Tools/IO Clock Board Tool");
-  EXPECT_EQ(messages.back(), "IO Clock Board Tool: The card tools are not available.");
+  ASSERT_FALSE(replies.empty());
+  EXPECT_NE(replies[0].find("1029 Board Version:\n  2\n"), std::string::npos) << replies[0];
+  frame->Desk().Input("menu Tools/AES Board Reg Tool");
+  frame->Desk().Input("click 1074");  // Get ID
+  EXPECT_EQ(frame->ToolDialogs().Dialog(DIAG_AES_REGISTER).Form().Text(TOOL_AES_BOX), "0x33");
 }
 
 TEST_F(SettingsFormTest, TheMemoryDialogsShowWhatTheTypedCommandsShowOnTheConsolesAndInTheirBoxes) {

@@ -8,7 +8,7 @@
 #include "platform/fennapi/FennFirmwareFiles.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/HostRemotes.h"
-#include "platform/midi/MidiDeviceMap.h"
+#include "platform/midi/MidiSettings.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
@@ -29,8 +29,6 @@ constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
 // MIDI input device 0 and output device 1, and the maker's MIDI identifier (MIDI's
 // non-commercial one).
-constexpr const char* kMidiInSetting = "MidiIn";
-constexpr const char* kMidiOutSetting = "MidiOut";
 constexpr const char* kDefaultMidiIn = "alsa:#0";
 constexpr const char* kDefaultMidiOut = "alsa:#1";
 constexpr const char* kManufacturerSetting = "MidiManufacturerId";
@@ -78,8 +76,8 @@ bool PrepareRoot(const std::string& root, std::string* error) {
   }
   if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
       !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
-      !OsSettingsDefaultString(kSettingsKey, kMidiInSetting, kDefaultMidiIn) ||
-      !OsSettingsDefaultString(kSettingsKey, kMidiOutSetting, kDefaultMidiOut) ||
+      !OsSettingsDefaultString(kSettingsKey, MIDI_IN_SETTING, kDefaultMidiIn) ||
+      !OsSettingsDefaultString(kSettingsKey, MIDI_OUT_SETTING, kDefaultMidiOut) ||
       !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
     *error = "cannot write the settings file in " + root;
     return false;
@@ -93,16 +91,6 @@ bool ReadCardCount(u32* count) {
   if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &value) || value > 3) return false;
   *count = value;
   return true;
-}
-
-// Maps MIDI input device 0 and output device 1 to the ports of the command line or of the
-// settings; the core finds a port that is not there as no device.
-void MapMidiDevices(const HostOptions& options) {
-  std::string input = options.midiIn, output = options.midiOut;
-  if (input.empty()) OsSettingsGetString(kSettingsKey, kMidiInSetting, &input);
-  if (output.empty()) OsSettingsGetString(kSettingsKey, kMidiOutSetting, &output);
-  SetMidiDevice(MIDI_DIRECTION::INPUT, 0, input);
-  SetMidiDevice(MIDI_DIRECTION::OUTPUT, 1, output);
 }
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
@@ -139,7 +127,7 @@ int main(int argc, char** argv) {
               options.cardCount);
   // A port left unmapped gets a pseudo-terminal when the remotes start.
   MapSerialPortsFromSettings(options.serial);
-  MapMidiDevices(options);
+  MapMidiDevicesFromSettings(options.midiIn, options.midiOut);
 
   iDRAVcommandInterface* core = StartupDRAV(0, nullptr);
   if (core == nullptr) {

@@ -39,13 +39,17 @@ bool cSerialPort::mFinishOpen(int fd, bool exclusive) {
   return true;
 }
 
-bool cSerialPort::Open(const char* devicePath) {
+bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
   if (IsOpen() || devicePath == nullptr) return false;
   int fd = OpenExclusiveSerialDevice(devicePath, true);
   if (fd < 0) return false;
-  if (!ConfigureSerialLine(fd, true, 0)) {
+  if (!ConfigureSerialLine(fd, line == SERIAL_LINE::FLOW_CONTROL, 0)) {
     ReleaseExclusiveSerialDevice(fd);
     return false;
+  }
+  if (line == SERIAL_LINE::PLAIN) {
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    (void)ioctl(fd, TIOCMBIC, &lines);
   }
   tcflush(fd, TCIOFLUSH);
   // Output starts enabled: an XON that was waiting in the flushed input (the line was held

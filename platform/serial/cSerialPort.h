@@ -10,6 +10,10 @@
 
 enum class SERIAL_RESULT { OK, TIMEOUT, FAILED, CANCELLED };
 
+// The line's set-up: software flow control (the remote link's), or a plain line with no
+// flow control at all and DTR and RTS held off (a terminal or a loop-back plug).
+enum class SERIAL_LINE { FLOW_CONTROL, PLAIN };
+
 class cSerialPort {
 public:
   static constexpr u8 kXon = 0xF9;
@@ -21,8 +25,9 @@ public:
   cSerialPort& operator=(const cSerialPort&) = delete;
 
   // Opens an existing device for exclusive use and sets it up; false when the device does
-  // not exist, is held by another opener or is not a terminal.
-  bool Open(const char* devicePath);
+  // not exist, is held by another opener or is not a terminal. A pseudo-terminal refuses
+  // the modem-control lines of a plain line, which is ignored.
+  bool Open(const char* devicePath, SERIAL_LINE line = SERIAL_LINE::FLOW_CONTROL);
   // Creates a pseudo-terminal pair and holds its master end with the same settings;
   // SlavePath() names the device the other side opens.
   bool OpenPseudoTerminal();

@@ -93,25 +93,24 @@ std::string cRemoteBridge::mStartupNotice() {
 }
 
 // A failed step leaves its notice on the remote, the panel not ready and the core
-// detached; the next link-up tries everything again.
+// detached; the next link-up tries everything again. The core is detached before the
+// notice goes out, so a remote that shows the notice never meets an attached bridge.
 int cRemoteBridge::mLinkUp() {
   if (!GetConnectionStatus()) ConnectToDRAV();
   mScreens->ResetState();
-  int result = -1;
-  const std::string notice = mStartupNotice();
-  if (!notice.empty()) {
-    mScreens->ShowNotice(notice.c_str());
-  } else if (mScreens->CreatePanelObjects() == 0) {
+  std::string notice = mStartupNotice();
+  if (notice.empty() && mScreens->CreatePanelObjects() == 0) {
     if (!mFirmware.Check(&mLinkMonitor.SystemSender())) {
-      if (IsRunning()) mScreens->ShowNotice(REMOTE_NOTICE_FIRMWARE);
+      if (IsRunning()) notice = REMOTE_NOTICE_FIRMWARE;
     } else if (mScreens->CreateScreens() == 0) {
       mScreens->SelectFirstMachine();
       mScreens->SetReady(true);
-      result = 0;
+      return 0;
     }
   }
-  if (result != 0 && GetConnectionStatus()) DisconnectFromCommandProcessor();
-  return result;
+  if (GetConnectionStatus()) DisconnectFromCommandProcessor();
+  if (!notice.empty()) mScreens->ShowNotice(notice.c_str());
+  return -1;
 }
 
 void cRemoteBridge::mLinkDown() {

@@ -205,11 +205,11 @@ void cRemotePeer::mRunClock() {
     const u32 now = OsTickCount();
     u32 wait = mOptions.heartbeatMs;
     if (mSilent.load() == 0) {
-      if (static_cast<s32>(now - nextHeartbeat) >= 0) {
+      if (mOptions.applicationRunning && static_cast<s32>(now - nextHeartbeat) >= 0) {
         SendSystemMessage(PSYS_APP_RUNNING);
         nextHeartbeat = now + mOptions.heartbeatMs;
       }
-      wait = nextHeartbeat - now;
+      if (mOptions.applicationRunning) wait = nextHeartbeat - now;
       if (!mOptions.manualTimers) {
         std::vector<u8> due;
         {

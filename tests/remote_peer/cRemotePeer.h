@@ -22,7 +22,18 @@ struct REMOTE_PEER_OPTIONS {
   u8 rebootAnswer = 10;            // answer to a restart request: application rebooted
   u8 bootPreference = 0;           // boot firmware: answer to the boot-preference request
                                    // (3 application, 4 menu); 0 answers nothing
+  bool applicationRunning = true;  // false: the boot firmware runs, no heartbeat
 };
+
+// A remote whose boot firmware runs: no heartbeat, a restart request answered with
+// "rebooted", the boot preference answered with preference (3 application, 4 menu).
+inline REMOTE_PEER_OPTIONS BootFirmwarePeerOptions(u8 preference) {
+  REMOTE_PEER_OPTIONS options;
+  options.applicationRunning = false;
+  options.rebootAnswer = 6;
+  options.bootPreference = preference;
+  return options;
+}
 
 class cRemotePeer {
 public:

@@ -50,6 +50,17 @@ TEST_F(SerialPortPair, CarriesEveryDataByteUnchangedBothWays) {
   EXPECT_EQ(line.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);  // nothing echoed back
 }
 
+// A plain line has no flow control: XON and XOFF are data both ways.
+TEST_F(SerialPortPair, APlainLinePassesTheFlowControlCharacters) {
+  line.Close();
+  ASSERT_TRUE(line.Open(master.SlavePath().c_str(), SERIAL_LINE::PLAIN));
+  const std::vector<u8> bytes = {cSerialPort::kXoff, 0x41, cSerialPort::kXon, 0x42};
+  ASSERT_EQ(line.Write(bytes.data(), 4, 1000), SERIAL_RESULT::OK);
+  EXPECT_EQ(ReadAll(master, 4), bytes);
+  ASSERT_EQ(master.Write(bytes.data(), 4, 1000), SERIAL_RESULT::OK);
+  EXPECT_EQ(ReadAll(line, 4), bytes);
+}
+
 TEST_F(SerialPortPair, SecondOpenOfAHeldDeviceIsRefused) {
   cSerialPort second;
   EXPECT_FALSE(second.Open(master.SlavePath().c_str()));

@@ -2,6 +2,7 @@
 // A panel model over the fake core and the scripted system database, with a recording
 // poster and a screen model; timers are fired by hand with their records.
 #include "DRAV/interface/AutomationCommands.h"
+#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -128,6 +130,23 @@ class PanelFixture : public ::testing::Test {
       if (command.code == code) found.push_back(command);
     }
     return found;
+  }
+
+  // Fills record `slot` of the panel model's pool as the core does and marks it changed (by
+  // another driver, or by this one) when asked.
+  void Fill(u32 slot, s16 minimum, s16 maximum, s16 value, u32 flags = 0, bool changed = false,
+            bool thisDriver = false) {
+    cAttachmentWriteLock writing;
+    ParameterAttachmentStructure& record = panel.Record(slot);
+    record.info.minimum = minimum;
+    record.info.maximum = maximum;
+    record.info.flags = flags;
+    record.info.centreValue = static_cast<s16>((minimum + maximum) / 2);
+    record.state.value = value;
+    std::snprintf(record.info.shortName, sizeof record.info.shortName, "P%u", slot);
+    std::snprintf(record.shortDisplay, sizeof record.shortDisplay, "%d", value);
+    record.changed = changed ? 1 : 0;
+    record.thisDriver = thisDriver ? 1 : 0;
   }
 
   // Makes machine `index` current as the display thread does for signal 4.

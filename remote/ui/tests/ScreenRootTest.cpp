@@ -230,4 +230,23 @@ TEST_F(ScreenRoot, LeavingTheScreensExitsTheMode) {
   EXPECT_EQ(Led(5), (Bytes{0, 0}));
 }
 
+// The V-Page's one set of fine references serves every V-Page mode: with Control mode
+// current the soft-row change's signal does not reach the V-Page, but its tick takes the
+// core's new value as the reference, so the next fine move starts from it.
+TEST_F(ScreenRoot, AFineMoveInControlModeStartsFromTheCoresNewValue) {
+  Tap(KEY_CONTROL);
+  ASSERT_TRUE(Current(MODE_CONTROL));
+  Fill(0, 0, 100, 50);
+  Tap(KEY_FINE_ADJUST);
+  Fill(0, 0, 100, 70, 0, true);
+  root.DispatchSignal(cAsyncMachineMsg(ASYNC_SOFT_ROW_CHANGE, nullptr, 0, 0, 0));
+  root.Tick();
+  commands.clear();
+  root.DispatchRecord(FaderRecord(0, 127));
+  root.DispatchRecord(FaderRecord(0, 255));
+  std::vector<s16> sets;
+  for (const SEEN_COMMAND& command : Commands(CMD_SET_PARAMETER_VALUE)) sets.push_back(command.value);
+  EXPECT_EQ(sets, (std::vector<s16>{86}));
+}
+
 }  // namespace

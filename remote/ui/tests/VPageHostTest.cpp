@@ -107,8 +107,8 @@ TEST_F(VPageHostTest, FaderAndLockedJoystickSetTheLoadedProgramsParameters) {
       [&] { return Command(FIXED_SCREEN_FADER_LOWER_LABEL, strip0) == Text(moved.shortDisplay); }, kWaitMs));
 
   // Fine adjustment from the value reached: the fader's bottom moves it (0 - 127) / 8 down.
-  ASSERT_TRUE(peer->SendKey(KEY_FINE_ADJUST, 1));
-  ASSERT_TRUE(peer->SendKey(KEY_FINE_ADJUST, 0));
+  ASSERT_TRUE(peer->SendKey(KEY_FINE_ADJUST, KEY_PRESSED));
+  ASSERT_TRUE(peer->SendKey(KEY_FINE_ADJUST, KEY_RELEASED));
   ASSERT_TRUE(peer->SendFader(0, 0));
   EXPECT_TRUE(peer->WaitUntil([&] { return SnapshotAttachment(*midRt).value == moved.value - 15; }, kWaitMs))
       << SnapshotAttachment(*midRt).value;
@@ -119,8 +119,8 @@ TEST_F(VPageHostTest, FaderAndLockedJoystickSetTheLoadedProgramsParameters) {
 
   // The joystick locked: the stick's far right and its middle set Shape to its maximum and
   // Spread to the middle of its range.
-  ASSERT_TRUE(peer->SendKey(KEY_JOYSTICK_LOCK, 1));
-  ASSERT_TRUE(peer->SendKey(KEY_JOYSTICK_LOCK, 0));
+  ASSERT_TRUE(peer->SendKey(KEY_JOYSTICK_LOCK, KEY_PRESSED));
+  ASSERT_TRUE(peer->SendKey(KEY_JOYSTICK_LOCK, KEY_RELEASED));
   ASSERT_TRUE(peer->SendJoystick(230, 115));
   EXPECT_TRUE(peer->WaitUntil(
       [&] { return SnapshotAttachment(*shape).value == 255 && SnapshotAttachment(*spread).value == 128; }, kWaitMs))

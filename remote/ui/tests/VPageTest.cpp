@@ -21,22 +21,6 @@ class VPage : public PanelFixture {
     vpage.Enter(false);
   }
 
-  // Fills slot `slot` as the core does and marks it changed by another driver when asked.
-  void Fill(u32 slot, s16 minimum, s16 maximum, s16 value, u32 flags = 0, bool changed = false,
-            bool thisDriver = false) {
-    cAttachmentWriteLock writing;
-    ParameterAttachmentStructure& record = panel.Record(slot);
-    record.info.minimum = minimum;
-    record.info.maximum = maximum;
-    record.info.flags = flags;
-    record.info.centreValue = static_cast<s16>((minimum + maximum) / 2);
-    record.state.value = value;
-    std::snprintf(record.info.shortName, sizeof record.info.shortName, "P%u", slot);
-    std::snprintf(record.shortDisplay, sizeof record.shortDisplay, "%d", value);
-    record.changed = changed ? 1 : 0;
-    record.thisDriver = thisDriver ? 1 : 0;
-  }
-
   std::vector<s16> Sets() {
     std::vector<s16> values;
     for (const SEEN_COMMAND& command : Commands(CMD_SET_PARAMETER_VALUE)) values.push_back(command.value);

@@ -1,0 +1,126 @@
+// A pass recorded against time code fed to the engine's MTC input on a started core: it is
+// committed at the stop, undone and redone, and one event is moved and one deleted through
+// a user interface's commands; each program file is the one the merge and the edits give.
+#include "DRAV/Automation/ProgramFileMachineManager/ProgramFileEdit.h"
+#include "DRAV/Automation/ProgramFileMachineManager/tests/ProgramFileBuilder.h"
+#include "DRAV/Automation/tests/AutomationDoubles.h"
+#include "DRAV/System/tests/DRAVTestFixture.h"
+#include "foundation/CorvathThread.h"
+#include "foundation/Errval.h"
+#include "uisupport/cDRAVuserInterface.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+namespace {
+constexpr u8 kCode30 = 3;
+constexpr s32 kFirstFrame = 300;     // 00:00:10:00
+constexpr u32 kLate = 5000000;       // about 11 hours: far behind anything the pass covers
+
+class cCompletingUserInterface final : public cDRAVuserInterface {
+ public:
+  explicit cCompletingUserInterface(iDRAVcommandInterface* core)
+      : cDRAVuserInterface(core), complete(CreateCorvathEvent()) {}
+  ~cCompletingUserInterface() override {
+    DisconnectFromCommandProcessor();
+    DeleteCorvathEvent(complete);
+  }
+  ERRVAL Stdout(const char*) override { return 0; }
+  int LocalPrintf(const char*, ...) override { return 0; }
+  void SignalAutomationComplete(u32 result) override {
+    last = result;
+    SetCorvathEvent(complete);
+  }
+  // The result in the next notification 30.
+  u32 NextResult() { return WaitForCorvathEvent(complete, 20000) ? last.load() : 0xDEAD; }
+
+  void* complete;
+  std::atomic<u32> last{0};
+};
+
+class StartedCoreTimecodePassTest : public DRAVTest {
+ protected:
+  Bytes ReadFile(const char* prefix) {
+    std::ifstream in(mTemp + "/" + prefix + "_00_00.mvx", std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteFile(const Bytes& bytes) {
+    std::ofstream out(mTemp + "/Prog_00_00.mvx", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string mTemp;
+};
+
+TEST_F(StartedCoreTimecodePassTest, APassIsCommittedAtTheStopUndoneRedoneAndEdited) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());
+  mTemp = mRoot + "/F/Orvex/Drive" + drav->GetSystemDrive()[0] + "/Auto/Temp";
+  cAutomationEngine* engine = drav->GetAutomation();
+  cCompletingUserInterface ui(drav);
+  ASSERT_EQ(0, ui.Startup());
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  ASSERT_EQ(0, ui.CreateSession());
+  ASSERT_EQ(0u, ui.NextResult());
+
+  // Machine (0, 0) starts from a file with a mute change inside what the pass will cover.
+  const Bytes original = Make({{0, 3, {}}, {kLate, 4, {}}}, {{0, 0}, {600, 1}, {kLate, 1}});
+  WriteFile(original);
+  ASSERT_EQ(0, engine->GetMachineSet()->OpenAll());
+  ASSERT_EQ(0, ui.SetAutomationPartitionState(0, 0, PARTITION_WRITE_PASS));
+  ASSERT_EQ(0, ui.SetAutomationMasterState(AUTOMATION_READ));   // plays what is in force at 0
+  ASSERT_EQ(0, ui.SetAutomationMasterState(AUTOMATION_WRITE));  // the pass starts there
+
+  // Time code runs from 00:00:10:00, then falls silent: the stop commits the pass.
+  s32 runningFrom = 0;
+  for (s32 frame = kFirstFrame; runningFrom == 0 || frame < runningFrom + 100; ++frame) {
+    engine->QuarterFrameTime(kCode30, FramesToTimecode(frame, ARITHMETIC_30));
+    engine->QuarterFrameTick();
+    TIMECODE_STATUS now = 0;
+    TIMECODE_RATE code{};
+    if (runningFrom == 0 && engine->FetchTimecode(&now, &code)) runningFrom = frame;
+  }
+  UNDO_STATUS undo = UNDO_NONE;
+  ASSERT_TRUE(WaitUntil([&] {
+    return drav->GetSystemDatabase()->GetAutomationUndoStatus(0, 0, &undo) == 0 && undo == UNDO_AVAILABLE;
+  }));
+  TIMECODE_STATUS time = 0;
+  TIMECODE_RATE rate{};
+  ASSERT_TRUE(WaitUntil([&] { return !engine->FetchTimecode(&time, &rate); }));
+  const Bytes committed = ReadFile("Prog");
+  EXPECT_EQ(original, ReadFile("ProgB"));
+  // The pass replaced what lay between its marks: the mute change at 600 is gone.
+  ASSERT_EQ(0, CheckProgramFile(committed));
+  EXPECT_NE(original, committed);
+
+  ASSERT_EQ(0, ui.UndoAutomationPass(0, 0));
+  ASSERT_EQ(0u, ui.NextResult());
+  EXPECT_EQ(original, ReadFile("Prog"));
+  ASSERT_EQ(0, ui.RedoAutomationPass(0, 0));
+  ASSERT_EQ(0u, ui.NextResult());
+  EXPECT_EQ(committed, ReadFile("Prog"));
+
+  // The last event moved to 00:01:00:00 (7500 ticks), then the last event deleted: each
+  // answers and writes what the edit of the file gives (707 where its kind cannot).
+  const u32 last = GetHeader(committed.data()).indexCount - 1;
+  Bytes moved;
+  u32 at = 0;
+  const ERRVAL move = MoveProgramFileEvent(committed, last, 7500, {4, 0xFFFFFF}, &moved, &at);
+  if (move != 0) moved = committed;
+  ASSERT_EQ(0, ui.ChangeAutomationEventTime(0, 0, last, MakeTimecode(0, 1, 0, 0)));
+  EXPECT_EQ(static_cast<u32>(move), ui.NextResult());
+  EXPECT_EQ(moved, ReadFile("Prog"));
+
+  const bool noGlobals[AUTOMATION_SLOT_COUNT] = {};
+  Bytes deleted;
+  const ERRVAL remove = DeleteProgramFileEvent(moved, last, noGlobals, &deleted, &at);
+  if (remove != 0) deleted = moved;
+  ASSERT_EQ(0, ui.DeleteAutomationEvent(0, 0, last));
+  EXPECT_EQ(static_cast<u32>(remove), ui.NextResult());
+  EXPECT_EQ(deleted, ReadFile("Prog"));
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+}
+
+}  // namespace

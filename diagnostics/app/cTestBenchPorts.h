@@ -1,0 +1,41 @@
+#pragma once
+// The console's serial, remote and MIDI side, owned by the main frame: the command port of
+// the SERIAL table (COM2, closed), the serial terminal (the console's terminal sink, opened
+// at start when TerminalEnable is on), the remote link (the remote sink, started when
+// PelloranEnable is on), the MIDI ports (devices opened at start) and the SERIAL and MIDI
+// tables' commands.
+#include "diagnostics/app/iDiagLinks.h"
+#include "diagnostics/engine/cDiagEngine.h"
+#include "diagnostics/midi/MidiCommands.h"
+#include "diagnostics/remote/cRemoteLink.h"
+#include "diagnostics/serial/SerialCommands.h"
+#include "diagnostics/serial/cSerialTerminal.h"
+
+class cTestBenchPorts : public iDiagLinks {
+ public:
+  cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine);
+  ~cTestBenchPorts() override;
+  cTestBenchPorts(const cTestBenchPorts&) = delete;
+  cTestBenchPorts& operator=(const cTestBenchPorts&) = delete;
+
+  // The settings form's switches, called once the settings hold the new values. An open
+  // terminal keeps its port until it is closed; the remote link moves to a port (0 COM1,
+  // 1 COM2) and runs while it is enabled.
+  void EnableTerminal(bool on, s32 port) override;
+  void MoveRemoteLink(s32 link) override;
+  void EnableRemoteLink(bool on) override;
+
+  cSerialTerminal& Terminal() { return mTerminal; }
+  cRemoteLink& Remote() { return mRemote; }
+  diag::cSerialPort& CommandPort() { return mCommandPort; }
+  cMidiPorts& Midi() { return mMidi; }
+
+ private:
+  cDiagConsole& mConsole;
+  diag::cSerialPort mCommandPort{1};
+  cSerialTerminal mTerminal;
+  cRemoteLink mRemote;
+  cMidiPorts mMidi;
+  cSerialCommands mSerialCommands;
+  cMidiCommands mMidiCommands;
+};
