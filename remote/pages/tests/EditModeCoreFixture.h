@@ -4,12 +4,9 @@
 #include <optional>
 
 #include "algorithms/plugins/tests/PluginCoreFixture.h"
-#include "platform/serial/SerialPortMap.h"
-#include "remote/bridge/cRemoteBridge.h"
-#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
+#include "remote/pages/tests/RemoteOnCore.h"
 #include "remote/widgets/RemoteObjects.h"
-#include "tests/remote_peer/cRemotePeer.h"
 
 class EditModeCoreTest : public PluginCoreTest {
  protected:
@@ -19,9 +16,7 @@ class EditModeCoreTest : public PluginCoreTest {
   static constexpr u8 kEditKey = 168;
 
   void TearDown() override {
-    bridge.reset();
-    peer.reset();
-    SetSerialPortDevice("COM1:", "");
+    remote.Close();
     PluginCoreTest::TearDown();
   }
 
@@ -39,21 +34,10 @@ class EditModeCoreTest : public PluginCoreTest {
     return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
   }
 
-  // The peer on COM1 and the bridge started, waiting until the panel is up.
   void LinkRemote() {
-    WriteFirmwareImage(mRoot, 2, 0, 'A');
-    REMOTE_PEER_OPTIONS peerOptions;
-    peerOptions.heartbeatMs = 50;
-    peer = std::make_unique<cRemotePeer>(peerOptions);
-    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
-    ASSERT_TRUE(peer->Start());
-    REMOTE_BRIDGE_OPTIONS options;
-    options.watchdogPeriodMs = 300;
-    ERRVAL built = -1;
-    bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, mDrav, nullptr, 0, &built, 1, options);
-    ASSERT_EQ(0, built);
-    ASSERT_EQ(0, bridge->Start());
-    ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs));
+    peer = remote.peer.get();
+    bridge = remote.bridge.get();
   }
 
   void Load(u32 algorithm) {
@@ -66,6 +50,7 @@ class EditModeCoreTest : public PluginCoreTest {
     ASSERT_TRUE(peer->SendKey(kEditKey, 1));
   }
 
-  std::unique_ptr<cRemotePeer> peer;
-  std::unique_ptr<cRemoteBridge> bridge;
+  REMOTE_ON_CORE remote;
+  cRemotePeer* peer = nullptr;
+  cRemoteBridge* bridge = nullptr;
 };
