@@ -4,13 +4,10 @@
 // shows the automation transport row.
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "platform/serial/SerialPortMap.h"
-#include "remote/bridge/cRemoteBridge.h"
-#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
+#include "remote/pages/tests/RemoteOnCore.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/RemoteObjects.h"
-#include "tests/remote_peer/cRemotePeer.h"
 
 namespace {
 
@@ -21,9 +18,7 @@ constexpr u8 kOptionsColumn = 6;
 class AutomationTabCoreTest : public DRAVTest {
  protected:
   void TearDown() override {
-    bridge.reset();
-    peer.reset();
-    SetSerialPortDevice("COM1:", "");
+    remote.Close();
     DRAVTest::TearDown();
   }
 
@@ -64,28 +59,15 @@ class AutomationTabCoreTest : public DRAVTest {
   }
 
   cDRAV* mCore = nullptr;
-  std::unique_ptr<cRemotePeer> peer;
-  std::unique_ptr<cRemoteBridge> bridge;
+  REMOTE_ON_CORE remote;
+  std::unique_ptr<cRemotePeer>& peer = remote.peer;
 };
 
 TEST_F(AutomationTabCoreTest, TheSessionMenuCreatesASessionInTheCore) {
   mCore = MakeCore(1);
   ASSERT_EQ(0, mCore->Startup());
   ASSERT_EQ(0, mCore->RestorePowerupState());
-  WriteFirmwareImage(mRoot, 2, 0, 'A');
-  REMOTE_PEER_OPTIONS peerOptions;
-  peerOptions.heartbeatMs = 50;
-  peerOptions.manualTimers = true;  // the test ends each soft key's hold itself
-  peer = std::make_unique<cRemotePeer>(peerOptions);
-  SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
-  ASSERT_TRUE(peer->Start());
-  REMOTE_BRIDGE_OPTIONS options;
-  options.watchdogPeriodMs = 300;
-  ERRVAL built = -1;
-  bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, mCore, nullptr, 0, &built, 1, options);
-  ASSERT_EQ(0, built);
-  ASSERT_EQ(0, bridge->Start());
-  ASSERT_TRUE(Eventually([&] { return bridge->IsPanelReady(); }));
+  ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mCore, kWaitMs, true));
   ASSERT_FALSE(mCore->IsAutomationActive());
 
   // Control mode's AUTO tab shows the session library; its soft key again opens the menu.
@@ -108,7 +90,7 @@ TEST_F(AutomationTabCoreTest, TheSessionMenuCreatesASessionInTheCore) {
     return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kOptionsColumn, 1}) == "<<AUTO";
   }));
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
-  EXPECT_EQ(0, bridge->Stop());
+  EXPECT_EQ(0, remote.bridge->Stop());
 }
 
 }  // namespace

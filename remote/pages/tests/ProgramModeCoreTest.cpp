@@ -5,13 +5,10 @@
 #include <filesystem>
 
 #include "algorithms/plugins/tests/PluginCoreFixture.h"
-#include "platform/serial/SerialPortMap.h"
-#include "remote/bridge/cRemoteBridge.h"
-#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
+#include "remote/pages/tests/RemoteOnCore.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/RemoteObjects.h"
-#include "tests/remote_peer/cRemotePeer.h"
 
 namespace {
 
@@ -23,9 +20,7 @@ constexpr u32 kSlot = 3;
 class ProgramModeCoreTest : public PluginCoreTest {
  protected:
   void TearDown() override {
-    bridge.reset();
-    peer.reset();
-    SetSerialPortDevice("COM1:", "");
+    remote.Close();
     PluginCoreTest::TearDown();
   }
 
@@ -91,8 +86,8 @@ class ProgramModeCoreTest : public PluginCoreTest {
     fs::remove(saved);
   }
 
-  std::unique_ptr<cRemotePeer> peer;
-  std::unique_ptr<cRemoteBridge> bridge;
+  REMOTE_ON_CORE remote;
+  std::unique_ptr<cRemotePeer>& peer = remote.peer;
 };
 
 TEST_F(ProgramModeCoreTest, TheRemoteBrowsesToAFactoryBankAndLoadsAProgramTheMachineRuns) {
@@ -104,19 +99,7 @@ TEST_F(ProgramModeCoreTest, TheRemoteBrowsesToAFactoryBankAndLoadsAProgramTheMac
   ASSERT_NO_FATAL_FAILURE(Partition(1));
   ASSERT_NE(mDatabase->CurrentBank(0, 0), static_cast<s32>(kFactoryBank));
 
-  WriteFirmwareImage(mRoot, 2, 0, 'A');
-  REMOTE_PEER_OPTIONS peerOptions;
-  peerOptions.heartbeatMs = 50;
-  peer = std::make_unique<cRemotePeer>(peerOptions);
-  SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
-  ASSERT_TRUE(peer->Start());
-  REMOTE_BRIDGE_OPTIONS options;
-  options.watchdogPeriodMs = 300;
-  ERRVAL built = -1;
-  bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, mDrav, nullptr, 0, &built, 1, options);
-  ASSERT_EQ(0, built);
-  ASSERT_EQ(0, bridge->Start());
-  ASSERT_TRUE(Eventually([&] { return bridge->IsPanelReady(); }));
+  ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs));
 
   ASSERT_TRUE(Eventually([&] { return BrowserShows("Preset Bank 2"); }));
 
@@ -139,7 +122,7 @@ TEST_F(ProgramModeCoreTest, TheRemoteBrowsesToAFactoryBankAndLoadsAProgramTheMac
   })) << mDatabase->CurrentBank(0, 0) << " " << mDatabase->CurrentPreset(0, 0) << "\n" << ReadLog();
   EXPECT_EQ(mDatabase->CurrentAlgorithmID(0, 0), static_cast<s32>(kPentaSheet));
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
-  EXPECT_EQ(0, bridge->Stop());
+  EXPECT_EQ(0, remote.bridge->Stop());
 }
 
 }  // namespace

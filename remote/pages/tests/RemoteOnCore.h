@@ -12,11 +12,13 @@
 #include "tests/remote_peer/cRemotePeer.h"
 
 struct REMOTE_ON_CORE {
-  // Starts the peer and the bridge and waits until the panel is up.
-  void Link(const std::string& root, iDRAVcommandInterface* core, u32 waitMs) {
+  // Starts the peer and the bridge and waits until the panel is up; with manualTimers the
+  // test fires each remote timer's expiry itself.
+  void Link(const std::string& root, iDRAVcommandInterface* core, u32 waitMs, bool manualTimers = false) {
     WriteFirmwareImage(root, 2, 0, 'A');
     REMOTE_PEER_OPTIONS peerOptions;
     peerOptions.heartbeatMs = 50;
+    peerOptions.manualTimers = manualTimers;
     peer = std::make_unique<cRemotePeer>(peerOptions);
     SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
     ASSERT_TRUE(peer->Start());
