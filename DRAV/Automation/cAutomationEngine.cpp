@@ -2,6 +2,7 @@
 #include "DRAV/Automation/cAutomationEngineAxisLock.h"
 
 #include "DRAV/Command/CommandCompletion.h"
+#include "DRAV/System/cDRAV.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "foundation/CorvathLog.h"
 
@@ -34,6 +35,7 @@ void cAutomationEngine::SetMachines(iAutomationMachines* machines) {
 
 ERRVAL cAutomationEngine::Start(cDRAV* owner, iMIDIparser* midi) {
   mCoreLink = cAutomationCoreLink(owner);
+  mLibraryLink.SetPresetLibrary(owner->GetPresetLibrary());
   return Start(&mCoreLink, midi, owner);
 }
 

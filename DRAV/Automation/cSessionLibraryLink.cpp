@@ -1,6 +1,24 @@
 #include "DRAV/Automation/cSessionLibraryLink.h"
 
+#include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/interface/TerminatedText.h"
+#include "foundation/Errval.h"
+
+ERRVAL cSessionLibraryLink::RequestBackup(u32 bank, u32 session) {
+  return mPresets != nullptr ? mPresets->RequestSessionBackup(bank, session) : ERRVAL_NO_FLOPPY;
+}
+
+ERRVAL cSessionLibraryLink::ContinueBackup(bool nextDisk) {
+  return mPresets != nullptr ? mPresets->RequestBackupContinue(nextDisk) : ERRVAL_NO_FLOPPY;
+}
+
+ERRVAL cSessionLibraryLink::RequestRestore(u32 bank, u32 session) {
+  return mPresets != nullptr ? mPresets->RequestSessionRestore(bank, session) : ERRVAL_NO_FLOPPY;
+}
+
+ERRVAL cSessionLibraryLink::ContinueRestore(bool nextDisk) {
+  return mPresets != nullptr ? mPresets->RequestRestoreContinue(nextDisk) : ERRVAL_NO_FLOPPY;
+}
 
 void cSessionLibraryLink::NewWorkingConfig() {
   SESSION_CONFIG& config = mLibrary.WorkingConfig();

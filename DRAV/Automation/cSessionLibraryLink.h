@@ -1,15 +1,19 @@
 #pragma once
 // The session commands' way to the automation library: its operations, the system state
 // its restores apply to and take from, and the working configuration seen as the settings
-// an open applies. The floppy jobs answer 26 until the floppy thread takes them.
+// an open applies. Backups and restores go to the preset library's floppy thread; without
+// one (a core double) they answer ERRVAL_NO_FLOPPY.
 #include "DRAV/Automation/Library/cAutomationLibrary.h"
 #include "DRAV/Automation/iAutomationCore.h"
 #include "DRAV/Automation/iSessionLibrary.h"
+
+class cPresetLibrary;
 
 class cSessionLibraryLink final : public iSessionLibrary {
  public:
   explicit cSessionLibraryLink(cAutomationLibrary& library) : mLibrary(library) {}
   void SetCore(iAutomationCore* core) { mCore = core; }
+  void SetPresetLibrary(cPresetLibrary* presets) { mPresets = presets; }
 
   ERRVAL GetAutomationBankData(u32 bank, SessionBankDataStructure* data) override {
     return mLibrary.GetAutomationBankData(bank, data);
@@ -38,11 +42,13 @@ class cSessionLibraryLink final : public iSessionLibrary {
   }
   ERRVAL MarkSessionValid(u32 bank, u32 session) override { return mLibrary.MarkSessionValid(bank, session); }
 
-  ERRVAL EstimateBackupSize(u32, u32, u32*, u32*) override { return kNoFloppyThread; }
-  ERRVAL RequestBackup(u32, u32) override { return kNoFloppyThread; }
-  ERRVAL ContinueBackup(bool) override { return kNoFloppyThread; }
-  ERRVAL RequestRestore(u32, u32) override { return kNoFloppyThread; }
-  ERRVAL ContinueRestore(bool) override { return kNoFloppyThread; }
+  ERRVAL EstimateBackupSize(u32 bank, u32 session, u32* bytes, u32* disks) override {
+    return mLibrary.EstimateAutomationBackupSize(bank, session, bytes, disks);
+  }
+  ERRVAL RequestBackup(u32 bank, u32 session) override;
+  ERRVAL ContinueBackup(bool nextDisk) override;
+  ERRVAL RequestRestore(u32 bank, u32 session) override;
+  ERRVAL ContinueRestore(bool nextDisk) override;
 
   void NewWorkingConfig() override;
   void CaptureWorkingConfig(TIMECODE_STATUS offset, u32 rate) override;
@@ -53,7 +59,7 @@ class cSessionLibraryLink final : public iSessionLibrary {
   SESSION_SETTINGS WorkingSettings() override;
 
  private:
-  static constexpr ERRVAL kNoFloppyThread = 26;
   cAutomationLibrary& mLibrary;
   iAutomationCore* mCore = nullptr;
+  cPresetLibrary* mPresets = nullptr;
 };

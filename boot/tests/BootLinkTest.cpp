@@ -43,9 +43,11 @@ class BootLinkTest : public ::testing::Test {
   BootLinkTest() {
     gConsole.clear();
     REMOTE_PEER_OPTIONS options;
-    options.heartbeatMs = 3600000;  // one "application running" at start, then quiet
-    peer = std::make_unique<cRemotePeer>(options);
-    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
+    // One "application running" when the peer starts, then quiet. Whether the link sees it,
+    // and where among the other records, depends on when the peer's clock thread runs: the
+    // link flushes its input when it opens the port.
+    options.heartbeatMs = 3600000;
+    UsePeer(options);
   }
   ~BootLinkTest() override {
     link.reset();
@@ -53,6 +55,12 @@ class BootLinkTest : public ::testing::Test {
     SetSerialPortDevice("COM1:", nullptr);
     OsCloseHandle(recordsArrived);
     OsSetSleepHook(nullptr);
+  }
+
+  // Puts a new peer with these options on the link's port (before the link starts).
+  void UsePeer(const REMOTE_PEER_OPTIONS& options) {
+    peer = std::make_unique<cRemotePeer>(options);
+    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
   }
 
   // Waits for the next received record of the link; false when none came in time.
@@ -81,6 +89,9 @@ class BootLinkTest : public ::testing::Test {
 };
 
 TEST_F(BootLinkTest, ExchangesSystemMessagesWithThePeer) {
+  // A remote in its boot firmware sends nothing unasked, so every record the link receives
+  // here is an answer, in a known order.
+  UsePeer(BootFirmwarePeerOptions(0));
   // Queued before the link starts, as the session does, and sent once the writer runs.
   ASSERT_EQ(link->Send(SystemMessage(CSYS_ARE_YOU_THERE)), 0);
   ASSERT_TRUE(peer->Start());
@@ -100,7 +111,9 @@ TEST_F(BootLinkTest, ExchangesSystemMessagesWithThePeer) {
 
   // The peer answers with a boot-instruction request: one record, kind and id in place.
   LINK_RECEIVED_RECORD record;
-  ASSERT_TRUE(WaitForSystemMessage(PSYS_REQUEST_BOOT_INSTRUCTION));
+  ASSERT_TRUE(NextRecord(&record));
+  EXPECT_EQ(record.length, 2u);
+  EXPECT_EQ(std::vector<u8>(record.data, record.data + 2), (std::vector<u8>{5, PSYS_REQUEST_BOOT_INSTRUCTION}));
   ASSERT_TRUE(peer->SendSystemMessage(PSYS_FIRMWARE_VERSION, {2, 5, 'A', 7}));
   ASSERT_TRUE(NextRecord(&record));
   EXPECT_EQ(record.length, 6u);

@@ -37,6 +37,7 @@ class cTestBenchFrame : public iUiTarget {
   cDiagEngine& Engine() { return *mEngine; }
   cTestBenchPorts& Ports() { return *mPorts; }
   cReverbCardCommands& CardCommands() { return *mCardCommands; }
+  iDiagCardAccess& CardAccess() { return *mCard; }
   cFormDesk& Desk() { return mDesk; }
   cMenuBar& Menu() { return mMenu; }
   cGlobalSettingsForm& SettingsForm() { return *mSettingsForm; }

@@ -25,7 +25,7 @@ cPeekIO::cPeekIO(cDiagConsole& console, cCommandLine* commandLine, cReverbCard* 
 }
 
 s32 cPeekIO::m_LocalCommandHandler() {
-  PeekIO(static_cast<u16>(DecimalArgument(Token(1))), HexArgument(Token(2)));
+  PeekIO(static_cast<u16>(DiagDecimal(Token(1))), DiagHex(Token(2)));
   return 0;
 }
 
@@ -47,7 +47,7 @@ cPokeIO::cPokeIO(cDiagConsole& console, cCommandLine* commandLine, cReverbCard* 
 }
 
 s32 cPokeIO::m_LocalCommandHandler() {
-  PokeIO(static_cast<u16>(DecimalArgument(Token(1))), HexArgument(Token(2)), static_cast<u8>(HexArgument(Token(3))));
+  PokeIO(static_cast<u16>(DiagDecimal(Token(1))), DiagHex(Token(2)), static_cast<u8>(DiagHex(Token(3))));
   return 0;
 }
 

@@ -28,10 +28,10 @@ cCMixRamTest::cCMixRamTest(cDiagConsole& console, cCommandLine* commandLine, cRe
 }
 
 s32 cCMixRamTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 block = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 block = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput(mRow.title);
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32) { RunPass(card, block); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { RunPass(card, block); });
   return 0;
 }
 

@@ -2,14 +2,6 @@
 
 #include "diagnostics/card/cReverbCard.h"
 
-#include <cstdlib>
-
-u32 DecimalArgument(const char* token) {
-  return token == nullptr ? 0 : static_cast<u32>(std::strtoul(token, nullptr, 10));
-}
-
-u32 HexArgument(const char* token) { return token == nullptr ? 0 : static_cast<u32>(std::strtoul(token, nullptr, 16)); }
-
 bool DiagCardOpen(cReverbCard* card) { return card != nullptr && card->IsOpen(); }
 
 namespace {

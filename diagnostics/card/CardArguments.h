@@ -1,10 +1,7 @@
 #pragma once
 // Reading the card commands' arguments and the checks they share.
+#include "diagnostics/engine/DiagNumbers.h"
 #include "diagnostics/engine/cDiagCommand.h"
-
-// A decimal or hexadecimal argument; 0 for a missing or non-numeric token.
-u32 DecimalArgument(const char* token);
-u32 HexArgument(const char* token);
 
 // True when the card object exists and is open (else its own "not open" line is written).
 bool DiagCardOpen(cReverbCard* card);

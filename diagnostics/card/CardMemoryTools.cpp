@@ -11,9 +11,9 @@ cPeek56k::cPeek56k(cDiagConsole& console, cCommandLine* commandLine, cReverbCard
 }
 
 s32 cPeek56k::m_LocalCommandHandler() {
-  const u32 count = TokenCount() > 4 ? HexArgument(Token(4)) : 1;
-  Peek56k(static_cast<u16>(DecimalArgument(Token(1))), static_cast<u16>(DecimalArgument(Token(2))),
-          HexArgument(Token(3)), count);
+  const u32 count = TokenCount() > 4 ? DiagHex(Token(4)) : 1;
+  Peek56k(static_cast<u16>(DiagDecimal(Token(1))), static_cast<u16>(DiagDecimal(Token(2))),
+          DiagHex(Token(3)), count);
   return 0;
 }
 
@@ -46,8 +46,8 @@ cPoke56k::cPoke56k(cDiagConsole& console, cCommandLine* commandLine, cReverbCard
 
 s32 cPoke56k::m_LocalCommandHandler() {
   // The whole 24-bit address is kept, as PEEK56K does (the dialog's default 9D0000 among them).
-  Poke56k(static_cast<u16>(DecimalArgument(Token(1))), static_cast<u16>(DecimalArgument(Token(2))),
-          HexArgument(Token(3)) & FENN_MAX_ADDRESS, HexArgument(Token(4)));
+  Poke56k(static_cast<u16>(DiagDecimal(Token(1))), static_cast<u16>(DiagDecimal(Token(2))),
+          DiagHex(Token(3)) & FENN_MAX_ADDRESS, DiagHex(Token(4)));
   return 0;
 }
 

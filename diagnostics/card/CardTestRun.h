@@ -1,17 +1,9 @@
 #pragma once
-// How the card tests run their passes: a counted number, or endlessly until a key (the next
-// pass starting at once after a pump), with the progress timer around them; and how a pass
-// records its failure id and its success.
+// How a card test's pass records its failure id and its success; the passes run by the
+// diagnostics' repeat pattern.
+#include "diagnostics/engine/DiagTestPasses.h"
 #include "diagnostics/engine/cDiagCommand.h"
 #include "foundation/Errval.h"
-
-#include <functional>
-
-// The repeat count at a token position: decimal, 1 when the line has no such token.
-u32 RepeatArgument(const cCommandLine* line, s32 position);
-
-// pass gets the passes left, this one included (0 in an endless run).
-void RunCardTestPasses(cDiagCommand& test, u32 repeats, bool progressTimer, const std::function<void(u32)>& pass);
 
 // A pass pushes its failure id at its start; Passed() writes "Passed.\r" and removes it.
 class cCardTestPass {

@@ -27,10 +27,10 @@ c56kToZ80CmdTest::c56kToZ80CmdTest(cDiagConsole& console, cCommandLine* commandL
 }
 
 s32 c56kToZ80CmdTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput("56k To Z80 Command Test: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32) { RunPass(card, z80); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { RunPass(card, z80); });
   return 0;
 }
 
@@ -89,10 +89,10 @@ cZ80To56kCmdTest::cZ80To56kCmdTest(cDiagConsole& console, cCommandLine* commandL
 }
 
 s32 cZ80To56kCmdTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput("Z80 To 56k Command Test: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32) { RunPass(card, z80); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { RunPass(card, z80); });
   return 0;
 }
 

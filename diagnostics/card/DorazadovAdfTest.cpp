@@ -17,11 +17,11 @@ cDorazadovAdfTest::cDorazadovAdfTest(cDiagConsole& console, cCommandLine* comman
                         "ReverbCard\\DorazadovAdfTest.htm", 2) {}
 
 s32 cDorazadovAdfTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u8 device = static_cast<u8>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u8 device = static_cast<u8>(DiagDecimal(Token(2)));
   m_QuietOutput("\n\rDorazadov ADF Test: ");
   m_StartProgressTimer();
-  RunTest(card, device, RepeatArgument(m_CommandLine, 3));
+  RunTest(card, device, DiagRepeatCount(*m_CommandLine, 2));
   m_StopProgressTimer();
   return 0;
 }

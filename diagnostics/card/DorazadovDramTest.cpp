@@ -18,12 +18,12 @@ cDorazadovDramTest::cDorazadovDramTest(cDiagConsole& console, cCommandLine* comm
                          "ReverbCard\\DorazadovDramTest.htm", 3) {}
 
 s32 cDorazadovDramTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
-  const u8 dorazadov = static_cast<u8>(DecimalArgument(Token(3)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
+  const u8 dorazadov = static_cast<u8>(DiagDecimal(Token(3)));
   m_QuietOutput("DorazadovDramTest: ");
   m_QuietOutput(DiagFormat("Card: %d, Z80: %d, Dorazadov: %d\r", card, z80, dorazadov));
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 4), true, [&](u32) { RunTestPass(card, z80, dorazadov); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 3), [&](u32) { RunTestPass(card, z80, dorazadov); });
   return 0;
 }
 

@@ -28,11 +28,11 @@ cDorazadovWCSTest::cDorazadovWCSTest(cDiagConsole& console, cCommandLine* comman
 }
 
 s32 cDorazadovWCSTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
-  const u16 dorazadov = static_cast<u16>(DecimalArgument(Token(3)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
+  const u16 dorazadov = static_cast<u16>(DiagDecimal(Token(3)));
   m_QuietOutput("Dorazadov WCS Test: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 4), true, [&](u32) { RunPass(card, z80, dorazadov); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 3), [&](u32) { RunPass(card, z80, dorazadov); });
   return 0;
 }
 

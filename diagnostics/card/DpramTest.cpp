@@ -25,10 +25,11 @@ cDpramTest::cDpramTest(cDiagConsole& console, cCommandLine* commandLine, cReverb
 }
 
 s32 cDpramTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput("DPRAM Test: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), false, [&](u32) { RunPass(card, z80); });
+  RunDiagTestPasses(
+      *this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { RunPass(card, z80); }, false);
   return 0;
 }
 

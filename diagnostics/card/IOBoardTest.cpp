@@ -23,9 +23,9 @@ cIOBoardTest::cIOBoardTest(cDiagConsole& console, cCommandLine* commandLine, cRe
 }
 
 s32 cIOBoardTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
   m_QuietOutput(mRow.title);
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 2), true, [&](u32) { RunPass(card); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 1), [&](u32) { RunPass(card); });
   return 0;
 }
 

@@ -44,9 +44,9 @@ cIOBoardTool::cIOBoardTool(cDiagConsole& console, cCommandLine* commandLine, cRe
 }
 
 s32 cIOBoardTool::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u8 data = static_cast<u8>(HexArgument(Token(2)));
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32) { Write(card, data); });
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u8 data = static_cast<u8>(DiagHex(Token(2)));
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { Write(card, data); });
   return 0;
 }
 
@@ -94,10 +94,10 @@ cIOAESBdTool::cIOAESBdTool(cDiagConsole& console, cCommandLine* commandLine, cRe
     : cIOBoardTool(console, commandLine, card, kAesRow) {}
 
 s32 cIOAESBdTool::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u8 regId = static_cast<u8>(DecimalArgument(Token(2)));
-  const u8 data = static_cast<u8>(HexArgument(Token(3)));
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 4), true, [&](u32) { Write(card, regId, data); });
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u8 regId = static_cast<u8>(DiagDecimal(Token(2)));
+  const u8 data = static_cast<u8>(DiagHex(Token(3)));
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 3), [&](u32) { Write(card, regId, data); });
   return 0;
 }
 

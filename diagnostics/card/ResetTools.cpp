@@ -38,7 +38,7 @@ cResetTool::cResetTool(cDiagConsole& console, cCommandLine* commandLine, cReverb
 }
 
 s32 cResetTool::m_LocalCommandHandler() {
-  Run(static_cast<u16>(DecimalArgument(Token(1))), static_cast<u16>(DecimalArgument(Token(2))));
+  Run(static_cast<u16>(DiagDecimal(Token(1))), static_cast<u16>(DiagDecimal(Token(2))));
   return 0;
 }
 

@@ -20,10 +20,10 @@ cZ80BootTest::cZ80BootTest(cDiagConsole& console, cCommandLine* commandLine, cRe
 }
 
 s32 cZ80BootTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput("Z80Boot Test: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32) { RunPass(card, z80); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { RunPass(card, z80); });
   return 0;
 }
 

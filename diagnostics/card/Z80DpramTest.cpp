@@ -32,10 +32,10 @@ cZ80DpramTest::cZ80DpramTest(cDiagConsole& console, cCommandLine* commandLine, c
 }
 
 s32 cZ80DpramTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput("Z80 DPRAM Test: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32) { m_RunTest(card, z80); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32) { m_RunTest(card, z80); });
   return 0;
 }
 

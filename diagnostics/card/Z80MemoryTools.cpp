@@ -27,10 +27,10 @@ cPeekZ80::cPeekZ80(cDiagConsole& console, cCommandLine* commandLine, cReverbCard
 }
 
 s32 cPeekZ80::m_LocalCommandHandler() {
-  const u16 address = TokenCount() > 4 ? static_cast<u16>(HexArgument(Token(4))) : static_cast<u16>(m_StartAddress);
-  const u16 count = TokenCount() > 5 ? static_cast<u16>(HexArgument(Token(5))) : m_ByteCount;
-  PeekZ80(static_cast<u16>(DecimalArgument(Token(1))), static_cast<u16>(DecimalArgument(Token(2))),
-          static_cast<u8>(DecimalArgument(Token(3))), address, count);
+  const u16 address = TokenCount() > 4 ? static_cast<u16>(DiagHex(Token(4))) : static_cast<u16>(m_StartAddress);
+  const u16 count = TokenCount() > 5 ? static_cast<u16>(DiagHex(Token(5))) : m_ByteCount;
+  PeekZ80(static_cast<u16>(DiagDecimal(Token(1))), static_cast<u16>(DiagDecimal(Token(2))),
+          static_cast<u8>(DiagDecimal(Token(3))), address, count);
   return 0;
 }
 
@@ -69,9 +69,9 @@ cPokeZ80::cPokeZ80(cDiagConsole& console, cCommandLine* commandLine, cReverbCard
 }
 
 s32 cPokeZ80::m_LocalCommandHandler() {
-  PokeZ80(static_cast<u16>(DecimalArgument(Token(1))), static_cast<u16>(DecimalArgument(Token(2))),
-          static_cast<u8>(DecimalArgument(Token(3))), static_cast<u16>(HexArgument(Token(4))),
-          static_cast<u8>(HexArgument(Token(5))));
+  PokeZ80(static_cast<u16>(DiagDecimal(Token(1))), static_cast<u16>(DiagDecimal(Token(2))),
+          static_cast<u8>(DiagDecimal(Token(3))), static_cast<u16>(DiagHex(Token(4))),
+          static_cast<u8>(DiagHex(Token(5))));
   return 0;
 }
 

@@ -20,10 +20,10 @@ cZ80SramTest::cZ80SramTest(cDiagConsole& console, cCommandLine* commandLine, cRe
 }
 
 s32 cZ80SramTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
   m_QuietOutput(DiagFormat("Z80 SRAM Test, Card: %d, Z80: %d\r", card, z80));
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 3), true, [&](u32 left) {
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 2), [&](u32 left) {
     if (left > 0) m_QuietOutput(DiagFormat("Card: %d, Z80: %d, Repeats to go: %u\r", card, z80, left));
     RunPass(card, z80);
   });

@@ -29,11 +29,11 @@ cZ80WaitTest::cZ80WaitTest(cDiagConsole& console, cCommandLine* commandLine, cRe
                      "ReverbCard\\Z80WaitTest.htm", 3) {}
 
 s32 cZ80WaitTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
-  const u16 dorazadov = static_cast<u16>(DecimalArgument(Token(3)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
+  const u16 dorazadov = static_cast<u16>(DiagDecimal(Token(3)));
   m_QuietOutput(DiagFormat("\n\rZ80Wait Test: Card %1d, Z80 %1d, Dorazadov %1d", card, z80, dorazadov));
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 4), true, [&](u32) { RunPass(card, z80, dorazadov); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 3), [&](u32) { RunPass(card, z80, dorazadov); });
   return 0;
 }
 

@@ -10,10 +10,10 @@ cCMixHostRegisterTool::cCMixHostRegisterTool(cDiagConsole& console, cCommandLine
 }
 
 s32 cCMixHostRegisterTool::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u8 reg = static_cast<u8>(HexArgument(Token(2)));
-  const u8 data = static_cast<u8>(HexArgument(Token(3)));
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 4), true, [&](u32) { Write(card, m_Block, reg, data); });
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u8 reg = static_cast<u8>(DiagHex(Token(2)));
+  const u8 data = static_cast<u8>(DiagHex(Token(3)));
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 3), [&](u32) { Write(card, m_Block, reg, data); });
   return 0;
 }
 

@@ -9,12 +9,12 @@ cDorazadovAdfTool::cDorazadovAdfTool(cDiagConsole& console, cCommandLine* comman
     : cDorazadovTool(console, commandLine, card, keyword, usage, helpPath, count) {}
 
 s32 cDorazadovAdfTool::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u8 device = static_cast<u8>(DecimalArgument(Token(2)));
-  const u8 location = static_cast<u8>(HexArgument(Token(3)));
-  const u32 data = HexArgument(Token(4));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u8 device = static_cast<u8>(DiagDecimal(Token(2)));
+  const u8 location = static_cast<u8>(DiagHex(Token(3)));
+  const u32 data = DiagHex(Token(4));
   m_QuietOutput("Dorazadov ADF Tool: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 5), true, [&](u32) { RunPass(card, device, location, data); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 4), [&](u32) { RunPass(card, device, location, data); });
   return 0;
 }
 

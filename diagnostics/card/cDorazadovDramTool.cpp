@@ -26,11 +26,11 @@ cDorazadovDramTool::cDorazadovDramTool(cDiagConsole& console, cCommandLine* comm
     : cDorazadovTool(console, commandLine, card, keyword, usage, helpPath, count) {}
 
 s32 cDorazadovDramTool::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
-  const u16 z80 = static_cast<u16>(DecimalArgument(Token(2)));
-  const u8 dorazadov = static_cast<u8>(DecimalArgument(Token(3)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
+  const u16 z80 = static_cast<u16>(DiagDecimal(Token(2)));
+  const u8 dorazadov = static_cast<u8>(DiagDecimal(Token(3)));
   m_QuietOutput("DorazadovDramTool: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 4), true, [&](u32) { RunPass(card, z80, dorazadov); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 3), [&](u32) { RunPass(card, z80, dorazadov); });
   return 0;
 }
 

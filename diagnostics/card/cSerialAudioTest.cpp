@@ -20,10 +20,10 @@ cSerialAudioTest::cSerialAudioTest(cDiagConsole& console, cCommandLine* commandL
                        "ReverbCard\\SerialAudioTest.htm", 1) {}
 
 s32 cSerialAudioTest::m_LocalCommandHandler() {
-  const u16 card = static_cast<u16>(DecimalArgument(Token(1)));
+  const u16 card = static_cast<u16>(DiagDecimal(Token(1)));
   m_QuietOutput("SerialAudioTest: ");
   m_StartProgressTimer();
-  RunTest(card, RepeatArgument(m_CommandLine, 2));
+  RunTest(card, DiagRepeatCount(*m_CommandLine, 1));
   m_StopProgressTimer();
   return 0;
 }

@@ -22,15 +22,15 @@ cSerialAudioTool::cSerialAudioTool(cDiagConsole& console, cCommandLine* commandL
     : cDorazadovAdfTool(console, commandLine, card, keyword, usage, helpPath, count) {}
 
 s32 cSerialAudioTool::m_LocalCommandHandler() {
-  m_CardIndex = static_cast<u16>(DecimalArgument(Token(1)));
-  m_SendDevice = static_cast<u8>(DecimalArgument(Token(2)));
-  m_SendPort = static_cast<u8>(DecimalArgument(Token(3)));
-  m_ReceiveDevice = static_cast<u8>(DecimalArgument(Token(4)));
-  m_ReceivePort = static_cast<u8>(DecimalArgument(Token(5)));
-  m_Channel = static_cast<u8>(DecimalArgument(Token(6)));
-  m_AdfWritten = HexArgument(Token(7));
+  m_CardIndex = static_cast<u16>(DiagDecimal(Token(1)));
+  m_SendDevice = static_cast<u8>(DiagDecimal(Token(2)));
+  m_SendPort = static_cast<u8>(DiagDecimal(Token(3)));
+  m_ReceiveDevice = static_cast<u8>(DiagDecimal(Token(4)));
+  m_ReceivePort = static_cast<u8>(DiagDecimal(Token(5)));
+  m_Channel = static_cast<u8>(DiagDecimal(Token(6)));
+  m_AdfWritten = DiagHex(Token(7));
   m_QuietOutput("Serial Audio Tool: ");
-  RunCardTestPasses(*this, RepeatArgument(m_CommandLine, 8), true, [&](u32) { SendSerialData(); });
+  RunDiagTestPasses(*this, DiagRepeatCount(*m_CommandLine, 7), [&](u32) { SendSerialData(); });
   return 0;
 }
 

@@ -63,11 +63,10 @@ void SerialAudioAction(cForm& form, u32 button, iDiagDialogTools& tools) {
                            {TOOL_RECEIVE_PORT, &receivePort}})) {
     return;
   }
+  const DIAG_SERIAL_ROUTE route{card, channel, sendDevice, sendPort, receiveDevice, receivePort};
   switch (button) {
-    case TOOL_SET: tools.SendSerialAudio({card, channel, sendDevice, sendPort}, form.ReadHex(TOOL_SEND_VALUE)); break;
-    case TOOL_GET:
-      form.SetText(TOOL_READ_VALUE, ToolValueText(tools.ReceiveSerialAudio({card, channel, receiveDevice, receivePort}), 6));
-      break;
+    case TOOL_SET: tools.SendSerialAudio(route, form.ReadHex(TOOL_SEND_VALUE)); break;
+    case TOOL_GET: form.SetText(TOOL_READ_VALUE, ToolValueText(tools.ReceiveSerialAudio(route), 6)); break;
     case TOOL_ALL_INPUTS_SEND:
     case TOOL_ALL_INPUTS_RECEIVE: {
       // The device names the CMIX block, and only blocks 0 to 2 exist.

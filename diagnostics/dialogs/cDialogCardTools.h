@@ -1,13 +1,15 @@
 #pragma once
 // The Tools dialogs' way to the card tools: bare tool objects of the console's card
 // commands (made without keyword or table entry, used only for their operations) on the
-// console's one card object. It provides the tools that exist: the Z80 and 56k peeks and
-// pokes, the clock and AES board tools, the CMIX host-register tool and the ADF tool.
+// console's one card object: the Z80 and 56k peeks and pokes, the clock and AES board
+// tools, the CMIX host-register tool, the serial audio tool, the ADF tool and the DRAM tool.
 #include "diagnostics/card/CardMemoryTools.h"
 #include "diagnostics/card/IOBoardTools.h"
 #include "diagnostics/card/Z80MemoryTools.h"
 #include "diagnostics/card/cCMixHostRegisterTool.h"
 #include "diagnostics/card/cDorazadovAdfTool.h"
+#include "diagnostics/card/cDorazadovDramTool.h"
+#include "diagnostics/card/cSerialAudioTool.h"
 #include "diagnostics/dialogs/iDiagDialogTools.h"
 
 class cDialogCardTools : public iDiagDialogTools {
@@ -29,16 +31,14 @@ class cDialogCardTools : public iDiagDialogTools {
   void SetAesRegister(u32 reg, u32 value) override;
   u32 ReadAdf(s32 card, s32 chip, u32 location) override;
   void WriteAdf(s32 card, s32 chip, u32 location, u32 data) override;
-
-  // The tools of the other dialogs are not there (Provides says so); nothing calls these.
-  void SetCMixPortModes(s32, s32) override {}
-  void SendSerialAudio(const DIAG_SERIAL_PATH&, u32) override {}
-  u32 ReceiveSerialAudio(const DIAG_SERIAL_PATH&) override { return 0; }
-  void SetDramTarget(s32, s32, s32) override {}
-  bool RunDramPass() override { return false; }
-  void PokeDramField(const char*, u32) override {}
-  u32 PeekDramField(const char*) override { return 0; }
-  void Delay(u32) override {}
+  void SetCMixPortModes(s32 card, s32 block) override;
+  void SendSerialAudio(const DIAG_SERIAL_ROUTE& route, u32 value) override;
+  u32 ReceiveSerialAudio(const DIAG_SERIAL_ROUTE& route) override;
+  void SetDramTarget(s32 card, s32 chip, s32 z80) override;
+  bool RunDramPass() override;
+  void PokeDramField(const char* field, u32 value) override;
+  u32 PeekDramField(const char* field) override;
+  void Delay(u32 steps) override;
 
  private:
   cPeekZ80 mPeekZ80;
@@ -49,4 +49,10 @@ class cDialogCardTools : public iDiagDialogTools {
   cIOAESBdTool mAesBoard;
   cCMixHostRegisterTool mCMix;
   cDorazadovAdfTool mAdf;
+  cSerialAudioTool mSerial;
+  cDorazadovDramTool mDram;
+  u8 mDramChip = 0;
+
+  // Takes the route into the serial tool's fields.
+  void TakeRoute(const DIAG_SERIAL_ROUTE& route);
 };

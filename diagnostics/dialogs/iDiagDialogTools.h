@@ -17,12 +17,15 @@ struct DIAG_MEMORY_ACCESS {
   u32 data;     // poke tools: the byte (Z80) or word (56k)
 };
 
-// A serial audio path: card, channel, device and port.
-struct DIAG_SERIAL_PATH {
+// A serial audio route: card, channel, and the sending and receiving device and port (the
+// tool checks the two ends against each other on either operation).
+struct DIAG_SERIAL_ROUTE {
   s32 card;
   s32 channel;
-  s32 device;
-  s32 port;
+  s32 sendDevice;
+  s32 sendPort;
+  s32 receiveDevice;
+  s32 receivePort;
 };
 
 // The tools by the dialogs that use them.
@@ -50,8 +53,9 @@ class iDiagDialogTools {
   // The port modes of every input of a CMIX block (0 to 2).
   virtual void SetCMixPortModes(s32 card, s32 block) = 0;
 
-  virtual void SendSerialAudio(const DIAG_SERIAL_PATH& path, u32 value) = 0;
-  virtual u32 ReceiveSerialAudio(const DIAG_SERIAL_PATH& path) = 0;
+  // Sends the value from the route's send device and port; receives on its receive end.
+  virtual void SendSerialAudio(const DIAG_SERIAL_ROUTE& route, u32 value) = 0;
+  virtual u32 ReceiveSerialAudio(const DIAG_SERIAL_ROUTE& route) = 0;
 
   // The AES board's registers 0 to 12 (card 0).
   virtual u32 GetAesRegister(u32 reg) = 0;

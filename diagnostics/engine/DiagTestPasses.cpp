@@ -7,18 +7,18 @@ s32 DiagRepeatCount(const cCommandLine& line, s32 arguments) {
   return DiagDecimal(line.GetToken(arguments + 1));
 }
 
-void RunDiagTestPasses(cDiagCommand& command, s32 count, const std::function<void()>& pass) {
-  command.m_StartProgressTimer();
+void RunDiagTestPasses(cDiagCommand& command, s32 count, const std::function<void(u32)>& pass, bool progressTimer) {
+  if (progressTimer) command.m_StartProgressTimer();
   if (count > 0) {
     command.m_ResetProgress();
-    for (s32 i = 0; i < count; ++i) pass();
+    for (s32 i = 0; i < count; ++i) pass(static_cast<u32>(count - i));
   } else if (count == 0) {
     command.m_BeginEndlessRun();
     while (command.m_IsWaiting() != 0) {
       command.m_PumpMessages();
-      pass();
+      pass(0);
       command.m_Delay(DIAG_ENDLESS_PASS_DELAY);
     }
   }
-  command.m_StopProgressTimer();
+  if (progressTimer) command.m_StopProgressTimer();
 }

@@ -13,4 +13,7 @@ constexpr u32 DIAG_ENDLESS_PASS_DELAY = 9000;
 // arguments.
 s32 DiagRepeatCount(const cCommandLine& line, s32 arguments);
 
-void RunDiagTestPasses(cDiagCommand& command, s32 count, const std::function<void()>& pass);
+// pass gets the passes left, this one included (0 in an endless run). Without progressTimer
+// the passes run without starting and stopping the progress timer.
+void RunDiagTestPasses(cDiagCommand& command, s32 count, const std::function<void(u32)>& pass,
+                       bool progressTimer = true);

@@ -83,7 +83,7 @@ s32 cMidiTestCommand::m_LocalCommandHandler() {
   m_Ports->Output().Open();
   m_Ports->Input().ClearReceived();
   m_Ports->Input().Start();
-  RunDiagTestPasses(*this, count, [this] { mPass(); });
+  RunDiagTestPasses(*this, count, [this](u32) { mPass(); });
   m_Ports->Input().Stop();
   m_Ports->Input().Close();
   m_Ports->Output().Close();

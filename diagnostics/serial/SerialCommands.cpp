@@ -67,7 +67,7 @@ s32 cSerialTestCommand::m_LocalCommandHandler() {
     m_QuietOutput("Error opening serial port\r");
     return 0;
   }
-  RunDiagTestPasses(*this, count, [this] { mPass(); });
+  RunDiagTestPasses(*this, count, [this](u32) { mPass(); });
   m_Port->Close();
   return 0;
 }

@@ -4,7 +4,6 @@
 #include "platform/fennapi/FennFirmwareFiles.h"
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 
@@ -37,35 +36,45 @@ TEST_F(CardScripts, EveryCardTestPassesOnHealthyCards) {
   }
 }
 
-TEST_F(CardScripts, EachPlantedFaultIsNamedByItsTest) {
-  struct Row {
-    const char* fault;
-    const char* test;
-    bool alone;  // no other test reaches the faulty part
-  };
-  const Row rows[] = {
-      // The DPRAM is tested from both sides; every chip access needs the chip bus.
-      {"stuck dpram:0:0:0x40 0x01 0", "DpramTest", false},
-      {"hang chipbus 0 1", "Z80WaitTest", false},
-      {"stuck cmixmem:0:1:0x40 0x000800 1", "CMixDspRamTest", true},
-      {"stuck chip:0:3:0x08 0x02 0", "DorazadovAdfTest", true},
-      {"link 0:5:0 zero", "SerialAudioTest", true},
-      {"stuck dram:0:3:0x20 0x000100 0", "DorazadovDramTest", true},
-      {"stuck backplane:0x401 0x10 1", "IOAInBdTest", true},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.fault);
-    OpenCard();
-    ASSERT_TRUE(api->Describe(row.fault));
-    const std::string text = RunScript(0);
-    const std::size_t report = text.find("\r\nFinal report:\r\n");
-    ASSERT_NE(report, std::string::npos);
-    const std::string failures = text.substr(report);
-    EXPECT_THAT(failures, HasSubstr(std::string("*** Failure in test ") + row.test + "\r\n"));
-    if (row.alone) {
-      EXPECT_EQ(failures.find("*** Failure"), failures.rfind("*** Failure")) << failures;
-    }
+struct PlantedFault {
+  const char* name;   // names the case
+  const char* fault;
+  const char* test;
+  bool alone;  // no other test reaches the faulty part
+};
+
+// The DPRAM is tested from both sides; every chip access needs the chip bus.
+const PlantedFault kPlantedFaults[] = {
+    {"StuckDpram", "stuck dpram:0:0:0x40 0x01 0", "DpramTest", false},
+    {"HungChipBus", "hang chipbus 0 1", "Z80WaitTest", false},
+    {"StuckCMixMemory", "stuck cmixmem:0:1:0x40 0x000800 1", "CMixDspRamTest", true},
+    {"StuckAdfChip", "stuck chip:0:3:0x08 0x02 0", "DorazadovAdfTest", true},
+    {"ZeroSerialLink", "link 0:5:0 zero", "SerialAudioTest", true},
+    {"StuckDram", "stuck dram:0:3:0x20 0x000100 0", "DorazadovDramTest", true},
+    {"StuckBackplane", "stuck backplane:0x401 0x10 1", "IOAInBdTest", true},
+};
+
+void PrintTo(const PlantedFault& row, std::ostream* out) { *out << row.fault; }
+
+class PlantedFaults : public CardScripts, public ::testing::WithParamInterface<PlantedFault> {};
+
+TEST_P(PlantedFaults, FaultIsNamedByItsTest) {
+  const PlantedFault& row = GetParam();
+  OpenCard();
+  ASSERT_TRUE(api->Describe(row.fault));
+  const std::string text = RunScript(0);
+  const std::size_t report = text.find("\r\nFinal report:\r\n");
+  ASSERT_NE(report, std::string::npos);
+  const std::string failures = text.substr(report);
+  EXPECT_THAT(failures, HasSubstr(std::string("*** Failure in test ") + row.test + "\r\n"));
+  if (row.alone) {
+    EXPECT_EQ(failures.find("*** Failure"), failures.rfind("*** Failure")) << failures;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CardScripts, PlantedFaults, ::testing::ValuesIn(kPlantedFaults),
+                         [](const ::testing::TestParamInfo<PlantedFault>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -111,10 +111,10 @@ TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
                                              "IO Clock Board Tool", "CMix Host Register Tool", "Serial Audio Tool",
                                              "AES Board Reg Tool", "Dorazadov ADF Tool", "Dorazadov DRAM Tool"}));
   frame->Desk().Input("menu Tools/Dorazadov DRAM Tool");
-  frame->Desk().Input("click 1077");
-  EXPECT_EQ(messages, std::vector<std::string>{"Dorazadov DRAM Tool: The card tools are not available."});
+  EXPECT_EQ(frame->Desk().Windows().size(), 1u);
   frame->Desk().Input("click 1053");
   loop.PumpMessages();
+  EXPECT_EQ(frame->Desk().Active(), nullptr);
   frame->Desk().Input("menu Tools/PeekZ80 Tool");
   frame->Desk().Input("menu Tools/PeekZ80 Tool");
   EXPECT_EQ(frame->Desk().Windows().size(), 1u);
@@ -122,9 +122,10 @@ TEST_F(SettingsFormTest, TheToolsMenuOpensEachDialogOnceAndTheFrameClosesIt) {
   EXPECT_EQ(frame->Desk().Windows().size(), 1u) << "closed by the frame's message";
   loop.PumpMessages();
   EXPECT_EQ(frame->Desk().Active(), nullptr);
+  frame->SetDialogTools(nullptr);
   frame->Desk().Input("menu Tools/Serial Audio Tool");
   frame->Desk().Input("click 1048");
-  EXPECT_EQ(messages.back(), "Serial Audio Tool: The card tools are not available.");
+  EXPECT_EQ(messages, std::vector<std::string>{"Serial Audio Tool: The card tools are not available."});
 }
 
 TEST_F(SettingsFormTest, TheBoardDialogsReadAndWriteTheSimulatedBackplane) {

@@ -17,9 +17,10 @@ class RecordingTools : public iDiagDialogTools {
                   a.z80, a.bank, a.space, a.count, a.address, a.data);
     return text;
   }
-  static std::string Path(const DIAG_SERIAL_PATH& p) {
-    return std::to_string(p.card) + " " + std::to_string(p.channel) + " " + std::to_string(p.device) + " " +
-           std::to_string(p.port);
+  static std::string Route(const DIAG_SERIAL_ROUTE& r) {
+    std::string text = std::to_string(r.card);
+    for (s32 value : {r.channel, r.sendDevice, r.sendPort, r.receiveDevice, r.receivePort}) text += " " + std::to_string(value);
+    return text;
   }
   bool Provides(DiagToolGroup) const override { return true; }
   void PeekZ80(const DIAG_MEMORY_ACCESS& a, std::string* capture) override { Memory("peekz80", a, capture); }
@@ -37,9 +38,11 @@ class RecordingTools : public iDiagDialogTools {
   }
   u32 GetCMixHostRegister(s32, s32, u32) override { return 0x5A; }
   void SetCMixPortModes(s32 card, s32 block) override { calls.push_back("portmodes " + std::to_string(card) + " " + std::to_string(block)); }
-  void SendSerialAudio(const DIAG_SERIAL_PATH& path, u32 value) override { calls.push_back("send " + Path(path) + " " + std::to_string(value)); }
-  u32 ReceiveSerialAudio(const DIAG_SERIAL_PATH& path) override {
-    calls.push_back("receive " + Path(path));
+  void SendSerialAudio(const DIAG_SERIAL_ROUTE& route, u32 value) override {
+    calls.push_back("send " + Route(route) + " " + std::to_string(value));
+  }
+  u32 ReceiveSerialAudio(const DIAG_SERIAL_ROUTE& route) override {
+    calls.push_back("receive " + Route(route));
     return 0x555555;
   }
   u32 GetAesRegister(u32 reg) override {
@@ -224,7 +227,7 @@ TEST_F(ToolDialogsTest, ValueToolsShowWhatTheyReadAndSendWhatTheBoxesHold) {
   adf.Click(TOOL_READ);
   EXPECT_EQ(adf.Text(TOOL_READ_DATA), "0xABCDEF");
   adf.Click(TOOL_WRITE);
-  EXPECT_EQ(tools.calls, (std::vector<std::string>{"cmix set 0 0 123 60", "send 0 0 0 1 5592405", "receive 0 0 3 0",
+  EXPECT_EQ(tools.calls, (std::vector<std::string>{"cmix set 0 0 123 60", "send 0 0 0 1 3 0 5592405", "receive 0 0 0 1 3 0",
                                                   "aes get 2", "aes set 4 129", "adf read 0 0 78", "adf write 0 0 78 0"}));
 }
 

@@ -1,13 +1,15 @@
 // Sessions through a user interface attached to a started core with a simulated card: the
 // state-changing commands report through notifications 29 and 30, a save's texts are read
 // after the user interface's shared record is gone, and a saved session opens again as it
-// was saved.
+// was saved; a saved session's backup goes to the floppy thread.
 #include "DRAV/Automation/tests/SessionLibraryDouble.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "foundation/CorvathThread.h"
 #include "foundation/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,12 +39,28 @@ class cAutomationUserInterface final : public cDRAVuserInterface {
     std::lock_guard<std::mutex> lock(mMutex);
     return results.empty() ? 0xDEAD : results.back();
   }
+  // The floppy thread's backup states (notification 20), in order.
+  void SignalAutomationBackup(u32 state) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    backupStates.push_back(state);
+    mBackupArrived.notify_all();
+  }
+  // The backup states once one that ends the backup arrived (empty after 20 s).
+  std::vector<u32> BackupStatesToTheEnd() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    const bool ended = mBackupArrived.wait_for(lock, std::chrono::seconds(20), [&] {
+      return !backupStates.empty() && backupStates.back() != ERRVAL_BACKUP_STARTED;
+    });
+    return ended ? backupStates : std::vector<u32>{};
+  }
 
   void* complete;
   std::vector<u32> results;
+  std::vector<u32> backupStates;
 
  private:
   std::mutex mMutex;
+  std::condition_variable mBackupArrived;
 };
 
 class StartedCoreSessionTest : public DRAVTest {};
@@ -136,6 +154,34 @@ TEST_F(StartedCoreSessionTest, ASavedSessionOpensAgainAsItWasSaved) {
   EXPECT_EQ(created, machineFile());
   ASSERT_EQ(0, ui.ExitSession());
   ASSERT_EQ(0u, ui.NextResult());
+}
+
+// Commands 313 and 314 on a started core: the estimate comes from the automation library,
+// and the backup is queued on the floppy thread, which reports its start and its end and
+// leaves the archive on the disk.
+TEST_F(StartedCoreSessionTest, ABackupOfASavedSessionReachesTheFloppyThread) {
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());
+  std::filesystem::create_directories(mRoot + "/A");
+  cAutomationUserInterface ui(drav);
+  ASSERT_EQ(0, ui.Startup());
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  ASSERT_EQ(0, ui.CreateSession());
+  ASSERT_EQ(0u, ui.NextResult());
+  ASSERT_EQ(0, ui.SaveSession(3, 4, "Backed up", "Notes"));
+  ASSERT_EQ(0u, ui.NextResult());
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+
+  u32 bytes = 0, disks = 0;
+  ASSERT_EQ(0, ui.EstimateAutomationBackupSize(3, 4, &bytes, &disks));
+  EXPECT_GT(bytes, 0u);
+  EXPECT_EQ(1u, disks);
+
+  ASSERT_EQ(0, ui.BackupSessionToFloppy(3, 4));
+  EXPECT_EQ((std::vector<u32>{ERRVAL_BACKUP_STARTED, 0}), ui.BackupStatesToTheEnd());
+  EXPECT_TRUE(std::filesystem::exists(mRoot + "/A/Back.arx"));
 }
 
 }  // namespace

@@ -4,12 +4,9 @@
 // revisions and collects a text the core broadcasts.
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "platform/serial/SerialPortMap.h"
-#include "remote/bridge/cRemoteBridge.h"
-#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
+#include "remote/pages/tests/RemoteOnCore.h"
 #include "remote/widgets/RemoteObjects.h"
-#include "tests/remote_peer/cRemotePeer.h"
 
 namespace {
 
@@ -23,9 +20,7 @@ constexpr u8 kSoftKeyFirst = 193;
 class ControlModesCoreTest : public DRAVTest {
  protected:
   void TearDown() override {
-    bridge.reset();
-    peer.reset();
-    SetSerialPortDevice("COM1:", "");
+    remote.Close();
     DRAVTest::TearDown();
   }
 
@@ -40,27 +35,18 @@ class ControlModesCoreTest : public DRAVTest {
     return peer->WaitUntil(condition, kWaitMs);
   }
 
-  std::unique_ptr<cRemotePeer> peer;
-  std::unique_ptr<cRemoteBridge> bridge;
+  REMOTE_ON_CORE remote;
+  cRemotePeer* peer = nullptr;
+  cRemoteBridge* bridge = nullptr;
 };
 
 TEST_F(ControlModesCoreTest, MachinesMetersAndSystemInformationOverTheLine) {
   cDRAV* core = MakeCore(3);
   ASSERT_EQ(0, core->Startup());
   ASSERT_EQ(0, core->RestorePowerupState());
-  WriteFirmwareImage(mRoot, 2, 0, 'A');
-  REMOTE_PEER_OPTIONS peerOptions;
-  peerOptions.heartbeatMs = 50;
-  peer = std::make_unique<cRemotePeer>(peerOptions);
-  SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
-  ASSERT_TRUE(peer->Start());
-  REMOTE_BRIDGE_OPTIONS options;
-  options.watchdogPeriodMs = 300;
-  ERRVAL built = -1;
-  bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, core, nullptr, 0, &built, 1, options);
-  ASSERT_EQ(0, built);
-  ASSERT_EQ(0, bridge->Start());
-  ASSERT_TRUE(Eventually([&] { return bridge->IsPanelReady(); }));
+  ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, core, kWaitMs));
+  peer = remote.peer.get();
+  bridge = remote.bridge.get();
 
   // Machine mode lists a line per machine; digit 2 makes the second machine current.
   ASSERT_TRUE(Press(kMachineKey));

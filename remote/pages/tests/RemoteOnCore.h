@@ -1,0 +1,42 @@
+#pragma once
+// The test peer on COM1 and a bridge on a started core, linked up: how the end-to-end page
+// checks bring the remote up, and take it down again before the core goes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/serial/SerialPortMap.h"
+#include "remote/bridge/cRemoteBridge.h"
+#include "remote/bridge/tests/FirmwareImage.h"
+#include "tests/remote_peer/cRemotePeer.h"
+
+struct REMOTE_ON_CORE {
+  // Starts the peer and the bridge and waits until the panel is up; with manualTimers the
+  // test fires each remote timer's expiry itself.
+  void Link(const std::string& root, iDRAVcommandInterface* core, u32 waitMs, bool manualTimers = false) {
+    WriteFirmwareImage(root, 2, 0, 'A');
+    REMOTE_PEER_OPTIONS peerOptions;
+    peerOptions.heartbeatMs = 50;
+    peerOptions.manualTimers = manualTimers;
+    peer = std::make_unique<cRemotePeer>(peerOptions);
+    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
+    ASSERT_TRUE(peer->Start());
+    REMOTE_BRIDGE_OPTIONS options;
+    options.watchdogPeriodMs = 300;
+    ERRVAL built = -1;
+    bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, core, nullptr, 0, &built, 1, options);
+    ASSERT_EQ(0, built);
+    ASSERT_EQ(0, bridge->Start());
+    ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, waitMs));
+  }
+
+  void Close() {
+    bridge.reset();
+    peer.reset();
+    SetSerialPortDevice("COM1:", "");
+  }
+
+  std::unique_ptr<cRemotePeer> peer;
+  std::unique_ptr<cRemoteBridge> bridge;
+};
