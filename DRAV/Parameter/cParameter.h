@@ -124,7 +124,9 @@ protected:
   iParameterPartition* mPartition;
   // Set by the thread that changes the value, taken by the background thread's dirty pass.
   std::atomic<u8> mDirty;
-  u8 mMovedByMaster;
+  // Set by the partition thread when a master moves this slave, cleared by the background
+  // thread after the run that sends the move: atomic like the dirty mark.
+  std::atomic<u8> mMovedByMaster;
   cParameterOwner* mOwner;
   void* mLocalData;
   ParameterAttachmentStructure* mAttachments[MAX_ATTACHMENTS];
