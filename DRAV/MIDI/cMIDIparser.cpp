@@ -71,30 +71,30 @@ ERRVAL cMIDIparser::Start(iMIDIautomationInput* engine, MIDI_PARSER_CORE core) {
 // A device that is not there is no error: nothing is received or sent (one log line).
 // A device that is there but does not open fails the start.
 namespace {
-ERRVAL OpenResult(const MIDI_OPEN_STATUS& status, const char* what, const std::string& spec, u32* count) {
+ERRVAL OpenResult(const MIDI_OPEN_STATUS& status, const char* what, const std::string& address, u32* count) {
   *count = 0;
   if (status.result == MIDI_OPEN_RESULT::OPENED) {
     *count = 1;
     return 0;
   }
   if (status.result == MIDI_OPEN_RESULT::NOT_FOUND) {
-    if (spec != "none") LogText("No MIDI %s device (%s): %s\n", what, spec.c_str(), status.message.c_str());
+    if (address != "none") LogText("No MIDI %s device (%s): %s\n", what, address.c_str(), status.message.c_str());
     return 0;
   }
-  ErrorMessage(ERRVAL_MIDI_DEVICE, "Starting MIDI: %s %s: %s\n", what, spec.c_str(), status.message.c_str());
+  ErrorMessage(ERRVAL_MIDI_DEVICE, "Starting MIDI: %s %s: %s\n", what, address.c_str(), status.message.c_str());
   return ERRVAL_MIDI_DEVICE;
 }
 }  // namespace
 
 ERRVAL cMIDIparser::mOpenOutput(u32* count) {
-  const std::string spec = FindMidiDevice(MIDI_DIRECTION::OUTPUT, kOutputDevice);
-  return OpenResult(mOutput.Open(spec), "output", spec, count);
+  const std::string address = FindMidiDevice(MIDI_DIRECTION::OUTPUT, kOutputDevice);
+  return OpenResult(mOutput.Open(address), "output", address, count);
 }
 
 ERRVAL cMIDIparser::mOpenInput(u32* count) {
-  const std::string spec = FindMidiDevice(MIDI_DIRECTION::INPUT, kInputDevice);
+  const std::string address = FindMidiDevice(MIDI_DIRECTION::INPUT, kInputDevice);
   const ERRVAL result = OpenResult(
-      mInput.Open(spec, [this](const MIDI_INPUT_EVENT& event) { return mInputCallback(event); }), "input", spec,
+      mInput.Open(address, [this](const MIDI_INPUT_EVENT& event) { return mInputCallback(event); }), "input", address,
       count);
   if (*count == 0) return result;
   for (MIDI_INPUT_BUFFER& buffer : mBuffers) mInput.AddBuffer(&buffer);

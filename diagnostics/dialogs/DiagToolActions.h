@@ -3,7 +3,7 @@
 // decimal out of range shows its range message and stops the action), run the tool, and
 // show its result: captured text in the output box (emptied first), a value read as
 // "0x%0.2X" or "0x%0.6X".
-#include "diagnostics/dialogs/DiagToolDialogSpecs.h"
+#include "diagnostics/dialogs/DiagToolDialogLayouts.h"
 #include "diagnostics/dialogs/iDiagDialogTools.h"
 #include "platform/ui/cForm.h"
 

@@ -22,11 +22,11 @@ void AddToolControls(cForm& form, const std::vector<TOOL_CONTROL>& controls) {
   }
 }
 
-cToolDialog::cToolDialog(const TOOL_DIALOG_SPEC& spec, cFormDesk& desk, cUiLoop& loop, std::string frameTarget,
+cToolDialog::cToolDialog(const TOOL_DIALOG_LAYOUT& layout, cFormDesk& desk, cUiLoop& loop, std::string frameTarget,
                          std::function<void(cForm&, u32 button)> action)
-    : mSpec(spec), mDesk(desk), mLoop(loop), mFrameTarget(std::move(frameTarget)), mAction(std::move(action)),
-      mForm(spec.title, this) {
-  AddToolControls(mForm, spec.controls);
+    : mLayout(layout), mDesk(desk), mLoop(loop), mFrameTarget(std::move(frameTarget)), mAction(std::move(action)),
+      mForm(layout.title, this) {
+  AddToolControls(mForm, layout.controls);
 }
 
 void cToolDialog::Open() {
@@ -36,8 +36,8 @@ void cToolDialog::Open() {
 void cToolDialog::CloseWindow() { mDesk.Close(mForm); }
 
 void cToolDialog::OnFormCommand(cForm& form, u32 id) {
-  if (id == mSpec.closeButton) {
-    mLoop.Post(mFrameTarget, mSpec.closeMessage, mSpec.closeParam);
+  if (id == mLayout.closeButton) {
+    mLoop.Post(mFrameTarget, mLayout.closeMessage, mLayout.closeParam);
     return;
   }
   if (mAction) mAction(form, id);

@@ -3,7 +3,7 @@
 // frame, the window only while it is open. The menu command opens the window when it is
 // not open; the close button posts the dialog's close message to the main frame, whose
 // handler closes the window; every other button runs the dialog's action.
-#include "diagnostics/dialogs/ToolDialogSpec.h"
+#include "diagnostics/dialogs/ToolDialogLayout.h"
 #include "platform/ui/cFormDesk.h"
 
 #include <functional>
@@ -12,10 +12,10 @@
 class cToolDialog : public iFormListener {
  public:
   // action runs a button's action on the form; frameTarget takes the close message.
-  cToolDialog(const TOOL_DIALOG_SPEC& spec, cFormDesk& desk, cUiLoop& loop, std::string frameTarget,
+  cToolDialog(const TOOL_DIALOG_LAYOUT& layout, cFormDesk& desk, cUiLoop& loop, std::string frameTarget,
               std::function<void(cForm&, u32 button)> action);
 
-  const TOOL_DIALOG_SPEC& Spec() const { return mSpec; }
+  const TOOL_DIALOG_LAYOUT& Layout() const { return mLayout; }
   cForm& Form() { return mForm; }
   // The menu command: opens the window unless it is open.
   void Open();
@@ -25,7 +25,7 @@ class cToolDialog : public iFormListener {
   void OnFormCommand(cForm& form, u32 id) override;
 
  private:
-  const TOOL_DIALOG_SPEC& mSpec;
+  const TOOL_DIALOG_LAYOUT& mLayout;
   cFormDesk& mDesk;
   cUiLoop& mLoop;
   std::string mFrameTarget;

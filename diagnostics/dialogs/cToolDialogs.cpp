@@ -23,7 +23,7 @@ cToolDialogs::cToolDialogs(cFormDesk& desk, cUiLoop& loop, const std::string& fr
     : mDesk(desk), mTools(tools) {
   for (u32 i = 0; i < DIAG_TOOL_DIALOGS; ++i) {
     const auto dialog = static_cast<DIAG_TOOL_DIALOG>(i);
-    mDialogs[i] = std::make_unique<cToolDialog>(DiagToolDialogSpec(dialog), desk, loop, frameTarget,
+    mDialogs[i] = std::make_unique<cToolDialog>(DiagToolDialogLayout(dialog), desk, loop, frameTarget,
                                                 [this, dialog](cForm& form, u32 button) { Act(dialog, form, button); });
   }
 }
@@ -31,7 +31,7 @@ cToolDialogs::cToolDialogs(cFormDesk& desk, cUiLoop& loop, const std::string& fr
 void cToolDialogs::AddMenuItems(cMenuBar& menu) const {
   for (u32 i = 0; i < DIAG_TOOL_DIALOGS; ++i) {
     if (i == DIAG_CMIX_REGISTER) menu.AddItem("Tools", "IO Clock Board Tool", DIAG_MENU_CLOCK_BOARD);
-    menu.AddItem("Tools", mDialogs[i]->Spec().menuItem, DIAG_MENU_TOOL_FIRST + i);
+    menu.AddItem("Tools", mDialogs[i]->Layout().menuItem, DIAG_MENU_TOOL_FIRST + i);
   }
 }
 
@@ -51,7 +51,7 @@ bool cToolDialogs::OnMenuCommand(u32 command) {
 
 bool cToolDialogs::OnCloseMessage(u32 message, std::uintptr_t param) {
   for (const auto& dialog : mDialogs) {
-    if (dialog->Spec().closeMessage == message && dialog->Spec().closeParam == param) {
+    if (dialog->Layout().closeMessage == message && dialog->Layout().closeParam == param) {
       dialog->CloseWindow();
       return true;
     }

@@ -2,7 +2,7 @@
 // The Tools menu's dialogs, built with the main frame and living as long as it: the
 // modeless tool dialogs and the modal IO clock board dialog. They add their menu items,
 // open on their menu commands and close on the frame's close messages.
-#include "diagnostics/dialogs/DiagToolDialogSpecs.h"
+#include "diagnostics/dialogs/DiagToolDialogLayouts.h"
 #include "diagnostics/dialogs/cClockBoardDialog.h"
 #include "diagnostics/dialogs/cToolDialog.h"
 #include "platform/ui/cMenuBar.h"

@@ -155,7 +155,7 @@ TEST_F(ToolDialogsTest, TheDialogsStartWithTheirDefaults) {
       {DIAG_ADF_TOOL, TOOL_WRITE_DATA, "00"},  {DIAG_DRAM_TOOL, TOOL_WRITE_DATA, "0"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(dialogs.Dialog(c.dialog).Form().Text(c.control), c.text) << dialogs.Dialog(c.dialog).Spec().title;
+    EXPECT_EQ(dialogs.Dialog(c.dialog).Form().Text(c.control), c.text) << dialogs.Dialog(c.dialog).Layout().title;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/host/HostOptions.h"
 
-#include "platform/midi/MidiPortSpec.h"
+#include "platform/midi/MidiPortAddress.h"
 
 #include <string_view>
 
@@ -15,9 +15,9 @@ bool ParseCardCount(const std::string& text, u32* count) {
 }
 
 bool TakeMidiPort(const std::string& option, const std::string& value, std::string* port, std::string* error) {
-  MIDI_PORT_SPEC spec;
+  MIDI_PORT_ADDRESS address;
   std::string why;
-  if (!ParseMidiPortSpec(value, &spec, &why)) {
+  if (!ParseMidiPortAddress(value, &address, &why)) {
     *error = option + ": " + why;
     return false;
   }

@@ -16,12 +16,12 @@ std::map<std::pair<MIDI_DIRECTION, u32>, std::string>& DeviceMap() {
 }
 }  // namespace
 
-void SetMidiDevice(MIDI_DIRECTION direction, u32 device, const std::string& spec) {
+void SetMidiDevice(MIDI_DIRECTION direction, u32 device, const std::string& address) {
   std::lock_guard<std::mutex> guard(MapLock());
-  if (spec.empty()) {
+  if (address.empty()) {
     DeviceMap().erase({direction, device});
   } else {
-    DeviceMap()[{direction, device}] = spec;
+    DeviceMap()[{direction, device}] = address;
   }
 }
 

@@ -8,6 +8,6 @@
 
 enum class MIDI_DIRECTION { INPUT, OUTPUT };
 
-// spec: a port text (platform/midi/MidiPortSpec.h); empty removes the mapping.
-void SetMidiDevice(MIDI_DIRECTION direction, u32 device, const std::string& spec);
+// address: a port text (platform/midi/MidiPortAddress.h); empty removes the mapping.
+void SetMidiDevice(MIDI_DIRECTION direction, u32 device, const std::string& address);
 std::string FindMidiDevice(MIDI_DIRECTION direction, u32 device);

@@ -1,20 +1,20 @@
 #include "platform/midi/MidiPortOpen.h"
 
-#include "platform/midi/MidiPortSpec.h"
+#include "platform/midi/MidiPortAddress.h"
 #include "platform/midi/cAlsaMidiPorts.h"
 #include "platform/midi/cLoopbackMidi.h"
 #include "platform/midi/cPipeMidiIn.h"
 #include "platform/midi/cPipeMidiOut.h"
 
 namespace {
-// The spec of a port text, or false with *status saying why nothing opens.
-bool Parse(const std::string& text, MIDI_PORT_SPEC* spec, MIDI_OPEN_STATUS* status) {
+// The address of a port text, or false with *status saying why nothing opens.
+bool Parse(const std::string& text, MIDI_PORT_ADDRESS* address, MIDI_OPEN_STATUS* status) {
   std::string error;
-  if (!ParseMidiPortSpec(text, spec, &error)) {
+  if (!ParseMidiPortAddress(text, address, &error)) {
     *status = {MIDI_OPEN_RESULT::NOT_FOUND, error};
     return false;
   }
-  if (spec->kind == MIDI_PORT_KIND::NONE) {
+  if (address->kind == MIDI_PORT_KIND::NONE) {
     *status = {MIDI_OPEN_RESULT::NOT_FOUND, "no port"};
     return false;
   }
@@ -24,28 +24,28 @@ bool Parse(const std::string& text, MIDI_PORT_SPEC* spec, MIDI_OPEN_STATUS* stat
 
 std::unique_ptr<iMidiInBackend> OpenMidiInBackend(const std::string& text, MidiMessageSink sink,
                                                   MIDI_OPEN_STATUS* status) {
-  MIDI_PORT_SPEC spec;
-  if (!Parse(text, &spec, status)) return nullptr;
-  switch (spec.kind) {
+  MIDI_PORT_ADDRESS address;
+  if (!Parse(text, &address, status)) return nullptr;
+  switch (address.kind) {
     case MIDI_PORT_KIND::PIPE:
-      return cPipeMidiIn::Open(spec.text, std::move(sink), status);
+      return cPipeMidiIn::Open(address.text, std::move(sink), status);
     case MIDI_PORT_KIND::LOOPBACK:
-      return OpenLoopbackMidiIn(spec.text, std::move(sink), status);
+      return OpenLoopbackMidiIn(address.text, std::move(sink), status);
     default:
-      return OpenAlsaMidiIn(spec, std::move(sink), status);
+      return OpenAlsaMidiIn(address, std::move(sink), status);
   }
 }
 
 std::unique_ptr<iMidiOutBackend> OpenMidiOutBackend(const std::string& text, MIDI_OPEN_STATUS* status) {
-  MIDI_PORT_SPEC spec;
-  if (!Parse(text, &spec, status)) return nullptr;
-  switch (spec.kind) {
+  MIDI_PORT_ADDRESS address;
+  if (!Parse(text, &address, status)) return nullptr;
+  switch (address.kind) {
     case MIDI_PORT_KIND::PIPE:
-      return cPipeMidiOut::Open(spec.text, status);
+      return cPipeMidiOut::Open(address.text, status);
     case MIDI_PORT_KIND::LOOPBACK:
       *status = {};
-      return OpenLoopbackMidiOut(spec.text);
+      return OpenLoopbackMidiOut(address.text);
     default:
-      return OpenAlsaMidiOut(spec, status);
+      return OpenAlsaMidiOut(address, status);
   }
 }

@@ -6,6 +6,6 @@
 #include <memory>
 #include <string>
 
-std::unique_ptr<iMidiInBackend> OpenMidiInBackend(const std::string& spec, MidiMessageSink sink,
+std::unique_ptr<iMidiInBackend> OpenMidiInBackend(const std::string& address, MidiMessageSink sink,
                                                   MIDI_OPEN_STATUS* status);
-std::unique_ptr<iMidiOutBackend> OpenMidiOutBackend(const std::string& spec, MIDI_OPEN_STATUS* status);
+std::unique_ptr<iMidiOutBackend> OpenMidiOutBackend(const std::string& address, MIDI_OPEN_STATUS* status);

@@ -31,17 +31,17 @@ std::unique_ptr<Port> MakePort(MIDI_OPEN_STATUS* status) {
   }
 }
 
-// The port number a spec names among the port's list, or false with *status set.
-bool FindPort(RtMidi& port, const MIDI_PORT_SPEC& spec, unsigned int* number, MIDI_OPEN_STATUS* status) {
+// The port number an address names among the port's list, or false with *status set.
+bool FindPort(RtMidi& port, const MIDI_PORT_ADDRESS& address, unsigned int* number, MIDI_OPEN_STATUS* status) {
   const unsigned int count = port.getPortCount();
-  if (spec.kind == MIDI_PORT_KIND::ALSA_NUMBER) {
-    if (spec.number < count) {
-      *number = spec.number;
+  if (address.kind == MIDI_PORT_KIND::ALSA_NUMBER) {
+    if (address.number < count) {
+      *number = address.number;
       return true;
     }
   } else {
     for (unsigned int i = 0; i < count; ++i) {
-      if (port.getPortName(i).find(spec.text) != std::string::npos) {
+      if (port.getPortName(i).find(address.text) != std::string::npos) {
         *number = i;
         return true;
       }
@@ -52,10 +52,10 @@ bool FindPort(RtMidi& port, const MIDI_PORT_SPEC& spec, unsigned int* number, MI
 }
 
 template <class Port>
-bool OpenPort(Port& port, const MIDI_PORT_SPEC& spec, std::atomic<u32>* errors, MIDI_OPEN_STATUS* status) {
+bool OpenPort(Port& port, const MIDI_PORT_ADDRESS& address, std::atomic<u32>* errors, MIDI_OPEN_STATUS* status) {
   port.setErrorCallback(&CountError, errors);
   unsigned int number = 0;
-  if (!FindPort(port, spec, &number, status)) return false;
+  if (!FindPort(port, address, &number, status)) return false;
   const u32 before = errors->load();
   port.openPort(number, kClientName);
   if (errors->load() != before || !port.isPortOpen()) {
@@ -74,10 +74,10 @@ class cAlsaMidiIn final : public iMidiInBackend {
     mPort->closePort();  // ends RtMidi's input thread
     mPort->cancelCallback();
   }
-  bool Open(const MIDI_PORT_SPEC& spec, MIDI_OPEN_STATUS* status) {
+  bool Open(const MIDI_PORT_ADDRESS& address, MIDI_OPEN_STATUS* status) {
     mPort->ignoreTypes(false, false, false);
     mPort->setCallback(&cAlsaMidiIn::Received, this);
-    return OpenPort(*mPort, spec, &mErrors, status);
+    return OpenPort(*mPort, address, &mErrors, status);
   }
 
  private:
@@ -98,8 +98,8 @@ class cAlsaMidiOut final : public iMidiOutBackend {
  public:
   explicit cAlsaMidiOut(std::unique_ptr<RtMidiOut> port) : mPort(std::move(port)) {}
   ~cAlsaMidiOut() override { mPort->closePort(); }
-  bool Open(const MIDI_PORT_SPEC& spec, MIDI_OPEN_STATUS* status) {
-    return OpenPort(*mPort, spec, &mErrors, status);
+  bool Open(const MIDI_PORT_ADDRESS& address, MIDI_OPEN_STATUS* status) {
+    return OpenPort(*mPort, address, &mErrors, status);
   }
   bool Send(const u8* bytes, size_t count) override {
     const u32 before = mErrors.load();
@@ -130,19 +130,19 @@ std::vector<std::string> ListAlsaMidiPorts(MIDI_DIRECTION direction) {
   return direction == MIDI_DIRECTION::INPUT ? ListPorts<RtMidiIn>() : ListPorts<RtMidiOut>();
 }
 
-std::unique_ptr<iMidiInBackend> OpenAlsaMidiIn(const MIDI_PORT_SPEC& spec, MidiMessageSink sink,
+std::unique_ptr<iMidiInBackend> OpenAlsaMidiIn(const MIDI_PORT_ADDRESS& address, MidiMessageSink sink,
                                                MIDI_OPEN_STATUS* status) {
   std::unique_ptr<RtMidiIn> port = MakePort<RtMidiIn>(status);
   if (port == nullptr) return nullptr;
   auto input = std::make_unique<cAlsaMidiIn>(std::move(port), std::move(sink));
-  if (!input->Open(spec, status)) return nullptr;
+  if (!input->Open(address, status)) return nullptr;
   return input;
 }
 
-std::unique_ptr<iMidiOutBackend> OpenAlsaMidiOut(const MIDI_PORT_SPEC& spec, MIDI_OPEN_STATUS* status) {
+std::unique_ptr<iMidiOutBackend> OpenAlsaMidiOut(const MIDI_PORT_ADDRESS& address, MIDI_OPEN_STATUS* status) {
   std::unique_ptr<RtMidiOut> port = MakePort<RtMidiOut>(status);
   if (port == nullptr) return nullptr;
   auto output = std::make_unique<cAlsaMidiOut>(std::move(port));
-  if (!output->Open(spec, status)) return nullptr;
+  if (!output->Open(address, status)) return nullptr;
   return output;
 }

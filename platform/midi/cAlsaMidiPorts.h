@@ -5,7 +5,7 @@
 // results and dropped sends; none leaves this file. No sequencer: no ports.
 #include "platform/midi/MidiDeviceMap.h"
 #include "platform/midi/MidiOpenResult.h"
-#include "platform/midi/MidiPortSpec.h"
+#include "platform/midi/MidiPortAddress.h"
 #include "platform/midi/iMidiBackends.h"
 
 #include <memory>
@@ -15,7 +15,7 @@
 // The sequencer's port names of one direction (empty without a sequencer).
 std::vector<std::string> ListAlsaMidiPorts(MIDI_DIRECTION direction);
 
-// spec: ALSA_NUMBER or ALSA_NAME (the first port whose name holds the text).
-std::unique_ptr<iMidiInBackend> OpenAlsaMidiIn(const MIDI_PORT_SPEC& spec, MidiMessageSink sink,
+// address: ALSA_NUMBER or ALSA_NAME (the first port whose name holds the text).
+std::unique_ptr<iMidiInBackend> OpenAlsaMidiIn(const MIDI_PORT_ADDRESS& address, MidiMessageSink sink,
                                                MIDI_OPEN_STATUS* status);
-std::unique_ptr<iMidiOutBackend> OpenAlsaMidiOut(const MIDI_PORT_SPEC& spec, MIDI_OPEN_STATUS* status);
+std::unique_ptr<iMidiOutBackend> OpenAlsaMidiOut(const MIDI_PORT_ADDRESS& address, MIDI_OPEN_STATUS* status);

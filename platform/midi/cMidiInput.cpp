@@ -2,13 +2,13 @@
 
 #include "platform/midi/MidiPortOpen.h"
 
-MIDI_OPEN_STATUS cMidiInput::Open(const std::string& spec, MidiInputHandler handler) {
+MIDI_OPEN_STATUS cMidiInput::Open(const std::string& address, MidiInputHandler handler) {
   Close();
   auto buffers = std::make_unique<cMidiInputBuffers>(std::move(handler));
   cMidiInputBuffers* delivery = buffers.get();
   MIDI_OPEN_STATUS status;
   auto backend = OpenMidiInBackend(
-      spec,
+      address,
       [this, delivery](MIDI_EVENT event, const u8* bytes, size_t count) {
         if (mStarted.load()) delivery->Deliver(event, bytes, count);
       },

@@ -23,7 +23,7 @@ class cMidiInput {
 
   // Closes what was open, then opens the port the text names ("none" opens nothing and
   // answers NOT_FOUND).
-  MIDI_OPEN_STATUS Open(const std::string& spec, MidiInputHandler handler);
+  MIDI_OPEN_STATUS Open(const std::string& address, MidiInputHandler handler);
   void AddBuffer(MIDI_INPUT_BUFFER* buffer);
   void Start() { mStarted = true; }
   void Stop() { mStarted = false; }

@@ -2,10 +2,10 @@
 
 #include "platform/midi/MidiPortOpen.h"
 
-MIDI_OPEN_STATUS cMidiOutput::Open(const std::string& spec) {
+MIDI_OPEN_STATUS cMidiOutput::Open(const std::string& address) {
   Close();
   MIDI_OPEN_STATUS status;
-  auto backend = OpenMidiOutBackend(spec, &status);
+  auto backend = OpenMidiOutBackend(address, &status);
   std::lock_guard<std::mutex> guard(mLock);
   mBackend = std::move(backend);
   return status;

@@ -16,7 +16,7 @@ class cMidiOutput {
   cMidiOutput& operator=(const cMidiOutput&) = delete;
 
   // Closes what was open, then opens the port the text names ("none": NOT_FOUND).
-  MIDI_OPEN_STATUS Open(const std::string& spec);
+  MIDI_OPEN_STATUS Open(const std::string& address);
   // One whole message; false when nothing went out.
   bool Send(const u8* bytes, size_t count);
   void Close();

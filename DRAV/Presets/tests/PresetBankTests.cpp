@@ -133,18 +133,18 @@ namespace {
 
 struct TestCase {
   const char* what;
-  ProgramSpec spec;
+  ProgramPlan plan;
   u32 magic;
   size_t cutTo;  // 0: whole file
   ERRVAL expected;
   u32 expectedFamily;
 };
 
-ProgramSpec Spec(u32 version, std::string name = "Hall") {
-  ProgramSpec spec;
-  spec.version = version;
-  spec.name = std::move(name);
-  return spec;
+ProgramPlan Plan(u32 version, std::string name = "Hall") {
+  ProgramPlan plan;
+  plan.version = version;
+  plan.name = std::move(name);
+  return plan;
 }
 
 }  // namespace
@@ -152,22 +152,22 @@ ProgramSpec Spec(u32 version, std::string name = "Hall") {
 TEST_F(PresetLibraryTest, ProgramFilesAreCheckedAndOldOnesConverted) {
   ASSERT_EQ(Start(), 0);
   mOwner.families[0x105] = 0x100;
-  ProgramSpec unknown = Spec(12);
+  ProgramPlan unknown = Plan(12);
   unknown.id = 0x777;
   const TestCase cases[] = {
-      {"current", Spec(18), PRESET_FILE_MAGIC, 0, 0, 0x100},
-      {"version 12", Spec(12), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"current", Plan(18), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"version 12", Plan(12), PRESET_FILE_MAGIC, 0, 0, 0x100},
       {"version 12, unknown id", unknown, PRESET_FILE_MAGIC, 0, 0, 0xFFFFFFFF},
-      {"version 15 keeps its family", Spec(15), PRESET_FILE_MAGIC, 0, 0, 0x100},
-      {"version 19", Spec(19), PRESET_FILE_MAGIC, 0, ERRVAL_VERSION, 0},
-      {"wrong magic", Spec(18), 0xFC0123FD, 0, ERRVAL_FILE_FORMAT, 0},
-      {"shorter than its info block", Spec(18), PRESET_FILE_MAGIC, 187, ERRVAL_FILE_TRUNCATED, 0},
-      {"unterminated name", Spec(18, std::string(17, 'n')), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"version 15 keeps its family", Plan(15), PRESET_FILE_MAGIC, 0, 0, 0x100},
+      {"version 19", Plan(19), PRESET_FILE_MAGIC, 0, ERRVAL_VERSION, 0},
+      {"wrong magic", Plan(18), 0xFC0123FD, 0, ERRVAL_FILE_FORMAT, 0},
+      {"shorter than its info block", Plan(18), PRESET_FILE_MAGIC, 187, ERRVAL_FILE_TRUNCATED, 0},
+      {"unterminated name", Plan(18, std::string(17, 'n')), PRESET_FILE_MAGIC, 0, 0, 0x100},
   };
   const std::string path = UserBank(0) + "/000.pre";
   for (const TestCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<u8> bytes = ProgramFile(c.spec, c.magic);
+    std::vector<u8> bytes = ProgramFile(c.plan, c.magic);
     if (c.cutTo != 0) bytes.resize(c.cutTo);
     WriteBytes(path, bytes);
     PresetInfoStructure slot{};
@@ -181,20 +181,20 @@ TEST_F(PresetLibraryTest, ProgramFilesAreCheckedAndOldOnesConverted) {
       continue;
     }
     EXPECT_EQ(slot.info.algorithmFamily, c.expectedFamily);
-    EXPECT_EQ(slot.info.algorithmId, c.spec.id);
-    EXPECT_EQ(std::string(slot.info.name), c.spec.name.substr(0, 16));
+    EXPECT_EQ(slot.info.algorithmId, c.plan.id);
+    EXPECT_EQ(std::string(slot.info.name), c.plan.name.substr(0, 16));
     EXPECT_STREQ(slot.info.comment, "Big hall");
     // Whatever the version, the file is now the current form with the object unchanged.
-    ProgramSpec converted = c.spec;
+    ProgramPlan converted = c.plan;
     converted.version = 18;
     converted.family = c.expectedFamily;
-    converted.name = c.spec.name.substr(0, 16);
+    converted.name = c.plan.name.substr(0, 16);
     std::vector<u8> expected = ProgramFile(converted);
-    if (c.spec.name.size() > 16) expected = bytes;  // left as it was, read with a terminator
+    if (c.plan.name.size() > 16) expected = bytes;  // left as it was, read with a terminator
     EXPECT_EQ(ReadBytes(path), expected);
-    if (c.spec.version < 18) {
-      EXPECT_EQ(mOwner.seenFileVersion, c.spec.version);
-      EXPECT_EQ(mOwner.seenFamilyVersion, c.spec.familyVersion);
+    if (c.plan.version < 18) {
+      EXPECT_EQ(mOwner.seenFileVersion, c.plan.version);
+      EXPECT_EQ(mOwner.seenFamilyVersion, c.plan.familyVersion);
     }
     EXPECT_FALSE(Exists(UserBank(0) + "/Preset.tmp"));
   }
@@ -203,7 +203,7 @@ TEST_F(PresetLibraryTest, ProgramFilesAreCheckedAndOldOnesConverted) {
 TEST_F(PresetLibraryTest, AFailedConversionLeavesTheOldFileAsItWas) {
   ASSERT_EQ(Start(), 0);
   const std::string path = UserBank(0) + "/000.pre";
-  const std::vector<u8> old = ProgramFile(Spec(12));
+  const std::vector<u8> old = ProgramFile(Plan(12));
   PresetInfoStructure slot{};
   // The object cannot be converted.
   WriteBytes(path, old);

@@ -14,10 +14,10 @@ void WriteFixture(const std::string& path, const std::vector<u8>& bytes) {
 
 TEST_F(DRAVTest, AStartedCoreAnswersTheBankCommands) {
   // A factory program of this system partition and a user register.
-  ProgramSpec factory;
+  ProgramPlan factory;
   factory.name = "Cathedral";
   WriteFixture(mRoot + "/D/Orvex/FactoryPresets/Stereo/002.bnk/003.pre", ProgramFile(factory));
-  WriteFixture(mRoot + "/F/Orvex/DriveD/UserPresets/001.bnk/005.pre", ProgramFile(ProgramSpec{}));
+  WriteFixture(mRoot + "/F/Orvex/DriveD/UserPresets/001.bnk/005.pre", ProgramFile(ProgramPlan{}));
   cDRAV* drav = MakeCore(1);
   ASSERT_EQ(drav->Startup(), 0);
   u32 folders = 0;
@@ -64,7 +64,7 @@ TEST_F(DRAVTest, AStartedCoreAnswersTheBankCommands) {
 TEST_F(DRAVTest, AStartedCoreFormatsAFloppyAndMovesTheFloppyBanksThroughIt) {
   cDRAV* drav = MakeCore(1);
   ASSERT_EQ(drav->Startup(), 0);
-  WriteFixture(mRoot + "/F/Orvex/DriveD/UserPresets/X004.bnk/007.pre", ProgramFile(ProgramSpec{}));
+  WriteFixture(mRoot + "/F/Orvex/DriveD/UserPresets/X004.bnk/007.pre", ProgramFile(ProgramPlan{}));
   WriteFixture(mRoot + "/A/old.txt", {1});
   cRecordingUserInterface ui(drav);
   ASSERT_TRUE(ui.ConnectToCommandProcessor());

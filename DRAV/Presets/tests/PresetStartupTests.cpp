@@ -34,9 +34,9 @@ TEST_F(PresetLibraryTest, TemporaryProgramsSurviveOnlyWithAValidConfig) {
   auto state = std::make_unique<SYSTEM_STATE>();
   SetSystemStateDefaults(state.get());
   ASSERT_EQ(mLibrary->WriteSystemConfig(state.get()), 0);
-  WriteBytes(UserPresets() + "/CMP01.pre", ProgramFile(ProgramSpec{}));
+  WriteBytes(UserPresets() + "/CMP01.pre", ProgramFile(ProgramPlan{}));
   WriteBytes(UserPresets() + "/BAK01.pre", {1, 2, 3});
-  WriteBytes(SessionBank(4) + "/002.pre", ProgramFile(ProgramSpec{}));
+  WriteBytes(SessionBank(4) + "/002.pre", ProgramFile(ProgramPlan{}));
   ASSERT_EQ(Start(), 0);
   EXPECT_TRUE(Exists(UserPresets() + "/CMP01.pre"));
   EXPECT_FALSE(Exists(UserPresets() + "/BAK01.pre"));

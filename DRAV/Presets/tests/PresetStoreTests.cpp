@@ -15,11 +15,11 @@ TEST_F(PresetLibraryTest, AStoredProgramHasThePreambleLayoutAndReadsBack) {
             0);
   const std::vector<u8> bytes = ReadBytes(UserBank(1) + "/007.pre");
   ASSERT_EQ(bytes.size(), 288u);
-  ProgramSpec spec;
-  spec.name = "A name of twenty";
-  spec.comment = "Comment";
-  spec.object = std::vector<u8>(100, 0x5A);
-  EXPECT_EQ(bytes, ProgramFile(spec));
+  ProgramPlan plan;
+  plan.name = "A name of twenty";
+  plan.comment = "Comment";
+  plan.object = std::vector<u8>(100, 0x5A);
+  EXPECT_EQ(bytes, ProgramFile(plan));
 
   cCorvathFileStruct read;
   ASSERT_EQ(mLibrary->ReadProgram(2049, 7, 1, &read, 0), 0);

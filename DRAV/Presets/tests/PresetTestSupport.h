@@ -99,7 +99,7 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
   std::vector<std::string> calls;
 };
 
-struct ProgramSpec {
+struct ProgramPlan {
   u32 version = PRESET_FILE_VERSION;
   std::string name = "Hall";
   std::string comment = "Big hall";
@@ -118,17 +118,17 @@ inline void PutText(std::vector<u8>* bytes, const std::string& text, size_t fiel
 }
 
 // A program file as this release (version 18) or an older one (below 18) writes it.
-inline std::vector<u8> ProgramFile(const ProgramSpec& spec, u32 magic = PRESET_FILE_MAGIC) {
+inline std::vector<u8> ProgramFile(const ProgramPlan& plan, u32 magic = PRESET_FILE_MAGIC) {
   std::vector<u8> bytes;
   PutU32(&bytes, magic);
-  PutU32(&bytes, spec.version);
-  if (spec.version < PRESET_FILE_VERSION) PutText(&bytes, "", 16);
-  PutText(&bytes, spec.name, PRESET_NAME_SIZE);
-  PutText(&bytes, spec.comment, PRESET_COMMENT_SIZE);
-  PutU32(&bytes, spec.version < FIRST_VERSION_WITH_FAMILY ? 0 : spec.family);
-  PutU32(&bytes, spec.id);
-  PutU32(&bytes, spec.familyVersion);
-  bytes.insert(bytes.end(), spec.object.begin(), spec.object.end());
+  PutU32(&bytes, plan.version);
+  if (plan.version < PRESET_FILE_VERSION) PutText(&bytes, "", 16);
+  PutText(&bytes, plan.name, PRESET_NAME_SIZE);
+  PutText(&bytes, plan.comment, PRESET_COMMENT_SIZE);
+  PutU32(&bytes, plan.version < FIRST_VERSION_WITH_FAMILY ? 0 : plan.family);
+  PutU32(&bytes, plan.id);
+  PutU32(&bytes, plan.familyVersion);
+  bytes.insert(bytes.end(), plan.object.begin(), plan.object.end());
   return bytes;
 }
 

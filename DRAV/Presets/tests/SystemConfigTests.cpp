@@ -74,7 +74,7 @@ TEST_F(PresetLibraryTest, AWriteThatDiesLeavesThePreviousConfigLoadable) {
 
 TEST_F(PresetLibraryTest, RestoreReplacesAMissingConfigWithTheDefaults) {
   ASSERT_EQ(Start(), 0);
-  WriteBytes(UserPresets() + "/CMP01.pre", ProgramFile(ProgramSpec{}));
+  WriteBytes(UserPresets() + "/CMP01.pre", ProgramFile(ProgramPlan{}));
   auto state = std::make_unique<SYSTEM_STATE>();
   std::memset(state.get(), 0xEE, sizeof *state);
   ASSERT_EQ(mLibrary->RestoreSystemConfig(state.get()), 0);

@@ -8,9 +8,9 @@ namespace {
 
 constexpr u32 kTag = 0x55;
 const EVENT_EDIT_LIMITS kLimits{4, 10000};
-const std::vector<FRAME_SPEC> kFirstFrames = {{0, {{0, 10}, {1, 20}}}, {100, {{0, 11}}}, {200, {{0, 12}, {1, 22}}}};
-const std::vector<FRAME_SPEC> kSecondFrames = {{1000, {{0, 50}}}, {1100, {{1, 60}}}};
-const std::vector<MUTE_SPEC> kMutes = {{0, 0}, {500, 1}};
+const std::vector<FRAME_PLAN> kFirstFrames = {{0, {{0, 10}, {1, 20}}}, {100, {{0, 11}}}, {200, {{0, 12}, {1, 22}}}};
+const std::vector<FRAME_PLAN> kSecondFrames = {{1000, {{0, 50}}}, {1100, {{1, 60}}}};
+const std::vector<MUTE_PLAN> kMutes = {{0, 0}, {500, 1}};
 
 class MachineEditTest : public MachineFixture {
  protected:

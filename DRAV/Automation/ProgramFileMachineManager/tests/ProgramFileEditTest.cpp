@@ -14,9 +14,9 @@ namespace {
 // Program 3 from 0 (frames at 0, 100, 200), program 4 from 1000 (frames at 1000 and
 // 1100); unmuted from 0, muted from 500. Index: P3, unmute, mute, P4. Slot 1 is
 // global-marked.
-const std::vector<FRAME_SPEC> kFirstFrames = {{0, {{0, 10}, {1, 20}}}, {100, {{0, 11}}}, {200, {{0, 12}, {1, 22}}}};
-const std::vector<FRAME_SPEC> kSecondFrames = {{1000, {{0, 50}}}, {1100, {{1, 60}}}};
-const std::vector<MUTE_SPEC> kMutes = {{0, 0}, {500, 1}};
+const std::vector<FRAME_PLAN> kFirstFrames = {{0, {{0, 10}, {1, 20}}}, {100, {{0, 11}}}, {200, {{0, 12}, {1, 22}}}};
+const std::vector<FRAME_PLAN> kSecondFrames = {{1000, {{0, 50}}}, {1100, {{1, 60}}}};
+const std::vector<MUTE_PLAN> kMutes = {{0, 0}, {500, 1}};
 const EVENT_EDIT_LIMITS kLimits{4, 10000};
 
 Bytes Sample() { return Make({{0, 3, kFirstFrames}, {1000, 4, kSecondFrames}}, kMutes); }

@@ -10,11 +10,11 @@
 
 enum class MIDI_PORT_KIND { NONE, ALSA_NUMBER, ALSA_NAME, PIPE, LOOPBACK };
 
-struct MIDI_PORT_SPEC {
+struct MIDI_PORT_ADDRESS {
   MIDI_PORT_KIND kind = MIDI_PORT_KIND::NONE;
   u32 number = 0;    // ALSA_NUMBER
   std::string text;  // ALSA_NAME: the name; PIPE: the path; LOOPBACK: the loop's name
 };
 
 // False (with *error saying why) for a text that names no port form.
-bool ParseMidiPortSpec(std::string_view text, MIDI_PORT_SPEC* spec, std::string* error);
+bool ParseMidiPortAddress(std::string_view text, MIDI_PORT_ADDRESS* address, std::string* error);

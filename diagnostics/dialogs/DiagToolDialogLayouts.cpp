@@ -1,4 +1,4 @@
-#include "diagnostics/dialogs/DiagToolDialogSpecs.h"
+#include "diagnostics/dialogs/DiagToolDialogLayouts.h"
 
 #include <array>
 
@@ -29,7 +29,7 @@ std::vector<TOOL_CONTROL> AesControls() {
   return controls;
 }
 
-std::array<TOOL_DIALOG_SPEC, DIAG_TOOL_DIALOGS> MakeSpecs() {
+std::array<TOOL_DIALOG_LAYOUT, DIAG_TOOL_DIALOGS> MakeLayouts() {
   return {{
       {"Peek Z80", "PeekZ80 Tool", DIAG_CLOSE_PEEK_Z80, 0, FORM_CANCEL,
        {Hex(TOOL_ADDRESS, "Address", "3600"), Dec(TOOL_BANK, "Bank", 0, 0, 3), Dec(TOOL_COUNT, "Count", 1, 0, 100),
@@ -73,7 +73,7 @@ std::array<TOOL_DIALOG_SPEC, DIAG_TOOL_DIALOGS> MakeSpecs() {
 
 }  // namespace
 
-const TOOL_DIALOG_SPEC& DiagToolDialogSpec(DIAG_TOOL_DIALOG dialog) {
-  static const std::array<TOOL_DIALOG_SPEC, DIAG_TOOL_DIALOGS> specs = MakeSpecs();
-  return specs[dialog < DIAG_TOOL_DIALOGS ? static_cast<u32>(dialog) : 0u];
+const TOOL_DIALOG_LAYOUT& DiagToolDialogLayout(DIAG_TOOL_DIALOG dialog) {
+  static const std::array<TOOL_DIALOG_LAYOUT, DIAG_TOOL_DIALOGS> layouts = MakeLayouts();
+  return layouts[dialog < DIAG_TOOL_DIALOGS ? static_cast<u32>(dialog) : 0u];
 }

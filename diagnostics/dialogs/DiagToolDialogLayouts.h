@@ -1,7 +1,7 @@
 #pragma once
 // The modeless tool dialogs of the Tools menu, in menu order, with the dialogs' control
 // ids, defaults and ranges; and the messages their close buttons post to the main frame.
-#include "diagnostics/dialogs/ToolDialogSpec.h"
+#include "diagnostics/dialogs/ToolDialogLayout.h"
 
 enum DIAG_TOOL_DIALOG : u32 {
   DIAG_PEEK_Z80, DIAG_POKE_Z80, DIAG_PEEK_56K, DIAG_POKE_56K, DIAG_CMIX_REGISTER, DIAG_SERIAL_AUDIO,
@@ -38,4 +38,4 @@ constexpr u32 TOOL_AES_GET[TOOL_AES_REGISTERS] = {1074, 1073, 1076, 1077, 1078, 
 constexpr u32 TOOL_AES_SET[TOOL_AES_REGISTERS] = {0, 1075, 1087, 1088, 1089, 1090, 1091,
                                                    1092, 1093, 1094, 1095, 1096, 1097};
 
-const TOOL_DIALOG_SPEC& DiagToolDialogSpec(DIAG_TOOL_DIALOG dialog);
+const TOOL_DIALOG_LAYOUT& DiagToolDialogLayout(DIAG_TOOL_DIALOG dialog);

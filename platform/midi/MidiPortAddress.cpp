@@ -1,4 +1,4 @@
-#include "platform/midi/MidiPortSpec.h"
+#include "platform/midi/MidiPortAddress.h"
 
 namespace {
 constexpr std::string_view kAlsa = "alsa:", kPipe = "pipe:", kLoop = "loop:";
@@ -23,7 +23,7 @@ bool ParseNumber(std::string_view digits, u32* number) {
   return true;
 }
 
-bool Parse(std::string_view text, MIDI_PORT_SPEC* spec, std::string* error) {
+bool Parse(std::string_view text, MIDI_PORT_ADDRESS* address, std::string* error) {
   if (HasControlCharacters(text)) {
     *error = "a MIDI port name holds no control characters";
     return false;
@@ -33,20 +33,20 @@ bool Parse(std::string_view text, MIDI_PORT_SPEC* spec, std::string* error) {
   if (text.substr(0, kAlsa.size()) == kAlsa) {
     rest = text.substr(kAlsa.size());
     if (!rest.empty() && rest[0] == '#') {
-      spec->kind = MIDI_PORT_KIND::ALSA_NUMBER;
-      if (!ParseNumber(rest.substr(1), &spec->number)) {
+      address->kind = MIDI_PORT_KIND::ALSA_NUMBER;
+      if (!ParseNumber(rest.substr(1), &address->number)) {
         *error = "alsa:#N takes a port number from 0 to 9999";
         return false;
       }
       return true;
     }
-    spec->kind = MIDI_PORT_KIND::ALSA_NAME;
+    address->kind = MIDI_PORT_KIND::ALSA_NAME;
   } else if (text.substr(0, kPipe.size()) == kPipe) {
     rest = text.substr(kPipe.size());
-    spec->kind = MIDI_PORT_KIND::PIPE;
+    address->kind = MIDI_PORT_KIND::PIPE;
   } else if (text.substr(0, kLoop.size()) == kLoop) {
     rest = text.substr(kLoop.size());
-    spec->kind = MIDI_PORT_KIND::LOOPBACK;
+    address->kind = MIDI_PORT_KIND::LOOPBACK;
   } else {
     *error = "a MIDI port is alsa:#N, alsa:NAME, pipe:PATH or none, not '" + std::string(text) + "'";
     return false;
@@ -55,14 +55,14 @@ bool Parse(std::string_view text, MIDI_PORT_SPEC* spec, std::string* error) {
     *error = "'" + std::string(text) + "' names no port";
     return false;
   }
-  spec->text = std::string(rest);
+  address->text = std::string(rest);
   return true;
 }
 }  // namespace
 
-bool ParseMidiPortSpec(std::string_view text, MIDI_PORT_SPEC* spec, std::string* error) {
-  *spec = MIDI_PORT_SPEC{};
-  if (Parse(text, spec, error)) return true;
-  *spec = MIDI_PORT_SPEC{};
+bool ParseMidiPortAddress(std::string_view text, MIDI_PORT_ADDRESS* address, std::string* error) {
+  *address = MIDI_PORT_ADDRESS{};
+  if (Parse(text, address, error)) return true;
+  *address = MIDI_PORT_ADDRESS{};
   return false;
 }

@@ -17,7 +17,7 @@ struct TOOL_CONTROL {
   u32 group;             // radio buttons
 };
 
-struct TOOL_DIALOG_SPEC {
+struct TOOL_DIALOG_LAYOUT {
   std::string title;
   std::string menuItem;
   u32 closeMessage;  // posted to the main frame by the close button

@@ -1,10 +1,10 @@
 // Port texts of the settings and the command line.
-#include "platform/midi/MidiPortSpec.h"
+#include "platform/midi/MidiPortAddress.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-TEST(MidiPortSpec, TextsToPorts) {
+TEST(MidiPortAddress, TextsToPorts) {
   struct Case {
     const char* text;
     bool valid;
@@ -28,12 +28,12 @@ TEST(MidiPortSpec, TextsToPorts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    MIDI_PORT_SPEC spec;
+    MIDI_PORT_ADDRESS address;
     std::string error;
-    EXPECT_EQ(ParseMidiPortSpec(c.text, &spec, &error), c.valid);
-    EXPECT_EQ(spec.kind, c.kind);
-    EXPECT_EQ(spec.number, c.number);
-    EXPECT_EQ(spec.text, c.rest);
+    EXPECT_EQ(ParseMidiPortAddress(c.text, &address, &error), c.valid);
+    EXPECT_EQ(address.kind, c.kind);
+    EXPECT_EQ(address.number, c.number);
+    EXPECT_EQ(address.text, c.rest);
     EXPECT_EQ(error.empty(), c.valid) << error;
   }
 }
