@@ -1,7 +1,7 @@
 #pragma once
 // What the configuration pages of DSP cards 1 and 2 differ in: the unit, the object ids
-// (the load timer's period is the catalogue's), the tab and status texts and the titles of
-// the routing elements.
+// (the load timer's period is the catalogue's), the status texts and the titles of the
+// routing elements. The CONFIG tab's label is the menu page's.
 #include "DRAV/interface/DravTypes.h"
 
 struct CARD_CONFIG_KIND {
@@ -11,10 +11,8 @@ struct CARD_CONFIG_KIND {
   u8 browser;
   u8 loadTimer;
   u8 cardPanel;
-  const char* tab;
-  const char* tabAlone;  // the tab on a system of one DSP unit
   const char* status;
-  const char* statusAlone;
+  const char* statusAlone;  // the status on a system of one DSP unit
   const char* inputTitle;
   const char* outputTitle;
 };

@@ -38,8 +38,6 @@ cCardConfigPage::cCardConfigPage(const REMOTE_UI_CONTEXT& context, u8 pageIndex,
   mOutputs.SetNeighbours(&mBrowser, &mBrowser, &mInputs, &mInputs);
 }
 
-bool cCardConfigPage::mAlone() { return mContext.panel->Core().UnitCount() == 1; }
-
 void cCardConfigPage::Create() {
   mActive = false;
   mPending = CONFIG_NOT_PENDING;
@@ -83,17 +81,10 @@ void cCardConfigPage::Deactivate() {
   mCancel.Show(false);
 }
 
-u32 cCardConfigPage::DrawTab() {
-  SetTabLabel(mAlone() ? mKind.tabAlone : mKind.tab);
-  return 0;
+// A system of one DSP unit has the one card page: "Configure System".
+void cCardConfigPage::Selected() {
+  SetStatusText(mContext.panel->Core().UnitCount() == 1 ? mKind.statusAlone : mKind.status);
 }
-
-u32 cCardConfigPage::ClearTab() {
-  SetTabLabel("");
-  return 0;
-}
-
-void cCardConfigPage::Selected() { SetStatusText(mAlone() ? mKind.statusAlone : mKind.status); }
 
 // The unit's routing and its configuration on the panel; without a current configuration
 // the highlighted one is previewed.

@@ -22,8 +22,6 @@ class cCardConfigPage : public cRemotePage, public iOptionsListener {
   void Activate() override;
   void Deactivate() override;
   void Create() override;
-  u32 DrawTab() override;
-  u32 ClearTab() override;
   void Selected() override;
   u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched) override;
   void OnTimer(const LINK_RECEIVED_RECORD& record) override;
@@ -38,7 +36,6 @@ class cCardConfigPage : public cRemotePage, public iOptionsListener {
   cOutputRouting& Outputs() { return mOutputs; }
 
  private:
-  bool mAlone();
   void mShowCurrent();
   void mPreview(u32 number);
   void mSettle(bool showCurrent);
