@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
@@ -29,6 +31,20 @@ struct REMOTE_ON_CORE {
     ASSERT_EQ(0, built);
     ASSERT_EQ(0, bridge->Start());
     ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, waitMs));
+  }
+
+  // A key pressed and released on the remote.
+  bool Press(u8 key) { return peer->SendKey(key, 0) && peer->SendKey(key, 1); }
+  bool TimerRunning(u8 id) const {
+    bool running = false;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) { running = screen.IsTimerRunning(id); });
+    return running;
+  }
+  // Part 2 of the newest such command sent to an object (object 0: the fixed screen).
+  std::optional<std::vector<u8>> Last(u8 id, u16 command) const {
+    std::optional<std::vector<u8>> bytes;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) { bytes = screen.LastCommand(id, command); });
+    return bytes;
   }
 
   void Close() {
