@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/serial/SerialPortMap.h"
+#include "remote/link/FixedScreenCommands.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "remote/ui/RemoteKeys.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
 struct REMOTE_ON_CORE {
@@ -33,8 +35,16 @@ struct REMOTE_ON_CORE {
     ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, waitMs));
   }
 
-  // A key pressed and released on the remote.
-  bool Press(u8 key) { return peer->SendKey(key, 0) && peer->SendKey(key, 1); }
+  // The status line's newest text ("" before the first).
+  std::string Status() const {
+    std::optional<std::vector<u8>> bytes;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      bytes = screen.LastCommandFor(0, FIXED_SCREEN_STATUS_TEXT, {1, 0});
+    });
+    return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
+  }
+  // A key of the remote pressed and released.
+  bool Press(u8 key) { return peer->SendKey(key, KEY_PRESSED) && peer->SendKey(key, KEY_RELEASED); }
   bool TimerRunning(u8 id) const {
     bool running = false;
     peer->InspectScreen([&](const cRemoteScreenModel& screen) { running = screen.IsTimerRunning(id); });
