@@ -1,6 +1,7 @@
 // Sessions on a started core with a test plug-in: a session's close puts a machine running
-// a session register back on the first factory program, and a session opened again loads
-// each machine's program from the session's own registers and backs it up.
+// a session register back on the first factory program and backs up one that keeps a
+// factory program, and a session opened again loads each machine's program from the
+// session's own registers and backs it up.
 #include <cmath>
 #include <filesystem>
 
@@ -166,6 +167,24 @@ TEST_F(CoreSessionTest, AnOpenedSessionLoadsItsOwnRegistersAndBacksThemUp) {
   fromBackup.fromBackup = 1;
   ASSERT_EQ(Send(drav, &fromBackup), 0);
   EXPECT_TRUE(Eventually([&] { return Channel0() == PAN::CENTRE; })) << "the backup holds the opened program";
+}
+
+// A machine on a factory program when its session closes keeps that program, and it is
+// backed up once the session is over: the machine's backup was written before the session
+// and nothing changed during it, so only the close asks for the new one.
+TEST_F(CoreSessionTest, AClosedSessionBacksUpTheFactoryProgramItsMachineKept) {
+  ASSERT_NO_FATAL_FAILURE(WriteFactoryProgram());
+  cDRAV* drav = Start();
+  cLoadProgramCommand factory(0, mTag, 0, 1, REGISTER_CURRENT_SET);
+  ASSERT_EQ(Send(drav, &factory), 0);
+  ASSERT_TRUE(Eventually([&] { return Channel0() == PAN::RIGHT && fs::exists(BackupFile()); }));
+
+  ASSERT_TRUE(CreateSession(drav));
+  fs::remove(BackupFile());
+  ASSERT_TRUE(ExitSession(drav));
+  EXPECT_TRUE(Eventually([&] { return fs::exists(BackupFile()); })) << ReadLog();
+  EXPECT_TRUE(Runs(0, 1));
+  EXPECT_EQ(Channel0(), PAN::RIGHT);
 }
 
 }  // namespace
