@@ -113,14 +113,12 @@ void cAlgorithmParameterPage::mDetach() {
 
 void cAlgorithmParameterPage::mDrawStrip(u32 row) {
   cPanelModel& panel = *mContext.panel;
-  if (row != NO_PARAMETER_ROW) mStripTimer.Stop();
-  for (u8 fader = 0; fader < FADER_COUNT; ++fader) {
-    const u32 index = row * PARAMETERS_PER_ROW + fader;
-    mStrip.Draw(fader, row == NO_PARAMETER_ROW || index >= mList.Count() ? nullptr
-                                                                         : &panel.Record(index));
+  if (row == NO_PARAMETER_ROW) {
+    mStrip.DrawRow(0, 0);
+    return;
   }
-  mStrip.Send();
-  if (row == NO_PARAMETER_ROW) return;
+  mStripTimer.Stop();
+  mStrip.DrawRow(row * PARAMETERS_PER_ROW, mList.Count());
   PANEL_MACHINE_RECORD* record = panel.CurrentMachineRecord();
   if (record == nullptr) return;
   record->faderRow = row;
@@ -154,11 +152,8 @@ void cAlgorithmParameterPage::mStep(bool up) {
 }
 
 void cAlgorithmParameterPage::mTouch(u8 fader, bool released) {
-  cPanelModel& panel = *mContext.panel;
   if (!mHasAlgorithm() || mList.CurrentRow() == NO_PARAMETER_ROW) return;
-  const u32 index = mList.CurrentRow() * PARAMETERS_PER_ROW + fader;
-  if (index >= mList.Count()) return;
-  mStrip.Touch(panel.Record(index), released);
+  mStrip.TouchRow(fader, mList.CurrentRow() * PARAMETERS_PER_ROW, mList.Count(), released);
 }
 
 u32 cAlgorithmParameterPage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled,
@@ -183,14 +178,8 @@ u32 cAlgorithmParameterPage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handl
 }
 
 u32 cAlgorithmParameterPage::OnFader(const LINK_RECEIVED_RECORD& record) {
-  const u8 fader = record.data[1];
-  if (record.data[0] != REMOTE_FADER || fader >= FADER_COUNT || !mHasAlgorithm() ||
-      mList.CurrentRow() == NO_PARAMETER_ROW) {
-    return 0;
-  }
-  const u32 index = mList.CurrentRow() * PARAMETERS_PER_ROW + fader;
-  if (index >= mList.Count()) return 0;
-  return mStrip.Move(fader, record.data[2], mContext.panel->Record(index)) ? 1 : 0;
+  if (!mHasAlgorithm() || mList.CurrentRow() == NO_PARAMETER_ROW) return 0;
+  return mStrip.MoveRow(record, mList.CurrentRow() * PARAMETERS_PER_ROW, mList.Count());
 }
 
 // Parameter k as the core changed it, on the strip when its row is the current one.
@@ -206,12 +195,8 @@ u32 cAlgorithmParameterPage::OnTick() {
   if (!mAttached || mList.Count() == 0) return 0;
   cPanelModel& panel = *mContext.panel;
   if (panel.TakeRedrawNeeded()) {
-    if (mList.CurrentRow() != NO_PARAMETER_ROW) {
-      for (u8 fader = 0; fader < FADER_COUNT; ++fader) {
-        const u32 index = mList.CurrentRow() * PARAMETERS_PER_ROW + fader;
-        if (index < mList.Count()) mStrip.Position(fader, panel.Record(index));
-      }
-    }
+    if (mList.CurrentRow() != NO_PARAMETER_ROW)
+      mStrip.PositionRow(mList.CurrentRow() * PARAMETERS_PER_ROW, mList.Count());
     return 0;
   }
   const bool cut = mScan.Run(mList.Count(), PARAMETER_SCAN_UPDATES, [&](u32 index) {

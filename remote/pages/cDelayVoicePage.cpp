@@ -82,17 +82,12 @@ void cDelayVoicePage::mDetach() {
 void cDelayVoicePage::mDrawStrip(u32 voice) {
   cPanelModel& panel = *mContext.panel;
   if (voice == NO_VOICE) {
-    for (u8 fader = 0; fader < FADER_COUNT; ++fader) mStrip.Draw(fader, nullptr);
-    mStrip.Send();
+    mStrip.DrawRow(0, 0);
     return;
   }
   mStripTimer.Stop();
   panel.AttachVoiceRow(voice);
-  for (u8 fader = 0; fader < FADER_COUNT; ++fader) {
-    const u32 index = VOICE_PARAMETERS * voice + fader;
-    mStrip.Draw(fader, index < mList.Count() ? &panel.Record(index) : nullptr);
-  }
-  mStrip.Send();
+  mStrip.DrawRow(VOICE_PARAMETERS * voice, mList.Count());
   PANEL_MACHINE_RECORD* record = panel.CurrentMachineRecord();
   if (record != nullptr) {
     record->voiceRow = voice;
@@ -132,12 +127,9 @@ void cDelayVoicePage::mStep(bool up) {
 }
 
 void cDelayVoicePage::mTouch(u8 fader, bool released) {
-  cPanelModel& panel = *mContext.panel;
   const u32 voice = mList.CurrentVoice();
   if (fader >= VOICE_TOUCH_RESETS || !mHasAlgorithm() || voice == NO_VOICE) return;
-  const u32 index = VOICE_PARAMETERS * voice + fader;
-  if (index >= mList.Count()) return;
-  mStrip.Touch(panel.Record(index), released);
+  mStrip.TouchRow(fader, VOICE_PARAMETERS * voice, mList.Count(), released);
 }
 
 u32 cDelayVoicePage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched) {
@@ -161,15 +153,9 @@ u32 cDelayVoicePage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 
 }
 
 u32 cDelayVoicePage::OnFader(const LINK_RECEIVED_RECORD& record) {
-  const u8 fader = record.data[1];
   const u32 voice = mList.CurrentVoice();
-  if (record.data[0] != REMOTE_FADER || fader >= FADER_COUNT || !mHasAlgorithm() ||
-      voice == NO_VOICE) {
-    return 0;
-  }
-  const u32 index = VOICE_PARAMETERS * voice + fader;
-  if (index >= mList.Count()) return 0;
-  return mStrip.Move(fader, record.data[2], mContext.panel->Record(index)) ? 1 : 0;
+  if (!mHasAlgorithm() || voice == NO_VOICE) return 0;
+  return mStrip.MoveRow(record, VOICE_PARAMETERS * voice, mList.Count());
 }
 
 // Parameter k as the core changed it, on the strip when its voice is the current one.
@@ -189,10 +175,7 @@ u32 cDelayVoicePage::OnTick() {
   cPanelModel& panel = *mContext.panel;
   const u32 voice = mList.CurrentVoice();
   if (panel.TakeRedrawNeeded()) {
-    for (u8 fader = 0; fader < FADER_COUNT && voice != NO_VOICE; ++fader) {
-      const u32 index = VOICE_PARAMETERS * voice + fader;
-      if (index < mList.Count()) mStrip.Position(fader, panel.Record(index));
-    }
+    if (voice != NO_VOICE) mStrip.PositionRow(VOICE_PARAMETERS * voice, mList.Count());
     return 0;
   }
   const bool cut = mScan.Run(mList.Count(), SCAN_UPDATES, [&](u32 index) {

@@ -116,3 +116,25 @@ void cEditFaderStrip::ShowSelectedChange() {
   const ATTACHMENT_CHANGE change = TakeAttachmentChange(selected);
   if (change.changed && change.thisDriver) mPanel.StatusLine().ShowParameter(selected);
 }
+
+void cEditFaderStrip::DrawRow(u32 first, u32 count) {
+  for (u8 fader = 0; fader < FADER_COUNT; ++fader)
+    Draw(fader, first + fader < count ? &mPanel.Record(first + fader) : nullptr);
+  Send();
+}
+
+void cEditFaderStrip::PositionRow(u32 first, u32 count) {
+  for (u8 fader = 0; fader < FADER_COUNT && first + fader < count; ++fader)
+    Position(fader, mPanel.Record(first + fader));
+}
+
+u32 cEditFaderStrip::MoveRow(const LINK_RECEIVED_RECORD& record, u32 first, u32 count) {
+  const u8 fader = record.data[1];
+  if (record.data[0] != REMOTE_FADER || fader >= FADER_COUNT || first + fader >= count) return 0;
+  return Move(fader, record.data[2], mPanel.Record(first + fader)) ? 1 : 0;
+}
+
+void cEditFaderStrip::TouchRow(u8 fader, u32 first, u32 count, bool released) {
+  if (fader >= FADER_COUNT || first + fader >= count) return;
+  Touch(mPanel.Record(first + fader), released);
+}

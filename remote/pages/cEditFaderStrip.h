@@ -4,6 +4,7 @@
 // at the centre with the value held for relative moves. Records are read only through the
 // record helpers.
 #include "DRAV/interface/ParameterAttachmentAccess.h"
+#include "remote/link/LinkRecords.h"
 #include "remote/widgets/cFaderStrip.h"
 
 #include <array>
@@ -32,6 +33,17 @@ class cEditFaderStrip {
   s32 Value(u8 fader, u32 position, const PARAMETER_SNAPSHOT& parameter) const;
   // Sets the record to what a fader at `position` gives; false when the value is unchanged.
   bool Move(u8 fader, u32 position, ParameterAttachmentStructure& record);
+
+  // One row of records on the strip: fader f stands for record first + f while that lies
+  // below `count` (count 0: no row, every fader empty).
+  // Draws every fader of the row and sends the strip.
+  void DrawRow(u32 first, u32 count);
+  // The positions only of the row's faders.
+  void PositionRow(u32 first, u32 count);
+  // A fader record from the remote moved a fader of the row: 1 when its value changed.
+  u32 MoveRow(const LINK_RECEIVED_RECORD& record, u32 first, u32 count);
+  // A touch of a fader of the row (nothing for a fader past the row's records).
+  void TouchRow(u8 fader, u32 first, u32 count, bool released);
 
   // The step keys: the selected record's value moved by its step (nothing for step 0).
   void Step(ParameterAttachmentStructure& selected, bool up);

@@ -73,7 +73,7 @@ ERRVAL cScriptedSystemDatabase::PartitionGroupInfo(bool speed, u32 index, PARTIT
   }
   if (firstMask) *firstMask = group.firstMask;
   if (secondMask) *secondMask = group.secondMask;
-  if (available) *available = true;
+  if (available) *available = group.available;
   return 0;
 }
 

@@ -62,6 +62,7 @@ struct SCRIPTED_GROUP {
   std::vector<std::string> machineNames;  // 33-byte names in the information block
   u8 firstMask = 0;
   u8 secondMask = 0;
+  bool available = true;
 };
 
 class cScriptedSystemDatabase : public iDRAVsystemDatabase {

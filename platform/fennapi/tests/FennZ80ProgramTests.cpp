@@ -49,10 +49,8 @@ TEST(FennZ80Programs, RelocatedMemoryTestChecksTheDpramFromTheZ80Side) {
     SCOPED_TRACE(fault);
     auto api = MakeRunningCards(1, EmulatedZ80s());
     ASSERT_TRUE(api->Describe(fault));
-    std::vector<u8> relocated = kMemoryTest;
-    for (u32 offset : {3, 8, 15, 22, 29, 36, 41, 46, 50, 60, 65, 77, 84, 96, 101, 105, 109, 112, 117, 122}) relocated[offset] = 0x02;
-    Load(*api, 0, relocated, 0x200);
-    for (u32 i = 0; i < 3; ++i) ASSERT_EQ(api->WriteCardMemory(0, 0, Window(0) + i, std::vector<u8>{0xC3, 0x00, 0x02}[i]), 0);
+    Load(*api, 0, RelocatedMemoryTestProgram(), DIAG_RELOCATED_BASE);
+    for (u32 i = 0; i < DIAG_JUMP_PROGRAM.size(); ++i) ASSERT_EQ(api->WriteCardMemory(0, 0, Window(0) + i, DIAG_JUMP_PROGRAM[i]), 0);
     const u32 parameters[][2] = {{0x280, 0xFFFFFFE7}, {0x281, 0x15}, {0x28B, 0x02}, {0x28A, 0x00}, {0x289, 0}, {0x288, 0}};
     for (const auto& [offset, value] : parameters) Poke(*api, 0, offset, value);
     ASSERT_TRUE(RunUntilDone(*api, 0, 0x280, 10000));
@@ -82,7 +80,7 @@ AdfRun RunAdfTest(cFennAPI& api, u32 device) {
   EXPECT_EQ(api.DownloadCode(0), 0);
   const u8 zero = 0;  // the chip set up for ADF work; as in the diagnostics, unchecked
   for (u32 reg : {0xB74, 0xB75, 0xB78, 0xB7F}) api.WriteZ80Memory(0, z80, 0, window + reg, 1, &zero);
-  Load(api, z80, kAdfTest);
+  Load(api, z80, DIAG_ADF_TEST_PROGRAM);
   const u32 parameters[][2] = {{0x200, 0xFFFFFFE7}, {0x201, 0x15}, {0x203, window >> 8}, {0x202, window & 0xFF}};
   for (const auto& [offset, value] : parameters) Poke(api, z80, offset, value);
   AdfRun run;
@@ -114,22 +112,15 @@ TEST(FennZ80Programs, AdfTestPassesOnEveryChipAndReportsAStuckLocation) {
 TEST(FennZ80Programs, TheBootSignalAndWaitProgramsRunOutOfReset) {
   auto api = MakeRunningCards(1, EmulatedZ80s());
   // Boot program: stores 0xAA at 000Ch and halts.
-  Load(*api, 1, {0xF3, 0x3E, 0xAA, 0x32, 0x0C, 0x00, 0x76, 0, 0, 0, 0, 0, 0, 0, 0});
+  Load(*api, 1, DIAG_BOOT_PROGRAM);
   ASSERT_EQ(api->ReleaseZ80Reset(0, 1), 0);
   EXPECT_EQ(Peek(*api, 1, 0x0C), 0xAA);
   // Signal program: writes 07FFh, which raises the 56k's status bit of the Z80.
-  Load(*api, 0, {0xF3, 0x32, 0xFF, 0x07, 0x76});
+  Load(*api, 0, DIAG_SIGNAL_PROGRAM);
   ASSERT_EQ(api->ReleaseZ80Reset(0, 0), 0);
   EXPECT_TRUE(Handshake(*api, 0, 4095));
   // Wait program: writes a chip's registers, reads one back and reports.
-  const std::vector<u8> wait = {
-      0xF3, 0x31, 0xF0, 0x00, 0xED, 0x5B, 0xC2, 0x00, 0x21, 0x3A, 0x0B, 0x19, 0x3E, 0x03, 0x77, 0xED,
-      0x4B, 0xC4, 0x00, 0x21, 0x38, 0x0B, 0x19, 0x71, 0x23, 0x70, 0x21, 0x45, 0x0B, 0x19, 0x3E, 0x01,
-      0x77, 0x21, 0x7A, 0x0B, 0x19, 0x44, 0x4D, 0x21, 0x3A, 0x0B, 0x19, 0x3E, 0x03, 0x77, 0xE5, 0x21,
-      0x44, 0x0B, 0x19, 0xEB, 0x02, 0xE1, 0x3E, 0x07, 0x77, 0x21, 0x00, 0x00, 0x02, 0x1A, 0xF6, 0x01,
-      0x20, 0x03, 0x23, 0x18, 0xF7, 0x22, 0xC6, 0x00, 0x3E, 0x00, 0x32, 0xC1, 0x00, 0x3E, 0x18, 0x32,
-      0xC0, 0x00, 0x76};
-  Load(*api, 1, wait);
+  Load(*api, 1, DIAG_WAIT_PROGRAM);
   const u32 parameters[][2] = {{0xC0, 0xFFFFFFE7}, {0xC1, 0x15}, {0xC3, 0x80}, {0xC2, 0x00}, {0xC5, 3}, {0xC4, 1000}};
   for (const auto& [offset, value] : parameters) Poke(*api, 1, offset, value);
   ASSERT_TRUE(RunUntilDone(*api, 1, 0xC0, 10000));
@@ -176,7 +167,8 @@ TEST(FennZ80Programs, AProgramOfItsOwnStopsTheStandardCodeUntilTheNextDownload) 
 TEST(FennZ80Programs, ReleasingAZ80ThatIsNotHeldChangesNothing) {
   auto api = MakeRunningCards(1, EmulatedZ80s());
   // A program that counts in DPRAM byte 0x40 for ever.
-  Load(*api, 0, {0xF3, 0x21, 0x40, 0x00, 0x34, 0x18, 0xFD});
+  const std::array<u8, 7> counter = {0xF3, 0x21, 0x40, 0x00, 0x34, 0x18, 0xFD};
+  Load(*api, 0, counter);
   ASSERT_EQ(api->ReleaseZ80Reset(0, 0), 0);
   const u8 before = Peek(*api, 0, 0x40);
   ASSERT_EQ(api->ReleaseZ80Reset(0, 0), 0);
@@ -214,7 +206,7 @@ TEST(FennZ80Programs, TheMailboxFlagShowsInChipZeroUntilTheZ80ReadsIt) {
     auto api = MakeRunningCards(1, EmulatedZ80s());
     api->SetDpramBytes(dpram);
     // Waits while 0x3B18 bit 6 is set, reads the mailbox, stores 0xAA at 0x14 and loops.
-    Load(*api, 1, {0xF3, 0x3A, 0x18, 0x3B, 0xE6, 0x40, 0xC2, 0x00, 0x00, 0x3A, 0xFE, 0x07, 0x3E, 0xAA, 0x32, 0x14, 0x00, 0xC3, 0x00, 0x00, 0x00});
+    Load(*api, 1, DIAG_COMMAND_PROGRAM);
     ASSERT_EQ(api->ReleaseZ80Reset(0, 1), 0);
     EXPECT_EQ(Peek(*api, 1, 0x14), 0x00);
     ASSERT_EQ(api->WriteCardMemory(0, 0, Window(1) + (dpram == 1024 ? 1022 : 2046), 0), 0);

@@ -46,4 +46,29 @@ TEST_F(EditModeCoreTest, PlainPentaEchoShowsItsVoicesAndAFaderMovesTheVoiceLevel
   EXPECT_EQ(0, bridge->Stop());
 }
 
+// A delay algorithm that already runs when the remote links up is edited on the voice page
+// too: the link-up chooses every machine's sub-page by the algorithm it runs.
+TEST_F(EditModeCoreTest, PlainPentaEchoRunningAtLinkUpShowsItsVoicesOnEdit) {
+  ASSERT_NO_FATAL_FAILURE(StartWith({"PlainPentaEcho"}));
+  ASSERT_NO_FATAL_FAILURE(Partition(1));
+  ASSERT_NO_FATAL_FAILURE(Load(kPlainPentaEcho));
+  ASSERT_NO_FATAL_FAILURE(LinkRemote());
+  // The first machine's name on the program line: the display thread has handled the
+  // link-up signal, which was queued before that machine change.
+  ASSERT_TRUE(peer->WaitUntil(
+      [&] {
+        std::optional<Bytes> line;
+        peer->InspectScreen(
+            [&](const cRemoteScreenModel& screen) { line = screen.LastCommand(0, FIXED_SCREEN_PROGRAM_LINE); });
+        return line && std::string(line->begin(), line->end()).rfind("ALG: ", 0) == 0;
+      },
+      kWaitMs));
+  ASSERT_NO_FATAL_FAILURE(PressEdit());
+  EXPECT_TRUE(peer->WaitUntil([&] { return Last(OBJECT_DELAY_VOICES, 1034, {1, 0}) == Bytes{4, 0}; },
+                              kWaitMs));
+  EXPECT_EQ(Text(OBJECT_DELAY_VOICES, 1027, {1, 1}), "LF1");
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+  EXPECT_EQ(0, bridge->Stop());
+}
+
 }  // namespace

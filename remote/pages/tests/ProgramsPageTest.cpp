@@ -232,4 +232,31 @@ TEST_F(ProgramsPage, ACoreProgramChangeWithCancelAvailableOnlyMovesTheSelection)
   EXPECT_EQ(ListCursor(), 6u);  // program 7
 }
 
+// Bank names read while no machine was current are empty; after a re-partition the machine
+// made current again reloads them, even when it has the same index and type as before.
+TEST_F(ProgramsPage, ARepartitionReloadsTheNamesReadWithoutACurrentMachine) {
+  cProgramBankBrowser& browser = page.Browser();
+  ASSERT_EQ(browser.Count(), 20u);
+  MakeCurrent(-1);
+  page.OnSignal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, static_cast<u32>(-1)));
+  ASSERT_EQ(browser.Count(), 0u);
+
+  database.units[0].partitions.resize(2);
+  const cAsyncMachineMsg repartitioned(ASYNC_CONFIGURATION_CHANGE, nullptr, 0, 0, 0);
+  panel.OnSignal(repartitioned);
+  page.OnSignal(repartitioned);
+  screen.ClearRecords();
+  MakeCurrent(0);
+  page.OnSignal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, 0));
+  EXPECT_EQ(browser.Count(), 20u);
+  bool drawn = false;
+  for (const std::vector<u8>& record : screen.Records()) {
+    const std::string text(record.begin() + 8, record.end());
+    if (record[0] == 4 && record[1] == OBJECT_PROGRAM_BANK_BROWSER && text.find("Bank 0") != std::string::npos) {
+      drawn = true;
+    }
+  }
+  EXPECT_TRUE(drawn);
+}
+
 }  // namespace

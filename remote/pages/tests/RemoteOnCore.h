@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/serial/SerialPortMap.h"
-#include "remote/link/FixedScreenCommands.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "remote/link/FixedScreenCommands.h"
 #include "remote/ui/RemoteKeys.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
@@ -45,6 +45,17 @@ struct REMOTE_ON_CORE {
   }
   // A key of the remote pressed and released.
   bool Press(u8 key) { return peer->SendKey(key, KEY_PRESSED) && peer->SendKey(key, KEY_RELEASED); }
+  bool TimerRunning(u8 id) const {
+    bool running = false;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) { running = screen.IsTimerRunning(id); });
+    return running;
+  }
+  // Part 2 of the newest such command sent to an object (object 0: the fixed screen).
+  std::optional<std::vector<u8>> Last(u8 id, u16 command) const {
+    std::optional<std::vector<u8>> bytes;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) { bytes = screen.LastCommand(id, command); });
+    return bytes;
+  }
 
   void Close() {
     bridge.reset();
