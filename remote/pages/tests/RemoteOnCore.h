@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/serial/SerialPortMap.h"
-#include "remote/link/FixedScreenCommands.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "remote/link/FixedScreenCommands.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/RemoteObjects.h"
 #include "tests/remote_peer/cRemotePeer.h"
