@@ -120,8 +120,10 @@ ERRVAL cParameter::mClipValue(s16 value, u32 originator, u32 driverTag) {
   if (clipped != mCurrentValue) {
     mCurrentValue = clipped;
     mAutomation->currentValue = clipped;
-    mDirty = 1;
     mSetCompositeValue();
+    // Marked last: the background thread's run that takes the mark sees the new value and
+    // its proportion together.
+    mDirty = 1;
     mNotifyDrivers(originator, driverTag, true);
   }
   if (mGlobalNow && mPartition != nullptr) mPartition->SetGlobal(mGlobalIndex, mCurrentValue);

@@ -118,8 +118,10 @@ protected:
   PARAMETER_INIT_STRUCT mInit;
   u32 mListIndex;
   double mMasterRatio;
-  double mCompositeValue;
-  double mMasterScale;
+  // Written with the value by the partition thread, read by the background thread's runs.
+  std::atomic<double> mCompositeValue;
+  // Set by the partition thread when the master moves, read by the background thread's runs.
+  std::atomic<double> mMasterScale;
   u8 mBuilt;
   iParameterPartition* mPartition;
   // Set by the thread that changes the value, taken by the background thread's dirty pass.
@@ -134,7 +136,8 @@ protected:
   // The stored image: these four bytes are what Save writes.
   u8 mModeByte;
   u8 mSpareByte;
-  s16 mCurrentValue;
+  // Written by the partition thread, read by the background thread's runs.
+  std::atomic<s16> mCurrentValue;
   s16 mInitialValue;
   u32 mUnit;
   u32 mPartitionTag;

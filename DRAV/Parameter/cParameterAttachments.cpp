@@ -53,7 +53,7 @@ void cParameter::mFillRecord(ParameterAttachmentStructure* record) {
   FormatLongDisplay(record->longDisplay, mCurrentValue);
   record->longDisplay[sizeof(record->longDisplay) - 1] = '\0';
 
-  record->masterScale = mIsSlave ? mMasterScale : 1.0;
+  record->masterScale = mIsSlave ? mMasterScale.load() : 1.0;
   record->masterPercent = mIsSlave ? static_cast<u16>(mMasterScale * 100.0) : 100;
 }
 

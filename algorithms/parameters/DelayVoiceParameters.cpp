@@ -69,7 +69,7 @@ void cFancySpin::FormatLongDisplay(char* text, s16 value) {
 
 ERRVAL cFancyChorusType::mRun() {
   if (mCurrentValue >= 0 && static_cast<size_t>(mCurrentValue) < std::size(kChorusShort)) {
-    mDelay->SetChorusTypeDirty(mElement, static_cast<CHORUS_TYPE>(mCurrentValue));
+    mDelay->SetChorusTypeDirty(mElement, static_cast<CHORUS_TYPE>(GetValue()));
   }
   return 0;
 }

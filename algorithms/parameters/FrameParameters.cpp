@@ -51,7 +51,7 @@ bool cFrameDisplayParameter::InitHook() { return mBindFrame(false); }
 
 ERRVAL cFrameDisplayParameter::mRun() {
   if (mCurrentValue >= 0 && mCurrentValue < static_cast<s16>(FRAME_DISPLAY_TYPES)) {
-    mFrame->SetFrameDisplayType(static_cast<FRAME_DISPLAY_TYPE>(mCurrentValue));
+    mFrame->SetFrameDisplayType(static_cast<FRAME_DISPLAY_TYPE>(GetValue()));
   }
   return 0;
 }

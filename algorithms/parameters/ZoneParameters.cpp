@@ -90,7 +90,7 @@ bool cZoneDisplayParam::InitHook() { return mBindZone(false); }
 
 ERRVAL cZoneDisplayParam::mRun() {
   if (mCurrentValue >= 0 && mCurrentValue < static_cast<s16>(ZONE_DISPLAY_TYPES)) {
-    mZone->SetZoneDisplayType(static_cast<ZONE_DISPLAY_TYPE>(mCurrentValue));
+    mZone->SetZoneDisplayType(static_cast<ZONE_DISPLAY_TYPE>(GetValue()));
   }
   return 0;
 }
@@ -143,8 +143,8 @@ ERRVAL cZoneUnitParameter::ExtendedRestore(cCorvathFileStruct*) {
 bool cTemperatureParam::InitHook() { return mBindUnit(false); }
 
 ERRVAL cTemperatureParam::mRun() {
-  const double celsius =
-      mModeByte == ZONE_ENGLISH ? mCurrentValue * kCelsiusPerFahrenheit : mCurrentValue;
+  const s16 value = GetValue();
+  const double celsius = mModeByte == ZONE_ENGLISH ? value * kCelsiusPerFahrenheit : value;
   mZone->SetTemperatureDirty(celsius);
   return 0;
 }
