@@ -1,94 +1,80 @@
 // The AUTO tab end to end: a started core with one simulated card, a bridge linked up with the
-// test peer (its timers fired by the test); the tab shows the session library, its soft key
-// opens the session menu, whose New item creates a session in the core; the remote then
-// shows the automation transport row.
-#include "DRAV/System/cDRAV.h"
-#include "DRAV/System/tests/DRAVTestFixture.h"
-#include "remote/link/FixedScreenCommands.h"
-#include "remote/pages/tests/RemoteOnCore.h"
-#include "remote/ui/RemoteKeys.h"
-#include "remote/widgets/RemoteObjects.h"
+// test peer (its timers fired by the test). The session menu's New item creates a session and
+// shows its setup, where an offset typed on the hours field comes back from the core; Save
+// stores the session into the first free slot; drop-in times typed on the drop-in page come
+// back from the core, the digit entry ending at the refresh timer's expiry.
+#include "remote/pages/tests/AutomationTabCoreFixture.h"
+#include "remote/widgets/RemoteTime.h"
 
 namespace {
 
-constexpr u32 kWaitMs = 20000;
-constexpr u8 kAutoTab = 4;
-constexpr u8 kOptionsColumn = 6;
+constexpr u16 kSetupOffset = 1025;
+constexpr u16 kSetupName = 1030;
+constexpr u16 kDropIn = 1025;
 
-class AutomationTabCoreTest : public DRAVTest {
- protected:
-  void TearDown() override {
-    remote.Close();
-    DRAVTest::TearDown();
-  }
+using AutomationTabCoreTest = AutomationTabOnCore;
 
-  std::string Text(u8 id, u16 command, std::vector<u8> part1) const {
-    std::optional<std::vector<u8>> bytes;
-    peer->InspectScreen(
-        [&](const cRemoteScreenModel& screen) { bytes = screen.LastCommandFor(id, command, part1); });
-    return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
-  }
-  std::string Status() const { return Text(0, FIXED_SCREEN_STATUS_TEXT, {1, 0}); }
-  // The item count of the newest filling of the popup menu.
-  u32 MenuCount() const {
-    std::optional<std::vector<u8>> count;
-    peer->InspectScreen(
-        [&](const cRemoteScreenModel& screen) { count = screen.LastCommand(OBJECT_POPUP_LIST, 1030); });
-    return count && !count->empty() ? (*count)[0] : 0;
-  }
-
-
-  bool TimerRunning(u8 id) const {
-    bool running = false;
-    peer->InspectScreen([&](const cRemoteScreenModel& screen) { running = screen.IsTimerRunning(id); });
-    return running;
-  }
-  // A soft key press starts the soft-key timer, which ends the press's hold on the keys.
-  bool SoftKey(u8 column) {
-    return peer->SendKey(KEY_SOFT_FIRST + column, KEY_PRESSED) &&
-           Eventually([&] { return TimerRunning(TIMER_SOFT_KEY); }) && peer->FireTimer(TIMER_SOFT_KEY) &&
-           peer->SendKey(KEY_SOFT_FIRST + column, KEY_RELEASED);
-  }
-  bool Press(u8 key) { return peer->SendKey(key, KEY_PRESSED) && peer->SendKey(key, KEY_RELEASED); }
-  bool Eventually(const std::function<bool()>& condition) { return peer->WaitUntil(condition, kWaitMs); }
-  // Opens the session menu with the AUTO tab's soft key and waits for its items.
-  bool OpenMenu(u32 items) {
-    return SoftKey(kAutoTab) && Eventually([&] {
-             return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kAutoTab, 1}) == "AUTO ^" && MenuCount() == items;
-           });
-  }
-
-  cDRAV* mCore = nullptr;
-  REMOTE_ON_CORE remote;
-  std::unique_ptr<cRemotePeer>& peer = remote.peer;
-};
-
-TEST_F(AutomationTabCoreTest, TheSessionMenuCreatesASessionInTheCore) {
-  mCore = MakeCore(1);
-  ASSERT_EQ(0, mCore->Startup());
-  ASSERT_EQ(0, mCore->RestorePowerupState());
-  ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mCore, kWaitMs, true));
+TEST_F(AutomationTabCoreTest, ASessionMadeFromTheMenuIsSetUpStoredAndGetsDropInTimes) {
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
   ASSERT_FALSE(mCore->IsAutomationActive());
-
-  // Control mode's AUTO tab shows the session library; its soft key again opens the menu.
-  ASSERT_TRUE(Press(KEY_CONTROL));
-  ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_MODE_SWITCH); }));
-  ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
-  ASSERT_TRUE(Eventually([&] { return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kAutoTab, 1}) != ""; }));
-  ASSERT_TRUE(SoftKey(kAutoTab));
-  ASSERT_TRUE(Eventually([&] { return Status() == "Automation Session Library"; })) << Status();
 
   // Without a session the menu offers New and the library; New creates one in the core.
   ASSERT_TRUE(OpenMenu(2)) << MenuCount();
-  ASSERT_TRUE(Press(KEY_DIGIT_1));
+  ASSERT_TRUE(Choose(1));
   ASSERT_TRUE(Eventually([&] {
     return mCore->IsAutomationActive() && mCore->GetSystemDatabase()->TimecodeAutomationEnabled();
   }));
 
-  // A running session shows the automation transport row over the tabs.
-  EXPECT_TRUE(Eventually([&] {
-    return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kOptionsColumn, 1}) == "<<AUTO";
+  // The session is this remote's own: its setup page shows the new session's name, and the
+  // automation transport row takes the soft keys over the tabs.
+  ASSERT_TRUE(Eventually([&] {
+    return ShownAndIdle(OBJECT_SESSION_SETUP) && AsText(Last(OBJECT_SESSION_SETUP, kSetupName)) == "New Session";
   }));
+  ASSERT_TRUE(Eventually([&] { return OptionsLabel() == "<<AUTO"; })) << OptionsLabel();
+
+  // Hours typed on the focused hours field go to the core, which sends the offset back.
+  ASSERT_TRUE(Digit(1));
+  ASSERT_TRUE(Digit(2));
+  EXPECT_TRUE(Eventually([&] { return LastU32(OBJECT_SESSION_SETUP, kSetupOffset) == RemoteTime(12, 0, 0, 0); }))
+      << std::hex << LastU32(OBJECT_SESSION_SETUP, kSetupOffset);
+
+  // The setup page offers no screen options, so the transport row is the only row: the options
+  // key hides it at once, without the row menu's timer.
+  ASSERT_TRUE(SoftKey(kOptionsColumn));
+  ASSERT_TRUE(Eventually([&] { return OptionsLabel() == ">>AUTO"; })) << OptionsLabel();
+  EXPECT_FALSE(TimerRunning(TIMER_OPTION_ROWS));
+
+  // Save marks session 1 of bank 1, the first free slot; Enter stores the session there.
+  ASSERT_TRUE(OpenMenu(7)) << MenuCount();
+  ASSERT_TRUE(Choose(4));
+  ASSERT_TRUE(Eventually([&] {
+    return ShownAndIdle(OBJECT_SESSION_LIST) && Last(OBJECT_SESSION_LIST, kListMarker) == std::vector<u8>{0};
+  }));
+  EXPECT_FALSE(Shown(OBJECT_SESSION_SETUP));
+  ASSERT_TRUE(Press(KEY_ENTER));
+  ASSERT_TRUE(Eventually([&] {
+    return ListRow(OBJECT_SESSION_LIST, 0) == "New Session" && !Shown(OBJECT_MESSAGE_BOX);
+  })) << ListRow(OBJECT_SESSION_LIST, 0);
+  EXPECT_TRUE(std::filesystem::exists(ConfigArchive(0, 1)));
+  EXPECT_EQ(0, mCore->GetSystemDatabase()->CurrentSessionBank());
+
+  // On the drop-in page, 0 and 1 on the drop-in hours come back as hour 1 and move on to the
+  // minutes; there 3 ends with the refresh timer's expiry, so 4 starts a new entry.
+  ASSERT_TRUE(OpenMenu(7)) << MenuCount();
+  ASSERT_TRUE(Choose(7));
+  ASSERT_TRUE(Eventually([&] { return ShownAndIdle(OBJECT_DROP_IN); }));
+  ASSERT_TRUE(Press(KEY_DOWN));
+  ASSERT_TRUE(Digit(0));
+  ASSERT_TRUE(Digit(1));
+  EXPECT_TRUE(Eventually([&] { return LastU32(OBJECT_DROP_IN, kDropIn) == RemoteTime(1, 0, 0, 0); }))
+      << std::hex << LastU32(OBJECT_DROP_IN, kDropIn);
+  ASSERT_TRUE(Digit(3));
+  ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_REFRESH); }));
+  ASSERT_TRUE(peer->FireTimer(TIMER_REFRESH));
+  ASSERT_TRUE(Digit(4));
+  EXPECT_TRUE(Eventually([&] { return LastU32(OBJECT_DROP_IN, kDropIn) == RemoteTime(1, 4, 0, 0); }))
+      << std::hex << LastU32(OBJECT_DROP_IN, kDropIn);
+
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());
 }

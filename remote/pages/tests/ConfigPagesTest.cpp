@@ -37,7 +37,12 @@ class ConfigPages : public PanelFixture {
       }
     };
   }
+  // Every record went to an object the pages had created.
+  void TearDown() override { EXPECT_EQ(screen.model.Errors(), 0u); }
+  // A page as built at a link-up (the remote's screen empty before).
   void Build(u32 cardUnits) {
+    screen.model.Clear();
+    panel.CreatePanelObjects();
     page = std::make_unique<cConfigMenuPage>(
         REMOTE_UI_CONTEXT{&screen, &panel, nullptr, &panel, nullptr, cardUnits}, TAB);
     page->Create();

@@ -21,6 +21,8 @@ class ConfigBrowser : public PanelFixture {
     for (u32 i = 0; i < 7; ++i) database.doubleGroups.push_back({20 + i, 1, "D" + std::to_string(i + 1), {}});
     browser.Create();
   }
+  // Every record went to an object that exists.
+  void TearDown() override { EXPECT_EQ(screen.model.Errors(), 0u); }
   void Fill(PARTITION_GROUP current, bool doubleSpeed) {
     database.units[0].group = current;
     database.doubleSpeed = doubleSpeed;
