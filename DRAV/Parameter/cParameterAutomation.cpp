@@ -6,12 +6,14 @@
 #include "DRAV/Parameter/iParameterPartition.h"
 
 // MIDI and playback write the slot's delivered value and flag under the automation
-// record's lock; the parameter takes them under it too.
+// record's lock; the parameter takes them under it too. A forced take applies the delivered
+// value again even without a new one, but only to a parameter that playback drives: one it
+// does not drive has no delivered value of its own, and taking it would overwrite the
+// machine's settings (every parameter of every machine, at each session open).
 bool cParameter::mTakeDeliveredValue(bool force, bool needPlayback, s16* value) {
   if (mPartition != nullptr) mPartition->GrabAutomationRecord();
-  const bool waiting = mAutomation->newValueWaiting != 0 &&
-                       (!needPlayback || mAutomation->playbackState != 0);
-  const bool take = waiting || force;
+  const bool played = !needPlayback || mAutomation->playbackState != 0;
+  const bool take = played && (mAutomation->newValueWaiting != 0 || force);
   if (take) {
     mAutomation->newValueWaiting = 0;
     *value = mAutomation->deliveredValue;

@@ -2,6 +2,7 @@
 
 #include "remote/pages/cAlgorithmSelectPage.h"
 #include "remote/pages/cAutomationMenuPage.h"
+#include "remote/pages/cConfigMenuPage.h"
 #include "remote/pages/cMachineSelectPage.h"
 #include "remote/pages/cMeterPage.h"
 #include "remote/pages/cPlaceholderPage.h"
@@ -32,6 +33,7 @@ enum CONTROL_TAB : u8 {
   CONTROL_WORDCLOCK_TAB = 0,
   CONTROL_SYSTEM_TAB = 1,
   CONTROL_METERS_TAB = 2,
+  CONTROL_CONFIG_TAB = 3,
   CONTROL_AUTO_TAB = 4,
 };
 
@@ -104,6 +106,8 @@ std::unique_ptr<cRemotePage> MakeControlPage(u8 index, const REMOTE_UI_CONTEXT& 
       return std::make_unique<cSystemMenuPage>(context, index);
     case CONTROL_METERS_TAB:
       return std::make_unique<cMeterPage>(context, index);
+    case CONTROL_CONFIG_TAB:
+      return std::make_unique<cConfigMenuPage>(context, index);
     case CONTROL_AUTO_TAB:
       return std::make_unique<cAutomationMenuPage>(context, index);
     default:

@@ -31,7 +31,7 @@ void cBankTextEntry::Create() {
   mSaved.clear();
   SetCaption(DRAW_LATER, mKind.bankCaption);
   SetMaxLength(mKind.bankMax);
-  cTextEntryWidget::SetActionRowAvailable(DRAW_LATER, true);
+  SetActionRowAvailable(true, DRAW_LATER);
 }
 
 std::string cBankTextEntry::mReadBankText(u32 row) {

@@ -24,6 +24,10 @@ constexpr u16 FLOPPY_MENU_X = 84;
 enum EDIT_VALUE : u32 { EDIT_COPY = 0, EDIT_CLEAR = 1, EDIT_PASTE = 2, EDIT_DELETE = 3 };
 enum FLOPPY_VALUE : u32 { FLOPPY_LOAD = 0, FLOPPY_STORE = 1, FLOPPY_FORMAT = 2, FLOPPY_CLEAR = 3 };
 
+constexpr const char* CLEAR_IN_WRITE = "Clear Bank Disabled When in WRITE\nPress OK to continue";
+constexpr const char* CLEAR_IN_SESSION =
+    "Clear Bank Currently Disabled. Some Registers are Used in Session.\nPress OK to continue";
+
 }  // namespace
 
 cRegistersPage::cRegistersPage(const REMOTE_UI_CONTEXT& context, u8 pageIndex)
@@ -167,7 +171,8 @@ void cRegistersPage::PrepareStore() {
   auto data = std::make_unique<BankDataStructure>();
   for (u32 step = 0; step < count; ++step) {
     const u32 candidate = first + (start + step) % count;
-    ReadBank(*mContext.panel, RegisterBankOfRow(candidate), data.get());
+    // A bank that cannot be read has slots nobody saw: never store into it.
+    if (ReadBank(*mContext.panel, RegisterBankOfRow(candidate), data.get()) != 0) continue;
     for (u32 listRow = 0; listRow < BANK_LIST_ROWS; ++listRow) {
       if (data->presets[BankListSlotOfRow(listRow)].valid != 0) continue;
       ShowRow(candidate);
@@ -412,10 +417,8 @@ void cRegistersPage::mEditChosen(u32 value) {
     case EDIT_CLEAR:
       mAsk("WARNING: Operation Will Clear the Selected Register Bank!\nWould you like to continue?",
            [this, &core, bank] {
-             mAfterBankOperation(core.ClearBank(bank, REGISTER_CURRENT_SET),
-                                 "Clear Bank Disabled When in WRITE\nPress OK to continue",
-                                 "Clear Bank Currently Disabled. Some Registers are Used in "
-                                 "Session.\nPress OK to continue");
+             mAfterBankOperation(core.ClearBank(bank, REGISTER_CURRENT_SET), CLEAR_IN_WRITE,
+                                 CLEAR_IN_SESSION);
            });
       break;
     case EDIT_DELETE: {
@@ -483,10 +486,12 @@ void cRegistersPage::mFloppyChosen(u32 value) {
     case FLOPPY_CLEAR:
       mAsk("WARNING: Operation Will Clear all Floppy Register Banks!\nWould you like to continue?",
            [this, &core] {
-             for (u32 row = REGISTER_ROWS; row < REGISTER_BANK_ROWS; ++row) {
-               core.ClearBank(RegisterBankOfRow(row), REGISTER_CURRENT_SET);
+             // The first refusal ends the clearing and is shown as the bank clear shows it.
+             ERRVAL result = 0;
+             for (u32 row = REGISTER_ROWS; row < REGISTER_BANK_ROWS && result == 0; ++row) {
+               result = core.ClearBank(RegisterBankOfRow(row), REGISTER_CURRENT_SET);
              }
-             mContext.panel->MessageBox().Close(false);
+             mAfterBankOperation(result, CLEAR_IN_WRITE, CLEAR_IN_SESSION);
            });
       break;
     default:

@@ -1,11 +1,13 @@
 #include "remote/ui/cRemoteScreens.h"
 
+#include "platform/fennapi/iFennocStandard.h"
 #include "remote/bridge/cRemoteBridge.h"
 
 cRemoteScreens::cRemoteScreens(const REMOTE_SCREENS_CONTEXT& context)
     : mBridge(context.bridge),
       mPanel(*context.bridge, *this, context.sender),
-      mRoot(context.sender, mPanel, context.monitor, mRegisters) {}
+      mRoot(context.sender, mPanel, context.monitor, mRegisters,
+            context.cardConfiguration != nullptr ? context.cardConfiguration->unitCount : 0) {}
 
 cRemoteScreens::~cRemoteScreens() {
   std::lock_guard<std::recursive_mutex> hold(mLock);

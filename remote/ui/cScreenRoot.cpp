@@ -23,7 +23,7 @@ LINK_RECEIVED_RECORD CopyKey(const LINK_RECEIVED_RECORD& record) {
 }  // namespace
 
 cScreenRoot::cScreenRoot(cLinkSender* sender, cPanelModel& panel, cLinkMonitor* monitor,
-                         iRegisterStore& registers)
+                         iRegisterStore& registers, u32 cardUnitCount)
     : mSender(sender),
       mPanel(panel),
       mMonitor(monitor),
@@ -37,7 +37,7 @@ cScreenRoot::cScreenRoot(cLinkSender* sender, cPanelModel& panel, cLinkMonitor* 
       mMeterPoller(sender, panel),
       mVPage(panel, mJoystick) {
   if (mMonitor != nullptr) mMonitor->SetKeepAliveFlag(false);
-  const REMOTE_UI_CONTEXT context{sender, &panel, &mJoystick, &panel, &mVPage};
+  const REMOTE_UI_CONTEXT context{sender, &panel, &mJoystick, &panel, &mVPage, cardUnitCount};
   mModes[MODE_PROGRAM] = std::make_unique<cProgramMode>(context);
   mModes[MODE_REGISTER] = std::make_unique<cRegisterMode>(context, registers);
   mModes[MODE_EDIT] = std::make_unique<cEditMode>(context);

@@ -22,8 +22,9 @@ class cLinkMonitor;
 
 class cScreenRoot {
  public:
+  // cardUnitCount: the unit count of the bridge's DSP-card configuration (0 without one).
   cScreenRoot(cLinkSender* sender, cPanelModel& panel, cLinkMonitor* monitor,
-              iRegisterStore& registers);
+              iRegisterStore& registers, u32 cardUnitCount = 0);
   ~cScreenRoot();
   cScreenRoot(const cScreenRoot&) = delete;
   cScreenRoot& operator=(const cScreenRoot&) = delete;

@@ -89,9 +89,9 @@ void cTextEntry::End() {
   mSetWindow(static_cast<u16>(scroll), static_cast<u16>(std::min<u32>(LAST_VISIBLE, length - scroll)));
 }
 
-void cTextEntry::SetActionRowAvailable(bool available) {
+void cTextEntry::SetActionRowAvailable(bool available, u32 draw) {
   mActionRowAvailable = available;
-  cTextEntryWidget::SetActionRowAvailable(DRAW, available);
+  cTextEntryWidget::SetActionRowAvailable(draw, available);
 }
 
 void cTextEntry::SetCancelAvailable(bool available) {

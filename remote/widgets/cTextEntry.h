@@ -44,7 +44,9 @@ class cTextEntry : public cTextEntryWidget {
   bool InsertMode() const { return mInsert; }
   void Home();
   void End();
-  void SetActionRowAvailable(bool available);
+  // Offers the action row (Save, Restore) below the table, or takes it away; with draw 0 the
+  // remote shows the change at the next drawing.
+  void SetActionRowAvailable(bool available, u32 draw = 1);
   void SetCancelAvailable(bool available);
   // The editor options row's DELETE and the PC keyboard's backspace and delete.
   void DeleteAtCursor();

@@ -4,12 +4,10 @@
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFileEdit.h"
 #include "DRAV/Automation/ProgramFileMachineManager/tests/ProgramFileBuilder.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
+#include "DRAV/Automation/tests/CompletingUserInterface.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "foundation/CorvathThread.h"
 #include "foundation/Errval.h"
-#include "uisupport/cDRAVuserInterface.h"
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -17,27 +15,6 @@ namespace {
 constexpr u8 kCode30 = 3;
 constexpr s32 kFirstFrame = 300;     // 00:00:10:00
 constexpr u32 kLate = 5000000;       // about 11 hours: far behind anything the pass covers
-
-class cCompletingUserInterface final : public cDRAVuserInterface {
- public:
-  explicit cCompletingUserInterface(iDRAVcommandInterface* core)
-      : cDRAVuserInterface(core), complete(CreateCorvathEvent()) {}
-  ~cCompletingUserInterface() override {
-    DisconnectFromCommandProcessor();
-    DeleteCorvathEvent(complete);
-  }
-  ERRVAL Stdout(const char*) override { return 0; }
-  int LocalPrintf(const char*, ...) override { return 0; }
-  void SignalAutomationComplete(u32 result) override {
-    last = result;
-    SetCorvathEvent(complete);
-  }
-  // The result in the next notification 30.
-  u32 NextResult() { return WaitForCorvathEvent(complete, 20000) ? last.load() : 0xDEAD; }
-
-  void* complete;
-  std::atomic<u32> last{0};
-};
 
 class StartedCoreTimecodePassTest : public DRAVTest {
  protected:

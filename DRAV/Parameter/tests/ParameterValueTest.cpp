@@ -159,6 +159,8 @@ TEST(ParameterValue, TimecodePlaybackTakesTheDeliveredValueOnlyWhilePlaying) {
   m.slots[0].newValueWaiting = 1;
   m.owner.RunTimecodeParameters(false);
   EXPECT_EQ(10, m.At(0)->GetValue());
+  m.owner.RunTimecodeParameters(true);
+  EXPECT_EQ(10, m.At(0)->GetValue()) << "a forced run leaves a parameter playback does not drive";
   m.slots[0].playbackState = 1;
   m.owner.RunTimecodeParameters(false);
   EXPECT_EQ(70, m.At(0)->GetValue());

@@ -52,14 +52,8 @@ class ProgramModeCoreTest : public PluginCoreTest {
     });
     return found;
   }
-  std::string Status() const {
-    std::optional<std::vector<u8>> bytes;
-    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
-      bytes = screen.LastCommandFor(0, FIXED_SCREEN_STATUS_TEXT, {1, 0});
-    });
-    return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
-  }
-  bool Press(u8 key) { return peer->SendKey(key, KEY_PRESSED) && peer->SendKey(key, KEY_RELEASED); }
+  std::string Status() const { return remote.Status(); }
+  bool Press(u8 key) { return remote.Press(key); }
   bool Eventually(const std::function<bool()>& condition) { return peer->WaitUntil(condition, kWaitMs); }
 
   // A first core saves a PentaSheet program into a user bank; the file goes into the factory

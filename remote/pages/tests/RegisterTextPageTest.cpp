@@ -2,6 +2,7 @@
 #include "remote/pages/cRegisterTextPage.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/tests/PanelFixture.h"
+#include "remote/widgets/KeyboardCharacters.h"
 
 #include <cstdio>
 
@@ -84,6 +85,35 @@ TEST_F(RegisterTextPage, AfterTheBankBrowserTheBankNameIsEdited) {
   page.Activate();
   page.OnOptionsEvent(0, OPTIONS_CHOSEN, 0, 0);
   EXPECT_EQ(screen.model.LastCommand(OBJECT_POPUP_LIST, 1030), (std::vector<u8>{3, 0}));
+}
+
+// The bank entry offers its action row: Enter on the keyboard arms the save, Enter again saves
+// the bank's name (NAME) or comment (INFO) in the core.
+TEST_F(RegisterTextPage, EnterTwiceOnTheBankEntrySavesTheBankText) {
+  cRegisterTextPage info{REMOTE_UI_CONTEXT{&screen, &panel, nullptr, &panel, nullptr}, 2,
+                         INFO_PAGE_KIND};
+  info.Create();
+  panel.SetRegisterBrowserFocused(true);
+  panel.SetBrowsedRegisterRow(7);
+  struct CASE {
+    cRegisterTextPage& page;
+    COMMAND saved;
+  };
+  for (const CASE& item : {CASE{page, CMD_NAME_BANK}, CASE{info, CMD_COMMENT_BANK}}) {
+    item.page.Activate();
+    item.page.BankEntry().End();
+    for (const u8 key : {u8{'X'}, u8{VK_ENTER}}) {
+      item.page.OnKeyboardKey(KeyboardRecord(key, KEY_PRESSED), 0, 0);
+    }
+    EXPECT_EQ(LastStatusText(), "Press Enter Again to Save");
+    EXPECT_TRUE(Commands(item.saved).empty());
+    item.page.OnKeyboardKey(KeyboardRecord(VK_ENTER, KEY_PRESSED), 0, 0);
+    const std::vector<SEEN_COMMAND> saves = Commands(item.saved);
+    ASSERT_EQ(saves.size(), 1u) << item.saved;
+    EXPECT_EQ(saves[0].bank, 2048u + 7);
+    EXPECT_EQ(saves[0].text, item.saved == CMD_NAME_BANK ? "Stringsx" : "x");
+    item.page.Deactivate();
+  }
 }
 
 TEST_F(RegisterTextPage, TheJoystickPicksTheTableCharacter) {

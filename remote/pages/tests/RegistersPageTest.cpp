@@ -47,21 +47,24 @@ TEST_F(RegistersPage, PrepareStoreFindsTheFirstFreeSlotAfterTheLastBankStored) {
   struct CASE {
     u32 lastStored;
     std::vector<std::pair<u32, u32>> free;  // (row, slot)
+    std::vector<u32> unreadable;            // rows whose bank the core does not give out
     u32 row;
     u32 markerRow;
   };
   const CASE cases[] = {
-      {2048 + 5, {{7, 0}, {7, 3}}, 7, 2},      // slot 3 comes before slot 0
-      {2048 + 5, {{2, 1}, {9, 0}}, 9, 9},      // from the last bank on
-      {2048 + 98, {{1, 5}}, 1, 4},             // wrapping within the register banks
-      {8192 + 2, {{104, 2}, {3, 1}}, 104, 1},  // floppy banks after a floppy store
-      {2048, {}, 0, 0},                        // every register full: bank 1, slot 1
+      {2048 + 5, {{7, 0}, {7, 3}}, {}, 7, 2},      // slot 3 comes before slot 0
+      {2048 + 5, {{2, 1}, {9, 0}}, {}, 9, 9},      // from the last bank on
+      {2048 + 98, {{1, 5}}, {}, 1, 4},             // wrapping within the register banks
+      {8192 + 2, {{104, 2}, {3, 1}}, {}, 104, 1},  // floppy banks after a floppy store
+      {2048, {}, {}, 0, 0},                        // every register full: bank 1, slot 1
+      {2048 + 5, {{6, 2}}, {5}, 6, 1},             // a bank that cannot be read is not empty
+      {2048, {}, {0, 1}, 0, 0},                    // nothing readable is free either
   };
+  const std::map<u32, BankDataStructure> full = database.banks;
   for (const CASE& item : cases) {
-    for (auto& [bank, data] : database.banks) {
-      for (PresetInfoStructure& program : data.presets) program.valid = 1;
-    }
+    database.banks = full;
     for (const auto& [row, slot] : item.free) Free(row, slot);
+    for (const u32 row : item.unreadable) database.banks.erase(RegisterBankOfRow(row));
     panel.SetLastStoredBank(item.lastStored);
     page.PrepareStore();
     EXPECT_EQ(panel.BrowsedRegisterRow(), item.row) << item.lastStored;
@@ -131,6 +134,40 @@ TEST_F(RegistersPage, EditMenuItems) {
   panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
   EXPECT_EQ(Commands(CMD_DELETE_PROGRAM).size(), 2u);
   EXPECT_FALSE(BoxShown());
+}
+
+// Clear Floppy Banks clears the floppy banks in order after YES; the first refusal ends it
+// with the bank clear's message, and only a clear of all ten closes the box silently.
+TEST_F(RegistersPage, ClearFloppyBanksStopsAtTheFirstRefusal) {
+  struct CASE {
+    ERRVAL refusal;
+    const char* message;
+  };
+  const CASE cases[] = {
+      {ERRVAL_AUTOMATION_WRITING, "Clear Bank Disabled When in WRITE\nPress OK to continue"},
+      {ERRVAL_AUTOMATION_REFERENCED,
+       "Clear Bank Currently Disabled. Some Registers are Used in Session.\nPress OK to continue"},
+      {0, nullptr},
+  };
+  for (const CASE& item : cases) {
+    commands.clear();
+    scriptedAnswers = {{CMD_CLEAR_BANK, 0}, {CMD_CLEAR_BANK, 0}, {CMD_CLEAR_BANK, 0},
+                       {CMD_CLEAR_BANK, item.refusal}};
+    page.OnOptionsEvent(0, OPTIONS_CHOSEN, 1, 0);
+    panel.PrepareKey(KeyRecord(KEY_DIGIT_1 + 3, KEY_PRESSED));
+    panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
+    const std::vector<SEEN_COMMAND> clears = Commands(CMD_CLEAR_BANK);
+    ASSERT_EQ(clears.size(), item.message != nullptr ? 4u : 10u) << item.refusal;
+    for (u32 i = 0; i < clears.size(); ++i) EXPECT_EQ(clears[i].bank, 8192 + i);
+    if (item.message == nullptr) {
+      EXPECT_FALSE(BoxShown());
+      continue;
+    }
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(BoxText(), item.message);
+    panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
+    EXPECT_FALSE(BoxShown());
+  }
 }
 
 }  // namespace

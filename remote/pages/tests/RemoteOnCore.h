@@ -3,6 +3,7 @@
 // checks bring the remote up, and take it down again before the core goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "remote/link/FixedScreenCommands.h"
+#include "remote/ui/RemoteKeys.h"
+#include "remote/widgets/RemoteObjects.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
 struct REMOTE_ON_CORE {
@@ -33,18 +37,42 @@ struct REMOTE_ON_CORE {
     ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, waitMs));
   }
 
-  // A key pressed and released on the remote.
-  bool Press(u8 key) { return peer->SendKey(key, 0) && peer->SendKey(key, 1); }
+  // The status line's newest text ("" before the first).
+  std::string Status() const {
+    std::optional<std::vector<u8>> bytes;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      bytes = screen.LastCommandFor(0, FIXED_SCREEN_STATUS_TEXT, {1, 0});
+    });
+    return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
+  }
+  // A key of the remote pressed and released.
+  bool Press(u8 key) { return peer->SendKey(key, KEY_PRESSED) && peer->SendKey(key, KEY_RELEASED); }
   bool TimerRunning(u8 id) const {
     bool running = false;
     peer->InspectScreen([&](const cRemoteScreenModel& screen) { running = screen.IsTimerRunning(id); });
     return running;
+  }
+  // With manual timers: a soft key press starts the soft-key timer, whose expiry ends the
+  // press's hold on the keys.
+  bool SoftKey(u8 column, u32 waitMs) {
+    const u8 key = static_cast<u8>(KEY_SOFT_FIRST + column);
+    return peer->SendKey(key, KEY_PRESSED) &&
+           peer->WaitUntil([&] { return TimerRunning(TIMER_SOFT_KEY); }, waitMs) &&
+           peer->FireTimer(TIMER_SOFT_KEY) && peer->SendKey(key, KEY_RELEASED);
   }
   // Part 2 of the newest such command sent to an object (object 0: the fixed screen).
   std::optional<std::vector<u8>> Last(u8 id, u16 command) const {
     std::optional<std::vector<u8>> bytes;
     peer->InspectScreen([&](const cRemoteScreenModel& screen) { bytes = screen.LastCommand(id, command); });
     return bytes;
+  }
+  // The same for the command whose part 1 is given, up to its first NUL: a text, or the first
+  // field of a record; empty when never sent.
+  std::string Text(u8 id, u16 command, const std::vector<u8>& part1) const {
+    std::optional<std::vector<u8>> bytes;
+    peer->InspectScreen(
+        [&](const cRemoteScreenModel& screen) { bytes = screen.LastCommandFor(id, command, part1); });
+    return bytes ? std::string(bytes->begin(), std::find(bytes->begin(), bytes->end(), 0)) : "";
   }
 
   void Close() {

@@ -55,6 +55,7 @@ struct SEEN_COMMAND {
   DSP_UNIT_ID unit;
   u32 partitionTag;
   u32 bank = 0, program = 0;
+  std::string text{};  // a bank's new name or comment
   u8 flag = 0;
   u32 parameterIndex = 0;
   ParameterAttachmentStructure* record = nullptr;
@@ -92,6 +93,14 @@ class PanelFixture : public ::testing::Test {
       seen.bank = save->bank;
       seen.program = save->program;
       seen.flag = save->flag;
+    } else if (command->code == CMD_CLEAR_BANK) {
+      seen.bank = static_cast<cClearBankCommand*>(command)->bank;
+    } else if (command->code == CMD_NAME_BANK) {
+      seen.bank = static_cast<cNameBankCommand*>(command)->bank;
+      seen.text = static_cast<cNameBankCommand*>(command)->name;
+    } else if (command->code == CMD_COMMENT_BANK) {
+      seen.bank = static_cast<cCommentBankCommand*>(command)->bank;
+      seen.text = static_cast<cCommentBankCommand*>(command)->comment;
     } else if (command->code == CMD_SET_SOFT_ROW_SLOT) {
       auto* set = static_cast<cSetSoftRowSlotCommand*>(command);
       seen.parameterIndex = set->slotData.parameterIndex;

@@ -1,33 +1,13 @@
 #include "remote/ui/RemoteKeys.h"
-#include "remote/ui/cRemotePage.h"
+#include "remote/ui/tests/cEventPage.h"
 #include "remote/ui/tests/PanelFixture.h"
 #include "remote/widgets/cConfigBrowser.h"
 
 #include <deque>
-#include <tuple>
 
 namespace {
 
 using Rows = std::vector<std::string>;
-using Event = std::tuple<u32, u32, u32>;  // event, value, extra
-
-// A page that keeps the events its browser reports.
-class cEventPage : public cRemotePage {
- public:
-  using cRemotePage::cRemotePage;
-  std::vector<Event> events;
-  void Activate() override {}
-  void Deactivate() override {}
-  void Create() override {}
-  u32 OnKey(const LINK_RECEIVED_RECORD&, u32, u32) override { return 0; }
-  void OnTimer(const LINK_RECEIVED_RECORD&) override {}
-  void OnSignal(const cAsyncMsg&) override {}
-  u32 OnElementEvent(u32, u32 event, u32 value, u32 extra) override {
-    events.emplace_back(event, value, extra);
-    return 1;
-  }
-};
-
 constexpr u8 BROWSER = OBJECT_CONFIGURATION_BROWSER_1;
 constexpr u16 NO_CURRENT = 99;
 
@@ -41,10 +21,13 @@ class ConfigBrowser : public PanelFixture {
     for (u32 i = 0; i < 7; ++i) database.doubleGroups.push_back({20 + i, 1, "D" + std::to_string(i + 1), {}});
     browser.Create();
   }
+  // Every record went to an object that exists.
+  void TearDown() override { EXPECT_EQ(screen.model.Errors(), 0u); }
   void Fill(PARTITION_GROUP current, bool doubleSpeed) {
     database.units[0].group = current;
     database.doubleSpeed = doubleSpeed;
     page.events.clear();
+    page.extras.clear();
     browser.Fill(true);
   }
   void Press(u8 key) { browser.OnKey(KeyRecord(key, KEY_PRESSED), 0, 0, 0); }
@@ -109,15 +92,19 @@ TEST_F(ConfigBrowser, WithoutACurrentGroupTheFirstIsPreviewedUntilTheFocusGoes) 
   Fill(NO_CURRENT, false);
   EXPECT_EQ(Last(1029), 255);
   EXPECT_EQ(Last(1035), 0);
-  EXPECT_EQ(page.events, (std::vector<Event>{{1, 0, 0}}));
+  EXPECT_EQ(page.events, (std::vector<Event>{{0, 1, 0}}));
+  EXPECT_EQ(page.extras, (std::vector<u32>{0}));
   EXPECT_EQ(TextOf(BROWSER, 1027), "S1");
   page.events.clear();
+  page.extras.clear();
   browser.SetFocus(1, 0, FOCUS_RIGHT);
-  EXPECT_EQ(page.events, (std::vector<Event>{{1, CONFIG_NONE, 0}}));
+  EXPECT_EQ(page.events, (std::vector<Event>{{0, 1, CONFIG_NONE}}));
   EXPECT_EQ(browser.PreviewIndex(), CONFIG_NONE);
   page.events.clear();
+  page.extras.clear();
   browser.SetFocus(1, 1, FOCUS_LEFT);
-  EXPECT_EQ(page.events, (std::vector<Event>{{1, 0, 0}}));
+  EXPECT_EQ(page.events, (std::vector<Event>{{0, 1, 0}}));
+  EXPECT_EQ(page.extras, (std::vector<u32>{0}));
 }
 
 TEST_F(ConfigBrowser, StepsScrollAndWrapFromTheCurrentGroup) {
@@ -129,7 +116,8 @@ TEST_F(ConfigBrowser, StepsScrollAndWrapFromTheCurrentGroup) {
   EXPECT_EQ(Last(1035), 4);
   EXPECT_EQ(Last(1028), 3);
   EXPECT_EQ(LastStatusText(), "Preview S6");
-  EXPECT_EQ(page.events.back(), (Event{1, 5, 1}));
+  EXPECT_EQ(page.events.back(), (Event{0, 1, 5}));
+  EXPECT_EQ(page.extras.back(), 1u);  // from a key
 
   Press(KEY_UP);  // back within the window: no scroll
   EXPECT_EQ(Shown(), (Rows{"2", "3", "4", "5", "6"}));
@@ -147,17 +135,18 @@ TEST_F(ConfigBrowser, StepsScrollAndWrapFromTheCurrentGroup) {
   EXPECT_EQ(browser.PreviewIndex(), 0u);
   EXPECT_EQ(Shown(), (Rows{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(Last(1029), 0);
-  EXPECT_EQ(page.events.back(), (Event{1, 0, 1}));
+  EXPECT_EQ(page.events.back(), (Event{0, 1, 0}));
+  EXPECT_EQ(page.extras.back(), 1u);
 }
 
 TEST_F(ConfigBrowser, DigitsAndEnterChooseAGroup) {
   Fill(10, false);
   Press(KEY_DIGIT_0 + 3);
-  EXPECT_EQ(page.events, (std::vector<Event>{{2, 12, 0}}));  // no preview event
+  EXPECT_EQ(page.events, (std::vector<Event>{{0, 2, 12}}));  // no preview event
   EXPECT_EQ(Last(1035), 2);
   EXPECT_EQ(TextOf(BROWSER, 1027), "S3");
   Press(KEY_DIGIT_0);  // the tenth group, outside the window, which stays
-  EXPECT_EQ(page.events.back(), (Event{2, 19, 0}));
+  EXPECT_EQ(page.events.back(), (Event{0, 2, 19}));
   EXPECT_EQ(Last(1035), 255);
   EXPECT_EQ(Shown(), (Rows{"1", "2", "3", "4", "5"}));
 
@@ -168,7 +157,7 @@ TEST_F(ConfigBrowser, DigitsAndEnterChooseAGroup) {
   EXPECT_TRUE(page.events.empty());
   Press(KEY_NEXT);
   Press(KEY_ENTER);
-  EXPECT_EQ(page.events.back(), (Event{2, 21, 0}));
+  EXPECT_EQ(page.events.back(), (Event{0, 2, 21}));
   EXPECT_EQ(browser.PreviewIndex(), CONFIG_NONE);
 
   Press(KEY_NEXT);

@@ -1,6 +1,7 @@
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cRemotePage.h"
 #include "remote/ui/tests/FakeScreenHost.h"
+#include "remote/ui/tests/cEventPage.h"
 #include "remote/widgets/KeyboardCharacters.h"
 #include "remote/widgets/cTextEntry.h"
 #include "tests/remote_screen/RemoteRecords.h"
@@ -13,25 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Event = std::tuple<u32, u32, u32>;  // element, event, value
-
-// A page that keeps the events its elements report.
-class cEventPage : public cRemotePage {
- public:
-  using cRemotePage::cRemotePage;
-  std::vector<Event> events;
-  void Activate() override {}
-  void Deactivate() override {}
-  void Create() override {}
-  u32 OnKey(const LINK_RECEIVED_RECORD&, u32, u32) override { return 0; }
-  void OnTimer(const LINK_RECEIVED_RECORD&) override {}
-  void OnSignal(const cAsyncMsg&) override {}
-  u32 OnElementEvent(u32 element, u32 event, u32 value, u32) override {
-    events.emplace_back(element, event, value);
-    return 1;
-  }
-};
 
 constexpr u32 ELEMENT = 5;
 constexpr u32 OWNER_ID = 7;

@@ -1,0 +1,46 @@
+#pragma once
+// A time-code source on a MIDI cable: MTC quarter frames sent into a loopback port, two
+// frames for every eight pieces, each cycle carrying the time of its first frame.
+#include "DRAV/Automation/TimecodeArithmetic.h"
+#include "DRAV/interface/DravTypes.h"
+#include "platform/midi/cMidiOutput.h"
+
+#include <string>
+
+class cMtcLoopbackSender {
+ public:
+  static constexpr u8 kQuarterFrame = 0xF1;
+
+  // rateCode: the MTC rate code (0 24, 1 25, 2 30 drop, 3 30 frames).
+  cMtcLoopbackSender(u8 rateCode, TIMECODE_ARITHMETIC arithmetic)
+      : mRateCode(rateCode), mArithmetic(arithmetic) {}
+
+  bool Open(const std::string& port) { return mOutput.Open(port).result == MIDI_OPEN_RESULT::OPENED; }
+
+  // The frames from `first` up to (not past) `last`, as a running source sends them.
+  bool Run(s32 first, s32 last) {
+    for (s32 frame = first; frame + 1 <= last; frame += 2)
+      if (!mSendCycle(FramesToTimecode(frame, mArithmetic))) return false;
+    return true;
+  }
+
+ private:
+  bool mSendCycle(TIMECODE_STATUS time) {
+    const u8 hours = time & 0xFF, minutes = (time >> 8) & 0xFF, seconds = (time >> 16) & 0xFF,
+             frames = time >> 24;
+    const u8 nibbles[8] = {static_cast<u8>(frames & 0x0F),  static_cast<u8>(frames >> 4),
+                           static_cast<u8>(seconds & 0x0F), static_cast<u8>(seconds >> 4),
+                           static_cast<u8>(minutes & 0x0F), static_cast<u8>(minutes >> 4),
+                           static_cast<u8>(hours & 0x0F),
+                           static_cast<u8>(((hours >> 4) & 0x01) | (mRateCode << 1))};
+    for (u8 piece = 0; piece < 8; ++piece) {
+      const u8 message[2] = {kQuarterFrame, static_cast<u8>(piece << 4 | nibbles[piece])};
+      if (!mOutput.Send(message, sizeof message)) return false;
+    }
+    return true;
+  }
+
+  u8 mRateCode;
+  TIMECODE_ARITHMETIC mArithmetic;
+  cMidiOutput mOutput;
+};
