@@ -1,7 +1,8 @@
 // Sessions on a started core with a test plug-in: a session's close puts a machine running
 // a session register back on the first factory program and backs up one that keeps a
-// factory program, and a session opened again loads each machine's program from the
-// session's own registers and backs it up.
+// factory program; a session opened again loads each machine's program from the session's
+// own registers and backs it up; a machine that played in a session is the user's again
+// after it.
 #include <cmath>
 #include <filesystem>
 
@@ -149,6 +150,12 @@ TEST_F(CoreSessionTest, AnOpenedSessionLoadsItsOwnRegistersAndBacksThemUp) {
   ASSERT_EQ(Pan(drav, 50), 0);
   ASSERT_TRUE(Eventually([&] { return Channel0() == PAN::CENTRE; }));
   ASSERT_EQ(SaveRegister(drav, REGISTER_CURRENT_SET), 0) << "saved into the session's registers";
+  {
+    cSetAutomationPartitionState read(0, 0, PARTITION_AUTOMATION_READ);
+    ASSERT_EQ(Send(drav, &read), 0);
+    cSetAutomationMasterStateCommand master(AUTOMATION_READ);
+    ASSERT_EQ(Send(drav, &master), 0);
+  }
   ASSERT_TRUE(SaveSession(drav));
   ASSERT_TRUE(ExitSession(drav));
   EXPECT_TRUE(Eventually([&] { return Runs(0, 1) && Channel0() == PAN::RIGHT; }))
@@ -157,7 +164,7 @@ TEST_F(CoreSessionTest, AnOpenedSessionLoadsItsOwnRegistersAndBacksThemUp) {
   fs::remove(BackupFile());
   ASSERT_TRUE(OpenSession(drav));
   mTag = mDatabase->CurrentPartitionTag(0, 0);  // the open partitioned the card again
-  EXPECT_TRUE(Runs(2048, 3));
+  EXPECT_TRUE(Runs(2048, 3)) << mDatabase->CurrentAlgorithmID(0, 0) << " " << mDatabase->CurrentBank(0, 0) << " " << mDatabase->CurrentPreset(0, 0) << ReadLog().substr(ReadLog().find("Session Created"));
   EXPECT_TRUE(Eventually([&] { return Channel0() == PAN::CENTRE; }))
       << "loaded from the session's registers, not the user's";
   ASSERT_EQ(Pan(drav, 0), 0);
@@ -185,6 +192,32 @@ TEST_F(CoreSessionTest, AClosedSessionBacksUpTheFactoryProgramItsMachineKept) {
   EXPECT_TRUE(Eventually([&] { return fs::exists(BackupFile()); })) << ReadLog();
   EXPECT_TRUE(Runs(0, 1));
   EXPECT_EQ(Channel0(), PAN::RIGHT);
+}
+
+// A machine that played its automation in a session: after the exit it takes the user's
+// mute and program load again, and the next open restores its program.
+TEST_F(CoreSessionTest, AMachineThatPlayedInASessionIsTheUsersAgainAfterItAndIsRestoredAtTheOpen) {
+  ASSERT_NO_FATAL_FAILURE(WriteFactoryProgram());
+  cDRAV* drav = Start();
+  cLoadProgramCommand factory(0, mTag, 0, 1, REGISTER_CURRENT_SET);
+  ASSERT_EQ(Send(drav, &factory), 0);
+  ASSERT_TRUE(CreateSession(drav));
+  cSetAutomationMasterStateCommand read(AUTOMATION_READ);
+  ASSERT_EQ(Send(drav, &read), 0);
+  cSetAutomationPartitionState played(0, 0, PARTITION_AUTOMATION_READ);
+  ASSERT_EQ(Send(drav, &played), 0);
+  auto mute = [&] {
+    cSetPartitionMuteCommand command(0, mTag, false);
+    return Send(drav, &command);
+  };
+  ASSERT_TRUE(Eventually([&] { return mute() == ERRVAL_AUTOMATION_DRIVEN; })) << "playback drives the machine";
+  ASSERT_TRUE(SaveSession(drav));
+  ASSERT_TRUE(ExitSession(drav));
+
+  EXPECT_EQ(mute(), 0);
+  ASSERT_EQ(Send(drav, &factory), 0);
+  ASSERT_TRUE(OpenSession(drav));
+  EXPECT_TRUE(Runs(0, 1)) << ReadLog();
 }
 
 }  // namespace

@@ -87,11 +87,15 @@ void cProgramFileMachineManager::Close(s32 position) {
   mFile.clear();
 }
 
+// A reset machine is idle as well: a session's exit runs while the engine is suspended, so
+// no master-state response reaches the machines, and a machine that was playing would leave
+// its partition refusing the user's loads, mutes and parameter moves after the session
+// (and the next open's restore of the partition's program).
 void cProgramFileMachineManager::Reset() {
   cRecordLock lock(*mContext.records, mUnit, mPartition);
   mPassRunning = false;
   mPassHasData = false;
-  mPlaying = false;
+  mIdle(0);
   mClosePassFiles();
   for (const char* prefix : kFilePrefixes) RemoveFile(FilePath(prefix));
   mOpened = false;

@@ -26,6 +26,8 @@ class AutomationTabOnCore : public DRAVTest {
   static constexpr u16 kListMarker = 1030;     // a bank list's selection marker
   static constexpr u16 kBrowserRow = 1031;     // a bank browser's appended row
   static constexpr u32 kBrowserNumberSize = 8; // the row number field ahead of the name
+  static constexpr u16 kHeaderText = 1029;     // the session library header's text
+  static constexpr const char* kLibraryHeader = "  Automation Session Library\t\t\tCurrent Session:";
 
   void TearDown() override {
     remote.Close();
@@ -56,6 +58,7 @@ class AutomationTabOnCore : public DRAVTest {
         [&](const cRemoteScreenModel& screen) { bytes = screen.LastCommandFor(id, command, part1); });
     return AsText(bytes);
   }
+  std::string Header() const { return AsText(Last(OBJECT_SESSION_LIBRARY_TITLE, kHeaderText)); }
   std::string Status() const { return Text(0, FIXED_SCREEN_STATUS_TEXT, {1, 0}); }
   std::string OptionsLabel() const { return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kOptionsColumn, 1}); }
   // A u32 part as the link carries it (least significant byte first); ~0 when none was sent.

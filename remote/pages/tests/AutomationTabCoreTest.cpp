@@ -57,6 +57,10 @@ TEST_F(AutomationTabCoreTest, ASessionMadeFromTheMenuIsSetUpStoredAndGetsDropInT
   })) << ListRow(OBJECT_SESSION_LIST, 0);
   EXPECT_TRUE(std::filesystem::exists(ConfigArchive(0, 1)));
   EXPECT_EQ(0, mCore->GetSystemDatabase()->CurrentSessionBank());
+  // The store ends session store mode, which closes any popup when it arrives: the menu is
+  // opened again only once the header is back to the library's, naming the stored slot.
+  ASSERT_TRUE(Eventually([&] { return Header() == kLibraryHeader + std::string(" B01 S1: New Session"); }))
+      << Header();
 
   // On the drop-in page, 0 and 1 on the drop-in hours come back as hour 1 and move on to the
   // minutes; there 3 ends with the refresh timer's expiry, so 4 starts a new entry.

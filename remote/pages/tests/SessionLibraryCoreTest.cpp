@@ -74,6 +74,9 @@ TEST_F(SessionLibraryCoreTest, AnotherUserInterfacesSessionIsStoredInTheFirstFre
   })) << ListRow(OBJECT_SESSION_LIST, 0);
   EXPECT_TRUE(std::filesystem::exists(ConfigArchive(0, 1)));
   EXPECT_EQ(0, mCore->GetSystemDatabase()->CurrentSessionBank());
+  // Session store mode ends with the store: the header is the library's again, naming the slot.
+  EXPECT_TRUE(Eventually([&] { return Header() == kLibraryHeader + std::string(" B01 S1: ") + kSessionName; }))
+      << Header();
 
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());

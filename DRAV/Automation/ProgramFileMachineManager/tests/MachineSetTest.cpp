@@ -35,8 +35,13 @@ TEST_F(MachineSetTest, AOneUnitSystemDrivesItsFourMachines) {
   EXPECT_EQ(REDO_AVAILABLE, set.Machine(0, kPartition)->GetUndoStatus());
   EXPECT_EQ(ERRVAL_OUT_OF_RANGE, set.Redo(1, 0, 0));
   set.Locate(100);
+  ASSERT_EQ(1, mRecord->request.drivenByPlayback) << "reading, the machine plays";
   set.ResetAll();
   EXPECT_FALSE(std::filesystem::exists(HostPath("Prog")));
+  // A reset machine plays nothing: its partition takes the user's loads, mutes and moves.
+  EXPECT_EQ(0, mRecord->request.drivenByPlayback);
+  EXPECT_EQ(0u, mRecord->request.programRecordingState);
+  EXPECT_EQ(0u, mRecord->slots[0].playbackState);
 }
 
 TEST_F(MachineSetTest, SessionCreationLoadsAProgramWhereOnlyAnAlgorithmRuns) {
