@@ -52,14 +52,9 @@ class AutomationTabOnCore : public DRAVTest {
   static std::string AsText(const std::optional<std::vector<u8>>& bytes) {
     return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
   }
-  std::string Text(u8 id, u16 command, std::vector<u8> part1) const {
-    std::optional<std::vector<u8>> bytes;
-    peer->InspectScreen(
-        [&](const cRemoteScreenModel& screen) { bytes = screen.LastCommandFor(id, command, part1); });
-    return AsText(bytes);
-  }
+  std::string Text(u8 id, u16 command, const std::vector<u8>& part1) const { return remote.Text(id, command, part1); }
   std::string Header() const { return AsText(Last(OBJECT_SESSION_LIBRARY_TITLE, kHeaderText)); }
-  std::string Status() const { return Text(0, FIXED_SCREEN_STATUS_TEXT, {1, 0}); }
+  std::string Status() const { return remote.Status(); }
   std::string OptionsLabel() const { return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kOptionsColumn, 1}); }
   // A u32 part as the link carries it (least significant byte first); ~0 when none was sent.
   u32 LastU32(u8 id, u16 command) const {
@@ -112,12 +107,7 @@ class AutomationTabOnCore : public DRAVTest {
   // while it shows). While a session runs the status line shows the time code, not texts.
   bool ShownAndIdle(u8 id) const { return Shown(id) && !Shown(OBJECT_MESSAGE_BOX); }
   bool TimerRunning(u8 id) const { return remote.TimerRunning(id); }
-  // A soft key press starts the soft-key timer, which ends the press's hold on the soft keys.
-  bool SoftKey(u8 column) {
-    return peer->SendKey(KEY_SOFT_FIRST + column, KEY_PRESSED) &&
-           Eventually([&] { return TimerRunning(TIMER_SOFT_KEY); }) && peer->FireTimer(TIMER_SOFT_KEY) &&
-           peer->SendKey(KEY_SOFT_FIRST + column, KEY_RELEASED);
-  }
+  bool SoftKey(u8 column) { return remote.SoftKey(column, kWaitMs); }
   bool Press(u8 key) { return remote.Press(key); }
   bool Digit(u8 digit) { return Press(static_cast<u8>(KEY_DIGIT_0 + digit)); }
   bool Eventually(const std::function<bool()>& condition) { return peer->WaitUntil(condition, kWaitMs); }

@@ -24,13 +24,8 @@ class ControlModesCoreTest : public DRAVTest {
     DRAVTest::TearDown();
   }
 
-  std::string Text(u8 id, u16 command, std::vector<u8> part1) const {
-    std::optional<Bytes> bytes;
-    peer->InspectScreen(
-        [&](const cRemoteScreenModel& screen) { bytes = screen.LastCommandFor(id, command, part1); });
-    return bytes && !bytes->empty() ? std::string(reinterpret_cast<const char*>(bytes->data())) : "";
-  }
-  bool Press(u8 key) { return peer->SendKey(key, 0) && peer->SendKey(key, 1); }
+  std::string Text(u8 id, u16 command, const std::vector<u8>& part1) const { return remote.Text(id, command, part1); }
+  bool Press(u8 key) { return remote.Press(key); }
   bool Eventually(const std::function<bool()>& condition) {
     return peer->WaitUntil(condition, kWaitMs);
   }
