@@ -1,6 +1,7 @@
 // The background rounds and the automation requests of the program layer: changes that
 // reach the dirty pass, the backup three seconds after the last change, a busy or failing
 // library, a failed chip, the automation flag bits with a real record lock, and sessions.
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -176,12 +177,20 @@ TEST_F(ProgramLayerRoundTest, AfterAFailedChipCommandPassesAreSkippedAndCommands
   EXPECT_EQ(LoadAlgorithm(2), fault.error) << "the partition's error stays latched";
 }
 
-TEST_F(ProgramLayerRoundTest, AutomationRequestsTakeEffect) {
+// MIDI (bit 2): a mute, then a program, each with the bit set again after it. The load
+// unmutes only what it muted itself: once its unmute countdown has run, the machine and
+// every channel of its shells stay muted.
+TEST_F(ProgramLayerRoundTest, MidiRequestsTakeEffectAndTheLoadKeepsTheirMute) {
   automation = &automationDouble;
   Start(0);
   ASSERT_EQ(LoadAlgorithm(1), 0);
+  const auto loadsEnded = [&] {
+    const std::vector<NOTICE> notices = system.Notices();
+    return std::count_if(notices.begin(), notices.end(),
+                         [](const NOTICE& notice) { return notice.type == RESPONSE_PROGRAM_CHANGE; });
+  };
+  const auto before = loadsEnded();
 
-  // MIDI (bit 2): a mute, then a program, each with the bit set again after it.
   automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
     r.muteRequest = 1;
     r.muteValue = 1;
@@ -191,30 +200,51 @@ TEST_F(ProgramLayerRoundTest, AutomationRequestsTakeEffect) {
   });
   partition->SignalAutomation(iAutomatedPartition::FLAG_MIDI_AUTOMATION);
   ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && unit.mRecordMute.load() == 1; }));
-  ASSERT_TRUE(Eventually([&] { return system.StoredAlgorithmId() == 2; }));
+  ASSERT_TRUE(Eventually([&] { return loadsEnded() == before + 1; }));
+  EXPECT_EQ(system.StoredAlgorithmId(), 2);
+  // The countdown's last round disarms it, then unmutes: the next round starts after that.
+  ASSERT_TRUE(Eventually([&] { return !layer.IsUnmuteArmed(); }));
+  WaitRounds(1);
 
-  // Time code (bit 1, only while the record flag is set): an inactive mute state clears
-  // the request and changes nothing; an active one applies it.
-  partition->SetAutomationRecordFlag(true);
-  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
-    r.muteRequest = 1;
-    r.muteValue = 0;
-    r.muteRecordingState = 0;
-  });
-  partition->SignalAutomation(iAutomatedPartition::FLAG_TIMECODE_TICK);
-  ASSERT_TRUE(Eventually([&] {
-    std::lock_guard guard(automationDouble.lock);
-    return automationDouble.record.muteRequest == 0;
-  }));
   EXPECT_TRUE(partition->IsMuted());
-  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
-    r.muteRequest = 1;
-    r.muteRecordingState = 1;
-  });
-  partition->SignalAutomation(iAutomatedPartition::FLAG_TIMECODE_TICK);
+  const AES_VALIDITY_RECORD none[kAESinputs] = {};
+  mixer.RunPeriodicPass(none);
+  const u32 channels = partition->GetMachineWord(MD_INPUT_MUTE_MASK) |
+                       partition->GetMachineWord(MD_OUTPUT_MUTE_MASK);
+  ASSERT_NE(channels, 0u);
+  for (u32 channel = 0; channel < 32; ++channel) {
+    if ((channels >> channel & 1) == 0) continue;
+    EXPECT_EQ(card.MuteReasons(0, channel), MUTE_PARTITION) << "channel " << channel;
+  }
+}
+
+// Time code (bit 1, only while the record flag is set): an inactive mute state clears the
+// request and changes nothing; an active one applies it. Then a state change (bit 4).
+TEST_F(ProgramLayerRoundTest, TimecodeAndStateChangeRequestsTakeEffect) {
+  automation = &automationDouble;
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(2), 0);
+  partition->SetAutomationRecordFlag(true);
+  const auto tick = [&](u8 value, u8 active) {
+    automationDouble.Change([&](PARTITION_AUTOMATION_REQUEST& r) {
+      r.muteRequest = 1;
+      r.muteValue = value;
+      r.muteRecordingState = active;
+    });
+    partition->SignalAutomation(iAutomatedPartition::FLAG_TIMECODE_TICK);
+    return Eventually([&] {
+      std::lock_guard guard(automationDouble.lock);
+      return automationDouble.record.muteRequest == 0;
+    });
+  };
+  ASSERT_TRUE(tick(1, 1));
+  ASSERT_TRUE(Eventually([&] { return partition->IsMuted(); }));
+  ASSERT_TRUE(tick(0, 0));
+  EXPECT_TRUE(partition->IsMuted()) << "an inactive mute state changes nothing";
+  ASSERT_TRUE(tick(0, 1));
   ASSERT_TRUE(Eventually([&] { return !partition->IsMuted(); }));
 
-  // State change (bit 4): the wanted program differs from the last one loaded.
+  // State change: the wanted program differs from the last one loaded.
   automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
     r.bank = PROGRAM_FAMILY_ALGORITHM;
     r.program = 1;
