@@ -54,7 +54,9 @@ ERRVAL cCorvathFileStruct::Read(void* data, u32 n) {
 ERRVAL cCorvathFileStruct::LoadFile(const char* path) {
   mPosition = 0;
   void* file = nullptr;
-  if (OpenExistingCorvathFileRead(path, &file, false) != 0) return ERRVAL_NOT_FOUND;
+  // Shared reading: two readers of one program (two machines loading it, or a session
+  // save archiving it) never refuse each other.
+  if (OpenExistingCorvathFileReadShared(path, &file, false) != 0) return ERRVAL_NOT_FOUND;
   // Ask for a whole image: a file that fills it is too long to be one.
   u32 length = 0;
   const ERRVAL err = ReadCorvathFile(file, mData, FILE_IMAGE_SIZE, nullptr, &length);

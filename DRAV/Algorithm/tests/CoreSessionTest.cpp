@@ -150,12 +150,6 @@ TEST_F(CoreSessionTest, AnOpenedSessionLoadsItsOwnRegistersAndBacksThemUp) {
   ASSERT_EQ(Pan(drav, 50), 0);
   ASSERT_TRUE(Eventually([&] { return Channel0() == PAN::CENTRE; }));
   ASSERT_EQ(SaveRegister(drav, REGISTER_CURRENT_SET), 0) << "saved into the session's registers";
-  {
-    cSetAutomationPartitionState read(0, 0, PARTITION_AUTOMATION_READ);
-    ASSERT_EQ(Send(drav, &read), 0);
-    cSetAutomationMasterStateCommand master(AUTOMATION_READ);
-    ASSERT_EQ(Send(drav, &master), 0);
-  }
   ASSERT_TRUE(SaveSession(drav));
   ASSERT_TRUE(ExitSession(drav));
   EXPECT_TRUE(Eventually([&] { return Runs(0, 1) && Channel0() == PAN::RIGHT; }))
@@ -164,7 +158,7 @@ TEST_F(CoreSessionTest, AnOpenedSessionLoadsItsOwnRegistersAndBacksThemUp) {
   fs::remove(BackupFile());
   ASSERT_TRUE(OpenSession(drav));
   mTag = mDatabase->CurrentPartitionTag(0, 0);  // the open partitioned the card again
-  EXPECT_TRUE(Runs(2048, 3)) << mDatabase->CurrentAlgorithmID(0, 0) << " " << mDatabase->CurrentBank(0, 0) << " " << mDatabase->CurrentPreset(0, 0) << ReadLog().substr(ReadLog().find("Session Created"));
+  EXPECT_TRUE(Runs(2048, 3)) << ReadLog();
   EXPECT_TRUE(Eventually([&] { return Channel0() == PAN::CENTRE; }))
       << "loaded from the session's registers, not the user's";
   ASSERT_EQ(Pan(drav, 0), 0);

@@ -26,10 +26,11 @@ std::string ProgramName(u32 program) {
 }
 
 // One record: its header and the whole file behind it. A file that does not open is
-// skipped.
+// skipped. The file is opened for shared reading: a machine loading the same register
+// meanwhile must not drop it from the archive.
 ERRVAL AppendRecord(void* archive, const std::string& path, u32 kind, u32 bank, u32 program) {
   cOpenFile source;
-  if (OpenExistingCorvathFileRead(path.c_str(), source.Out(), false) != 0) return 0;
+  if (OpenExistingCorvathFileReadShared(path.c_str(), source.Out(), false) != 0) return 0;
   u32 size = 0;
   if (!OsGetFileSize(source.Get(), &size)) {
     ErrorMessage(ERRVAL_FILESYSTEM, "Sizing %s", path.c_str());

@@ -14,6 +14,8 @@
 
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Files/cFileObjectHeader.h"
+#include "DRAV/Files/cOpenFile.h"
+#include "foundation/CorvathFile.h"
 #include "foundation/Errval.h"
 #include "platform/os/DriveMap.h"
 
@@ -156,6 +158,14 @@ TEST_F(FileImageOnDisk, SavedImageLoadsBackByteExactly) {
   EXPECT_EQ(0u, loaded->GetPosition());
   EXPECT_EQ(120u, loaded->GetSize());
   EXPECT_EQ(0, std::memcmp(image->GetData(), loaded->GetData(), 120));
+
+  // Another reader of the program (a machine loading it, a session save archiving it)
+  // does not keep a load out.
+  cOpenFile reader;
+  ASSERT_EQ(0, OpenExistingCorvathFileReadShared("F:\\Prog.pre", reader.Out(), true));
+  auto meanwhile = std::make_unique<cCorvathFileStruct>();
+  EXPECT_EQ(0, meanwhile->LoadFile("F:\\Prog.pre"));
+  EXPECT_EQ(120u, meanwhile->GetSize());
 }
 
 struct LoadCase {

@@ -117,6 +117,19 @@ TEST_F(ArchiveTest, RegistersGoBankByBankAndComeBackByteForByte) {
   EXPECT_EQ(Names(Host("F/Out")), (std::vector<std::string>{"000.bnk", "005.bnk", "099.bnk"}));
 }
 
+// A machine loading a register while the session is saved holds its file open for
+// reading: the register still goes into the archive.
+TEST_F(ArchiveTest, ARegisterBeingLoadedGoesIntoTheArchive) {
+  MakeRegisters("F/Regs");
+  std::filesystem::create_directories(Host("F/Session"));
+  cOpenFile loading;
+  ASSERT_EQ(OpenExistingCorvathFileReadShared("F:\\Regs\\000.bnk\\003.pre", loading.Out(), true), 0);
+  ASSERT_EQ(WriteRegistersArchive("F:\\Session\\Registers.arx", "F:\\Regs"), 0);
+  using R = std::tuple<u32, u32, u32>;
+  EXPECT_EQ(Records(ReadBytes(Host("F/Session/Registers.arx"))),
+            (std::vector<R>{R{1, 0, 0}, R{0, 0, 0}, R{0, 0, 3}, R{0, 5, 9}, R{1, 99, 0}, R{0, 99, 1}}));
+}
+
 TEST_F(ArchiveTest, EmptyRegistersMakeAnEightByteArchiveThatRestoresNothing) {
   std::filesystem::create_directories(Host("F/Regs"));
   std::filesystem::create_directories(Host("F/Session"));
