@@ -6,7 +6,6 @@
 #include "remote/pages/cEventListPage.h"
 #include "remote/pages/cSessionLibraryPage.h"
 #include "remote/pages/cYesNoCallback.h"
-#include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cAutomationController.h"
 #include "remote/ui/cPanelModel.h"
 #include "uisupport/cDRAVuserInterface.h"
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr u16 SESSION_MENU_X = 324;
-constexpr u32 CLOSE_POPUP_KEY = 6;
 constexpr u32 DRAW_LATER = 0;
 constexpr u32 DRAW = 1;
 
@@ -38,82 +36,38 @@ constexpr u32 ITEMS_WITH_SESSION = 7;
 }  // namespace
 
 cAutomationMenuPage::cAutomationMenuPage(const REMOTE_UI_CONTEXT& context, u8 pageIndex)
-    : cRemotePage(context, pageIndex),
+    : cSubPageMenuTab(context, pageIndex,
+                      SUB_PAGE_MENU{MENU_SESSION, SESSION_MENU_X, "AUTO", SUB_PAGE_LIBRARY}),
       mPages{std::make_unique<cAutomationSetupPage>(context, pageIndex),
              std::make_unique<cSessionLibraryPage>(context, pageIndex),
              std::make_unique<cEventListPage>(context, pageIndex),
-             std::make_unique<cDropInPage>(context, pageIndex)},
-      mCurrent(mPages[SUB_PAGE_LIBRARY].get()) {}
-
-void cAutomationMenuPage::Create() {
-  for (auto& page : mPages) page->Create();
-  mCurrent = mPages[SUB_PAGE_LIBRARY].get();
-  mActive = false;
-}
-
-void cAutomationMenuPage::Activate() {
-  mActive = true;
-  mCurrent->Activate();
+             std::make_unique<cDropInPage>(context, pageIndex)} {
+  for (auto& page : mPages) AddSubPage(*page);
 }
 
 void cAutomationMenuPage::Deactivate() {
-  mActive = false;
   mContext.panel->Automation().SetSessionStoreMode(false);
-  mContext.panel->PopupList().Close();
-  mCurrent->Deactivate();
-}
-
-u32 cAutomationMenuPage::DrawTab() {
-  const bool open = mContext.panel->PopupList().MenuShown() == static_cast<s32>(MENU_SESSION);
-  SetTabLabel(open ? "AUTO ^" : "AUTO v");
-  return 0;
-}
-
-u32 cAutomationMenuPage::ClearTab() {
-  SetTabLabel("");
-  return 0;
+  cSubPageMenuTab::Deactivate();
 }
 
 void cAutomationMenuPage::mSwitchTo(AUTOMATION_SUB_PAGE page) {
-  cRemotePage* next = mPages[page].get();
-  if (next == mCurrent) return;
-  if (!mActive) {
-    mCurrent = next;
-    return;
-  }
-  mCurrent->Deactivate();
-  mCurrent = next;
-  mCurrent->Selected();
-  mCurrent->Activate();
+  if (mPages[page].get() != &Current()) SwitchTo(*mPages[page]);
 }
 
 void cAutomationMenuPage::OnSignal(const cAsyncMsg& message) {
   if (message.Type() == ASYNC_AUTOMATION_RUNNING) {
     const auto& running = static_cast<const cAsyncValueFlagMsg&>(message);
     if (running.value == 0) {
-      if (mActive) mContext.panel->TextEditor().Close();
+      if (IsActive()) mContext.panel->TextEditor().Close();
       mSwitchTo(SUB_PAGE_LIBRARY);
     } else if (running.flag) {
       mSwitchTo(SUB_PAGE_SETUP);
     }
   }
-  for (auto& page : mPages) page->OnSignal(message);
+  cSubPageMenuTab::OnSignal(message);
 }
 
-u32 cAutomationMenuPage::OnSoftButton(u32 state, u32 index) {
-  if (mCurrent->OnSoftButton(state, index) != 0) return 1;
-  if (state != KEY_PRESSED) return 0;
-  if (index == PageIndex()) {
-    mContext.panel->PopupList().Open(MENU_SESSION, this, SESSION_MENU_X);
-    DrawTab();
-    return 1;
-  }
-  if (index == CLOSE_POPUP_KEY) mContext.panel->PopupList().Close();
-  return 0;
-}
-
-void cAutomationMenuPage::mFillMenu() {
-  iPopupList& popup = mContext.panel->PopupList();
+void cAutomationMenuPage::FillMenu(iPopupList& popup) {
   popup.Clear(DRAW_LATER);
   const u32 count = mContext.panel->Core().TimecodeAutomationEnabled() ? ITEMS_WITH_SESSION
                                                                        : ITEMS_WITHOUT_SESSION;
@@ -125,9 +79,9 @@ void cAutomationMenuPage::mFillMenu() {
   }
   popup.SetCount(count);
   u32 selected = mContext.panel->Automation().SessionStoreMode() ? ITEM_SAVE : ITEM_LIBRARY;
-  if (mCurrent == mPages[SUB_PAGE_SETUP].get()) selected = ITEM_SETUP;
-  if (mCurrent == mPages[SUB_PAGE_EVENTS].get()) selected = ITEM_EVENTS;
-  if (mCurrent == mPages[SUB_PAGE_DROP_IN].get()) selected = ITEM_DROP_IN;
+  if (&Current() == mPages[SUB_PAGE_SETUP].get()) selected = ITEM_SETUP;
+  if (&Current() == mPages[SUB_PAGE_EVENTS].get()) selected = ITEM_EVENTS;
+  if (&Current() == mPages[SUB_PAGE_DROP_IN].get()) selected = ITEM_DROP_IN;
   popup.SetCursor(DRAW, selected < count ? selected : ITEM_NEW);
 }
 
@@ -144,34 +98,28 @@ void cAutomationMenuPage::mConfirmIfDirty(const char* question,
           std::make_unique<cYesNoCallback>(box, [&core, action] { action(core); }), false);
 }
 
-void cAutomationMenuPage::OnMenuEvent(u32 menu, u32 event, u32 index, u32) {
-  if (menu != MENU_SESSION) return;
-  if (event == MENU_OPENED) mFillMenu();
-  if (event == MENU_CHOSEN) {
-    mContext.panel->PopupList().Close();
-    cAutomationController& automation = mContext.panel->Automation();
-    if (index != ITEM_SAVE) automation.SetSessionStoreMode(false);
-    switch (index) {
-      case ITEM_NEW:
-        mConfirmIfDirty("WARNING: Current Session has Not Been Saved! Session will be lost!\n"
-                        "Would you like to continue starting a new session?",
-                        [](cDRAVuserInterface& core) { return core.CreateSession(); });
-        break;
-      case ITEM_LIBRARY: mSwitchTo(SUB_PAGE_LIBRARY); break;
-      case ITEM_CLOSE:
-        mConfirmIfDirty("WARNING: Current Session has Not Been Saved! Session will be lost!\n"
-                        "Would you like to continue closing the session?",
-                        [](cDRAVuserInterface& core) { return core.ExitSession(); });
-        break;
-      case ITEM_SAVE:
-        automation.SetSessionStoreMode(true);
-        mSwitchTo(SUB_PAGE_LIBRARY);
-        break;
-      case ITEM_SETUP: mSwitchTo(SUB_PAGE_SETUP); break;
-      case ITEM_EVENTS: mSwitchTo(SUB_PAGE_EVENTS); break;
-      case ITEM_DROP_IN: mSwitchTo(SUB_PAGE_DROP_IN); break;
-      default: break;
-    }
+void cAutomationMenuPage::OnChosen(u32 index, u32) {
+  cAutomationController& automation = mContext.panel->Automation();
+  if (index != ITEM_SAVE) automation.SetSessionStoreMode(false);
+  switch (index) {
+    case ITEM_NEW:
+      mConfirmIfDirty("WARNING: Current Session has Not Been Saved! Session will be lost!\n"
+                      "Would you like to continue starting a new session?",
+                      [](cDRAVuserInterface& core) { return core.CreateSession(); });
+      break;
+    case ITEM_LIBRARY: mSwitchTo(SUB_PAGE_LIBRARY); break;
+    case ITEM_CLOSE:
+      mConfirmIfDirty("WARNING: Current Session has Not Been Saved! Session will be lost!\n"
+                      "Would you like to continue closing the session?",
+                      [](cDRAVuserInterface& core) { return core.ExitSession(); });
+      break;
+    case ITEM_SAVE:
+      automation.SetSessionStoreMode(true);
+      mSwitchTo(SUB_PAGE_LIBRARY);
+      break;
+    case ITEM_SETUP: mSwitchTo(SUB_PAGE_SETUP); break;
+    case ITEM_EVENTS: mSwitchTo(SUB_PAGE_EVENTS); break;
+    case ITEM_DROP_IN: mSwitchTo(SUB_PAGE_DROP_IN); break;
+    default: break;
   }
-  DrawTab();
 }
