@@ -63,12 +63,18 @@ u32 cTimecodeAxis::Step(const TIMECODE_EVENTS& events, bool timedOut) {
     mFullFramePending = true;
     return kFullFrameSettleMs;
   }
+  // Only time code ends the silence after a full frame: a wake-up for anything else (a
+  // command, a wake whose event an earlier step already took) keeps waiting for the locate.
+  const bool timecodeArrived = events.quarterFrame || events.frameTick || events.syncLost;
+  bool settling = false;
   if (mFullFramePending) {
-    mFullFramePending = false;
     if (timedOut) {
+      mFullFramePending = false;
       mLocate(mFullFrameTime);
       return kWaitForever;
     }
+    if (timecodeArrived) mFullFramePending = false;
+    else settling = true;
   }
 
   bool started = false;
@@ -113,6 +119,7 @@ u32 cTimecodeAxis::Step(const TIMECODE_EVENTS& events, bool timedOut) {
       mFirstFrameDone = true;
     }
   }
+  if (settling) return kFullFrameSettleMs;
   return mRunning ? kRunningSilenceMs : kWaitForever;
 }
 

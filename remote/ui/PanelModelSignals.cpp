@@ -97,6 +97,8 @@ void cPanelModel::mOnProgramChange(const cAsyncMsg& message) {
 void cPanelModel::mOnMachineChange(s32 index) {
   mPrevious = mCurrent.load();
   mSetCurrent(index);
+  s32 requested = index;
+  mRequested.compare_exchange_strong(requested, -1);
   const PANEL_MACHINE_RECORD* record = CurrentMachineRecord();
   mLeds.SetLed(LED_FINE_ADJUST, record != nullptr && record->fineAdjust != 0 ? LED_ON : LED_OFF);
 }

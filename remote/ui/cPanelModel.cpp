@@ -111,6 +111,7 @@ void cPanelModel::mClearUnit(u32 unit) {
 void cPanelModel::BuildMachineList() {
   mSetCurrent(-1);
   mPrevious = -1;
+  mRequested = -1;
   mPendingMachine = -1;
   mMachines.clear();
   const u32 units = std::min(mCore.UnitCount(), PANEL_UNITS);
@@ -138,7 +139,8 @@ bool cPanelModel::CurrentPair(DSP_UNIT_ID* unit, u32* partition) const {
 }
 
 int cPanelModel::SelectMachine(s32 index, u32 wait, bool delayed) {
-  if (index < 0 || static_cast<u32>(index) >= mMachines.size() || index == mCurrent.load()) {
+  if (index < 0 || static_cast<u32>(index) >= mMachines.size() || index == mCurrent.load() ||
+      index == mRequested.load()) {
     return -1;
   }
   if (delayed) {
@@ -151,7 +153,11 @@ int cPanelModel::SelectMachine(s32 index, u32 wait, bool delayed) {
   char text[32];
   std::snprintf(text, sizeof text, "Machine %d", index + 1);
   SetStatusText(text);
-  mPoster.PostMachineChange(static_cast<u32>(index), wait);
+  mRequested = index;
+  if (mPoster.PostMachineChange(static_cast<u32>(index), wait) != 0) {
+    s32 requested = index;
+    mRequested.compare_exchange_strong(requested, -1);
+  }
   return 0;
 }
 

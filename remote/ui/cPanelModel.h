@@ -88,8 +88,9 @@ class cPanelModel : public iScreenHost {
   PANEL_MACHINE Machine(u32 index) const { return mMachines[index]; }
   s32 CurrentMachineIndex() const { return mCurrent.load(); }
   s32 PreviousMachine() const { return mPrevious; }
-  // -1 when the index is outside the list or already current, or when a delayed selection
-  // waits for the machine-selection timer (it becomes the pending machine); else 0.
+  // -1 when the index is outside the list, already current or already on its way (its
+  // machine change posted and not yet handled), or when a delayed selection waits for the
+  // machine-selection timer (it becomes the pending machine); else 0.
   int SelectMachine(s32 index, u32 wait, bool delayed);
   s32 FindMachine(DSP_UNIT_ID unit, u32 partition) const;
   bool IsCurrentMachine(DSP_UNIT_ID unit, u32 partition) const;
@@ -249,6 +250,9 @@ class cPanelModel : public iScreenHost {
   std::atomic<s32> mCurrent{-1};
   std::atomic<u32> mCurrentPair{0};  // unit << 16 | partition, valid while mCurrent >= 0
   s32 mPrevious = -1;
+  // The machine whose change is posted and not yet handled (-1 none): selecting it again would
+  // only post a second change that arrives after the user has moved on.
+  std::atomic<s32> mRequested{-1};
   std::array<PANEL_MACHINE_RECORD, PANEL_MACHINE_RECORDS> mMachineRecords;
   cLedControl mLeds;
   bool mStoreMode = false;

@@ -1,26 +1,34 @@
 #pragma once
-// A time-code source on a MIDI cable: MTC quarter frames sent into a loopback port, two
-// frames for every eight pieces, each cycle carrying the time of its first frame.
+// A time-code source on a MIDI cable: MTC quarter frames sent into a loopback port at the
+// rate a running source sends them (a cycle of eight pieces every two frames, carrying the
+// time of its first frame). The pace is the source's own clock, as a tape machine's is; the
+// receiver's axis tracks time code only at that pace.
 #include "DRAV/Automation/TimecodeArithmetic.h"
 #include "DRAV/interface/DravTypes.h"
 #include "platform/midi/cMidiOutput.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 class cMtcLoopbackSender {
  public:
   static constexpr u8 kQuarterFrame = 0xF1;
 
   // rateCode: the MTC rate code (0 24, 1 25, 2 30 drop, 3 30 frames).
-  cMtcLoopbackSender(u8 rateCode, TIMECODE_ARITHMETIC arithmetic)
-      : mRateCode(rateCode), mArithmetic(arithmetic) {}
+  cMtcLoopbackSender(u8 rateCode, TIMECODE_ARITHMETIC arithmetic, u32 framesPerSecond)
+      : mRateCode(rateCode), mArithmetic(arithmetic),
+        mFramePeriod(std::chrono::microseconds(1000000 / framesPerSecond)) {}
 
   bool Open(const std::string& port) { return mOutput.Open(port).result == MIDI_OPEN_RESULT::OPENED; }
 
   // The frames from `first` up to (not past) `last`, as a running source sends them.
   bool Run(s32 first, s32 last) {
-    for (s32 frame = first; frame + 1 <= last; frame += 2)
+    const auto start = std::chrono::steady_clock::now();
+    for (s32 frame = first; frame + 1 <= last; frame += 2) {
       if (!mSendCycle(FramesToTimecode(frame, mArithmetic))) return false;
+      std::this_thread::sleep_until(start + (frame - first + 2) * mFramePeriod);
+    }
     return true;
   }
 
@@ -42,5 +50,6 @@ class cMtcLoopbackSender {
 
   u8 mRateCode;
   TIMECODE_ARITHMETIC mArithmetic;
+  std::chrono::microseconds mFramePeriod;
   cMidiOutput mOutput;
 };

@@ -80,35 +80,28 @@ class StartedCorePlaybackTest : public DRAVTest {
     }
   }
 
-  // Sends time code over the frames from `first` to `last` and waits for the silence to
-  // stop the core's axis (which commits a pass); answers the frame it stopped at. The axis
-  // starts only after several of its steps saw the time advance, and its thread may take
-  // many frames to make them (or see a start late, when the time code has jumped back
-  // already), so the run is sent again until the axis stopped at its end.
+  // Runs time code from `first` to `last` and waits for the silence after it to stop the
+  // core's axis (which commits a pass); answers the frame it stopped at, which is the end of
+  // the run when the axis followed it (-1 with a failure otherwise).
   s32 RunTimecode(s32 first, s32 last) {
     constexpr s32 kSlack = 4;
     cAutomationEngine* engine = mDrav->GetAutomation();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-      for (s32 frame = first; frame <= last; frame += 2) {
-        if (!mMtc.Run(frame, frame + 2)) {
-          ADD_FAILURE() << "nothing listens on the cable";
-          return -1;
-        }
-      }
-      TIMECODE_STATUS time = 0;
-      TIMECODE_RATE rate{};
-      if (!Eventually([&] { return !engine->FetchTimecode(&time, &rate); })) {
-        ADD_FAILURE() << "the axis did not stop";
-        return -1;
-      }
-      const s32 stopped = TimecodeToFrames(time, ARITHMETIC_30);
-      if (stopped >= last - kSlack && stopped <= last + kSlack) return stopped;
-      if (std::chrono::steady_clock::now() > limit) {
-        ADD_FAILURE() << "the axis never ran to " << last << " (stopped at " << stopped << ")";
-        return -1;
-      }
+    if (!mMtc.Run(first, last + 2)) {
+      ADD_FAILURE() << "nothing listens on the cable";
+      return -1;
     }
+    TIMECODE_STATUS time = 0;
+    TIMECODE_RATE rate{};
+    if (!Eventually([&] { return !engine->FetchTimecode(&time, &rate); })) {
+      ADD_FAILURE() << "the axis did not stop";
+      return -1;
+    }
+    const s32 stopped = TimecodeToFrames(time, ARITHMETIC_30);
+    if (stopped < last - kSlack || stopped > last + kSlack) {
+      ADD_FAILURE() << "the axis stopped at " << stopped << ", not at the run's end " << last;
+      return -1;
+    }
+    return stopped;
   }
 
   std::vector<u8> WorkingFile() const {
@@ -201,7 +194,7 @@ class StartedCorePlaybackTest : public DRAVTest {
         << "before the recorded time the session's first program plays" << Describe();
     EXPECT_EQ(ERRVAL_AUTOMATION_DRIVEN,
               mUi->LoadProgram(0, 0, kFactoryBank, kFirstProgram, REGISTER_CURRENT_SET));
-    ASSERT_GE(RunTimecode(cueFrame - 10, cueFrame + Second(1)), 0);
+    ASSERT_GE(RunTimecode(cueFrame - Second(1), cueFrame + Second(1)), 0);
     EXPECT_TRUE(Eventually([&] { return Plays(kCueProgram, true); }))
         << "the recorded program and mute once the time code passed them" << Describe();
   }
@@ -223,7 +216,7 @@ class StartedCorePlaybackTest : public DRAVTest {
   cDRAV* mDrav = nullptr;
   cDRAVinternalSystemDatabase* mDatabase = nullptr;
   std::unique_ptr<cCompletingUserInterface> mUi;
-  cMtcLoopbackSender mMtc{kCode30, ARITHMETIC_30};
+  cMtcLoopbackSender mMtc{kCode30, ARITHMETIC_30, kFramesPerSecond};
   std::vector<u8> mCommitted;
 
 };

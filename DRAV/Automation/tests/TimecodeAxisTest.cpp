@@ -16,7 +16,8 @@ constexpr u32 kTag = 77;
 
 TIMECODE_STATUS At25(s32 frame) { return FramesToTimecode(frame, ARITHMETIC_25); }
 
-enum STEP_KIND { QUARTER, TICK, FULL, SILENCE };
+// WAKE: a wake-up that brings no MIDI event and is no silence (a command woke the thread).
+enum STEP_KIND { QUARTER, TICK, FULL, SILENCE, WAKE };
 struct STEP {
   STEP_KIND kind;
   s32 frame;
@@ -107,6 +108,10 @@ TEST_F(TimecodeAxisTest, ScenariosDriveTheMachinesAndTellTheUserInterfaces) {
        {"FirstFrame 550"}, {Match(true), Lock(true)}},
       {"a full frame and 200 ms of silence locate", none, {{FULL, 100}, {SILENCE, 0}},
        {"Locate 500"}, {Match(true), Located(100)}},
+      {"a wake-up without time code keeps the full frame's locate", none,
+       {{FULL, 100}, {WAKE, 0}, {SILENCE, 0}}, {"Locate 500"}, {Match(true), Located(100)}},
+      {"time code after a full frame drops its locate", none,
+       {{FULL, 100}, {QUARTER, 102}, {SILENCE, 0}}, {}, {Match(true)}},
       {"400 ms of silence stop at the frame plus the compensation", none,
        Join({Rolling(100, 108), {{SILENCE, 0}}}),
        {"FirstFrame 550", "Stop 565", "Locate 565"}, {Match(true), Lock(true), Lock(false)}},
@@ -162,6 +167,18 @@ TEST_F(TimecodeAxisTest, RunningTimeCodeTicksFramesAndWaitsForSilence) {
   EXPECT_EQ(At25(112), mAxis.GetTimecode());
   Run({{FULL, 40}});
   EXPECT_EQ(cTimecodeAxis::kFullFrameSettleMs, mLastWait);
+}
+
+// A command's wake-up while a full frame settles: the master state reaches the machines at
+// once, and the locate still follows the silence.
+TEST_F(TimecodeAxisTest, AMasterStateSetWhileAFullFrameSettlesKeepsItsLocate) {
+  Run({{FULL, 100}});
+  mAxis.SetMasterState(AUTOMATION_READ, kTag);
+  Run({{WAKE, 0}});
+  EXPECT_EQ(cTimecodeAxis::kFullFrameSettleMs, mLastWait);
+  EXPECT_EQ((std::vector<std::string>{"State 0"}), mMachines.calls);
+  Run({{SILENCE, 0}});
+  EXPECT_EQ((std::vector<std::string>{"State 0", "Locate 500"}), mMachines.calls);
 }
 
 TEST_F(TimecodeAxisTest, ALocateWhileWritingEndsAndRestartsTheRecording) {

@@ -38,6 +38,26 @@ TEST_F(PanelModel, SelectMachineRefusesWhatIsNotAMachine) {
   EXPECT_TRUE(poster.machines.empty());
 }
 
+// A machine whose change is on its way is not posted again (at link-up the machine list and the
+// link-up itself both choose the first machine): a second change would arrive after the user's
+// first keys and undo them. Once handled, the machine is current; a new machine list forgets it.
+TEST_F(PanelModel, AMachineAlreadyOnItsWayIsNotPostedAgain) {
+  EXPECT_EQ(panel.SelectMachine(0, 0, false), 0);
+  EXPECT_EQ(panel.SelectMachine(0, 0, false), -1);
+  ASSERT_EQ(poster.machines.size(), 1u);
+  MakeCurrent(0);
+  EXPECT_EQ(panel.SelectMachine(0, 0, false), -1);
+  EXPECT_EQ(panel.SelectMachine(2, 0, false), 0);
+  EXPECT_EQ(panel.SelectMachine(4, 0, false), 0);
+  MakeCurrent(2);  // the older change handled: the newer one is still on its way
+  EXPECT_EQ(panel.SelectMachine(4, 0, false), -1);
+  EXPECT_EQ(panel.SelectMachine(2, 0, false), -1);
+  EXPECT_EQ(poster.machines.size(), 3u);
+  panel.BuildMachineList();
+  EXPECT_EQ(panel.SelectMachine(4, 0, false), 0);
+  EXPECT_EQ(poster.machines.size(), 4u);
+}
+
 TEST_F(PanelModel, SecondMachineDigitWaitsForTheTimerOrTheNextOtherKey) {
   EXPECT_EQ(panel.SelectMachine(1, 0, true), 0);
   EXPECT_EQ(LastStatusText(), "Machine 2");
