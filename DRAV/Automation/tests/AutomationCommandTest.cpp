@@ -82,10 +82,23 @@ TEST_F(AutomationCommandTest, StateChangingCommandsCompleteBetweenPendingAndComp
 }
 
 TEST_F(AutomationCommandTest, ASnapshotReportsItsCommitFailureAndEndsWriting) {
+  iPartitionAutomation& records = *mEngine.GetPartitionInterface();
+  cRecordingPartition partition;
+  PARTITION_AUTOMATION_REQUEST* request = records.AttachPartition(0, 1, &partition);
+  struct DETACH {
+    iPartitionAutomation& records;
+    ~DETACH() { records.DetachPartition(0, 1); }
+  } detach{records};
   cSetAutomationPartitionState writePass(0, 1, PARTITION_WRITE_PASS);
   ASSERT_EQ(0, Run(writePass));
   cSetAutomationMasterStateCommand write(AUTOMATION_WRITE);
   ASSERT_EQ(0, Run(write));
+  // The command only marks the state; the frame thread hands it to the machines at its next
+  // step. The machine's pass has started once it drives its record.
+  ASSERT_TRUE(WaitUntil([&] {
+    cRecordLock lock(records, 0, 1);
+    return request->drivenByPlayback != 0;
+  }));
   // The machine plays from memory, but its file is gone when the pass is committed.
   std::filesystem::remove(mRoot + "/F/Orvex/DriveC/Auto/Temp/Prog_00_01.mvx");
   mCore.Clear();
