@@ -7,6 +7,11 @@
 
 u32 cAutomationCoreLink::UnitCount() { return mCore->GetUnitCount(); }
 
+u32 cAutomationCoreLink::MachineCount(u32 unit) {
+  const cDSPunit* found = mCore->FindUnit(unit);
+  return found != nullptr ? found->GetPartitionCount() : 0;
+}
+
 cDRAVinternalSystemDatabase* cAutomationCoreLink::Database() { return mCore->GetSystemDatabase(); }
 
 void cAutomationCoreLink::SendToUIs(cAsynchronousDatabaseResponse* response) {

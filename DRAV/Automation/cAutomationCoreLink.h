@@ -9,6 +9,7 @@ class cAutomationCoreLink final : public iAutomationCore {
   explicit cAutomationCoreLink(cDRAV* core) : mCore(core) {}
 
   u32 UnitCount() override;
+  u32 MachineCount(u32 unit) override;
   cDRAVinternalSystemDatabase* Database() override;
   void SendToUIs(cAsynchronousDatabaseResponse* response) override;
   void SetUnitsAutomated(bool automated) override;

@@ -14,6 +14,8 @@ class iAutomationCore {
   virtual ~iAutomationCore() = default;
 
   virtual u32 UnitCount() = 0;
+  // The machines the unit is partitioned into now; 0 for a unit the system lacks.
+  virtual u32 MachineCount(u32 unit) = 0;
   virtual cDRAVinternalSystemDatabase* Database() = 0;
   // Delivers a notification to every attached user interface.
   virtual void SendToUIs(cAsynchronousDatabaseResponse* response) = 0;

@@ -95,7 +95,10 @@ void cProgramFileMachineSet::ResetAll() {
 }
 
 cProgramFileMachineManager* cProgramFileMachineSet::mPresent(u32 unit, u32 partition) {
-  return unit < mUnitCount ? Machine(unit, partition) : nullptr;
+  // Every present unit has four machine files, but only the partitions the unit has now
+  // are machines a command may name.
+  if (unit >= mUnitCount || partition >= mContext.core->MachineCount(unit)) return nullptr;
+  return Machine(unit, partition);
 }
 
 ERRVAL cProgramFileMachineSet::CreateMachine(u32 unit, u32 partition, u32 bank, u32 program,

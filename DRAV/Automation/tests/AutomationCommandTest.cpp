@@ -81,6 +81,56 @@ TEST_F(AutomationCommandTest, StateChangingCommandsCompleteBetweenPendingAndComp
   EXPECT_EQ(static_cast<u32>(ERRVAL_OUT_OF_RANGE), Completed()) << "a unit the system lacks";
 }
 
+// Every present unit has four machine files from the session's creation, but a command
+// may only name a machine the unit has now: unit 0 repartitioned into two machines, unit 2
+// not partitioned at all.
+TEST_F(AutomationCommandTest, CommandsNamingAMachineTheUnitLacksAnswer6) {
+  mCore.machineCounts[0] = 2;
+  mCore.machineCounts[2] = 0;
+  AutomationEventDataBlock block{};
+  u32 index = 0;
+  cSetAutomationPartitionState state(0, 2, PARTITION_AUTOMATION_READ);
+  cSetAutomationPartitionState stateUnpartitioned(2, 0, PARTITION_AUTOMATION_READ);
+  cAutomationUndoPassCommand undo(0, 2);
+  cAutomationRedoPassCommand redo(0, 3);
+  cAutomationSnapshotCommand snapshot(0, 3, SNAPSHOT_TO_END);
+  cGetAutomationEventDataCommand data(0, 2, 0, &block);
+  cChangeAutomationEventTimeCommand move(0, 2, 1, MakeTimecode(0, 0, 10, 0));
+  cDeleteAutomationEventCommand remove(0, 3, 1);
+  cGetCurrentAutomationEventCommand current(0, 3, &index);
+  struct CASE {
+    const char* what;
+    cAutomationCommand* command;
+  };
+  const CASE cases[] = {
+      {"312 partition state", &state},     {"312 on an unpartitioned unit", &stateUnpartitioned},
+      {"318 undo", &undo},                 {"319 redo", &redo},
+      {"321 snapshot", &snapshot},         {"326 event data", &data},
+      {"327 event time", &move},           {"328 delete event", &remove},
+      {"329 current event", &current},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    mCore.Clear();
+    if (c.command->mark == MARK_IMMEDIATE) {
+      EXPECT_EQ(ERRVAL_OUT_OF_RANGE, Run(*c.command));
+      EXPECT_TRUE(mCore.Notices().empty()) << "no partition state is set or sent";
+    } else {
+      EXPECT_EQ(0, Run(*c.command));
+      EXPECT_EQ((std::vector<u32>{RESPONSE_AUTOMATION_PENDING, RESPONSE_AUTOMATION_COMPLETE}), Types());
+      EXPECT_EQ(static_cast<u32>(ERRVAL_OUT_OF_RANGE), Completed());
+    }
+  }
+  // The machines the unit has still answer.
+  mCore.Clear();
+  cSetAutomationPartitionState kept(0, 1, PARTITION_AUTOMATION_READ);
+  EXPECT_EQ(0, Run(kept));
+  EXPECT_EQ((CORE_NOTICE{RESPONSE_PARTITION_AUTOMATION_STATE, PARTITION_AUTOMATION_READ, kTag}),
+            mCore.Notices().back());
+  cGetCurrentAutomationEventCommand currentKept(0, 1, &index);
+  EXPECT_EQ(0, Run(currentKept));
+}
+
 TEST_F(AutomationCommandTest, ASnapshotReportsItsCommitFailureAndEndsWriting) {
   iPartitionAutomation& records = *mEngine.GetPartitionInterface();
   cRecordingPartition partition;

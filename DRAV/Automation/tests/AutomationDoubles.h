@@ -39,6 +39,9 @@ class cRecordingCore final : public iAutomationCore {
  public:
   cRecordingCore() { mDatabase.Init(); }
   u32 UnitCount() override { return 3; }
+  u32 MachineCount(u32 unit) override { return unit < 3 ? machineCounts[unit].load() : 0; }
+  // What each unit is partitioned into; a test repartitions by storing another count.
+  std::atomic<u32> machineCounts[3] = {4, 4, 4};
   cDRAVinternalSystemDatabase* Database() override { return &mDatabase; }
   void SendToUIs(cAsynchronousDatabaseResponse* response) override {
     if (onNotice) onNotice(response->type);
