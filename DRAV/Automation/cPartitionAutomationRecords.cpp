@@ -77,6 +77,36 @@ PARAMETER_AUTOMATION_SLOT* cPartitionAutomationRecords::SetMainList(u32 unit, u3
   return record->slots;
 }
 
+PARAMETER_AUTOMATION_SLOT* cPartitionAutomationRecords::SetList(u32 unit, u32 partition, u32 count,
+                                                                bool listA, u8** dirtyFlag) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return nullptr;
+  const u32 size = listA ? AUTOMATION_LIST_A_SLOTS : AUTOMATION_LIST_B_SLOTS;
+  if (count > size) {
+    ErrorMessage(ERRVAL_OUT_OF_RANGE, "Unit:%u Partition:%u %u parameters in list %c, %u kept", unit,
+                 partition, count, listA ? 'A' : 'B', size);
+    count = size;
+  }
+  PARAMETER_AUTOMATION_SLOT* slots =
+      &record->slots[listA ? AUTOMATION_LIST_A_FIRST : AUTOMATION_LIST_B_FIRST];
+  cRecordLock lock(*this, unit, partition);
+  (listA ? record->listACount : record->listBCount) = count;
+  for (u32 i = 0; i < count; ++i) {
+    slots[i].changed = 0;
+    slots[i].newValueWaiting = 0;
+    slots[i].deliveredValue = 0;
+  }
+  if (dirtyFlag != nullptr) *dirtyFlag = listA ? &record->listADirty : &record->listBDirty;
+  return slots;
+}
+
+void cPartitionAutomationRecords::ClearList(u32 unit, u32 partition, bool listA) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return;
+  cRecordLock lock(*this, unit, partition);
+  (listA ? record->listACount : record->listBCount) = 0;
+}
+
 void cPartitionAutomationRecords::SetActive(u32 unit, u32 partition, bool active) {
   PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
   if (record == nullptr) return;
@@ -92,7 +122,7 @@ void cPartitionAutomationRecords::SetGlobalSlots(u32 unit, u32 partition,
   PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
   if (record == nullptr) return;
   cRecordLock lock(*this, unit, partition);
-  for (PARAMETER_AUTOMATION_SLOT*& global : record->globalSlots) global = nullptr;
+  mClearGlobalSlots(*record);
   for (u32 i = 0; i < SOFT_ROW_SLOT_COUNT; ++i) {
     if (slots[i].ownerClass != TARGET_ALGORITHM) continue;
     // The index may come from a stored program: one past the main list names no slot.
@@ -103,4 +133,15 @@ void cPartitionAutomationRecords::SetGlobalSlots(u32 unit, u32 partition,
     for (u32 j = 0; j < i; ++j) taken = taken || record->globalSlots[j] == slot;
     if (!taken) record->globalSlots[i] = slot;
   }
+}
+
+void cPartitionAutomationRecords::ClearGlobalSlots(u32 unit, u32 partition) {
+  PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
+  if (record == nullptr) return;
+  cRecordLock lock(*this, unit, partition);
+  mClearGlobalSlots(*record);
+}
+
+void cPartitionAutomationRecords::mClearGlobalSlots(PARTITION_AUTOMATION_RECORD& record) {
+  for (PARAMETER_AUTOMATION_SLOT*& global : record.globalSlots) global = nullptr;
 }

@@ -31,12 +31,18 @@ class cPartitionAutomationRecords final : public iPartitionAutomation {
   PARTITION_AUTOMATION_REQUEST* AttachPartition(u32 unit, u32 partition,
                                                 iAutomatedPartition* owner) override;
   void DetachPartition(u32 unit, u32 partition) override;
+  PARAMETER_AUTOMATION_SLOT* SetList(u32 unit, u32 partition, u32 count, bool listA,
+                                     u8** dirtyFlag) override;
+  void ClearList(u32 unit, u32 partition, bool listA) override;
   void SetGlobalSlots(u32 unit, u32 partition,
                       const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]) override;
+  void ClearGlobalSlots(u32 unit, u32 partition) override;
   void GrabRecord(u32 unit, u32 partition) override;
   void ReleaseRecord(u32 unit, u32 partition) override;
 
  private:
+  static void mClearGlobalSlots(PARTITION_AUTOMATION_RECORD& record);
+
   PARTITION_AUTOMATION_RECORD mRecords[AUTOMATION_RECORD_COUNT];
 };
 

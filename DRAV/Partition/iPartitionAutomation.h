@@ -36,9 +36,18 @@ class iPartitionAutomation : public iAlgorithmAutomation {
   virtual PARTITION_AUTOMATION_REQUEST* AttachPartition(u32 unit, u32 partition,
                                                         iAutomatedPartition* owner) = 0;
   virtual void DetachPartition(u32 unit, u32 partition) = 0;
+  // Stores the count of list A (listA true) or list B and clears, in each of its first
+  // count slots, the changed and new-value flags and the delivered value; returns the
+  // list's slot array, and the list's dirty flag in *dirtyFlag.
+  virtual PARAMETER_AUTOMATION_SLOT* SetList(u32 unit, u32 partition, u32 count, bool listA,
+                                             u8** dirtyFlag) = 0;
+  // The list's count becomes 0: no controller reaches its slots and none are mirrored.
+  virtual void ClearList(u32 unit, u32 partition, bool listA) = 0;
   // Slots of kind 6 point the global slots at the algorithm's automation slots.
   virtual void SetGlobalSlots(u32 unit, u32 partition,
                               const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]) = 0;
+  // No global slot points anywhere.
+  virtual void ClearGlobalSlots(u32 unit, u32 partition) = 0;
   // The record's lock; taking it waits until granted.
   virtual void GrabRecord(u32 unit, u32 partition) = 0;
   virtual void ReleaseRecord(u32 unit, u32 partition) = 0;

@@ -84,6 +84,95 @@ TEST_F(AutomationEngineTest, TheMidiPassSendsAMachinesMute) {
   records->DetachPartition(0, 1);
 }
 
+// Controllers 64 to 87 reach list A and 88 to 111 list B only below the counts their
+// lists were set to; the mirror sends a list's changed slots on the same controllers.
+TEST_F(AutomationEngineTest, ListControllersActOnlyWhileTheirListIsSet) {
+  ASSERT_EQ(0, Start());
+  constexpr u32 kChannel = 5;  // unit 0, machine 1
+  iPartitionAutomation& records = *mEngine.GetPartitionInterface();
+  cRecordingPartition partition;
+  records.AttachPartition(0, 1, &partition);
+  struct DETACH {
+    iPartitionAutomation& records;
+    ~DETACH() { records.DetachPartition(0, 1); }
+  } detach{records};
+  u8* dirtyA = nullptr;
+  u8* dirtyB = nullptr;
+  PARAMETER_AUTOMATION_SLOT* listA = records.SetList(0, 1, 2, true, &dirtyA);
+  PARAMETER_AUTOMATION_SLOT* listB = records.SetList(0, 1, 1, false, &dirtyB);
+  ASSERT_NE(nullptr, listA);
+  ASSERT_NE(nullptr, listB);
+  ASSERT_NE(dirtyA, dirtyB);
+  // What one slot holds after a controller reached it, read under the record lock.
+  auto delivered = [&](PARAMETER_AUTOMATION_SLOT& slot) {
+    cRecordLock lock(records, 0, 1);
+    const s16 value = slot.newValueWaiting != 0 ? slot.deliveredValue : -1;
+    slot.newValueWaiting = 0;
+    return value;
+  };
+
+  mEngine.ControlChange(kChannel, 65, 99);
+  mEngine.ControlChange(kChannel, 66, 98);  // past list A's two slots
+  mEngine.ControlChange(kChannel, 88, 97);
+  mEngine.ControlChange(kChannel, 89, 96);  // past list B's one slot
+  EXPECT_EQ(99, delivered(listA[1]));
+  EXPECT_EQ(-1, delivered(listA[2]));
+  EXPECT_EQ(97, delivered(listB[0]));
+  EXPECT_EQ(-1, delivered(listB[1]));
+  EXPECT_EQ(2u, partition.signals.load());
+
+  // The machine's own change of list A's first slot goes out as controller 64.
+  records.SetActive(0, 1, true);
+  {
+    cRecordLock lock(records, 0, 1);
+    listA[0].midiImage = 42;
+    listA[0].changed = 1;
+    *dirtyA = 1;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !mParser.Sent().empty(); }));
+  EXPECT_EQ((std::vector<MIDI_MESSAGE>{{kChannel, false, 64, 42}}), mParser.Sent());
+
+  // Setting a list again starts its slots clean.
+  {
+    cRecordLock lock(records, 0, 1);
+    listB[0].changed = 1;
+    listB[0].newValueWaiting = 1;
+  }
+  records.SetList(0, 1, 1, false, &dirtyB);
+  EXPECT_EQ(0, listB[0].changed);
+  EXPECT_EQ(-1, delivered(listB[0]));
+
+  records.ClearList(0, 1, true);
+  mEngine.ControlChange(kChannel, 64, 90);
+  EXPECT_EQ(-1, delivered(listA[0]));
+  mEngine.ControlChange(kChannel, 88, 91);
+  EXPECT_EQ(91, delivered(listB[0])) << "list B is still set";
+}
+
+// The global slots follow the soft row until they are cleared.
+TEST_F(AutomationEngineTest, GlobalControllersStopWhenTheGlobalSlotsAreCleared) {
+  ASSERT_EQ(0, Start());
+  iPartitionAutomation& records = *mEngine.GetPartitionInterface();
+  cRecordingPartition partition;
+  records.AttachPartition(2, 0, &partition);
+  u8* dirty = nullptr;
+  PARAMETER_AUTOMATION_SLOT* slots = records.SetMainList(2, 0, 4, &dirty);
+  SOFT_ROW_SLOT row[SOFT_ROW_SLOT_COUNT];
+  for (SOFT_ROW_SLOT& slot : row) slot = {SOFT_ROW_EMPTY_OWNER, 0, 0};
+  row[1] = {TARGET_ALGORITHM, 0, 3};
+  records.SetGlobalSlots(2, 0, row);
+  constexpr u32 kChannel = 12;  // unit 2, machine 0
+  mEngine.ControlChange(kChannel, 34, 70);
+  EXPECT_EQ(1, slots[3].newValueWaiting);
+  EXPECT_EQ(70, slots[3].deliveredValue);
+  slots[3].newValueWaiting = 0;
+  records.ClearGlobalSlots(2, 0);
+  mEngine.ControlChange(kChannel, 34, 71);
+  EXPECT_EQ(0, slots[3].newValueWaiting);
+  EXPECT_EQ(1u, partition.signals.load());
+  records.DetachPartition(2, 0);
+}
+
 TEST_F(AutomationEngineTest, TimeCodeRunsAndStopsTheAxisOnlyInASession) {
   ASSERT_EQ(0, Start());
   TIMECODE_STATUS time = 0;

@@ -22,7 +22,10 @@ class cAutomationDouble final : public iPartitionAutomation {
     return &record;
   }
   void DetachPartition(u32, u32) override {}
+  PARAMETER_AUTOMATION_SLOT* SetList(u32, u32, u32, bool, u8**) override { return nullptr; }
+  void ClearList(u32, u32, bool) override {}
   void SetGlobalSlots(u32, u32, const SOFT_ROW_SLOT[SOFT_ROW_SLOT_COUNT]) override {}
+  void ClearGlobalSlots(u32, u32) override {}
   void GrabRecord(u32, u32) override { lock.lock(); }
   void ReleaseRecord(u32, u32) override { lock.unlock(); }
 
