@@ -125,8 +125,10 @@ ERRVAL cAutomationEngine::mCreateSession(u32 originatorTag) {
     database->SetCurrentSessionDirty(true);
     mCore->SetPartitionsRecordFlag(true);
     mCore->Notify(RESPONSE_TIMECODE_MATCH, 0, 0);
+    LogText("Session Created.\n");
+  } else {
+    ErrorMessage(result, "Failed creating session");
   }
-  LogText("Session Created.\n");
   return result;
 }
 

@@ -3,6 +3,7 @@
 // memory and their machine files in real session folders.
 #include "DRAV/Automation/tests/AutomationCommandFixture.h"
 #include "DRAV/Automation/tests/SessionLibraryDouble.h"
+#include "DRAV/Partition/iPartitionLoader.h"
 
 #include <fstream>
 #include <iterator>
@@ -171,6 +172,26 @@ TEST_F(AutomationSessionCommandTest, CreateSaveExitAndOpenBringTheSessionBack) {
   EXPECT_EQ(1u, reading);
   EXPECT_FALSE(mCore.Database()->CurrentSessionDirty());
   EXPECT_TRUE(mEngine.IsAutomationActive());
+}
+
+// A machine runs an algorithm without a program and the factory program it is to load
+// is not there: no session opens, and the log says why instead of "Session Created.".
+TEST_F(AutomationSessionCommandTest, AFailedCreateLogsItsFailureAndNotASession) {
+  mCore.programs[0][2].family = PROGRAM_FAMILY_ALGORITHM;
+  mCore.loadResult = ERRVAL_NOT_FOUND;
+  cAutomationCreateSessionCommand create;
+  ASSERT_EQ(0, Run(create));
+  EXPECT_EQ(static_cast<u32>(ERRVAL_NOT_FOUND), Completed());
+  EXPECT_FALSE(mEngine.IsAutomationActive());
+  std::string logged = mLog.Logged();
+  EXPECT_NE(std::string::npos, logged.find("Failed creating session: ERRVAL_NOT_FOUND::Uptime")) << logged;
+  EXPECT_EQ(std::string::npos, logged.find("Session Created.")) << logged;
+
+  mCore.loadResult = 0;
+  mCore.Clear();
+  Create();
+  logged = mLog.Logged();
+  EXPECT_NE(std::string::npos, logged.find("Session Created.\n")) << logged;
 }
 
 TEST_F(AutomationSessionCommandTest, AFailedOpenLeavesNoSessionOpen) {
