@@ -30,10 +30,10 @@ bool Eventually(CONDITION condition) {
   return true;
 }
 
-// Splits unit 0 into group 0's four stereo machines and waits until they are listed.
-inline bool SplitIntoStereoMachines(cDRAV* drav) {
-  cPartitionUnitCommand partition(0, 0);
+// Splits the unit into group 0's four stereo machines and waits until they are listed.
+inline bool SplitIntoStereoMachines(cDRAV* drav, u32 unit = 0) {
+  cPartitionUnitCommand partition(unit, 0);
   if (Send(drav, &partition) != 0) return false;
   cDRAVinternalSystemDatabase* database = drav->GetSystemDatabase();
-  return Eventually([&] { return database->CurrentPartitionCount(0) == 4; });
+  return Eventually([&] { return database->CurrentPartitionCount(unit) == 4; });
 }

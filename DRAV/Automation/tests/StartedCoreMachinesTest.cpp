@@ -1,7 +1,8 @@
-// The program-file machines of a started core with three simulated cards: after the set
-// has created every machine's file, all twelve record a write pass and then a touch pass
-// against a driven sequence of positions, and their pass files hold exactly the records
-// each pass writes.
+// The program-file machines of a started core with three simulated cards of four machines
+// each: after the set has created every machine's file, all twelve record a write pass and
+// then a touch pass against a driven sequence of positions, and their pass files hold
+// exactly the records each pass writes.
+#include "DRAV/Algorithm/tests/StartedCoreCommands.h"
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
@@ -75,6 +76,8 @@ class StartedCoreMachinesTest : public DRAVTest {
 TEST_F(StartedCoreMachinesTest, TwelveMachinesRecordAWritePassAndATouchPass) {
   cDRAV* drav = MakeCore(3);
   ASSERT_EQ(drav->Startup(), 0);
+  // The set's operations name only the machines a card has: each card as four machines.
+  for (u32 unit = 0; unit < 3; ++unit) ASSERT_TRUE(SplitIntoStereoMachines(drav, unit));
   mTemp = mRoot + "/F/Orvex/Drive" + std::string(1, drav->GetSystemDrive()[0]) + "/Auto/Temp";
   ASSERT_TRUE(std::filesystem::is_directory(mTemp));
   cAutomationEngine* engine = drav->GetAutomation();
