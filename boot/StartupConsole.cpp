@@ -9,6 +9,7 @@
 #include "platform/os/MachineFacts.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
+#include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
 
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
   ConsoleOptions options;
   if (!ParseOptions(argc, argv, &options)) return 2;
   OsSetPlatformRoot(options.root);
+  std::string error = "cannot create the root folder " + options.root;
+  if (!OsCreateFolder(options.root) || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
+    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
+    return 1;
+  }
   OsApplyPlatformSettings();
   MapSerialPortsFromSettings(options.serial);
   LinkPrograms();
