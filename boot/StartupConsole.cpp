@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
   ConsoleOptions options;
   if (!ParseOptions(argc, argv, &options)) return 2;
   OsSetPlatformRoot(options.root);
+  std::error_code made;
+  std::filesystem::create_directories(options.root, made);
   std::string error = "cannot create the root folder " + options.root;
-  if (!OsCreateFolder(options.root) || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
+  if (made || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
   }

@@ -60,11 +60,15 @@ std::vector<std::string>& Reports() {
   return *reports;
 }
 
+// Each message once; the memory of what was said is bounded, for a file that changes
+// under a long run.
 void Report(const std::string& message) {
+  constexpr size_t kRemembered = 256;
   static std::set<std::string>* reported = new std::set<std::string>;
+  if (reported->size() >= kRemembered) reported->clear();
   if (!reported->insert(message).second) return;
   std::fprintf(stderr, "%s\n", message.c_str());
-  Reports().push_back(message);
+  if (Reports().size() < kRemembered) Reports().push_back(message);
   if (gReporter != nullptr) gReporter((message + "\n").c_str());
 }
 
