@@ -94,7 +94,8 @@ bool ParseNumber(const std::string& text, u32* value) {
 
 // One line; *expected says what a line that cannot be read should have been.
 Line ParseLine(const std::string& raw, bool inSection, std::string* expected) {
-  Line line{raw};
+  Line line;
+  line.raw = raw;
   std::string body = raw;
   if (!body.empty() && body.back() == '\r') body.pop_back();
   const size_t first = body.find_first_not_of(" \t");
@@ -256,7 +257,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
   size_t point = 0;
   if (!InsertionPoint(document, keyPath, &point)) {
     if (!document.lines.empty() && document.lines.back().kind != LineKind::Blank) document.lines.push_back(Line{});
-    document.lines.push_back(Line{'[' + keyPath + ']', LineKind::Section, keyPath});
+    document.lines.push_back(Line{'[' + keyPath + ']', LineKind::Section, keyPath, 0, ""});
     point = document.lines.size();
   }
   document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(point), std::move(line));

@@ -63,13 +63,26 @@ std::map<std::string, std::string> Files(const std::string& root) {
   return files;
 }
 
+// The names of the files that differ between two readings.
+std::string Changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  std::string names;
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old == before.end() || old->second != bytes) names += name + " ";
+  }
+  for (const auto& [name, bytes] : before) {
+    if (after.count(name) == 0) names += name + " ";
+  }
+  return names;
+}
+
 // The refused program's run while the holder is stopped, so that only the refused one
 // could change the root.
 int RunRefused(pid_t holder, const std::string& root, std::vector<std::string> arguments, std::string* text) {
   kill(holder, SIGSTOP);
   const auto before = Files(root);
   const int status = RunToEnd(std::move(arguments), text);
-  EXPECT_EQ(Files(root), before) << *text;
+  EXPECT_EQ(Changed(before, Files(root)), "") << *text;
   kill(holder, SIGCONT);
   return status;
 }
