@@ -60,13 +60,13 @@ std::vector<std::string>& Reports() {
   return *reports;
 }
 
-// Each message once; the memory of what was said is bounded, for a file that changes
-// under a long run.
-void Report(const std::string& message) {
+// Each problem once (a line that moves when a value is added above it is the same
+// problem); the memory of what was said is bounded, for a file that changes under a long run.
+void Report(const std::string& problem, const std::string& message) {
   constexpr size_t kRemembered = 256;
   static std::set<std::string>* reported = new std::set<std::string>;
   if (reported->size() >= kRemembered) reported->clear();
-  if (!reported->insert(message).second) return;
+  if (!reported->insert(problem).second) return;
   std::fprintf(stderr, "%s\n", message.c_str());
   if (Reports().size() < kRemembered) Reports().push_back(message);
   if (gReporter != nullptr) gReporter((message + "\n").c_str());
@@ -149,16 +149,17 @@ Document Load() {
     const std::string body = !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
     for (const char c : body) {
       if (!ControlByte(c)) continue;
-      Report(file + ":" + std::to_string(number) + ": control bytes in '" + OsQuotedText(body) +
-             "': this is no settings file; it is read as empty and kept as " + file +
-             ".damaged when a setting is written");
+      Report(file + "\n" + body, file + ":" + std::to_string(number) + ": control bytes in '" + OsQuotedText(body) +
+                                      "': this is no settings file; it is read as empty and kept as " + file +
+                                      ".damaged when a setting is written");
       return Document{{}, true};
     }
     std::string expected;
     Line line = ParseLine(raw, inSection, &expected);
     inSection = inSection || line.kind == LineKind::Section;
     if (!expected.empty())
-      Report(file + ":" + std::to_string(number) + ": cannot read '" + OsQuotedText(body) + "': expected " + expected);
+      Report(file + "\n" + body, file + ":" + std::to_string(number) + ": cannot read '" + OsQuotedText(body) +
+                                      "': expected " + expected);
     document.lines.push_back(std::move(line));
   }
   return document;
@@ -193,7 +194,9 @@ bool KeepDamagedFile() {
     OsSetLastError(static_cast<u32>(errno));
     return false;
   }
-  Report(file + " was damaged: kept as " + file + ".damaged; the settings are written anew");
+  // Every move is told, also a second one of the same file.
+  static u32 moves = 0;
+  Report(std::to_string(++moves), file + " was damaged: kept as " + file + ".damaged; the settings are written anew");
   return true;
 }
 

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -43,13 +47,33 @@ Program Spawn(std::vector<std::string> arguments) {
   return {pid, input[1], fdopen(output[0], "r")};
 }
 
-// Runs a program that should be refused: its exit status and everything it wrote.
+// Runs a program that should be refused: its exit status and everything it wrote. One
+// that is not refused is killed after a minute (status -1).
 int RunToEnd(std::vector<std::string> arguments, std::string* text) {
   Program program = Spawn(std::move(arguments));
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> guard(lock);
+    if (!ended.wait_for(guard, std::chrono::seconds(60), [&] { return done; })) kill(program.pid, SIGKILL);
+  });
   ReadUntil(program.output, "\x01never", text);
+  const int status = WaitExit(program.pid);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    done = true;
+  }
+  ended.notify_one();
+  watchdog.join();
   close(program.input);
   std::fclose(program.output);
-  return WaitExit(program.pid);
+  return status;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every file below the root with its bytes.
@@ -57,8 +81,7 @@ std::map<std::string, std::string> Files(const std::string& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    files[entry.path().string()] = ReadFile(entry.path().string());
   }
   return files;
 }
@@ -116,8 +139,12 @@ TEST_F(HostRunTest, ASecondProgramOnTheRootIsRefusedAndAKilledHostBlocksNothing)
 TEST_F(HostRunTest, AHostIsRefusedWhileTheDiagnosticsRunOnTheRoot) {
   Program bench = Spawn({TESTBENCH_PATH, "--root", mRoot, "--headless"});
   ASSERT_GT(bench.pid, 0);
-  std::string all;
-  ASSERT_NE(ReadUntil(bench.output, "Tervoxa Orvex Diagnostics", &all), "") << all;
+  // Its output is buffered in the pipe; the lock file says when it holds the root.
+  const std::string holding = std::to_string(bench.pid) + " TestBench\n";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ReadFile(mRoot + "/Root.lock") != holding && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(ReadFile(mRoot + "/Root.lock"), holding);
 
   std::string text;
   EXPECT_EQ(RunRefused(bench.pid, mRoot, {ZAVORIROV_PATH, "--root", mRoot, "--cards", "1"}, &text), 1);
@@ -126,6 +153,7 @@ TEST_F(HostRunTest, AHostIsRefusedWhileTheDiagnosticsRunOnTheRoot) {
             std::string::npos)
       << text;
   close(bench.input);
+  std::string all;
   ReadUntil(bench.output, "\x01never", &all);
   std::fclose(bench.output);
   EXPECT_EQ(WaitExit(bench.pid), 0);
