@@ -6,6 +6,7 @@
 #include "platform/os/Handles.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
+#include "platform/os/RootLock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,11 @@ int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex
   console(("Running \"" + path + "\" ...\n").c_str());
   std::string host;
   if (OsMapPath(path, &host)) {
-    OsReplaceProcess(host, {path}, {std::string(ORVEX_ROOT_VARIABLE) + "=" + OsGetPlatformRoot()});
+    // The started program takes over this program's lock of the root.
+    std::vector<std::string> environment = {std::string(ORVEX_ROOT_VARIABLE) + "=" + OsGetPlatformRoot()};
+    const std::string lock = ProgramRootLock().HandOverSetting();
+    if (!lock.empty()) environment.push_back(lock);
+    OsReplaceProcess(host, {path}, environment);
   }
   console((path + " : Can't run application: " + std::strerror(static_cast<int>(OsGetLastError())) + "\n").c_str());
   return 1;

@@ -9,11 +9,13 @@
 #include "platform/os/MachineFacts.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
+#include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -77,6 +79,13 @@ int main(int argc, char** argv) {
   ConsoleOptions options;
   if (!ParseOptions(argc, argv, &options)) return 2;
   OsSetPlatformRoot(options.root);
+  std::error_code made;
+  std::filesystem::create_directories(options.root, made);
+  std::string error = "cannot create the root folder " + options.root;
+  if (made || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
+    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
+    return 1;
+  }
   OsApplyPlatformSettings();
   MapSerialPortsFromSettings(options.serial);
   LinkPrograms();

@@ -2,6 +2,7 @@
 
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Presets/BankInfoFile.h"
+#include "DRAV/Presets/DamagedFile.h"
 #include "DRAV/Presets/PresetProgramFile.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
@@ -53,6 +54,7 @@ std::string cPresetBank::ProgramPath(u32 program) const {
 
 ERRVAL cPresetBank::Load() {
   if (!ReadBankInfoFile(FilePath(kBankInfoName), BANK_INFO_MAGIC, &mInfo)) {
+    KeepDamagedFile(FilePath(kBankInfoName), "the default name");
     mSetLabelName(mLabel.c_str());
     std::memset(mInfo.comment, 0, sizeof mInfo.comment);
     const ERRVAL result = WriteInfo();

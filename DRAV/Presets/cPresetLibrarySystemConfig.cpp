@@ -3,6 +3,7 @@
 // write leaves the previous state loadable. The temporary file is flushed to the disk
 // before the replace and the folder after it; that is all of the drive this write
 // changed, so the whole-drive flush is not repeated for every state change.
+#include "DRAV/Presets/DamagedFile.h"
 #include "DRAV/Presets/PresetFiles.h"
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
@@ -76,7 +77,9 @@ bool cPresetLibrary::mFlushSystemConfig() const {
 }
 
 ERRVAL cPresetLibrary::RestoreSystemConfig(SYSTEM_STATE* state) {
-  if (ReadSystemConfig(state) == 0) return 0;
+  const ERRVAL read = ReadSystemConfig(state);
+  if (read == 0) return 0;
+  if (read == ERRVAL_FILE_TRUNCATED) KeepDamagedFile(mSystemConfigPath, "the default state");
   mDeleteTemporaryPrograms();
   mOwner->DefaultSystemState(state);
   return WriteSystemConfig(state);
@@ -86,7 +89,7 @@ ERRVAL cPresetLibrary::VerifySystemConfig() {
   if (!OsFileExists(mSystemConfigPath)) return ERRVAL_UNDEFINED;
   auto state = std::make_unique<SYSTEM_STATE>();
   ERRVAL result = mReadSystemConfig(state.get(), "Testing system config file");
-  if (result == ERRVAL_FILE_TRUNCATED) {
+  if (result == ERRVAL_FILE_TRUNCATED && !KeepDamagedFile(mSystemConfigPath, "the default state")) {
     OsSetFileAttributesNormal(mSystemConfigPath);
     OsDeleteFile(mSystemConfigPath);
   } else if (result == 0 && mOwner->CheckStoredCards(state.get())) {

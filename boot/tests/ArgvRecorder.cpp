@@ -1,5 +1,8 @@
 // A stand-in for the programs the boot console starts: it writes its argument vector and
-// ORVEX_ROOT, separated by '|', to ran.txt in that root.
+// ORVEX_ROOT, separated by '|', to ran.txt in that root, and to lock.txt "locked" when it
+// could take the root's lock as the started programs do, else the message of the refusal.
+#include "platform/os/RootLock.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -10,5 +13,7 @@ int main(int argc, char** argv) {
   std::ofstream out(std::string(root) + "/ran.txt");
   for (int i = 0; i < argc; ++i) out << argv[i] << '|';
   out << root;
+  std::string error;
+  std::ofstream(std::string(root) + "/lock.txt") << (ProgramRootLock().Take(root, "ArgvRecorder", &error) ? "locked" : error);
   return 0;
 }

@@ -1,5 +1,6 @@
 // The built StartupConsole on a temporary root: a remote in boot mode on COM1, a silent
 // one on COM2.
+#include "platform/os/RootLock.h"
 #include "platform/os/tests/TempRoot.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/SystemMessages.h"
@@ -60,6 +61,8 @@ TEST_F(StartupConsoleRunTest, RemotePreferringTheApplicationStartsIt) {
   const pid_t console = Spawn(&remote);
   EXPECT_EQ(Wait(console), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
+  // The console's lock of the root passed to the program it started.
+  EXPECT_EQ(root.Read("lock.txt"), "locked");
   EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 1u);
   EXPECT_TRUE(std::filesystem::is_symlink(root.Path() + "/D/Orvex/StartDesk/txzm.exe"));
   EXPECT_NE(root.Read("F/StartDesk.log").find("1 Got PSYS_FIRMWARE_VERSION message"), std::string::npos);
@@ -80,6 +83,17 @@ TEST_F(StartupConsoleRunTest, MenuItemFiveStartsTheDiagnostics) {
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {17, 0});
   EXPECT_EQ(Wait(console), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\TestBench.exe|" + root.Path());
+  EXPECT_EQ(root.Read("lock.txt"), "locked");
+  EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 0u);
+}
+
+TEST_F(StartupConsoleRunTest, ARootInUseIsRefusedBeforeAnyRemoteIsServed) {
+  cRootLock host;
+  std::string error;
+  ASSERT_TRUE(host.Take(root.Path(), "Zavorirov", &error)) << error;
+  cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP));
+  EXPECT_EQ(Wait(Spawn(&remote)), 1);
+  EXPECT_EQ(root.Read("ran.txt"), "");
   EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
+#include "platform/os/RootLock.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
 #include "platform/ui/cUiStdioConsole.h"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   OsSetPlatformRoot(root);
   if (!OsCreateFolder(root)) {
     std::fprintf(stderr, "TestBench: cannot create the root folder %s\n", root.c_str());
+    return 1;
+  }
+  if (!ProgramRootLock().Take(root, "TestBench", &error)) {
+    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
     return 1;
   }
   OsApplyPlatformSettings();

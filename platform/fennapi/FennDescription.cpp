@@ -1,5 +1,7 @@
 #include "platform/fennapi/FennDescription.h"
 
+#include "platform/os/QuotedText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -105,13 +107,13 @@ bool ParsePlace(const std::string& text, bool withCell, FennPlace& place, u32& c
     if (!fields.empty() && fields[0] == candidate.name) shape = &candidate;
   }
   if (shape == nullptr) {
-    error = "unknown store in '" + text + "'";
+    error = "unknown store in '" + OsQuotedText(text) + "'";
     return false;
   }
   const bool hasCard = shape->store != FennStore::Backplane;
   const std::size_t wanted = 1 + (hasCard ? 1 : 0) + (shape->unitLimit ? 1 : 0) + (shape->bankLimit ? 1 : 0) + (withCell ? 1 : 0);
   if (fields.size() != wanted) {
-    error = "wrong number of fields in '" + text + "'";
+    error = "wrong number of fields in '" + OsQuotedText(text) + "'";
     return false;
   }
   std::size_t next = 1;
@@ -123,7 +125,7 @@ bool ParsePlace(const std::string& text, bool withCell, FennPlace& place, u32& c
   if (withCell) {
     good = good && Number(fields[next++], shape->cellLimit - 1, cell) && cell >= shape->cellFirst;
   }
-  if (!good) error = "field out of range in '" + text + "'";
+  if (!good) error = "field out of range in '" + OsQuotedText(text) + "'";
   return good;
 }
 
@@ -144,11 +146,11 @@ bool ApplyFail(iFennDescriptionTarget& target, const std::vector<std::string>& w
   } else if (Number(words[2], FENN_MAX_CARDS - 1, card)) {
     fault.card = static_cast<s32>(card);
   } else {
-    error = "bad card '" + words[2] + "'";
+    error = "bad card '" + OsQuotedText(words[2]) + "'";
     return false;
   }
   if (!ResultCode(words[3], fault.error)) {
-    error = "bad ERRVAL '" + words[3] + "'";
+    error = "bad ERRVAL '" + OsQuotedText(words[3]) + "'";
     return false;
   }
   fault.mode = FennFaultMode::Always;
@@ -231,13 +233,13 @@ bool ApplyFennDescriptionLine(iFennDescriptionTarget& target, std::string_view l
     if (stuck) {
       const u32 maskLimit = shape->store == FennStore::Dram || shape->store == FennStore::CmixMemory ? FENN_MAX_ADDRESS : 0xFF;
       if (!Number(words[2], maskLimit, a) || !Flag(words[3], flag)) {
-        error = "bad mask or level in '" + std::string(line) + "'";
+        error = "bad mask or level";
         return false;
       }
       target.StickBits(place, cell, a, flag);
     } else {
       if (!Number(words[2], shape->addressBits - 1, a)) {
-        error = "address bit out of range in '" + std::string(line) + "'";
+        error = "address bit out of range";
         return false;
       }
       target.AliasBit(place, a);
@@ -249,7 +251,7 @@ bool ApplyFennDescriptionLine(iFennDescriptionTarget& target, std::string_view l
   } else if (key == "deadclock" && words.size() == 2 && Number(words[1], FENN_MAX_CARDS - 1, a)) {
     target.StopClocks(a);
   } else {
-    error = "cannot read '" + std::string(line) + "'";
+    error = "no setting or fault of this name takes these words";
     return false;
   }
   return true;

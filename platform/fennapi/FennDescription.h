@@ -47,5 +47,6 @@ class iFennDescriptionTarget {
 };
 
 // Applies one line; false with the reason in error when the line is not understood (nothing is
-// applied then). Blank and comment lines do nothing.
+// applied then). Text of the line that a reason quotes has its control bytes escaped and is
+// cut (platform/os/QuotedText.h). Blank and comment lines do nothing.
 bool ApplyFennDescriptionLine(iFennDescriptionTarget& target, std::string_view line, std::string& error);

@@ -4,24 +4,48 @@
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// True when the file holds exactly the image.
+bool HoldsImage(const std::string& path, const u8* image, u32 size) {
+  void* file = OsOpenFile(path, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (file == nullptr) return false;
+  u32 fileSize = 0;
+  std::vector<u8> bytes(size);
+  u32 done = 0;
+  const bool same = OsGetFileSize(file, &fileSize) && fileSize == size && OsReadFile(file, bytes.data(), size, &done) &&
+                    done == size && std::memcmp(bytes.data(), image, size) == 0;
+  OsCloseHandle(file);
+  return same;
+}
+
+}  // namespace
+
 std::string FennDramTestPath(const std::string& systemDrive) {
   return systemDrive + "\\Orvex\\Fenn\\DramTest.pci";
 }
 
 bool WriteFennDramTestProgram(const std::string& systemDrive) {
   const std::string path = FennDramTestPath(systemDrive);
-  void* existing = OsOpenFile(path, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
-  if (existing != nullptr) {
-    OsCloseHandle(existing);
-    return true;
-  }
+  const u32 size = sizeof kFennDramTestImage;
+  if (HoldsImage(path, kFennDramTestImage, size)) return true;
   OsCreateFolder(systemDrive + "\\Orvex");
   OsCreateFolder(systemDrive + "\\Orvex\\Fenn");
-  void* file = OsOpenFile(path, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateNew);
+  // Written whole aside and then put in place in one step, so that a crash leaves either
+  // the old file or the new one, never a part.
+  const std::string temporary = path + ".new";
+  void* file = OsOpenFile(temporary, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
   if (file == nullptr) return false;
   u32 done = 0;
-  const bool written = OsWriteFile(file, kFennDramTestImage, sizeof kFennDramTestImage, &done) &&
-                       done == sizeof kFennDramTestImage;
+  const bool written = OsWriteFile(file, kFennDramTestImage, size, &done) && done == size && OsFlushFile(file);
   OsCloseHandle(file);
-  return written;
+  OsSetFileAttributesNormal(path);
+  if (!written || !OsReplaceFile(temporary, path)) {
+    OsDeleteFile(temporary);
+    return false;
+  }
+  return true;
 }

@@ -6,6 +6,7 @@
 // that the diagnostics load into a Z80.
 std::string FennDramTestPath(const std::string& systemDrive);
 
-// Writes the DRAM test program to its path when the file is missing (a site's own file
-// stays); false when it cannot be written. systemDrive is "D:" or the like.
+// Writes the DRAM test program to its path whenever the file there differs from the image
+// the program carries (missing, empty, damaged or another program), through a temporary
+// file and a rename; false when it cannot be written. systemDrive is "D:" or the like.
 bool WriteFennDramTestProgram(const std::string& systemDrive);

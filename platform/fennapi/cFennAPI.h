@@ -160,7 +160,7 @@ class cFennAPI : public iFennocStandard {
   friend class cDescriber;
 
   void mMakeDescriber();
-  bool mDescribe(std::string_view line);
+  bool mDescribe(std::string_view line, const std::string& place);
   bool mReadDescriptionFile();
   ERRVAL mNeedStandardCode(cFennCard& card, u32 z80) const;
   ERRVAL mNeedZ80Access(cFennCard& card, u32 z80, u32 address, u32 count) const;

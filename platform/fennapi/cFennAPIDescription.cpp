@@ -1,8 +1,10 @@
 // The simulated card's description: the set-up and planted faults of simcard.conf, applied
 // line by line through the test API.
+#include <filesystem>
 #include <fstream>
 
 #include "platform/fennapi/cFennAPIDescriber.h"
+#include "platform/os/QuotedText.h"
 
 #include <stdexcept>
 
@@ -28,10 +30,13 @@ void RequirePlace(const FennPlace& place) {
 }
 }  // namespace
 
-bool cFennAPI::mDescribe(std::string_view line) {
+// A line not understood is printed after its place ("simcard.conf:LINE" or "FennAPI"),
+// escaped and cut, so that a damaged file can neither flood nor drive the terminal.
+bool cFennAPI::mDescribe(std::string_view line, const std::string& place) {
   std::string error;
   if (ApplyFennDescriptionLine(*mDescriber, line, error)) return true;
-  if (mPrint) mPrint("FennAPI: %s\n", error.c_str());
+  if (mPrint)
+    mPrint("%s: cannot read '%s': %s\n", place.c_str(), OsQuotedText(line).c_str(), error.c_str());
   return false;
 }
 
@@ -40,16 +45,18 @@ bool cFennAPI::mReadDescriptionFile() {
   if (mSetup.descriptionFile.empty() || mDescriptionRead) return true;
   std::ifstream file(mSetup.descriptionFile);
   if (!file) return true;  // no description: a healthy card
+  const std::string name = std::filesystem::path(mSetup.descriptionFile).filename().string();
   std::string line;
   bool good = true;
-  while (std::getline(file, line)) good = mDescribe(line) && good;
+  for (u32 number = 1; std::getline(file, line); ++number)
+    good = mDescribe(line, name + ":" + std::to_string(number)) && good;
   mDescriptionRead = good;
   return good;
 }
 
 bool cFennAPI::Describe(std::string_view line) {
   std::lock_guard guard(mLock);
-  return mDescribe(line);
+  return mDescribe(line, "FennAPI");
 }
 
 void cFennAPI::SetDpramBytes(u32 bytes) {

@@ -10,6 +10,7 @@
 #include "platform/host/HostRemotes.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
 
@@ -53,14 +54,20 @@ int Fail(const char* message) {
   return 1;
 }
 
-// The root folder with the settings the system needs, created on the first run.
-bool PrepareRoot(const std::string& root, std::string* error) {
+// The root folder, held by this program alone from here on.
+bool LockRoot(const std::string& root, std::string* error) {
   std::error_code code;
   std::filesystem::create_directories(root, code);
   if (code) {
     *error = "cannot create the root folder " + root + ": " + code.message();
     return false;
   }
+  return ProgramRootLock().Take(root, "Zavorirov", error);
+}
+
+// The root folder with the settings the system needs, created on the first run.
+bool PrepareRoot(const std::string& root, std::string* error) {
+  std::error_code code;
   OsSetPlatformRoot(root);
   // The boot drive (ring log), the system drive and the data drive.
   for (char drive : {'C', OsGetSystemDrive(), 'F'}) {
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
     std::fputs(HostUsage(), stdout);
     return 0;
   }
-  if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
+  if (!LockRoot(options.root, &error) || !PrepareRoot(options.root, &error)) return Fail(error.c_str());
   if (!options.cardCountGiven && !ReadCardCount(&options.cardCount))
     return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
 
@@ -123,6 +130,9 @@ int main(int argc, char** argv) {
 
   InitCorvathErrorLog();
   SetCorvathPrintf(&PrintToConsole);
+  // Lines of Settings.ini that cannot be read go to the ring log too, those found before
+  // it opened included.
+  OsSetSettingsReporter([](const char* text) { LogText("%s", text); });
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
   // A port left unmapped gets a pseudo-terminal when the remotes start.

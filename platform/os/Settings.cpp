@@ -1,17 +1,30 @@
 // The registry stand-in: <root>/Settings.ini, sections named by key path, one
-// "name=s:text" or "name=n:number" line per value. Rewritten whole (temporary file, fsync,
-// rename) on every change so that a crash never leaves half a file.
+// "name=s:text" or "name=n:number" line per value, and lines beginning with ';' or '#' as
+// comments. The file is as much a person's as the programs': a change replaces, adds or
+// removes only the one line it concerns, every other line (comments, blank lines, lines
+// that cannot be read) stays as written, and reading never writes. Each write goes to a
+// temporary file (fsync, rename), so that a crash never leaves half a file.
+//
+// A line that cannot be read is reported once per process: on standard error and to the
+// reporter (the host's ring log), with the file, the line's number and what was expected.
+// A line of the name of a value that holds no readable value keeps the name taken: the
+// value reads as missing and no default is added beside it. A file with control bytes in
+// it is no settings file: it reads as empty and, before the first value is stored, is kept
+// as Settings.ini.damaged.
 #include "platform/os/Settings.h"
 
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
+#include "platform/os/QuotedText.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <mutex>
-#include <sstream>
+#include <set>
 #include <stdio.h>
 #include <strings.h>
 #include <unistd.h>
@@ -19,20 +32,44 @@
 
 namespace {
 
-struct Value {
-  std::string name;
-  char kind;  // 's' or 'n'
-  std::string text;
+enum class LineKind { Blank, Comment, Section, Value, Unreadable };
+
+struct Line {
+  std::string raw;   // as in the file, without its line feed
+  LineKind kind = LineKind::Blank;
+  std::string name;  // a section's key path; the value name of a value or unreadable line
+  char type = 0;     // of a value: 's' or 'n'
+  std::string text;  // of a value
 };
 
-struct Key {
-  std::string path;
-  std::vector<Value> values;
+struct Document {
+  std::vector<Line> lines;
+  bool damaged = false;  // control bytes: read as empty
 };
 
 std::mutex& SettingsLock() {
   static std::mutex* lock = new std::mutex;
   return *lock;
+}
+
+// Reports (under the settings lock).
+OsSettingsReporter gReporter = nullptr;
+
+std::vector<std::string>& Reports() {
+  static std::vector<std::string>* reports = new std::vector<std::string>;
+  return *reports;
+}
+
+// Each problem once (a line that moves when a value is added above it is the same
+// problem); the memory of what was said is bounded, for a file that changes under a long run.
+void Report(const std::string& problem, const std::string& message) {
+  constexpr size_t kRemembered = 256;
+  static std::set<std::string>* reported = new std::set<std::string>;
+  if (reported->size() >= kRemembered) reported->clear();
+  if (!reported->insert(problem).second) return;
+  std::fprintf(stderr, "%s\n", message.c_str());
+  if (Reports().size() < kRemembered) Reports().push_back(message);
+  if (gReporter != nullptr) gReporter((message + "\n").c_str());
 }
 
 std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
@@ -41,36 +78,96 @@ bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.
 
 bool ValidText(const std::string& text) { return text.find_first_of("\r\n", 0) == std::string::npos && text.find('\0') == std::string::npos; }
 
-std::vector<Key> Load() {
-  std::vector<Key> keys;
-  std::ifstream in(SettingsFile());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      keys.push_back(Key{line.substr(1, line.size() - 2), {}});
-      continue;
-    }
-    const size_t equals = line.find('=');
-    if (keys.empty() || equals == std::string::npos || line.size() < equals + 3 || line[equals + 2] != ':') continue;
-    const char kind = line[equals + 1];
-    if (kind != 's' && kind != 'n') continue;
-    // A value no store could have written (a line break or a zero in it) is damage: it is
-    // not read, so it can neither change when written back nor reach a caller.
-    if (!ValidText(line.substr(equals + 3))) continue;
-    keys.back().values.push_back(Value{line.substr(0, equals), kind, line.substr(equals + 3)});
-  }
-  return keys;
+bool ControlByte(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
 
-bool Save(const std::vector<Key>& keys) {
-  std::ostringstream out;
-  for (const Key& key : keys) {
-    out << '[' << key.path << "]\n";
-    for (const Value& value : key.values) out << value.name << '=' << value.kind << ':' << value.text << '\n';
-    out << '\n';
+bool ParseNumber(const std::string& text, u32* value) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || number > 0xFFFFFFFFull) return false;
+  *value = static_cast<u32>(number);
+  return true;
+}
+
+// One line; *expected says what a line that cannot be read should have been.
+Line ParseLine(const std::string& raw, bool inSection, std::string* expected) {
+  Line line;
+  line.raw = raw;
+  std::string body = raw;
+  if (!body.empty() && body.back() == '\r') body.pop_back();
+  const size_t first = body.find_first_not_of(" \t");
+  if (first == std::string::npos) return line;
+  if (body[first] == ';' || body[first] == '#') {
+    line.kind = LineKind::Comment;
+    return line;
   }
-  const std::string text = out.str();
+  if (body.size() >= 2 && body.front() == '[' && body.back() == ']') {
+    line.kind = LineKind::Section;
+    line.name = body.substr(1, body.size() - 2);
+    return line;
+  }
+  line.kind = LineKind::Unreadable;
+  const size_t equals = body.find('=');
+  if (equals == std::string::npos) {
+    *expected = "a [KEY PATH] line, NAME=s:TEXT, NAME=n:NUMBER or a comment beginning with ';'";
+    return line;
+  }
+  if (!inSection) {
+    *expected = "a [KEY PATH] line before the first value";
+    return line;
+  }
+  line.name = body.substr(0, equals);
+  const std::string rest = body.substr(equals + 1);
+  u32 number = 0;
+  if (rest.compare(0, 2, "s:") == 0 || (rest.compare(0, 2, "n:") == 0 && ParseNumber(rest.substr(2), &number))) {
+    line.kind = LineKind::Value;
+    line.type = rest[0];
+    line.text = rest.substr(2);
+  } else if (rest.compare(0, 2, "n:") == 0) {
+    *expected = line.name + "=n:NUMBER with a number from 0 to 4294967295";
+  } else {
+    *expected = line.name + "=s:TEXT or " + line.name + "=n:NUMBER";
+  }
+  return line;
+}
+
+Document Load() {
+  Document document;
+  const std::string file = SettingsFile();
+  std::ifstream in(file, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool inSection = false;
+  size_t start = 0;
+  for (u32 number = 1; start < content.size(); ++number) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    const std::string raw = content.substr(start, end - start);
+    start = end + 1;
+    const std::string body = !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+    for (const char c : body) {
+      if (!ControlByte(c)) continue;
+      Report(file + "\n" + body, file + ":" + std::to_string(number) + ": control bytes in '" + OsQuotedText(body) +
+                                      "': this is no settings file; it is read as empty and kept as " + file +
+                                      ".damaged when a setting is written");
+      return Document{{}, true};
+    }
+    std::string expected;
+    Line line = ParseLine(raw, inSection, &expected);
+    inSection = inSection || line.kind == LineKind::Section;
+    if (!expected.empty())
+      Report(file + "\n" + body, file + ":" + std::to_string(number) + ": cannot read '" + OsQuotedText(body) +
+                                      "': expected " + expected);
+    document.lines.push_back(std::move(line));
+  }
+  return document;
+}
+
+bool Save(const Document& document) {
+  std::string text;
+  for (const Line& line : document.lines) text += line.raw + '\n';
   const std::string file = SettingsFile();
   const std::string temporary = file + ".new";
   const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -90,77 +187,117 @@ bool Save(const std::vector<Key>& keys) {
   return true;
 }
 
-const Value* Find(const std::vector<Key>& keys, const std::string& keyPath, const std::string& valueName) {
-  for (const Key& key : keys) {
-    if (!SameName(key.path, keyPath)) continue;
-    for (const Value& value : key.values) {
-      if (SameName(value.name, valueName)) return &value;
-    }
+// A damaged file is put aside before the first change starts a new one.
+bool KeepDamagedFile() {
+  const std::string file = SettingsFile();
+  if (rename(file.c_str(), (file + ".damaged").c_str()) != 0) {
+    OsSetLastError(static_cast<u32>(errno));
+    return false;
   }
-  return nullptr;
+  // Every move is told, also a second one of the same file.
+  static u32 moves = 0;
+  Report(std::to_string(++moves), file + " was damaged: kept as " + file + ".damaged; the settings are written anew");
+  return true;
 }
 
+// The line of a value (readable or not) in its key; lines.size() when missing.
+size_t Find(const Document& document, const std::string& keyPath, const std::string& valueName) {
+  bool inKey = false;
+  for (size_t i = 0; i < document.lines.size(); ++i) {
+    const Line& line = document.lines[i];
+    if (line.kind == LineKind::Section) inKey = SameName(line.name, keyPath);
+    if (inKey && (line.kind == LineKind::Value || line.kind == LineKind::Unreadable) && !line.name.empty() &&
+        SameName(line.name, valueName))
+      return i;
+  }
+  return document.lines.size();
+}
+
+const Line* FindValue(const Document& document, const std::string& keyPath, const std::string& valueName, char type) {
+  const size_t at = Find(document, keyPath, valueName);
+  if (at == document.lines.size()) return nullptr;
+  const Line& line = document.lines[at];
+  return line.kind == LineKind::Value && line.type == type ? &line : nullptr;
+}
+
+// Where a new value of the key goes: after the last value line of the key's last section
+// (after its header when it holds none); false when the file has no section of the key.
+bool InsertionPoint(const Document& document, const std::string& keyPath, size_t* point) {
+  bool found = false;
+  bool inKey = false;
+  for (size_t i = 0; i < document.lines.size(); ++i) {
+    const Line& line = document.lines[i];
+    if (line.kind == LineKind::Section) inKey = SameName(line.name, keyPath);
+    if (inKey && line.kind != LineKind::Blank && line.kind != LineKind::Comment) {
+      *point = i + 1;
+      found = true;
+    }
+  }
+  return found;
+}
 
 bool Store(const std::string& keyPath, const std::string& valueName, char kind, const std::string& text,
            bool onlyWhenMissing) {
   if (keyPath.empty() || valueName.empty() || !ValidText(keyPath) || !ValidText(valueName) || !ValidText(text) ||
       keyPath.find(']') != std::string::npos || valueName.find('=') != std::string::npos ||
-      valueName.front() == '[') {
+      valueName.front() == '[' || valueName.front() == ';' || valueName.front() == '#' ||
+      valueName.find_first_not_of(" \t") == std::string::npos) {
     OsSetLastError(EINVAL);
     return false;
   }
   std::lock_guard<std::mutex> guard(SettingsLock());
-  std::vector<Key> keys = Load();
-  if (onlyWhenMissing && Find(keys, keyPath, valueName) != nullptr) return true;
-  Key* target = nullptr;
-  for (Key& key : keys) {
-    if (SameName(key.path, keyPath)) target = &key;
+  Document document = Load();
+  const size_t at = Find(document, keyPath, valueName);
+  const bool present = at < document.lines.size();
+  if (onlyWhenMissing && present) return true;
+  if (document.damaged && !KeepDamagedFile()) return false;
+  Line line{valueName + '=' + kind + ':' + text, LineKind::Value, valueName, kind, text};
+  if (present) {
+    if (document.lines[at].raw == line.raw) return true;
+    document.lines[at] = std::move(line);
+    return Save(document);
   }
-  if (target == nullptr) {
-    keys.push_back(Key{keyPath, {}});
-    target = &keys.back();
+  size_t point = 0;
+  if (!InsertionPoint(document, keyPath, &point)) {
+    if (!document.lines.empty() && document.lines.back().kind != LineKind::Blank) document.lines.push_back(Line{});
+    document.lines.push_back(Line{'[' + keyPath + ']', LineKind::Section, keyPath, 0, ""});
+    point = document.lines.size();
   }
-  for (Value& value : target->values) {
-    if (SameName(value.name, valueName)) {
-      value.kind = kind;
-      value.text = text;
-      return Save(keys);
-    }
-  }
-  target->values.push_back(Value{valueName, kind, text});
-  return Save(keys);
+  document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(point), std::move(line));
+  return Save(document);
 }
 
 }  // namespace
 
+void OsSetSettingsReporter(OsSettingsReporter reporter) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  gReporter = reporter;
+  if (reporter == nullptr) return;
+  for (const std::string& message : Reports()) reporter((message + "\n").c_str());
+}
+
 bool OsSettingsKeyExists(const std::string& keyPath) {
   std::lock_guard<std::mutex> guard(SettingsLock());
-  for (const Key& key : Load()) {
-    if (SameName(key.path, keyPath)) return true;
+  for (const Line& line : Load().lines) {
+    if (line.kind == LineKind::Section && SameName(line.name, keyPath)) return true;
   }
   return false;
 }
 
 bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value) {
   std::lock_guard<std::mutex> guard(SettingsLock());
-  const std::vector<Key> keys = Load();
-  const Value* found = Find(keys, keyPath, valueName);
-  if (found == nullptr || found->kind != 's') return false;
+  const Document document = Load();
+  const Line* found = FindValue(document, keyPath, valueName, 's');
+  if (found == nullptr) return false;
   *value = found->text;
   return true;
 }
 
 bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value) {
   std::lock_guard<std::mutex> guard(SettingsLock());
-  const std::vector<Key> keys = Load();
-  const Value* found = Find(keys, keyPath, valueName);
-  if (found == nullptr || found->kind != 'n') return false;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long number = std::strtoull(found->text.c_str(), &end, 0);
-  if (errno != 0 || end == found->text.c_str() || *end != '\0' || number > 0xFFFFFFFFull) return false;
-  *value = static_cast<u32>(number);
-  return true;
+  const Document document = Load();
+  const Line* found = FindValue(document, keyPath, valueName, 'n');
+  return found != nullptr && ParseNumber(found->text, value);
 }
 
 bool OsSettingsSetString(const std::string& keyPath, const std::string& valueName, const std::string& value) {
@@ -181,15 +318,9 @@ bool OsSettingsDefaultNumber(const std::string& keyPath, const std::string& valu
 
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName) {
   std::lock_guard<std::mutex> guard(SettingsLock());
-  std::vector<Key> keys = Load();
-  for (Key& key : keys) {
-    if (!SameName(key.path, keyPath)) continue;
-    for (auto it = key.values.begin(); it != key.values.end(); ++it) {
-      if (SameName(it->name, valueName)) {
-        key.values.erase(it);
-        return Save(keys);
-      }
-    }
-  }
-  return false;
+  Document document = Load();
+  const size_t at = Find(document, keyPath, valueName);
+  if (at == document.lines.size()) return false;
+  document.lines.erase(document.lines.begin() + static_cast<std::ptrdiff_t>(at));
+  return Save(document);
 }

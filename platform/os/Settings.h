@@ -1,7 +1,8 @@
 #pragma once
 // The settings file that stands in for the registry: <root>/Settings.ini maps a key path
 // (e.g. "HKLM\Software\Tervoxa\Orvex") and a value name (e.g. "WRITEABLE_DRIVE") to a
-// string or a number. Key paths and value names are case-insensitive. Thread-safe.
+// string or a number. Key paths and value names are case-insensitive. Thread-safe. A change
+// rewrites only the line of its value; comments and lines that cannot be read stay.
 #include "platform/os/Types.h"
 
 #include <string>
@@ -23,3 +24,9 @@ bool OsSettingsDefaultNumber(const std::string& keyPath, const std::string& valu
 
 // Remove a value; true when it existed and was removed.
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName);
+
+// Lines of the file that cannot be read, and a damaged file put aside, are reported once
+// each: on standard error when found, and to the reporter (the host's ring log), which
+// also receives those found before it was set. Each text ends with a line feed.
+using OsSettingsReporter = void (*)(const char* text);
+void OsSetSettingsReporter(OsSettingsReporter reporter);

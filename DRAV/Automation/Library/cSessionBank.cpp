@@ -1,6 +1,7 @@
 #include "DRAV/Automation/Library/cSessionBank.h"
 
 #include "DRAV/Presets/BankInfoFile.h"
+#include "DRAV/Presets/DamagedFile.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "platform/os/Files.h"
@@ -43,6 +44,7 @@ ERRVAL cSessionBank::mWriteInfo() { return WriteBankInfoFile(mFolder + "\\" + kB
 ERRVAL cSessionBank::Load() {
   if (!ReadBankInfoFile(mFolder + "\\" + kBankInfoName, SESSION_BANK_INFO_MAGIC, &mInfo)) {
     LogText("\tNo bank info found for %s\n", mFolder.c_str());
+    KeepDamagedFile(mFolder + "\\" + kBankInfoName, "the default name");
     std::memset(mInfo.comment, 0, sizeof mInfo.comment);
     const ERRVAL result = mWriteInfo();
     if (result != 0) ErrorMessage(result, "Setting Session Bank name");

@@ -92,6 +92,11 @@ TEST_F(PresetLibraryTest, AMissingShortOrForeignBankInfoGetsTheDefaultName) {
     ASSERT_EQ(stored.size(), 124u);
     EXPECT_EQ(std::vector<u8>(stored.begin(), stored.begin() + 4), (std::vector<u8>{0x54, 0xAC, 0x0F, 0}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&stored[4])), "User Bank 7");
+    // A damaged file is kept beside it (the last damage only) and its replacement logged.
+    EXPECT_EQ(ReadBytes(UserBank(6) + "/Bank.inf.damaged"), i == 0 ? std::vector<u8>{} : contents[i]);
+    EXPECT_EQ(ReadLog().find("006.bnk\\Bank.inf is damaged: kept as F:\\Orvex\\DriveD\\UserPresets\\006.bnk\\Bank.inf.damaged "
+                             "and replaced by the default name") != std::string::npos,
+              i != 0);
   }
   // A file cut short after a valid name keeps the name and loses the comment.
   BANK_INFO_FILE valid{};

@@ -47,8 +47,11 @@ TEST_F(PresetLibraryTest, MissingOrDamagedSystemConfigIsReported) {
     EXPECT_EQ(mLibrary->ReadSystemConfig(state.get()), ERRVAL_FILE_TRUNCATED);
     EXPECT_EQ(mLibrary->VerifySystemConfig(), ERRVAL_FILE_TRUNCATED);
     EXPECT_FALSE(Exists(UserPresets() + "/System.cfg"));
+    EXPECT_EQ(ReadBytes(UserPresets() + "/System.cfg.damaged"), bytes);
   }
   EXPECT_NE(ReadLog().find("Testing system config file"), std::string::npos);
+  EXPECT_NE(ReadLog().find("UserPresets\\System.cfg is damaged: kept as F:\\Orvex\\DriveD\\UserPresets\\System.cfg.damaged"),
+            std::string::npos);
 }
 
 TEST_F(PresetLibraryTest, AWriteThatDiesLeavesThePreviousConfigLoadable) {
@@ -89,6 +92,15 @@ TEST_F(PresetLibraryTest, RestoreReplacesAMissingConfigWithTheDefaults) {
   ASSERT_EQ(mLibrary->RestoreSystemConfig(state.get()), 0);
   EXPECT_EQ(state->wordclockSource, 2u);
   EXPECT_EQ(mOwner.defaults, 1);
+  EXPECT_FALSE(Exists(UserPresets() + "/System.cfg.damaged"));
+  // A damaged one is kept beside the defaults that replace it.
+  const std::vector<u8> damaged = ConfigFile(SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION, 10);
+  WriteBytes(UserPresets() + "/System.cfg", damaged);
+  ASSERT_EQ(mLibrary->RestoreSystemConfig(state.get()), 0);
+  EXPECT_EQ(mOwner.defaults, 2);
+  EXPECT_EQ(ReadBytes(UserPresets() + "/System.cfg.damaged"), damaged);
+  EXPECT_EQ(ReadBytes(UserPresets() + "/System.cfg").size(), 8u + 32716u);
+  EXPECT_NE(ReadLog().find("System.cfg is damaged: kept as"), std::string::npos);
 }
 
 TEST_F(PresetLibraryTest, TheCardCheckRewritesACorrectedConfig) {

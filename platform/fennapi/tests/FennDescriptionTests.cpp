@@ -129,6 +129,17 @@ TEST_F(FennDescriptionFile, InitReadsTheFileAndAbsentMeansHealthy) {
   EXPECT_EQ(described->SlotId(2), 0x35);
 }
 
+// A line not understood is named by file and line, its control bytes escaped and its text
+// cut, however long it is.
+TEST_F(FennDescriptionFile, ABadLineIsShownEscapedAndCutWithItsPlace) {
+  auto card = Card("absent 1\n\x1B[2Jjunk\x07" + std::string(100000, 'x') + "\nstuck dpram:0:0:0 1 7\n");
+  gPrinted.clear();
+  EXPECT_NE(card->Init(), 0);
+  EXPECT_EQ(gPrinted, "simcard.conf:2: cannot read '\\x1B[2Jjunk\\x07" + std::string(65, 'x') +
+                          "...': no setting or fault of this name takes these words\n"
+                          "simcard.conf:3: cannot read 'stuck dpram:0:0:0 1 7': bad mask or level\n");
+}
+
 TEST_F(FennDescriptionFile, ASecondInitPlantsNothingTwice) {
   auto card = Card("fail RunBootDiagnostics 0 ERRVAL_FENNOC_QUEUE_FULL count 1\n");
   ASSERT_EQ(card->Init(), 0);

@@ -16,7 +16,7 @@ std::string Read(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(FennFirmwareFiles, TheDramTestProgramIsWrittenOnceAndASitesOwnFileStays) {
+TEST(FennFirmwareFiles, TheDramTestProgramIsWrittenAndRepairedWhenItDiffers) {
   std::string pattern = (std::filesystem::temp_directory_path() / "orvex-fenn-XXXXXX").string();
   const std::string root = mkdtemp(pattern.data());
   OsSetPlatformRoot(root);
@@ -30,9 +30,16 @@ TEST(FennFirmwareFiles, TheDramTestProgramIsWrittenOnceAndASitesOwnFileStays) {
   EXPECT_EQ(static_cast<unsigned char>(image[0x20]), 0xF3);
   EXPECT_EQ(static_cast<unsigned char>(image[0x0B]), 0x30);  // the default base, 3000h
 
-  std::ofstream(root + "/D/Orvex/Fenn/DramTest.pci", std::ios::binary | std::ios::trunc) << "site";
-  EXPECT_TRUE(WriteFennDramTestProgram("D:"));
-  EXPECT_EQ(Read(root + "/D/Orvex/Fenn/DramTest.pci"), "site");
+  // An empty, a damaged and a read-only file are each written anew; nothing else is left.
+  std::string damaged = image;
+  damaged[0x30] ^= 0x01;
+  for (const std::string& stored : {std::string(), damaged, std::string("other")}) {
+    std::ofstream(root + "/D/Orvex/Fenn/DramTest.pci", std::ios::binary | std::ios::trunc) << stored;
+    if (stored == "other") std::filesystem::permissions(root + "/D/Orvex/Fenn/DramTest.pci", std::filesystem::perms::owner_read);
+    EXPECT_TRUE(WriteFennDramTestProgram("D:"));
+    EXPECT_EQ(Read(root + "/D/Orvex/Fenn/DramTest.pci"), image);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/D/Orvex/Fenn"), {}), 1);
   std::error_code error;
   std::filesystem::remove_all(root, error);
 }

@@ -67,4 +67,23 @@ TEST_F(HostRunTest, CardCountFromTheSettings) {
     std::fclose(host.output);
   }
 }
+
+// A hand-written Settings.ini keeps its comment and the line the host cannot read, which
+// the ring log reports with the file and the line's number.
+TEST_F(HostRunTest, AHandWrittenSettingsFileKeepsItsLinesAndTheRingLogNamesTheBadOne) {
+  const std::string written =
+      "; the studio's own MIDI port\n[HKLM\\Software\\Tervoxa\\Orvex]\nMidiIn=alsa:#2\nSimulatedCards=n:1\n";
+  std::ofstream(mRoot + "/Settings.ini") << written;
+  HostRun host = StartHost(mRoot, nullptr);
+  ASSERT_GT(host.pid, 0);
+  std::string all;
+  EXPECT_NE(ReadUntil(host.output, "Running.", &all), "") << all;
+  kill(host.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(host.pid), 0);
+  std::fclose(host.output);
+  std::ifstream file(mRoot + "/Settings.ini");
+  const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored.rfind(written, 0), 0u) << stored;
+  EXPECT_NE(ReadRingLog(mRoot).find(mRoot + "/Settings.ini:3: cannot read 'MidiIn=alsa:#2'"), std::string::npos);
+}
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +51,90 @@ TEST_F(SettingsTest, RefusesValuesThatWouldBreakTheFile) {
   EXPECT_FALSE(OsSettingsSetString(kKey, "NAME", "two\nlines"));
   EXPECT_FALSE(OsSettingsSetString(kKey, "A=B", "x"));
   EXPECT_FALSE(OsSettingsSetString("Key]", "NAME", "x"));
+}
+
+std::string gReported;
+void Collect(const char* text) { gReported += text; }
+
+ino_t FileIdentity(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// What a person wrote stays: reading and defaults for present values write nothing, a
+// change rewrites only its own line, and a line that cannot be read is reported with the
+// file, its number and what was expected, and keeps its name from getting a default.
+TEST_F(SettingsTest, KeepsWhatAPersonWroteAndReportsWhatItCannotRead) {
+  const std::string written =
+      "; my studio's set-up\n"
+      "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+      "WRITEABLE_DRIVE=s:F:\n"
+      "# the second ALSA port\n"
+      "MidiIn=alsa:#2\n"
+      "SimulatedCards=n:2\n"
+      "\n"
+      "[Other]\n"
+      "Cards=n:many\n";
+  root.Put("Settings.ini", written);
+  const std::string file = root.Path() + "/Settings.ini";
+  const ino_t identity = FileIdentity(file);
+  gReported.clear();
+  OsSetSettingsReporter(&Collect);
+
+  std::string text;
+  u32 number = 0;
+  EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));
+  EXPECT_FALSE(OsSettingsGetNumber("Other", "Cards", &number));
+  ASSERT_TRUE(OsSettingsGetNumber(kKey, "SimulatedCards", &number));
+  EXPECT_EQ(number, 2u);
+  EXPECT_TRUE(OsSettingsDefaultString(kKey, "MidiIn", "alsa:#0"));
+  EXPECT_TRUE(OsSettingsDefaultNumber(kKey, "SimulatedCards", 3));
+  EXPECT_TRUE(OsSettingsSetString(kKey, "WRITEABLE_DRIVE", "F:"));
+  EXPECT_EQ(root.Read("Settings.ini"), written);
+  EXPECT_EQ(FileIdentity(file), identity);  // never rewritten
+
+  ASSERT_TRUE(OsSettingsSetNumber(kKey, "SimulatedCards", 1));
+  ASSERT_TRUE(OsSettingsDefaultString(kKey, "MidiOut", "alsa:#1"));
+  ASSERT_TRUE(OsSettingsDefaultString("New", "Name", "x"));
+  EXPECT_EQ(root.Read("Settings.ini"),
+            "; my studio's set-up\n"
+            "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+            "WRITEABLE_DRIVE=s:F:\n"
+            "# the second ALSA port\n"
+            "MidiIn=alsa:#2\n"
+            "SimulatedCards=n:1\n"
+            "MidiOut=s:alsa:#1\n"
+            "\n"
+            "[Other]\n"
+            "Cards=n:many\n"
+            "\n"
+            "[New]\n"
+            "Name=s:x\n");
+
+  EXPECT_EQ(gReported, file + ":5: cannot read 'MidiIn=alsa:#2': expected MidiIn=s:TEXT or MidiIn=n:NUMBER\n" +
+                           file + ":9: cannot read 'Cards=n:many': expected Cards=n:NUMBER with a number from 0 to "
+                                  "4294967295\n");
+  OsSetSettingsReporter(nullptr);
+}
+
+// Random bytes are no settings file: they read as nothing, and the first store keeps them
+// as Settings.ini.damaged before it starts the file anew, and says so.
+TEST_F(SettingsTest, ADamagedFileIsKeptAsideBeforeTheDefaultsAreWritten) {
+  std::string damage = "[HKLM]\nA=s:1\n";
+  for (int i = 0; i < 64; ++i) damage += static_cast<char>((i * 37 + 11) & 0xFF);
+  root.Put("Settings.ini", damage);
+  gReported.clear();
+  OsSetSettingsReporter(&Collect);
+  std::string text;
+  EXPECT_FALSE(OsSettingsGetString("HKLM", "A", &text));
+  EXPECT_EQ(root.Read("Settings.ini"), damage);
+  ASSERT_TRUE(OsSettingsDefaultString(kKey, "WRITEABLE_DRIVE", "F:"));
+  EXPECT_EQ(root.Read("Settings.ini.damaged"), damage);
+  EXPECT_EQ(root.Read("Settings.ini"), "[HKLM\\Software\\Tervoxa\\Orvex]\nWRITEABLE_DRIVE=s:F:\n");
+  const std::string file = root.Path() + "/Settings.ini";
+  EXPECT_NE(gReported.find(file + ":3: control bytes in '"), std::string::npos) << gReported;
+  EXPECT_NE(gReported.find(file + " was damaged: kept as " + file + ".damaged"), std::string::npos) << gReported;
+  OsSetSettingsReporter(nullptr);
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ TEST_F(LibraryTest, BankInfoIsTakenRecreatedOrCutShort) {
   EXPECT_EQ(ReadBytes(BankHost(4) + "/Bank.inf")[2], 0xC7) << "rewritten with the session magic";
   EXPECT_EQ(ReadBytes(BankHost(5) + "/Bank.inf").size(), 124u);
   EXPECT_NE(ReadLog().find("No bank info found for"), std::string::npos);
+  // The foreign file is kept beside its replacement, and that is logged; a missing one is
+  // simply made.
+  EXPECT_EQ(ReadBytes(BankHost(4) + "/Bank.inf.damaged"), foreign);
+  EXPECT_FALSE(std::filesystem::exists(BankHost(5) + "/Bank.inf.damaged"));
+  EXPECT_NE(ReadLog().find("Bank.inf is damaged: kept as"), std::string::npos);
 }
 
 TEST_F(LibraryTest, BanksAreNamedCommentedAndClearedOnDisk) {

@@ -1,0 +1,162 @@
+// One program per root: a second host, and the diagnostics console, are refused at once
+// while a host runs on the root, without touching a file of it; a killed holder does not
+// block the next start.
+#include "platform/host/tests/HostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A program with its standard output and error on one pipe and its input held open.
+struct Program {
+  pid_t pid = -1;
+  int input = -1;
+  FILE* output = nullptr;
+};
+
+Program Spawn(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int input[2], output[2];
+  if (pipe(input) != 0 || pipe(output) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(output[1], STDERR_FILENO);
+    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  return {pid, input[1], fdopen(output[0], "r")};
+}
+
+// Runs a program that should be refused: its exit status and everything it wrote. One
+// that is not refused is killed after a minute (status -1).
+int RunToEnd(std::vector<std::string> arguments, std::string* text) {
+  Program program = Spawn(std::move(arguments));
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> guard(lock);
+    if (!ended.wait_for(guard, std::chrono::seconds(60), [&] { return done; })) kill(program.pid, SIGKILL);
+  });
+  ReadUntil(program.output, "\x01never", text);
+  const int status = WaitExit(program.pid);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    done = true;
+  }
+  ended.notify_one();
+  watchdog.join();
+  close(program.input);
+  std::fclose(program.output);
+  return status;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file below the root with its bytes.
+std::map<std::string, std::string> Files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    files[entry.path().string()] = ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// The names of the files that differ between two readings.
+std::string Changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  std::string names;
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old == before.end() || old->second != bytes) names += name + " ";
+  }
+  for (const auto& [name, bytes] : before) {
+    if (after.count(name) == 0) names += name + " ";
+  }
+  return names;
+}
+
+// The refused program's run while the holder is stopped, so that only the refused one
+// could change the root.
+int RunRefused(pid_t holder, const std::string& root, std::vector<std::string> arguments, std::string* text) {
+  kill(holder, SIGSTOP);
+  const auto before = Files(root);
+  const int status = RunToEnd(std::move(arguments), text);
+  EXPECT_EQ(Changed(before, Files(root)), "") << *text;
+  kill(holder, SIGCONT);
+  return status;
+}
+
+TEST_F(HostRunTest, ASecondProgramOnTheRootIsRefusedAndAKilledHostBlocksNothing) {
+  HostRun first = StartHost(mRoot, "1");
+  ASSERT_GT(first.pid, 0);
+  std::string all;
+  ASSERT_NE(ReadUntil(first.output, "Running.", &all), "") << all;
+  const std::string holder = "Zavorirov (process " + std::to_string(first.pid) + ")";
+
+  std::string text;
+  EXPECT_EQ(RunRefused(first.pid, mRoot, {ZAVORIROV_PATH, "--root", mRoot, "--cards", "1"}, &text), 1);
+  EXPECT_NE(text.find("Zavorirov: the root " + mRoot + " is in use by " + holder), std::string::npos) << text;
+  text.clear();
+  EXPECT_EQ(RunRefused(first.pid, mRoot, {TESTBENCH_PATH, "--root", mRoot, "--headless"}, &text), 1);
+  EXPECT_NE(text.find("TestBench: the root " + mRoot + " is in use by " + holder), std::string::npos) << text;
+  EXPECT_EQ(ReadRingLog(mRoot).find("****APPLICATION_BOOT::"), ReadRingLog(mRoot).rfind("****APPLICATION_BOOT::"));
+
+  kill(first.pid, SIGKILL);
+  WaitExit(first.pid);
+  std::fclose(first.output);
+  HostRun next = StartHost(mRoot, "1");
+  all.clear();
+  EXPECT_NE(ReadUntil(next.output, "Running.", &all), "") << all;
+  kill(next.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(next.pid), 0);
+  std::fclose(next.output);
+}
+
+TEST_F(HostRunTest, AHostIsRefusedWhileTheDiagnosticsRunOnTheRoot) {
+  Program bench = Spawn({TESTBENCH_PATH, "--root", mRoot, "--headless"});
+  ASSERT_GT(bench.pid, 0);
+  // Its output is buffered in the pipe; the lock file says when it holds the root.
+  const std::string holding = std::to_string(bench.pid) + " TestBench\n";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ReadFile(mRoot + "/Root.lock") != holding && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(ReadFile(mRoot + "/Root.lock"), holding);
+
+  std::string text;
+  EXPECT_EQ(RunRefused(bench.pid, mRoot, {ZAVORIROV_PATH, "--root", mRoot, "--cards", "1"}, &text), 1);
+  EXPECT_NE(text.find("Zavorirov: the root " + mRoot + " is in use by TestBench (process " +
+                      std::to_string(bench.pid) + ")"),
+            std::string::npos)
+      << text;
+  close(bench.input);
+  std::string all;
+  ReadUntil(bench.output, "\x01never", &all);
+  std::fclose(bench.output);
+  EXPECT_EQ(WaitExit(bench.pid), 0);
+}
+
+}  // namespace
