@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -40,24 +41,34 @@ bool Shows(const cRemotePeer& peer, const std::string& text, size_t count) {
       kGuardMs);
 }
 
-// A root whose settings put the remote link on COM1, the peer's device.
-std::string RootWithRemoteOnCom1(const cRemotePeer& peer) {
-  char pattern[] = "/tmp/orvex-testbench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return "";
-  std::ofstream(std::string(pattern) + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:"
-                                                        << peer.DevicePath()
-                                                        << "\nPelloranEnable=n:1\nPelloranPort=n:1\n";
-  return pattern;
-}
+// The program on a root of its own whose settings put the remote link on COM1, the peer's
+// device; the root goes with it.
+struct REMOTE_CONSOLE_RUN {
+  explicit REMOTE_CONSOLE_RUN(u32 firmware) : peer(BootFirmwarePeerOptions(firmware)) {
+    char pattern[] = "/tmp/orvex-testbench-XXXXXX";
+    if (peer.DevicePath().empty() || mkdtemp(pattern) == nullptr) return;
+    root = pattern;
+    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:" << peer.DevicePath()
+                                          << "\nPelloranEnable=n:1\nPelloranPort=n:1\n";
+    program = std::make_unique<cTestBenchProcess>(root);
+  }
+  ~REMOTE_CONSOLE_RUN() {
+    program.reset();
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+  // The program runs and the peer is on the line.
+  bool Start() { return program != nullptr && program->Started() && peer.Start(); }
+
+  cRemotePeer peer;
+  std::string root;
+  std::unique_ptr<cTestBenchProcess> program;
+};
 
 TEST(TestBenchRemoteRun, ARemoteOnCom1IsAnnouncedOnceAndRunsACommand) {
-  cRemotePeer peer(BootFirmwarePeerOptions(4));
-  ASSERT_FALSE(peer.DevicePath().empty());
-  const std::string root = RootWithRemoteOnCom1(peer);
-  ASSERT_FALSE(root.empty());
-  cTestBenchProcess program(root);
-  ASSERT_TRUE(program.Started());
-  ASSERT_TRUE(peer.Start());
+  REMOTE_CONSOLE_RUN run(4);
+  ASSERT_TRUE(run.Start());
+  cRemotePeer& peer = run.peer;
+  cTestBenchProcess& program = *run.program;
 
   const auto shows = [&](const std::string& text, size_t count) { return Shows(peer, text, count); };
   // The banner shows that the console has the line (what came before it was flushed).
@@ -79,20 +90,16 @@ TEST(TestBenchRemoteRun, ARemoteOnCom1IsAnnouncedOnceAndRunsACommand) {
   const std::string all = DisplayText(peer);
   EXPECT_EQ(all.find("Orvex Detected VexilII!"), all.rfind("Orvex Detected VexilII!")) << "announced once: " << all;
   EXPECT_NE(program.Output().find("Orvex Detected VexilII!"), std::string::npos);
-  std::filesystem::remove_all(root);
 }
 
 // Each key record shows what it typed (all bits set for nothing), its button and its scan
 // code on the status bar: buttons, keyboard make and break codes, a function key, and a
 // button that types nothing.
 TEST(TestBenchRemoteRun, EveryRemoteKeyShowsItsKeyDataOnTheStatusBar) {
-  cRemotePeer peer(BootFirmwarePeerOptions(0));
-  ASSERT_FALSE(peer.DevicePath().empty());
-  const std::string root = RootWithRemoteOnCom1(peer);
-  ASSERT_FALSE(root.empty());
-  cTestBenchProcess program(root);
-  ASSERT_TRUE(program.Started());
-  ASSERT_TRUE(peer.Start());
+  REMOTE_CONSOLE_RUN run(0);
+  ASSERT_TRUE(run.Start());
+  cRemotePeer& peer = run.peer;
+  cTestBenchProcess& program = *run.program;
   ASSERT_TRUE(Shows(peer, "Press 0 for a list of tests.", 1)) << DisplayText(peer);
 
   const struct {
@@ -120,6 +127,5 @@ TEST(TestBenchRemoteRun, EveryRemoteKeyShowsItsKeyDataOnTheStatusBar) {
     at = output.find(std::string("Status: ") + key.status + "\n", at);
     ASSERT_NE(at, std::string::npos) << key.status << " in order in:\n" << output;
   }
-  std::filesystem::remove_all(root);
 }
 }  // namespace
