@@ -58,7 +58,7 @@ cTestBenchFrame::~cTestBenchFrame() {
 void cTestBenchFrame::ShowStatus(const std::string& text) {
   {
     std::lock_guard<std::mutex> hold(mStatusLock);
-    mStatus = text;
+    mStatus.push_back(text);
   }
   mLoop.Post(DIAG_FRAME_TARGET, DIAG_FRAME_STATUS);
 }
@@ -72,7 +72,9 @@ void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) {
     std::string text;
     {
       std::lock_guard<std::mutex> hold(mStatusLock);
-      text = mStatus;
+      if (mStatus.empty()) return;
+      text = std::move(mStatus.front());
+      mStatus.pop_front();
     }
     if (mStatusSink) mStatusSink(text);
     return;

@@ -15,6 +15,7 @@
 #include "platform/ui/cFormDesk.h"
 #include "platform/ui/cMenuBar.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,7 +57,7 @@ class cTestBenchFrame : public iUiTarget {
   // Called once the banner (and the start script) are through: input may start.
   std::function<void()> onStarted;
   // The status bar. Any thread may give it a text (the remote link's key data comes from
-  // its dispatch thread); the loop hands the newest text to the sink that draws it.
+  // its dispatch thread); the loop hands each text in turn to the sink that draws it.
   void ShowStatus(const std::string& text);
   void SetStatusSink(std::function<void(const std::string&)> sink) { mStatusSink = std::move(sink); }
 
@@ -81,5 +82,5 @@ class cTestBenchFrame : public iUiTarget {
   std::unique_ptr<cToolDialogs> mToolDialogs;
   std::function<void(const std::string&)> mStatusSink;
   std::mutex mStatusLock;
-  std::string mStatus;  // under mStatusLock
+  std::deque<std::string> mStatus;  // texts not yet shown, under mStatusLock
 };
