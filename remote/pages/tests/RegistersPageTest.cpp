@@ -171,7 +171,9 @@ TEST_F(RegistersPage, EditAndFloppyActionsShowTheCoresAnswers) {
     commands.clear();
     answers[item.command] = item.answer;
     page.OnOptionsEvent(0, OPTIONS_CHOSEN, item.menu, 0);
-    panel.PrepareKey(KeyRecord(static_cast<u8>(KEY_DIGIT_0 + item.item), KEY_PRESSED));
+    const u8 digit = static_cast<u8>(KEY_DIGIT_0 + item.item);
+    panel.PrepareKey(KeyRecord(digit, KEY_PRESSED));
+    panel.PrepareKey(KeyRecord(digit, KEY_RELEASED));
     const std::string question = BoxText();
     panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
     const std::vector<SEEN_COMMAND> sent = Commands(item.command);
