@@ -90,16 +90,21 @@ class RegisterModeCoreTest : public PluginCoreTest {
     return std::string(info.name, strnlen(info.name, sizeof info.name));
   }
 
-  // The core's machine runs EightwayPass with the program "Night Pass" stored in register
-  // bank 1, slot 1; the remote links up, Register mode shows that bank and the screen
-  // options are on.
-  void StartWithRegister() {
+  // The core's one eight-channel machine runs EightwayPass, loaded raw by the test's own
+  // user interface.
+  void StartMachine() {
     ASSERT_NO_FATAL_FAILURE(StartWith({"EightwayPass"}));
     ASSERT_NO_FATAL_FAILURE(Partition(kOneEightChannelMachine));
     ui = std::make_unique<cLoaderInterface>(mDrav);
     ASSERT_EQ(0, ui->Startup());
     ASSERT_TRUE(ui->ConnectToCommandProcessor());
     ASSERT_EQ(0, ui->LoadRawAlgorithm(0, 0, kEightwayPass)) << ReadLog();
+  }
+  // The core's machine runs EightwayPass with the program "Night Pass" stored in register
+  // bank 1, slot 1; the remote links up, Register mode shows that bank and the screen
+  // options are on.
+  void StartWithRegister() {
+    ASSERT_NO_FATAL_FAILURE(StartMachine());
     ASSERT_EQ(0, ui->SaveProgram(0, 0, 2048, 1, "Night Pass", "", REGISTER_USER, true)) << ReadLog();
     ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs, true));
     ASSERT_TRUE(Eventually([&] { return remote.TimerRunning(TIMER_MODE_SWITCH); }));
@@ -168,12 +173,7 @@ class RegisterModeCoreTest : public PluginCoreTest {
 };
 
 TEST_F(RegisterModeCoreTest, StoreStoreSavesTheNamedRegisterAndInfoCommentsTheBank) {
-  ASSERT_NO_FATAL_FAILURE(StartWith({"EightwayPass"}));
-  ASSERT_NO_FATAL_FAILURE(Partition(kOneEightChannelMachine));
-  ui = std::make_unique<cLoaderInterface>(mDrav);
-  ASSERT_EQ(0, ui->Startup());
-  ASSERT_TRUE(ui->ConnectToCommandProcessor());
-  ASSERT_EQ(0, ui->LoadRawAlgorithm(0, 0, kEightwayPass)) << ReadLog();
+  ASSERT_NO_FATAL_FAILURE(StartMachine());
   ASSERT_EQ(mDatabase->CurrentAlgorithmID(0, 0), static_cast<s32>(kEightwayPass));
   const std::string bank = FirstRegisterBank();
   ASSERT_TRUE(OsFileExists(bank + "/Bank.inf"));
