@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: TestBench [--root DIR] [--headless] [--com1 DEVICE] [--com2 DEVICE] [script]\n"
     "  --root DIR      the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
-    "  --headless      keys from standard input, console text to standard output; a line that\n"
+    "  --headless      keys from standard input, console text to standard output (the status\n"
+    "                  bar's texts as lines \"Status: TEXT\"); a line that\n"
     "                  begins with Escape drives the menu and forms (\"menu Help/Global Settings\",\n"
     "                  \"type ID TEXT\", \"click ID\", \"choose ID N\", \"show\")\n"
     "  --com1, --com2  serial devices of COM1 and COM2 (default: the settings COM1 and COM2)\n"
@@ -49,6 +50,7 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script) {
   view.SetSettings(&frame.Console().Settings());
   view.SetForms(&frame.Desk(), &frame.Menu(), DIAG_MENU_STATUS_BAR);
   frame.Desk().SetMessageSink([&view](const std::string& line) { view.ShowMessage(line); });
+  frame.SetStatusSink([&view](const std::string& line) { view.ShowMessage(line); });
   loop.Run();
   terminal.Stop();
   return 0;
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
   const auto writeLine = [&stdio](const std::string& line) { stdio.Write(!line.empty() && line.back() == '\n' ? line : line + "\n"); };
   frame.Desk().SetMessageSink(writeLine);
   frame.Desk().SetReplySink(writeLine);
+  frame.SetStatusSink([&writeLine](const std::string& text) { writeLine("Status: " + text); });
   stdio.SetControlHandler([&frame](const std::string& line) { frame.Desk().Input(line); });
   bool started = true;
   frame.onStarted = [&] { started = stdio.Start(); };

@@ -37,7 +37,7 @@ cTestBenchFrame::cTestBenchFrame(cUiLoop& loop, iOutputSink& view, std::unique_p
   mToolDialogs->AddMenuItems(mMenu);
   mLoop.AddTarget(DIAG_FRAME_TARGET, this);
   // After the frame's target: the remote link may announce a remote at once.
-  mPorts = std::make_unique<cTestBenchPorts>(*mConsole, *mEngine);
+  mPorts = std::make_unique<cTestBenchPorts>(*mConsole, *mEngine, [this](const std::string& text) { ShowStatus(text); });
   mSettingsForm->SetLinks(mPorts.get());
   if (!mLoop.SetTimer(DIAG_FRAME_TARGET, DIAG_STARTUP_TIMER, DIAG_STARTUP_PERIOD_MS)) {
     mDesk.MessageBox("Couldn't get TIMER for prog description", "Error");
@@ -55,9 +55,28 @@ cTestBenchFrame::~cTestBenchFrame() {
   mCard.reset();
 }
 
+void cTestBenchFrame::ShowStatus(const std::string& text) {
+  {
+    std::lock_guard<std::mutex> hold(mStatusLock);
+    mStatus.push_back(text);
+  }
+  mLoop.Post(DIAG_FRAME_TARGET, DIAG_FRAME_STATUS);
+}
+
 void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) {
   if (message.id == DIAG_REMOTE_DETECTED) {
     mEngine->LineEditor().EchoText("Orvex Detected VexilII!\r\n>");
+    return;
+  }
+  if (message.id == DIAG_FRAME_STATUS) {
+    std::string text;
+    {
+      std::lock_guard<std::mutex> hold(mStatusLock);
+      if (mStatus.empty()) return;
+      text = std::move(mStatus.front());
+      mStatus.pop_front();
+    }
+    if (mStatusSink) mStatusSink(text);
     return;
   }
   mToolDialogs->OnCloseMessage(message.id, message.wParam);

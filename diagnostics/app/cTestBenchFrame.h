@@ -15,13 +15,17 @@
 #include "platform/ui/cFormDesk.h"
 #include "platform/ui/cMenuBar.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 inline constexpr const char* DIAG_FRAME_TARGET = "MainFrame";
 constexpr u32 DIAG_STARTUP_TIMER = 10;
 constexpr u32 DIAG_STARTUP_PERIOD_MS = 100;
+// Posted to the frame when the status bar has a new text.
+constexpr u32 DIAG_FRAME_STATUS = 1040;
 
 class cTestBenchFrame : public iUiTarget {
  public:
@@ -52,6 +56,10 @@ class cTestBenchFrame : public iUiTarget {
   DIAG_SETTINGS_FILES& SettingsFiles() { return mFiles; }
   // Called once the banner (and the start script) are through: input may start.
   std::function<void()> onStarted;
+  // The status bar. Any thread may give it a text (the remote link's key data comes from
+  // its dispatch thread); the loop hands each text in turn to the sink that draws it.
+  void ShowStatus(const std::string& text);
+  void SetStatusSink(std::function<void(const std::string&)> sink) { mStatusSink = std::move(sink); }
 
  private:
   void ShowBanner();
@@ -72,4 +80,7 @@ class cTestBenchFrame : public iUiTarget {
   std::unique_ptr<cGlobalSettingsForm> mSettingsForm;
   std::unique_ptr<cDialogCardTools> mDialogTools;
   std::unique_ptr<cToolDialogs> mToolDialogs;
+  std::function<void(const std::string&)> mStatusSink;
+  std::mutex mStatusLock;
+  std::deque<std::string> mStatus;  // texts not yet shown, under mStatusLock
 };

@@ -3,12 +3,13 @@
 #include "diagnostics/app/DiagPrintf.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 
-cTestBenchPorts::cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine)
+cTestBenchPorts::cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine,
+                                 std::function<void(const std::string&)> status)
     : mConsole(console),
       mTerminal(console, [&engine](char c) { engine.LineEditor().OnChar(c); }),
       mRemote(console, console.Settings().pelloranPort - 1,
               cRemoteLink::HOOKS{[&engine](char c) { engine.LineEditor().OnChar(c); },
-                                 [](const char* text) { DIAGPRINTF_Printf("%s", text); }, nullptr,
+                                 [](const char* text) { DIAGPRINTF_Printf("%s", text); }, std::move(status),
                                  DIAG_FRAME_TARGET}),
       mMidi(console.Loop()),
       mSerialCommands(console, engine.Root().CommandLine(), engine.Root().SerialTable(), mCommandPort),

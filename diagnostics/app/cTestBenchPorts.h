@@ -13,7 +13,8 @@
 
 class cTestBenchPorts : public iDiagLinks {
  public:
-  cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine);
+  // status gets the remote's key data for the status bar, on the link's dispatch thread.
+  cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine, std::function<void(const std::string&)> status);
   ~cTestBenchPorts() override;
   cTestBenchPorts(const cTestBenchPorts&) = delete;
   cTestBenchPorts& operator=(const cTestBenchPorts&) = delete;

@@ -1,6 +1,7 @@
 // The built program headless with the remote test peer on COM1: the peer's boot walk shows
 // "Orvex Detected VexilII!" once, the peer types "0" and Enter with its buttons, and the
-// command's output comes back as display texts.
+// command's output comes back as display texts; every key the remote sends puts its key
+// data on the status bar, which the headless program writes as "Status: " lines.
 #include "tests/remote_peer/cRemotePeer.h"
 
 #include "diagnostics/tests/TestBenchProcess.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -27,28 +29,48 @@ std::string DisplayText(const cRemotePeer& peer) {
   return text;
 }
 
-TEST(TestBenchRemoteRun, ARemoteOnCom1IsAnnouncedOnceAndRunsACommand) {
-  char pattern[] = "/tmp/orvex-testbench-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string root = pattern;
-  cRemotePeer peer(BootFirmwarePeerOptions(4));
-  ASSERT_FALSE(peer.DevicePath().empty());
-  std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:" << peer.DevicePath()
-                                        << "\nPelloranEnable=n:1\nPelloranPort=n:1\n";
-  cTestBenchProcess program(root);
-  ASSERT_TRUE(program.Started());
-  ASSERT_TRUE(peer.Start());
+// Whether the peer was sent text count times, within the guard.
+bool Shows(const cRemotePeer& peer, const std::string& text, size_t count) {
+  return peer.WaitUntil(
+      [&] {
+        const std::string all = DisplayText(peer);
+        size_t seen = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++seen;
+        return seen >= count;
+      },
+      kGuardMs);
+}
 
-  const auto shows = [&](const std::string& text, size_t count) {
-    return peer.WaitUntil(
-        [&] {
-          const std::string all = DisplayText(peer);
-          size_t seen = 0;
-          for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++seen;
-          return seen >= count;
-        },
-        kGuardMs);
-  };
+// The program on a root of its own whose settings put the remote link on COM1, the peer's
+// device; the root goes with it.
+struct REMOTE_CONSOLE_RUN {
+  explicit REMOTE_CONSOLE_RUN(u32 firmware) : peer(BootFirmwarePeerOptions(firmware)) {
+    char pattern[] = "/tmp/orvex-testbench-XXXXXX";
+    if (peer.DevicePath().empty() || mkdtemp(pattern) == nullptr) return;
+    root = pattern;
+    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:" << peer.DevicePath()
+                                          << "\nPelloranEnable=n:1\nPelloranPort=n:1\n";
+    program = std::make_unique<cTestBenchProcess>(root);
+  }
+  ~REMOTE_CONSOLE_RUN() {
+    program.reset();
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+  // The program runs and the peer is on the line.
+  bool Start() { return program != nullptr && program->Started() && peer.Start(); }
+
+  cRemotePeer peer;
+  std::string root;
+  std::unique_ptr<cTestBenchProcess> program;
+};
+
+TEST(TestBenchRemoteRun, ARemoteOnCom1IsAnnouncedOnceAndRunsACommand) {
+  REMOTE_CONSOLE_RUN run(4);
+  ASSERT_TRUE(run.Start());
+  cRemotePeer& peer = run.peer;
+  cTestBenchProcess& program = *run.program;
+
+  const auto shows = [&](const std::string& text, size_t count) { return Shows(peer, text, count); };
   // The banner shows that the console has the line (what came before it was flushed).
   ASSERT_TRUE(shows("Press 0 for a list of tests.", 1)) << DisplayText(peer);
   ASSERT_TRUE(peer.SendSystemMessage(6));  // the remote reboots while the console runs
@@ -68,6 +90,42 @@ TEST(TestBenchRemoteRun, ARemoteOnCom1IsAnnouncedOnceAndRunsACommand) {
   const std::string all = DisplayText(peer);
   EXPECT_EQ(all.find("Orvex Detected VexilII!"), all.rfind("Orvex Detected VexilII!")) << "announced once: " << all;
   EXPECT_NE(program.Output().find("Orvex Detected VexilII!"), std::string::npos);
-  std::filesystem::remove_all(root);
+}
+
+// Each key record shows what it typed (all bits set for nothing), its button and its scan
+// code on the status bar: buttons, keyboard make and break codes, a function key, and a
+// button that types nothing.
+TEST(TestBenchRemoteRun, EveryRemoteKeyShowsItsKeyDataOnTheStatusBar) {
+  REMOTE_CONSOLE_RUN run(0);
+  ASSERT_TRUE(run.Start());
+  cRemotePeer& peer = run.peer;
+  cTestBenchProcess& program = *run.program;
+  ASSERT_TRUE(Shows(peer, "Press 0 for a list of tests.", 1)) << DisplayText(peer);
+
+  const struct {
+    u8 button;
+    u8 scanCode;
+    const char* status;
+  } keys[] = {
+      {33, 0, "data: 30, Data[0]: 21, Data[1]: 00"},           // button "0"
+      {80, 0x1C, "data: 61, Data[0]: 50, Data[1]: 1C"},        // keyboard "a" pressed
+      {80, 0xF0, "data: FFFFFFFF, Data[0]: 50, Data[1]: F0"},  // a break follows
+      {80, 0x1C, "data: FFFFFFFF, Data[0]: 50, Data[1]: 1C"},  // "a" released
+      {80, 0x05, "data: 70, Data[0]: 50, Data[1]: 05"},        // F1: its virtual key
+      {12, 0, "data: FFFFFFFF, Data[0]: 0C, Data[1]: 00"},     // a button without a digit
+      {8, 0, "data: 31, Data[0]: 08, Data[1]: 00"},            // button "1"
+  };
+  for (const auto& key : keys) ASSERT_TRUE(peer.SendSystemMessage(5, {key.button, key.scanCode}));
+  // The typed characters echo on the remote after the status bar has had their key data.
+  ASSERT_TRUE(Shows(peer, ">0a1", 1)) << DisplayText(peer);
+
+  EXPECT_EQ(program.Finish(), 0);
+  peer.Stop();
+  const std::string output = program.Output();
+  size_t at = 0;
+  for (const auto& key : keys) {
+    at = output.find(std::string("Status: ") + key.status + "\n", at);
+    ASSERT_NE(at, std::string::npos) << key.status << " in order in:\n" << output;
+  }
 }
 }  // namespace

@@ -51,7 +51,10 @@ bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
     int lines = TIOCM_DTR | TIOCM_RTS;
     (void)ioctl(fd, TIOCMBIC, &lines);
   }
-  tcflush(fd, TCIOFLUSH);
+  // Input the line's previous user left unread is dropped; its output is not, since the
+  // far end may not have read it yet (a flush of a pseudo-terminal's output discards what
+  // is still on its way to the other side).
+  tcflush(fd, TCIFLUSH);
   // Output starts enabled: an XON that was waiting in the flushed input (the line was held
   // by XOFF while nobody read it) would otherwise leave it stopped for good. Restarting
   // output by request (TCOON) also ends a stop by XOFF, but only after a stop by request.

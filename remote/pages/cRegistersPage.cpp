@@ -53,6 +53,11 @@ void cRegistersPage::Create() {
 
 void cRegistersPage::Activate() {
   SelectTab();
+  // Names read at link-up, before a machine was current, are read now that there is one.
+  if (!mBrowser.NamesRead()) {
+    mBrowser.ReloadNames();
+    mBrowser.DrawRows(true);
+  }
   mBrowser.Show(true);
   mList.Show(true);
   mCancel.Show(true);

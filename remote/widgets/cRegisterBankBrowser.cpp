@@ -32,6 +32,9 @@ void cRegisterBankBrowser::Create() {
 }
 
 void cRegisterBankBrowser::ReloadNames() {
+  DSP_UNIT_ID unit;
+  u32 partition;
+  mNamesRead = mPanel.CurrentPair(&unit, &partition);
   auto data = std::make_unique<BankDataStructure>();
   for (u32 row = 0; row < REGISTER_BANK_ROWS; ++row) {
     ReadBank(mPanel, RegisterBankOfRow(row), data.get());

@@ -21,6 +21,9 @@ class cRegisterBankBrowser : public cSteppingBankBrowser {
   u32 SetFocus(u32 visible, u32 focused, u32 direction) override;
   u32 Count() const override { return REGISTER_BANK_ROWS; }
   void ReloadNames();
+  // Whether the names were read with a machine current; without one the core gives no bank
+  // data (the screens are created at link-up, before the panel knows its machine).
+  bool NamesRead() const { return mNamesRead; }
   // The comment of a row's bank on the information line.
   void ShowComment(u32 row);
 
@@ -33,4 +36,5 @@ class cRegisterBankBrowser : public cSteppingBankBrowser {
   cPanelModel& mPanel;
   cLedControl mLeds;
   std::array<char[BANK_NAME_SIZE + 3], REGISTER_BANK_ROWS> mNames{};
+  bool mNamesRead = false;
 };

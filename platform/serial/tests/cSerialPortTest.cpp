@@ -68,6 +68,19 @@ TEST_F(SerialPortPair, SecondOpenOfAHeldDeviceIsRefused) {
   EXPECT_TRUE(second.Open(master.SlavePath().c_str()));
 }
 
+// A line handed from one user to the next (the boot link giving it to the ZModem sender
+// and taking it back) keeps what the first user wrote: the next opener drops only stale
+// input, never output that the far end has not read yet.
+TEST_F(SerialPortPair, TheNextOpenerKeepsTheOutputOfTheLinesLastUser) {
+  const std::vector<u8> last = {'O', 'O'};
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(line.Write(last.data(), 2, 1000), SERIAL_RESULT::OK);
+    line.Close();
+    ASSERT_TRUE(line.Open(master.SlavePath().c_str()));
+    ASSERT_EQ(ReadAll(master, 2), last) << "round " << round;
+  }
+}
+
 // The far end of a pseudo-terminal stays open while a remote comes and goes, so a closed
 // port must leave the device out of exclusive mode: an unprivileged opener (a remote
 // attaching again, a restarted link) would otherwise be refused for good.

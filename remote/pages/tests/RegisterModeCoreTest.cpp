@@ -2,12 +2,17 @@
 // loaded raw by a user interface of the test's own; on the remote a comment typed on the INFO
 // page for the browsed bank reaches the bank's "Bank.inf", and Store, Store saves the machine
 // into the first free register under the name typed on the NAME page, which its program file
-// carries.
+// carries. The Registers page's EDIT menu copies, pastes and clears register banks in the
+// core, and the page follows the core's bank change; its FLOPPY menu's load, store and
+// format run the core's floppy jobs, whose notices replace the question.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,13 @@ constexpr u32 kEightwayPass = 0x400;
 constexpr PARTITION_GROUP kOneEightChannelMachine = 63;
 constexpr u8 kNameTab = 1;
 constexpr u8 kInfoTab = 2;
+constexpr u8 kOptionsColumn = 6;
+constexpr u8 kEditColumn = 0;
+constexpr u8 kFloppyColumn = 1;
+constexpr u8 kYesColumn = 3;
+constexpr u16 kPopupItem = 1025;
+constexpr u16 kBoxText = 1025;
+constexpr u16 kListRow = 1028;
 
 // The test's own user interface on the core, beside the remote's: it loads the algorithm.
 class cLoaderInterface final : public cDRAVuserInterface {
@@ -78,18 +90,90 @@ class RegisterModeCoreTest : public PluginCoreTest {
     return std::string(info.name, strnlen(info.name, sizeof info.name));
   }
 
+  // The core's one eight-channel machine runs EightwayPass, loaded raw by the test's own
+  // user interface.
+  void StartMachine() {
+    ASSERT_NO_FATAL_FAILURE(StartWith({"EightwayPass"}));
+    ASSERT_NO_FATAL_FAILURE(Partition(kOneEightChannelMachine));
+    ui = std::make_unique<cLoaderInterface>(mDrav);
+    ASSERT_EQ(0, ui->Startup());
+    ASSERT_TRUE(ui->ConnectToCommandProcessor());
+    ASSERT_EQ(0, ui->LoadRawAlgorithm(0, 0, kEightwayPass)) << ReadLog();
+  }
+  // The core's machine runs EightwayPass with the program "Night Pass" stored in register
+  // bank 1, slot 1; the remote links up, Register mode shows that bank and the screen
+  // options are on.
+  void StartWithRegister() {
+    ASSERT_NO_FATAL_FAILURE(StartMachine());
+    ASSERT_EQ(0, ui->SaveProgram(0, 0, 2048, 1, "Night Pass", "", REGISTER_USER, true)) << ReadLog();
+    ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs, true));
+    ASSERT_TRUE(Eventually([&] { return remote.TimerRunning(TIMER_MODE_SWITCH); }));
+    ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
+    ASSERT_TRUE(Press(KEY_REGISTER));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Register Mode" && RegisterRow(0) == "Night Pass"; }))
+        << Status() << " / " << RegisterRow(0);
+    ASSERT_TRUE(SoftKey(kOptionsColumn));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Register Options Enabled"; })) << Status();
+  }
+  // The remote saw no faulty record, and the bridge stops cleanly.
+  void ExpectCleanEnd() {
+    peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+    EXPECT_EQ(0, remote.bridge->Stop());
+  }
+  bool SoftKey(u8 column) { return remote.SoftKey(column, kWaitMs); }
+  // The newest item written into the popup menu.
+  std::string PopupItem() const {
+    const auto bytes = remote.Last(OBJECT_POPUP_LIST, kPopupItem);
+    return bytes ? std::string(bytes->begin(), std::find(bytes->begin(), bytes->end(), 0)) : "";
+  }
+  bool Shown(u8 id) const {
+    bool shown = false;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      const std::optional<PEER_OBJECT> object = screen.Object(id);
+      shown = object && object->shown;
+    });
+    return shown;
+  }
+  std::string BoxText() const {
+    const auto bytes = remote.Last(OBJECT_MESSAGE_BOX, kBoxText);
+    return bytes ? std::string(bytes->begin(), std::find(bytes->begin(), bytes->end(), 0)) : "";
+  }
+  // The newest text drawn into a row of the register list.
+  std::string RegisterRow(u8 row) const {
+    std::string text;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      const std::optional<PEER_OBJECT> list = screen.Object(OBJECT_REGISTER_LIST);
+      if (!list) return;
+      for (auto it = list->commands.rbegin(); it != list->commands.rend(); ++it) {
+        if (it->command == kListRow && !it->part1.empty() && it->part1[0] == row && !it->part2.empty()) {
+          text.assign(it->part2.begin(), std::find(it->part2.begin(), it->part2.end(), 0));
+          return;
+        }
+      }
+    });
+    return text;
+  }
+  // Opens a menu of the screen options (EDIT or FLOPPY) and chooses its item by digit once
+  // the menu shows lastItem as its last item; then the question the item asks shows.
+  bool Choose(u8 column, const std::string& lastItem, u8 item, const std::string& question) {
+    return SoftKey(column) && Eventually([&] { return Shown(OBJECT_POPUP_LIST) && PopupItem() == lastItem; }) &&
+           Press(static_cast<u8>(KEY_DIGIT_0 + item)) &&
+           Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText() == question; });
+  }
+  // The valid flag and name of a register in the core's bank.
+  std::string Register(u32 bank, u32 slot) const {
+    BankDataStructure data{};
+    if (ui->GetBankData(bank, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_CURRENT_SET) != 0) return "?";
+    return data.presets[slot].valid != 0 ? data.presets[slot].info.name : "";
+  }
+
   std::unique_ptr<cLoaderInterface> ui;
   REMOTE_ON_CORE remote;
   std::unique_ptr<cRemotePeer>& peer = remote.peer;
 };
 
 TEST_F(RegisterModeCoreTest, StoreStoreSavesTheNamedRegisterAndInfoCommentsTheBank) {
-  ASSERT_NO_FATAL_FAILURE(StartWith({"EightwayPass"}));
-  ASSERT_NO_FATAL_FAILURE(Partition(kOneEightChannelMachine));
-  ui = std::make_unique<cLoaderInterface>(mDrav);
-  ASSERT_EQ(0, ui->Startup());
-  ASSERT_TRUE(ui->ConnectToCommandProcessor());
-  ASSERT_EQ(0, ui->LoadRawAlgorithm(0, 0, kEightwayPass)) << ReadLog();
+  ASSERT_NO_FATAL_FAILURE(StartMachine());
   ASSERT_EQ(mDatabase->CurrentAlgorithmID(0, 0), static_cast<s32>(kEightwayPass));
   const std::string bank = FirstRegisterBank();
   ASSERT_TRUE(OsFileExists(bank + "/Bank.inf"));
@@ -141,8 +225,78 @@ TEST_F(RegisterModeCoreTest, StoreStoreSavesTheNamedRegisterAndInfoCommentsTheBa
   EXPECT_STREQ(data.comment, "Passes for the late show");
   for (const u32 slot : {0u, 2u, 9u}) EXPECT_EQ(data.presets[slot].valid, 0) << slot;
 
-  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
-  EXPECT_EQ(0, remote.bridge->Stop());
+  ExpectCleanEnd();
+}
+
+// EDIT on the Registers page: Copy marks the browsed bank, Paste into the next bank copies
+// it in the core after YES, and Clear empties that bank again; each time the core's bank
+// change reloads the register list the remote shows.
+TEST_F(RegisterModeCoreTest, EditMenuCopiesPastesAndClearsRegisterBanksInTheCore) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister());
+  ASSERT_TRUE(SoftKey(kEditColumn));
+  ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && PopupItem() == "3 - Delete Register 1"; }))
+      << PopupItem();
+  ASSERT_TRUE(Press(KEY_DIGIT_1));  // Copy Register Bank 1
+  ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_POPUP_LIST); }));
+  ASSERT_TRUE(Press(KEY_LAST_MODE));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Banks"; })) << Status();
+  ASSERT_TRUE(Press(KEY_NEXT));
+  ASSERT_TRUE(Eventually([&] { return Status() == "02 - User Bank 2"; })) << Status();
+  ASSERT_TRUE(Eventually([&] { return remote.TimerRunning(TIMER_REGISTER_BROWSE); }));
+  ASSERT_TRUE(peer->FireTimer(TIMER_REGISTER_BROWSE));
+  ASSERT_TRUE(Eventually([&] { return RegisterRow(0) == "Empty"; })) << RegisterRow(0);
+
+  const struct {
+    const char* lastItem;
+    u8 item;
+    const char* question;
+    const char* slotOne;  // register 1 of bank 2 afterwards, in the core and on the list
+  } steps[] = {
+      {"4 - Paste Register Bank 1", 4,
+       "WARNING: Operation Will Overwrite the Selected Register Bank!\nWould you like to continue?", "Night Pass"},
+      {"4 - Paste Register Bank 1", 2,
+       "WARNING: Operation Will Clear the Selected Register Bank!\nWould you like to continue?", ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.lastItem);
+    ASSERT_TRUE(Choose(kEditColumn, step.lastItem, step.item, step.question)) << PopupItem() << " / " << BoxText();
+    ASSERT_TRUE(Press(KEY_SOFT_FIRST + kYesColumn));  // YES: the box takes the key
+    EXPECT_TRUE(Eventually([&] { return Register(2049, 1) == step.slotOne && !Shown(OBJECT_MESSAGE_BOX); }))
+        << Register(2049, 1) << " / " << BoxText();
+    const std::string shown = *step.slotOne != 0 ? step.slotOne : "Empty";
+    EXPECT_TRUE(Eventually([&] { return RegisterRow(0) == shown; })) << RegisterRow(0);
+  }
+  EXPECT_EQ(Register(2048, 1), "Night Pass");
+  ExpectCleanEnd();
+}
+
+// FLOPPY on the Registers page: after YES, store, load and format run as the core's floppy
+// jobs, and their notices replace the question on the remote.
+TEST_F(RegisterModeCoreTest, FloppyMenuRunsTheCoresFloppyJobsAndShowsTheirNotices) {
+  ASSERT_TRUE(std::filesystem::create_directories(mRoot + "/A"));  // a floppy in the drive
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister());
+  const struct {
+    u8 item;
+    const char* question;
+    const char* notice;
+  } steps[] = {
+      {2, "WARNING: Operation Will Overwrite all Data on Floppy!\nWould you like to continue?",
+       "Floppy Write Complete.\nPress OK to continue"},
+      {1, "WARNING: Operation Will Overwrite Floppy Register Banks!\nWould you like to continue?",
+       "Floppy Load Complete.\nPress OK to continue"},
+      {3, "WARNING: Operation Will Erase all Data on Floppy!\nWould you like to continue?",
+       "Floppy Format Complete.\nPress OK to continue"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.question);
+    ASSERT_TRUE(Choose(kFloppyColumn, "4 - Clear Floppy Banks", step.item, step.question)) << BoxText();
+    ASSERT_TRUE(Press(KEY_SOFT_FIRST + kYesColumn));  // YES: the box takes the key
+    ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText() == step.notice; }))
+        << BoxText() << "\n" << ReadLog();
+    ASSERT_TRUE(Press(KEY_SOFT_FIRST + kYesColumn));  // OK
+    ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+  }
+  ExpectCleanEnd();
 }
 
 }  // namespace

@@ -136,6 +136,59 @@ TEST_F(RegistersPage, EditMenuItems) {
   EXPECT_FALSE(BoxShown());
 }
 
+// After YES, Clear Register Bank and Paste show the core's refusals 42 (automation writes)
+// and 49 (registers used by the open session) as their own messages, and close the box on
+// anything else; Load, Store and Format send their floppy command and keep the question up
+// until the core's floppy notices replace it.
+TEST_F(RegistersPage, EditAndFloppyActionsShowTheCoresAnswers) {
+  struct CASE {
+    u32 menu;  // screen options column: 0 EDIT, 1 FLOPPY
+    u8 item;
+    COMMAND command;
+    ERRVAL answer;
+    const char* box;  // the box's text afterwards; null: closed
+  };
+  constexpr const char* kQuestionKept = "";
+  const CASE cases[] = {
+      {0, 2, CMD_CLEAR_BANK, ERRVAL_AUTOMATION_WRITING, "Clear Bank Disabled When in WRITE\nPress OK to continue"},
+      {0, 2, CMD_CLEAR_BANK, ERRVAL_AUTOMATION_REFERENCED,
+       "Clear Bank Currently Disabled. Some Registers are Used in Session.\nPress OK to continue"},
+      {0, 2, CMD_CLEAR_BANK, 0, nullptr},
+      {0, 2, CMD_CLEAR_BANK, ERRVAL_NOT_FOUND, nullptr},
+      {0, 4, CMD_COPY_BANK, ERRVAL_AUTOMATION_WRITING, "Paste Bank Disabled When in WRITE\nPress OK to continue"},
+      {0, 4, CMD_COPY_BANK, ERRVAL_AUTOMATION_REFERENCED,
+       "Paste Bank Currently Disabled. Some Registers are Used in Session.\nPress OK to continue"},
+      {0, 4, CMD_COPY_BANK, 0, nullptr},
+      {1, 1, CMD_LOAD_FLOPPY, 0, kQuestionKept},
+      {1, 2, CMD_FLUSH_FLOPPY, 0, kQuestionKept},
+      {1, 3, CMD_FORMAT_FLOPPY, 0, kQuestionKept},
+  };
+  page.Browser().Select(1);
+  page.List().ShowRow(1);
+  panel.CurrentMachineRecord()->copiedBank = 2048 + 5;
+  for (const CASE& item : cases) {
+    SCOPED_TRACE(testing::Message() << item.command << " answered " << item.answer);
+    commands.clear();
+    answers[item.command] = item.answer;
+    page.OnOptionsEvent(0, OPTIONS_CHOSEN, item.menu, 0);
+    const u8 digit = static_cast<u8>(KEY_DIGIT_0 + item.item);
+    panel.PrepareKey(KeyRecord(digit, KEY_PRESSED));
+    panel.PrepareKey(KeyRecord(digit, KEY_RELEASED));
+    const std::string question = BoxText();
+    panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
+    const std::vector<SEEN_COMMAND> sent = Commands(item.command);
+    ASSERT_EQ(sent.size(), 1u);
+    if (item.command == CMD_CLEAR_BANK) EXPECT_EQ(sent[0].bank, 2049u);
+    if (item.box == nullptr) {
+      EXPECT_FALSE(BoxShown());
+      continue;
+    }
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(BoxText(), *item.box != 0 ? std::string(item.box) : question);
+    panel.MessageBox().Close(false);
+  }
+}
+
 // Clear Floppy Banks clears the floppy banks in order after YES; the first refusal ends it
 // with the bank clear's message, and only a clear of all ten closes the box silently.
 TEST_F(RegistersPage, ClearFloppyBanksStopsAtTheFirstRefusal) {
