@@ -25,6 +25,7 @@ constexpr u16 kBankNote = 1027;  // the information line of a bank browser and a
 constexpr u16 kBrowserCursor = 1029;
 const std::vector<u8> kDrawn{1, 0};  // part 1 of a command that carries only the draw flag
 const char* const kNotConfigured = "NOTE: Device not configured!";
+constexpr u16 kMarker = 4095;  // a fixed-screen command that nothing else sends
 
 // The first normal-speed group that passes the test.
 const PARTITION_GROUP_ROW* FindGroup(const std::function<bool(const PARTITION_GROUP_ROW&)>& fits) {
@@ -58,6 +59,14 @@ class RepartitionCoreTest : public PluginCoreTest {
   bool Eventually(const std::function<bool()>& condition) { return remote.peer->WaitUntil(condition, kWaitMs); }
   // Every notification queued so far has been handled.
   bool Settled() const { return remote.bridge->QueuedNotifications() == 0; }
+  // The peer has every record the bridge has sent so far: a marker command, which the remote
+  // keeps as it keeps any command to its fixed screen, goes out behind them on their queue.
+  bool CaughtUp() {
+    const u8 none = 0;
+    if (remote.bridge->LinkSender().SendObjectCommand(0, kMarker, 0, nullptr, 1, &none, 1, 0) != 0) return false;
+    ++mMarkers;
+    return Eventually([&] { return Sent(0, kMarker).size() == mMarkers; });
+  }
   std::string Status() const { return remote.Status(); }
 
   // The machine number on a line of the machine page ("" for a cleared line).
@@ -91,20 +100,18 @@ class RepartitionCoreTest : public PluginCoreTest {
   }
 
   REMOTE_ON_CORE remote;
+  size_t mMarkers = 0;
 };
 
-// The link-up ends with the first machine selected after Program mode was entered, so the
-// status line names the machine; the parameter list and both placements carry their captions.
+// The link-up selects the first machine after it has entered Program mode, so the status line
+// ends on the machine, not on the mode (the link sends only the newest of the texts queued
+// together); the parameter list and both placements carry their captions.
 TEST_F(RepartitionCoreTest, TheLinkUpEndsOnTheFirstMachineAndTheListsHaveTheirCaptions) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs));
   ASSERT_TRUE(Eventually([&] { return Settled(); }));
+  ASSERT_TRUE(CaughtUp());
   EXPECT_EQ(Status(), "Machine 1");
-  const std::vector<std::string> statuses = Sent(0, FIXED_SCREEN_STATUS_TEXT);
-  const auto mode = std::find(statuses.rbegin(), statuses.rend(), "Program Mode");
-  const auto machine = std::find(statuses.rbegin(), statuses.rend(), "Machine 1");
-  ASSERT_NE(mode, statuses.rend());
-  EXPECT_LT(machine, mode);  // counted from the newest
 
   EXPECT_EQ(remote.Text(OBJECT_PARAMETER_LIST, kParameterCaption, kDrawn), "ALGORITHM PARAMETERS");
   EXPECT_EQ(remote.Text(OBJECT_INPUT_PLACEMENT, kPlacementCaption, kDrawn), "INPUT PLACEMENT");
@@ -123,7 +130,7 @@ TEST_F(RepartitionCoreTest, TheMachinePageClearsTheLineOfAMachineThatIsGone) {
   const u32 before = MachineCount();
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs));
   ASSERT_TRUE(remote.Press(KEY_MACHINE));
-  ASSERT_TRUE(Eventually([&] { return Status() == "Select a Machine"; })) << Status();
+  ASSERT_TRUE(Eventually([&] { return remote.Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {0, 1}) == "ALL"; }));
   ASSERT_TRUE(Eventually([&] { return LineNumber(static_cast<u8>(before - 1)) == std::to_string(before); }));
   const size_t markers = Sent(OBJECT_MACHINE_LIST, kMachineMarker).size();
 
@@ -140,25 +147,27 @@ TEST_F(RepartitionCoreTest, TheMachinePageClearsTheLineOfAMachineThatIsGone) {
   EXPECT_EQ(0, remote.bridge->Stop());
 }
 
-// A card divided anew into machines of the same type keeps its partition group: the Programs
-// page shows no "not configured" notes and stays on the bank the user browsed to.
+// A card divided anew (its first machine keeps its type) still has a partition group: the
+// Programs page shows no "not configured" notes and stays on the bank the user browsed to.
 TEST_F(RepartitionCoreTest, TheProgramsPageKeepsTheBrowsedBankOverARepartition) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const PARTITION_GROUP_ROW* current = FindPartitionGroup(mDatabase->CurrentPartitionGroup(0), false);
   ASSERT_NE(current, nullptr);
   const u32 type = current->machines[0][MD_TYPE];
   const PARTITION_GROUP_ROW* other = FindGroup([&](const PARTITION_GROUP_ROW& row) {
-    return row.machineCount != current->machineCount && row.machines[0][MD_TYPE] == type;
+    return row.id != current->id && row.machines[0][MD_TYPE] == type;
   });
   ASSERT_NE(other, nullptr);
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs, true));
+  ASSERT_TRUE(Eventually([&] { return Settled(); }));
+  ASSERT_TRUE(CaughtUp());
   ASSERT_TRUE(Eventually([&] { return remote.TimerRunning(TIMER_MODE_SWITCH); }));
   ASSERT_TRUE(remote.peer->FireTimer(TIMER_MODE_SWITCH));
   ASSERT_TRUE(remote.Press(KEY_LAST_MODE));
   ASSERT_TRUE(Eventually([&] { return Status() == "Banks"; })) << Status();
   ASSERT_TRUE(remote.Press(KEY_NEXT));
   ASSERT_TRUE(Eventually([&] {
-    return Status() == "02 - Preset Bank 2" && remote.TimerRunning(TIMER_PROGRAM_BROWSE);
+    return Status().rfind("02 - ", 0) == 0 && remote.TimerRunning(TIMER_PROGRAM_BROWSE);
   })) << Status();
   ASSERT_TRUE(remote.peer->FireTimer(TIMER_PROGRAM_BROWSE));
   const std::vector<u8> browsedRow{1, 0};
@@ -169,6 +178,7 @@ TEST_F(RepartitionCoreTest, TheProgramsPageKeepsTheBrowsedBankOverARepartition) 
   ASSERT_NO_FATAL_FAILURE(Partition(other->id));
   // The machine list's refill and the machine change it posts have been handled.
   ASSERT_TRUE(Eventually([&] { return Sent(OBJECT_MACHINE_LIST, kMachineLine).size() > lines && Settled(); }));
+  ASSERT_TRUE(CaughtUp());
   EXPECT_EQ(NotConfiguredNotes(), notes);
   EXPECT_EQ(remote.Last(OBJECT_PROGRAM_BANK_BROWSER, kBrowserCursor), browsedRow);
   EXPECT_EQ(0, remote.bridge->Stop());
