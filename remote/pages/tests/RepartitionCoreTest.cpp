@@ -103,9 +103,9 @@ class RepartitionCoreTest : public PluginCoreTest {
   size_t mMarkers = 0;
 };
 
-// The link-up selects the first machine after it has entered Program mode, so the status line
-// ends on the machine, not on the mode (the link sends only the newest of the texts queued
-// together); the parameter list and both placements carry their captions.
+// The link-up selects the first machine after it has entered Program mode, so once everything
+// it sent has arrived the status line names the machine, not the mode; the parameter list and
+// both placements carry their captions.
 TEST_F(RepartitionCoreTest, TheLinkUpEndsOnTheFirstMachineAndTheListsHaveTheirCaptions) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs));
