@@ -81,14 +81,18 @@ void cRemoteBridge::mHandleAsyncMessage(cAsyncMsg* message) {
   if (completion != nullptr) SetCorvathEvent(completion);
 }
 
+// The start-up error is the one the host was given by the core's Startup: a core whose start
+// failed early refuses the attachment, so its code is shown whether or not the bridge could
+// attach. A core that started and still refuses the attachment counts as no core.
 std::string cRemoteBridge::mStartupNotice() {
   if (mHardwareOk == 0) return REMOTE_NOTICE_HARDWARE;
-  if (!GetConnectionStatus()) return REMOTE_NOTICE_NO_CORE;
+  if (Startup() == ERRVAL_DRAV_UNAVAILABLE) return REMOTE_NOTICE_NO_CORE;
   if (mStartupError != 0) {
     char text[48];
     std::snprintf(text, sizeof text, "Orvex SYSTEM ERROR: %XH", static_cast<u32>(mStartupError));
     return text;
   }
+  if (!GetConnectionStatus()) return REMOTE_NOTICE_NO_CORE;
   return "";
 }
 

@@ -24,6 +24,7 @@ void cAlgorithmParameterList::Create() {
   mCount = mRowCount = mTopRow = 0;
   mCurrentRow = NO_PARAMETER_ROW;
   cParameterListWidget::Create();
+  SetCaption(DRAW, "ALGORITHM PARAMETERS");
 }
 
 bool cAlgorithmParameterList::mNamed(u32 index) const {

@@ -159,16 +159,17 @@ u32 cDelayVoiceList::OnArrowDown() { return mMove(Down(Selected())); }
 u32 cDelayVoiceList::OnArrowLeft() { return mMove(Left(Selected())); }
 u32 cDelayVoiceList::OnArrowRight() { return mMove(Right(Selected())); }
 
-// The first digit names voice d; a second one right after names voice 10 x (current + 1) + d.
+// The first digit names voice d; every further one while the entry is pending names voice
+// 10 x (current + 1) + d, so a third digit reads on from the two-digit voice (and is refused
+// past the last voice). Only the strip timer's expiry and the page's activation end the entry,
+// so a first digit that names no voice leaves none pending: no timer would end it.
 void cDelayVoiceList::mDigit(u32 digit) {
   const u32 column = Selected() % VOICE_PARAMETERS;
   if (!mDigitPending) {
     if (digit == 0) return;
-    mDigitPending = true;
-    Select(VOICE_PARAMETERS * (digit - 1) + column, false);
+    mDigitPending = Select(VOICE_PARAMETERS * (digit - 1) + column, false) == 0;
     return;
   }
-  mDigitPending = false;
   if (mCurrentVoice == NO_VOICE) return;
   const u32 voice = VOICE_PARAMETERS * (mCurrentVoice + 1) + digit - 1;
   Select(VOICE_PARAMETERS * voice + column, false);

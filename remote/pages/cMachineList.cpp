@@ -16,6 +16,8 @@ constexpr u32 DRAW = 1;
 constexpr u8 FIRST_MACHINE_DIGIT = KEY_DIGIT_1;
 constexpr u8 LAST_MACHINE_DIGIT = KEY_DIGIT_1 + 7;  // digits 1 to 8
 constexpr u32 NAME_SIZE = 64;
+constexpr u16 NO_MARKER = 255;
+constexpr MACHINE_LIST_LINE EMPTY_LINE{"", "", "", "", "", "", ""};
 
 }  // namespace
 
@@ -29,10 +31,15 @@ void cMachineList::Create() {
   Fill();
 }
 
+// The widget keeps no lines of its own: the lines of machines that are gone (a card now runs
+// fewer) are cleared, so that none of them stays on the screen below the new list.
 void cMachineList::Fill() {
+  const u32 previous = mCount;
   mSelected = -1;
   mCount = mPanel.MachineCount();
+  for (u32 row = mCount; row < previous; ++row) SetLine(DRAW, static_cast<u8>(row), EMPTY_LINE);
   for (u32 machine = 0; machine < mCount; ++machine) DrawLine(machine);
+  SetMarker(DRAW, NO_MARKER);
   Choose(0, false, false);
 }
 

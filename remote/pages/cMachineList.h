@@ -19,7 +19,8 @@ class cMachineList : public cMachineListWidget {
   u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched, u32 moved) override;
   u32 OnSignal(const cAsyncMsg& message) override;
 
-  // Every line cleared and drawn again, machine 0 chosen without report.
+  // The lines of machines that are gone cleared, every line drawn again, the second marker
+  // taken off (255), machine 0 chosen without report.
   void Fill();
   void DrawLine(u32 machine);
   // Nothing for the selected machine or -1; -1 at or beyond the count.

@@ -56,6 +56,7 @@ void cPlacementPage::Create() {
   mHelpShown.clear();
   mSetHelp(mKind.noPannersHelp != nullptr ? mKind.noPannersHelp : mKind.positioningHelp);
   mPlacement.Create();
+  mPlacement.SetCaption(DRAW, mKind.title);
   mChannelTimer.Create();
   SetInitialFocus(&mPlacement);
 }

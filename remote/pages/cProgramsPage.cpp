@@ -202,7 +202,10 @@ void cProgramsPage::mOnMachineChange() {
 void cProgramsPage::OnSignal(const cAsyncMsg& message) {
   switch (message.Type()) {
     case ASYNC_CONFIGURATION_CHANGE:
-      if (mContext.panel->CurrentMachineIndex() < 0) {
+      // The machine list was rebuilt without a current machine; the notes are for a unit
+      // left without a partition group (and so without machines), not for a repartition.
+      if (mContext.panel->Core().CurrentPartitionCount(
+              static_cast<const cAsyncMachineMsg&>(message).unit) == 0) {
         mShowNotConfigured();
         mBrowsedBank = NO_BROWSED_BANK;
         Cancel();

@@ -138,9 +138,11 @@ bool cPanelModel::CurrentPair(DSP_UNIT_ID* unit, u32* partition) const {
   return true;
 }
 
+// A machine whose change is on its way (posted, not yet handled) is named on the status line
+// again but not posted a second time: at link-up the machine page's list and then the link-up
+// itself choose the first machine, and the link-up's "Machine 1" follows the mode's text.
 int cPanelModel::SelectMachine(s32 index, u32 wait, bool delayed) {
-  if (index < 0 || static_cast<u32>(index) >= mMachines.size() || index == mCurrent.load() ||
-      index == mRequested.load()) {
+  if (index < 0 || static_cast<u32>(index) >= mMachines.size() || index == mCurrent.load()) {
     return -1;
   }
   if (delayed) {
@@ -153,6 +155,7 @@ int cPanelModel::SelectMachine(s32 index, u32 wait, bool delayed) {
   char text[32];
   std::snprintf(text, sizeof text, "Machine %d", index + 1);
   SetStatusText(text);
+  if (index == mRequested.load()) return -1;
   mRequested = index;
   if (mPoster.PostMachineChange(static_cast<u32>(index), wait) != 0) {
     s32 requested = index;

@@ -88,9 +88,10 @@ class cPanelModel : public iScreenHost {
   PANEL_MACHINE Machine(u32 index) const { return mMachines[index]; }
   s32 CurrentMachineIndex() const { return mCurrent.load(); }
   s32 PreviousMachine() const { return mPrevious; }
-  // -1 when the index is outside the list, already current or already on its way (its
-  // machine change posted and not yet handled), or when a delayed selection waits for the
-  // machine-selection timer (it becomes the pending machine); else 0.
+  // -1 when the index is outside the list or already current, when a delayed selection waits
+  // for the machine-selection timer (it becomes the pending machine), or when the machine is
+  // already on its way (its change posted and not yet handled: the status line names it
+  // again, nothing is posted); else 0.
   int SelectMachine(s32 index, u32 wait, bool delayed);
   s32 FindMachine(DSP_UNIT_ID unit, u32 partition) const;
   bool IsCurrentMachine(DSP_UNIT_ID unit, u32 partition) const;

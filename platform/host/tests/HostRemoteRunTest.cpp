@@ -1,6 +1,7 @@
 // The host program end to end with a remote: Zavorirov runs on a fresh root with simulated
 // cards, the remote test peer attaches at the device the host prints for remote 1, links up
 // and receives meters; SIGTERM then stops the host cleanly with the remote still attached.
+// Without cards the remote shows the code with which the core's start ended.
 #include "remote/link/FixedScreenCommands.h"
 #include "remote/link/SystemMessages.h"
 #include "remote/bridge/tests/FirmwareImage.h"
@@ -28,6 +29,7 @@ constexpr u32 kStartMs = 30000;   // start-up of the core on three cards
 constexpr u32 kLinkUpMs = 30000;  // handshake, 3 s watchdog periods, firmware check
 constexpr u32 kStopMs = 30000;    // bridges, then the core
 constexpr u8 kNoticeBox = 64;     // the text box that carries a failed link-up's notice
+constexpr u16 kTextBoxText = 1029;
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,13 +45,13 @@ public:
     if (mOutput >= 0) close(mOutput);
   }
 
-  bool Start(const std::string& root) {
+  bool Start(const std::string& root, const char* cards) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
     mPid = fork();
     if (mPid == 0) {
       dup2(ends[1], STDOUT_FILENO);
-      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", "3",
+      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", cards,
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -147,22 +149,33 @@ protected:
     WriteFirmwareImage(mRoot, 2, 0, 'A');
   }
   void TearDown() override { std::filesystem::remove_all(mRoot); }
+
+  // Starts the host on `cards` simulated cards and reads the device it prints for remote 1,
+  // then the line that says the host is up.
+  void StartHost(cHostProcess* host, const char* cards, const char* upLine, std::string* device) {
+    ASSERT_TRUE(host->Start(mRoot, cards));
+    const std::string attach = host->LineStartingWith("Remote 1 (COM1:):", kStartMs);
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(attach, found, std::regex("attach the remote at (\\S+)$")))
+        << host->Output();
+    *device = found[1].str();
+    ASSERT_NE(host->LineStartingWith(upLine, kStartMs), "") << host->Output();
+  }
+  static REMOTE_PEER_OPTIONS PeerOptions() {
+    REMOTE_PEER_OPTIONS options;
+    options.heartbeatMs = 250;
+    return options;
+  }
+
   std::string mRoot;
 };
 
 TEST_F(HostRemoteRunTest, PeerOnThePrintedDeviceLinksUpGetsMetersAndSeesACleanStop) {
   cHostProcess host;
-  ASSERT_TRUE(host.Start(mRoot));
-  const std::string attach = host.LineStartingWith("Remote 1 (COM1:):", kStartMs);
-  std::smatch device;
-  ASSERT_TRUE(std::regex_search(attach, device, std::regex("attach the remote at (\\S+)$")))
-      << host.Output();
-  ASSERT_NE(host.LineStartingWith("Running.", kStartMs), "") << host.Output();
-
-  REMOTE_PEER_OPTIONS options;
-  options.heartbeatMs = 250;
-  cRemotePeer peer(device[1].str(), options);
-  ASSERT_EQ(peer.DevicePath(), device[1].str());
+  std::string device;
+  ASSERT_NO_FATAL_FAILURE(StartHost(&host, "3", "Running.", &device));
+  cRemotePeer peer(device, PeerOptions());
+  ASSERT_EQ(peer.DevicePath(), device);
   ASSERT_TRUE(peer.Start());
 
   // Link-up: restart handshake, keep-alives, version check, then the screens and a stream
@@ -194,6 +207,32 @@ TEST_F(HostRemoteRunTest, PeerOnThePrintedDeviceLinksUpGetsMetersAndSeesACleanSt
   ASSERT_NE(stop, std::string::npos) << log;
   const std::string after = log.substr(stop + stopLine.size());
   EXPECT_EQ(after.find("::Uptime"), std::string::npos) << after;  // no error during teardown
+}
+
+// Without cards the core's start fails before it takes user interfaces; the remote still
+// links up to the point of the start-up check and shows the code the host got from the core.
+TEST_F(HostRemoteRunTest, WithoutCardsThePeerShowsTheStartUpErrorCode) {
+  cHostProcess host;
+  std::string device;
+  ASSERT_NO_FATAL_FAILURE(StartHost(&host, "0", "The remotes show the error.", &device));
+  cRemotePeer peer(device, PeerOptions());
+  ASSERT_TRUE(peer.Start());
+  std::string notice;
+  const auto noticeShown = [&] {
+    peer.InspectScreen([&](const cRemoteScreenModel& screen) {
+      const auto box = screen.Object(kNoticeBox);
+      const auto text = screen.LastCommand(kNoticeBox, kTextBoxText);
+      if (box && box->shown && text) notice.assign(text->begin(), std::find(text->begin(), text->end(), 0));
+    });
+    return !notice.empty();
+  };
+  ASSERT_TRUE(peer.WaitUntil(noticeShown, kLinkUpMs)) << host.Output();
+  EXPECT_EQ(notice, "Orvex SYSTEM ERROR: FH");
+  EXPECT_EQ(FixedScreenCommandCount(peer, FIXED_SCREEN_METERS), 0u);
+
+  host.Signal(SIGTERM);
+  EXPECT_NE(host.WaitForExit(kStopMs), 0) << host.Output();
+  peer.Stop();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // pseudo-terminal: link-up with the firmware check, the start-up notices, link down and
 // up again, and stopping while a link-up waits.
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "foundation/Errval.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FakeScreens.h"
@@ -247,6 +248,20 @@ TEST_F(RemoteBridgeTest, AFailedStartOrFirmwareShowsItsNoticeAndNoScreens) {
     bridge.reset();
     peer.reset();
   }
+}
+
+// A core without cards ends its start before it can take user interfaces: the bridge cannot
+// attach, and the remote still shows the code that the host got from the core's start.
+TEST_F(RemoteBridgeTest, ACoreWhoseStartFailedEarlyHasItsCodeShown) {
+  cDRAV* core = MakeCore(0);
+  const ERRVAL status = core->Startup();
+  ASSERT_EQ(ERRVAL_NO_DSP_CARDS, status);
+  StartPeer();
+  StartBridge(core, status, 1);
+  ASSERT_TRUE(peer->WaitUntil([&] { return NoticeText().has_value(); }, kWaitMs));
+  EXPECT_EQ(TextBytes("Orvex SYSTEM ERROR: FH"), NoticeText());
+  EXPECT_FALSE(bridge->IsPanelReady());
+  EXPECT_FALSE(bridge->GetConnectionStatus());
 }
 
 TEST_F(RemoteBridgeTest, ARemoteThatNeverReportsItsVersionGetsTheNoticeAfterFiveSeconds) {

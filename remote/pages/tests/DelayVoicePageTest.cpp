@@ -73,23 +73,34 @@ TEST_F(DelayVoicePage, MarkersDivideByTheRangeAndAnEmptyRangeGivesZero) {
   EXPECT_EQ(VoicePlacement("").code, 2);
 }
 
+// The entry stays pending until the strip timer expires: a third digit reads on from the
+// two-digit voice (1, 2, 3 is voice 123, which does not exist), not as a new first digit.
 TEST_F(DelayVoicePage, TwoDigitsInARowNameATwoDigitVoice) {
   Load({}, 12);
   Key(page, KEY_DIGIT_1);
   Key(page, KEY_DIGIT_1 + 1);
   EXPECT_EQ(Selected(), 110u);  // voice 12, column 0
   EXPECT_EQ(page.List().CurrentVoice(), 11u);
+  Key(page, KEY_DIGIT_1 + 2);
+  EXPECT_EQ(Selected(), 110u);
 
-  Key(page, KEY_DIGIT_1);
-  EXPECT_EQ(Selected(), 0u);
   page.OnTimer(TimerRecord(TIMER_VOICE_STRIP));
   Key(page, KEY_DIGIT_1 + 1);
   EXPECT_EQ(Selected(), 10u);  // voice 2
-
   page.OnTimer(TimerRecord(TIMER_VOICE_STRIP));
   Key(page, KEY_DIGIT_1 + 1);  // 2, then 3: voice 23 does not exist
   Key(page, KEY_DIGIT_1 + 2);
   EXPECT_EQ(Selected(), 10u);
+}
+
+// No timer runs after a digit that selects nothing, so it leaves no entry pending: the next
+// digit is a first digit again.
+TEST_F(DelayVoicePage, AFirstDigitPastTheLastVoiceLeavesNoEntryPending) {
+  Load({}, 4);
+  Key(page, KEY_DIGIT_1 + 8);
+  EXPECT_EQ(Selected(), 0u);
+  Key(page, KEY_DIGIT_1 + 2);
+  EXPECT_EQ(Selected(), 20u);  // voice 3
 }
 
 TEST_F(DelayVoicePage, ArrowsCycleColumnsZeroToThreeAndStepVoices) {

@@ -40,10 +40,13 @@ TEST_F(PanelModel, SelectMachineRefusesWhatIsNotAMachine) {
 
 // A machine whose change is on its way is not posted again (at link-up the machine list and the
 // link-up itself both choose the first machine): a second change would arrive after the user's
-// first keys and undo them. Once handled, the machine is current; a new machine list forgets it.
+// first keys and undo them. The status line names it again. Once handled, the machine is
+// current; a new machine list forgets it.
 TEST_F(PanelModel, AMachineAlreadyOnItsWayIsNotPostedAgain) {
   EXPECT_EQ(panel.SelectMachine(0, 0, false), 0);
+  panel.SetStatusText("Program Mode");
   EXPECT_EQ(panel.SelectMachine(0, 0, false), -1);
+  EXPECT_EQ(LastStatusText(), "Machine 1");
   ASSERT_EQ(poster.machines.size(), 1u);
   MakeCurrent(0);
   EXPECT_EQ(panel.SelectMachine(0, 0, false), -1);
