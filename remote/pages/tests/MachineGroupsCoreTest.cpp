@@ -168,7 +168,8 @@ class MachineGroupsCoreTest : public DRAVTest {
     ASSERT_TRUE(Eventually([&] {
       return remote.Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kMetersTab, 1}) == "METERS";
     }));
-    ASSERT_TRUE(remote.peer->SendKey(static_cast<u8>(KEY_SOFT_FIRST + kMetersTab), KEY_PRESSED));
+    // Pressed and released: a key still held would hold the Control key's digits off.
+    ASSERT_TRUE(remote.Press(static_cast<u8>(KEY_SOFT_FIRST + kMetersTab)));
     ASSERT_TRUE(Eventually([&] { return remote.Status() == "Input Meters"; })) << remote.Status();
   }
 
