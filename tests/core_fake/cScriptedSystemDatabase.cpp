@@ -27,7 +27,10 @@ void cScriptedSystemDatabase::LoadCoreGroups() {
     table.clear();
     for (u32 index = 0; const PARTITION_GROUP_ROW* row = GetPartitionGroupRow(speed, index); ++index) {
       const DatabasePartitionGroup record = MakeDatabasePartitionGroup(*row);
-      SCRIPTED_GROUP group{record.id, record.machineCount, record.name};
+      SCRIPTED_GROUP group;
+      group.id = record.id;
+      group.machineCount = record.machineCount;
+      group.name = record.name;
       for (u32 i = 0; i < record.machineCount; ++i) {
         const char* name = record.information.text + i * PARTITION_GROUP_MACHINE_NAME_SIZE;
         group.machineNames.emplace_back(name, strnlen(name, PARTITION_GROUP_MACHINE_NAME_SIZE));

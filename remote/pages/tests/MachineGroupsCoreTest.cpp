@@ -3,6 +3,7 @@
 // machine is made current with the held Control key and its digit, and the METERS page then
 // labels exactly the unit inputs that machine takes, while the machine list and the status
 // bar name the machine as the group's information block does.
+#include "DRAV/Algorithm/tests/StartedCoreCommands.h"
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/Unit/PartitionGroups.h"
@@ -14,8 +15,11 @@
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/cMeterWidget.h"
 #include "remote/widgets/RemoteObjects.h"
+#include "uisupport/cDRAVuserInterface.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -31,37 +35,59 @@ constexpr u16 kMeterLabel = 1025;
 constexpr u16 kMachineLine = 1025;
 constexpr u16 kMachineCaption = 1036;
 constexpr size_t kMachineNameField = 104;  // field 7 of a machine line
+constexpr u16 kSystemMuteMark = 1035;
+
+// Counts each card's configuration changes as the core broadcasts them.
+class cConfigurationWatcher final : public cDRAVuserInterface {
+ public:
+  explicit cConfigurationWatcher(iDRAVcommandInterface* core) : cDRAVuserInterface(core) {}
+  ~cConfigurationWatcher() override { DisconnectFromCommandProcessor(); }
+  ERRVAL Stdout(const char*) override { return ERRVAL_OK; }
+  int LocalPrintf(const char*, ...) override { return 0; }
+  void SignalConfigurationChange(DSP_UNIT_ID unit) override {
+    if (unit < kUnits) ++mChanges[unit];
+  }
+  u32 Changes(u32 unit) const { return mChanges[unit].load(); }
+
+ private:
+  std::array<std::atomic<u32>, kUnits> mChanges{};
+};
 
 class MachineGroupsCoreTest : public DRAVTest {
  protected:
   void TearDown() override {
     remote.Close();
+    watcher.reset();
     DRAVTest::TearDown();
   }
 
-  ERRVAL Send(cCommand* command) {
-    void* done = CreateCorvathEvent();
-    ERRVAL result = ERRVAL_TIMED_OUT;
-    if (mCore->QueueCommand(command, done, 2) && WaitForCorvathEvent(done, kWaitMs))
-      result = command->result;
-    DeleteCorvathEvent(done);
-    return result;
-  }
   bool Eventually(const std::function<bool()>& condition) {
     return remote.peer->WaitUntil(condition, kWaitMs);
   }
 
-  // Divides a card by a group of the current speed and waits until the core lists its
-  // machines and the remote's machine list has been filled again.
+  // Divides a card by a group of the current speed and waits until the core has told its
+  // user interfaces.
   void Partition(u32 unit, const PARTITION_GROUP_ROW& group) {
     cDRAVinternalSystemDatabase* database = mCore->GetSystemDatabase();
     if (database->CurrentPartitionGroup(unit) == group.id) return;
+    const u32 changes = watcher->Changes(unit);
     cPartitionUnitCommand partition(unit, group.id);
-    ASSERT_EQ(Send(&partition), 0) << group.name;
-    ASSERT_TRUE(Eventually([&] {
-      return database->CurrentPartitionGroup(unit) == group.id &&
-             database->CurrentPartitionCount(unit) == group.machineCount;
-    })) << group.name;
+    ASSERT_EQ(Send(mCore, &partition), 0) << group.name;
+    ASSERT_TRUE(Eventually([&] { return watcher->Changes(unit) > changes; })) << group.name;
+    ASSERT_EQ(database->CurrentPartitionCount(unit), group.machineCount) << group.name;
+  }
+  // The remote has handled every notification sent so far once it shows the system mute
+  // that the core notifies behind them: first the mark of the mute notified last (a restore
+  // notifies the stored one), then the opposite one.
+  void SyncRemote() {
+    const auto mark = [&] {
+      return remote.Last(OBJECT_MACHINE_STATUS, kSystemMuteMark).value_or(std::vector<u8>{0, 0});
+    };
+    const bool mute = mCore->GetSystemDatabase()->GetSystemMute();
+    ASSERT_TRUE(Eventually([&] { return mark() == std::vector<u8>{mute, 0}; }));
+    cSetSystemMuteCommand toggle(!mute);
+    ASSERT_EQ(Send(mCore, &toggle), 0);
+    ASSERT_TRUE(Eventually([&] { return mark() == std::vector<u8>{!mute, 0}; }));
   }
   // The machines before the unit's first one in the remote's machine list.
   u32 FirstMachine(u32 unit) const {
@@ -129,6 +155,7 @@ class MachineGroupsCoreTest : public DRAVTest {
     for (u32 unit = 0; unit < groups.size(); ++unit) {
       ASSERT_NO_FATAL_FAILURE(Partition(unit, *groups[unit]));
     }
+    ASSERT_NO_FATAL_FAILURE(SyncRemote());
     for (u32 unit = 0; unit < groups.size(); ++unit) {
       const PARTITION_GROUP_ROW& group = *groups[unit];
       for (u32 partition = 0; partition < group.machineCount; ++partition) {
@@ -138,8 +165,7 @@ class MachineGroupsCoreTest : public DRAVTest {
         ASSERT_LT(machine, 9u) << "a held mode key and a digit reach machines 1 to 9";
         const std::string name = MachineName(group, partition);
         EXPECT_FALSE(name.empty());
-        EXPECT_TRUE(Eventually([&] { return MachineListName(machine) == name; }))
-            << MachineListName(machine);
+        EXPECT_EQ(MachineListName(machine), name);
         ASSERT_TRUE(SelectMachine(machine));
         const std::string caption = name + " on DSP Card " + std::to_string(unit + 1);
         EXPECT_TRUE(Eventually([&] { return Caption() == caption; })) << Caption();
@@ -174,6 +200,7 @@ class MachineGroupsCoreTest : public DRAVTest {
   }
 
   REMOTE_ON_CORE remote;
+  std::unique_ptr<cConfigurationWatcher> watcher;
   cDRAV* mCore = nullptr;
 };
 
@@ -181,6 +208,8 @@ TEST_F(MachineGroupsCoreTest, EachMachineOfEveryGroupMetersAndNamesItsOwnChannel
   mCore = MakeCore(kUnits);
   ASSERT_EQ(0, mCore->Startup());
   ASSERT_EQ(0, mCore->RestorePowerupState());
+  watcher = std::make_unique<cConfigurationWatcher>(mCore);
+  ASSERT_TRUE(watcher->ConnectToCommandProcessor());
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mCore, kWaitMs));
   ASSERT_NO_FATAL_FAILURE(ShowMeters());
 
@@ -188,7 +217,7 @@ TEST_F(MachineGroupsCoreTest, EachMachineOfEveryGroupMetersAndNamesItsOwnChannel
     SCOPED_TRACE(doubleSpeed ? "double speed" : "normal speed");
     if (doubleSpeed) {
       cSetWordclockSourceCommand clock(WORD_CLOCK_INTERNAL_48K, true);
-      ASSERT_EQ(Send(&clock), 0);
+      ASSERT_EQ(Send(mCore, &clock), 0);
       ASSERT_TRUE(Eventually([&] { return mCore->GetSystemDatabase()->CurrentDoubleSpeed(); }));
     }
     for (const auto& round : Rounds(doubleSpeed)) ASSERT_NO_FATAL_FAILURE(CheckGroups(round));
