@@ -63,7 +63,7 @@ struct SCRIPTED_GROUP {
   u8 firstMask = 0;
   u8 secondMask = 0;
   bool available = true;
-  std::vector<u8> machineMasks;  // the unit inputs each machine takes
+  std::vector<u8> machineMasks{};  // the unit inputs each machine takes
 };
 
 class cScriptedSystemDatabase : public iDRAVsystemDatabase {
