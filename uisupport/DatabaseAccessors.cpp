@@ -106,6 +106,12 @@ ERRVAL cDRAVuserInterface::PartitionGroupInfo(bool doubleSpeed, u32 index, PARTI
                                  secondMask, available);
   });
 }
+ERRVAL cDRAVuserInterface::PartitionGroupMachineMask(bool doubleSpeed, u32 index, u32 machine,
+                                                     u8* mask) {
+  return mRead(ERRVAL_UNDEFINED, [&](Db& db) {
+    return db.PartitionGroupMachineMask(doubleSpeed, index, machine, mask);
+  });
+}
 ERRVAL cDRAVuserInterface::GetSoftRowData(DSP_UNIT_ID unit, u32 partition, u32 slot,
                                           SOFT_ROW_SLOT* data) {
   return mRead(ERRVAL_UNDEFINED, [&](Db& db) { return db.GetSoftRowData(unit, partition, slot, data); });

@@ -187,6 +187,7 @@ class cDRAVuserInterface : public iDRAVuserInterface {
                             char* name, u32 nameSize, char* description, u32 descriptionSize,
                             PartitionGroupInformation* information, u8* firstMask,
                             u8* secondMask, bool* available);
+  ERRVAL PartitionGroupMachineMask(bool doubleSpeed, u32 index, u32 machine, u8* mask);
   ERRVAL GetSoftRowData(DSP_UNIT_ID unit, u32 partition, u32 slot, SOFT_ROW_SLOT* data);
   u32 CurrentPartitionCount(DSP_UNIT_ID unit);
   PARTITION_GROUP CurrentPartitionGroup(DSP_UNIT_ID unit);

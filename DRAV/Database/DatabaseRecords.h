@@ -51,6 +51,7 @@ struct DatabasePartitionGroup {
   u8 firstMask;
   u8 secondMask;
   u8 available;
+  u8 machineMasks[MAX_PARTITIONS_PER_UNIT];  // the unit inputs each machine takes
 };
 
 // A unit's I/O block: its partitioning and its current input and output selection.

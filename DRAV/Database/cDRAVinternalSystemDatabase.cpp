@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/CorvathThread.h"
 #include "DRAV/interface/TerminatedText.h"
@@ -292,6 +293,17 @@ ERRVAL cDRAVinternalSystemDatabase::PartitionGroupInfo(bool doubleSpeed, u32 ind
   if (firstMask) *firstMask = group.firstMask;
   if (secondMask) *secondMask = group.secondMask;
   if (available) *available = group.available != 0;
+  return 0;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::PartitionGroupMachineMask(bool doubleSpeed, u32 index,
+                                                               u32 machine, u8* mask) {
+  cLock lock(mMutex);
+  if (index >= (doubleSpeed ? kDoubleGroups : kNormalGroups)) return ERRVAL_UNDEFINED;
+  const DatabasePartitionGroup& group = doubleSpeed ? mDoubleGroups[index] : mNormalGroups[index];
+  if (machine >= group.machineCount || machine >= std::size(group.machineMasks))
+    return ERRVAL_UNDEFINED;
+  if (mask) *mask = group.machineMasks[machine];
   return 0;
 }
 

@@ -56,6 +56,7 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
                             char* name, u32 nameSize, char* description, u32 descriptionSize,
                             PartitionGroupInformation* information, u8* firstMask,
                             u8* secondMask, bool* available) override;
+  ERRVAL PartitionGroupMachineMask(bool doubleSpeed, u32 index, u32 machine, u8* mask) override;
   ERRVAL GetSoftRowData(u32 unit, u32 partition, u32 slot, SOFT_ROW_SLOT* out) override;
   const char* InputCardLongName(u32 unit, u32 index) override;
   const char* OutputCardName(u32 index) override;

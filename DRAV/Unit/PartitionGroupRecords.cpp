@@ -17,8 +17,11 @@ DatabasePartitionGroup MakeDatabasePartitionGroup(const PARTITION_GROUP_ROW& row
   DatabasePartitionGroup group{};
   group.id = row.id;
   group.machineCount = row.machineCount;
-  for (u32 i = 0; i < row.machineCount && i < std::size(group.machineTypes); ++i)
+  for (u32 i = 0; i < row.machineCount && i < std::size(group.machineTypes); ++i) {
     group.machineTypes[i] = static_cast<PARTITION_TYPE>(row.machines[i][MD_TYPE]);
+    group.machineMasks[i] =
+        ChannelBitsForReaders(static_cast<u8>(row.machines[i][MD_INPUT_BUS_MASK]));
+  }
   static_assert(sizeof group.name == sizeof row.name);
   static_assert(sizeof group.description == sizeof row.description);
   static_assert(sizeof group.information.text == sizeof row.information);

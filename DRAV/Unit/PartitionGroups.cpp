@@ -142,16 +142,53 @@ constexpr void CopyText(char (&field)[S], const char* text) {
   for (std::size_t i = 0; i + 1 < S && text[i] != '\0'; ++i) field[i] = text[i];
 }
 
+// Writes a machine's name into its field of the information block, say "Stereo 2-in/2-out,
+// In 3-4" or "Cascade Tail 5-in/5-out": its kind, its input and output count and the unit
+// inputs it takes (1-based); a cascade's tail takes its head's and leaves them out.
+class cMachineName {
+ public:
+  constexpr explicit cMachineName(char* field) : mAt(field) {}
+  constexpr void Write(const MACHINE_DESCRIPTOR& machine) {
+    const u32 inputs = machine[MD_UNIT_INPUT_COUNT];
+    if (machine[MD_KIND] == MACHINE_CASCADE_HEAD) {
+      mAdd("Cascade Head ");
+    } else if (machine[MD_KIND] == MACHINE_CASCADE_TAIL) {
+      mAdd("Cascade Tail ");
+    } else if (machine[MD_TYPE] == PARTITION_TYPE_STEREO) {
+      mAdd(inputs == 1 ? "Mono-In " : "Stereo ");
+    }
+    mDigit(inputs);
+    mAdd("-in/");
+    mDigit(machine[MD_OUTPUT_LINES]);
+    mAdd("-out");
+    if (machine[MD_KIND] == MACHINE_CASCADE_TAIL) return;
+    mAdd(", In ");
+    mDigit(machine[MD_FIRST_UNIT_INPUT] + 1);
+    if (inputs < 2) return;
+    mAdd("-");
+    mDigit(machine[MD_FIRST_UNIT_INPUT] + inputs);
+  }
+
+ private:
+  constexpr void mAdd(const char* text) {
+    while (*text != '\0') *mAt++ = *text++;
+  }
+  constexpr void mDigit(u32 value) { *mAt++ = static_cast<char>('0' + value); }
+
+  char* mAt;
+};
+
 template <std::size_t N>
 constexpr PARTITION_GROUP_ROW Group(PARTITION_GROUP id, const char* name, const char* description,
-                                    const char* information,
                                     const std::array<MACHINE_DESCRIPTOR, N>& machines) {
+  static_assert(N <= MAX_PARTITIONS_PER_UNIT);
   PARTITION_GROUP_ROW row{};
   row.id = id;
   row.machineCount = N;
   CopyText(row.name, name);
   CopyText(row.description, description);
-  CopyText(row.information, information);
+  for (u32 i = 0; i < N; ++i)
+    cMachineName(row.information + i * PARTITION_GROUP_MACHINE_NAME_SIZE).Write(machines[i]);
   row.machines = machines.data();
   row.firstMask = OrOf(machines, MD_INPUT_BUS_MASK);
   row.secondMask = OrOf(machines, MD_OUTPUT_BUS_MASK);
@@ -159,46 +196,39 @@ constexpr PARTITION_GROUP_ROW Group(PARTITION_GROUP id, const char* name, const 
 }
 
 constexpr PARTITION_GROUP_ROW kNormalGroups[PARTITION_GROUPS_NORMAL] = {
-    Group(0, "Four Stereo", "Four stereo machines with independent I/O.", "4 x 2/2",
-          kFourStereo),
+    Group(0, "Four Stereo", "Four stereo machines with independent I/O.", kFourStereo),
     Group(1, "5-in/5-out and 2-in/5-out",
-          "A 5-in/5-out and a 2-in/5-out machine with combined outputs and LtRt.",
-          "5/5 + 2/5 LtRt", kFiveAndTwo),
+          "A 5-in/5-out and a 2-in/5-out machine with combined outputs and LtRt.", kFiveAndTwo),
     Group(2, "Two 2-in/5-out",
           "Two machines with combined outputs and LtRt. Both machines are 2-in/5-Out.",
-          "2 x 2/5 LtRt", kTwoTwoFive),
+          kTwoTwoFive),
     Group(3, "Two 4-in/4-out",
-          "Two machines with independent I/O. Both machines are 4-in/4-Out.", "2 x 4/4",
-          kTwoFourFour),
-    Group(63, "One 8-in/8-out", "Single machine 8-in/8-out.", "8/8", kOneEight),
+          "Two machines with independent I/O. Both machines are 4-in/4-Out.", kTwoFourFour),
+    Group(63, "One 8-in/8-out", "Single machine 8-in/8-out.", kOneEight),
     Group(4, "Stereo Cascade 1",
           "Two stereo machines cascaded + two independent stereo machines. Cascade is similar "
-          "to Vesk cascade.",
-          "2/2 > 2/2 + 2 x 2/2", kCascade1),
+          "to Vesk cascade.", kCascade1),
     Group(5, "Stereo Cascade 2",
           "Four stereo machines setup as two cascaded pairs. Cascades are similar to Vesk "
-          "cascade.",
-          "2 x (2/2 > 2/2)", kCascade2),
+          "cascade.", kCascade2),
     Group(6, "5-in Cascade", "Two cascaded five channel machines with combined outputs and LtRt.",
-          "5/5 > 5/5 LtRt", kFiveCascade),
+          kFiveCascade),
     Group(7, "4-in Cascade", "Four Channel Cascade. Each machine has indpendent outputs.",
-          "4/4 > 4/4", kFourCascade),
+          kFourCascade),
     Group(8, "Four Mono-In",
-          "Four Stereo Machines with mono inputs. Similar to the Vesk mono splits.", "4 x 1/2",
-          kFourMono),
+          "Four Stereo Machines with mono inputs. Similar to the Vesk mono splits.", kFourMono),
 };
 
 constexpr PARTITION_GROUP_ROW kDoubleGroups[PARTITION_GROUPS_DOUBLE] = {
-    Group(64, "Two Stereo", "Two stereo machines with independent I/O.", "2 x 2/2", kTwoStereo),
-    Group(65, "One 5-in/5-out", "Single machine 5-in/5-out with LtRt.", "5/5 LtRt", kOneFive),
-    Group(66, "One 2-in/5-out", "Single machine 2-in/5-out with LtRt.", "2/5 LtRt",
-          kOneTwoFive),
-    Group(67, "One 4-in/4-out", "Single machine with 4-in/4-Out.", "4/4", kOneFour),
-    Group(127, "One 8-in/8-out", "Single machine 8-in/8-out.", "8/8", kOneEightDouble),
+    Group(64, "Two Stereo", "Two stereo machines with independent I/O.", kTwoStereo),
+    Group(65, "One 5-in/5-out", "Single machine 5-in/5-out with LtRt.", kOneFive),
+    Group(66, "One 2-in/5-out", "Single machine 2-in/5-out with LtRt.", kOneTwoFive),
+    Group(67, "One 4-in/4-out", "Single machine with 4-in/4-Out.", kOneFour),
+    Group(127, "One 8-in/8-out", "Single machine 8-in/8-out.", kOneEightDouble),
     Group(68, "Stereo Cascade", "Stereo cascade. Cascade is similar to Vesk cascade.",
-          "2/2 > 2/2", kCascadeDouble),
+          kCascadeDouble),
     Group(72, "Two Mono-In", "Two Stereo Machines with mono in. Similar to the Vesk mono split.",
-          "2 x 1/2", kTwoMono),
+          kTwoMono),
 };
 
 }  // namespace

@@ -16,11 +16,13 @@ struct PARTITION_GROUP_ROW {
   u32 machineCount;
   char name[33];
   char description[101];
-  char information[132];            // a short label of the machines' I/O
+  char information[132];            // the machines' names (PARTITION_GROUP_MACHINE_NAME_SIZE)
   const MACHINE_DESCRIPTOR* machines;  // machineCount descriptors
   u8 firstMask;                     // unit inputs the group's machines take
   u8 secondMask;                    // unit outputs they feed
 };
+static_assert(sizeof(PARTITION_GROUP_ROW::information) ==
+              MAX_PARTITIONS_PER_UNIT * PARTITION_GROUP_MACHINE_NAME_SIZE);
 
 // Row index of a speed's table (0 to 9 or 0 to 6); null beyond it.
 const PARTITION_GROUP_ROW* GetPartitionGroupRow(bool doubleSpeed, u32 index);

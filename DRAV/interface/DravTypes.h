@@ -17,6 +17,9 @@ constexpr u32 MAX_PARTITIONS_PER_UNIT = 4;
 
 // Identifier of a partition group (the way a card is divided into machines).
 using PARTITION_GROUP = u32;
+// A partition group's information block holds one name of this many bytes per machine
+// (machine i's at i times the size, each terminated within its field).
+constexpr u32 PARTITION_GROUP_MACHINE_NAME_SIZE = 33;
 
 // Sample rate in Hz: 44100, 48000, and at double speed 88200, 96000.
 using SAMPLE_RATE = u32;

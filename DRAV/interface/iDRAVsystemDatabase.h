@@ -15,9 +15,10 @@
 #include "DRAV/interface/SoftRowSlot.h"
 #include "DRAV/interface/UnitRequests.h"
 
-// The 132-byte information block of a partition group (a short label and further text).
+// The 132-byte information block of a partition group: the name of each machine, machine i's
+// at i * PARTITION_GROUP_MACHINE_NAME_SIZE.
 struct PartitionGroupInformation {
-  char text[132];
+  char text[MAX_PARTITIONS_PER_UNIT * PARTITION_GROUP_MACHINE_NAME_SIZE];
 };
 
 class iDRAVsystemDatabase {
@@ -66,6 +67,11 @@ class iDRAVsystemDatabase {
                                     char* description, u32 descriptionSize,
                                     PartitionGroupInformation* information, u8* firstMask,
                                     u8* secondMask, bool* available) = 0;
+  // The unit inputs that machine `machine` of partition group `index` takes, as the mask of
+  // that machine's position in the group (bit 7 - c for channel c): -1 for an index or a
+  // machine beyond the table or the group, else 0.
+  virtual ERRVAL PartitionGroupMachineMask(bool doubleSpeed, u32 index, u32 machine,
+                                           u8* mask) = 0;
   virtual ERRVAL GetSoftRowData(u32 unit, u32 partition, u32 slot, SOFT_ROW_SLOT* out) = 0;
 
   virtual const char* InputCardLongName(u32 unit, u32 index) = 0;

@@ -16,9 +16,6 @@ constexpr const char* STORE_IN_WRITE = "Storing registers is not allowed when in
 constexpr const char* STORE_IN_SESSION =
     "Register is Being Used in Session. Do you wish to continue saving?\n"
     "Press YES to overwrite register, press NO to cancel";
-constexpr u32 GROUPS_NORMAL = 10;
-constexpr u32 GROUPS_DOUBLE = 7;
-constexpr u32 GROUP_MACHINE_NAME_SIZE = 33;
 
 // OK on the refusal while automation writes: store mode ends.
 class cStoreRefusedCallback : public cConfirmCallback {
@@ -198,31 +195,38 @@ std::string cPanelModel::SystemVersionText() {
   return text;
 }
 
+bool cPanelModel::mFindGroup(DSP_UNIT_ID unit, bool* doubleSpeed, u32* index) {
+  *doubleSpeed = mCore.CurrentDoubleSpeed();
+  const PARTITION_GROUP group = mCore.CurrentPartitionGroup(unit);
+  const u32 groups = mCore.PartitionGroupCount(*doubleSpeed);
+  for (*index = 0; *index < groups; ++*index) {
+    PARTITION_GROUP id;
+    if (mCore.PartitionGroupInfo(*doubleSpeed, *index, &id, nullptr, nullptr, 0, nullptr, 0,
+                                 nullptr, nullptr, nullptr, nullptr) == 0 &&
+        id == group) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int cPanelModel::MachineConfigName(s32 machine, std::string* name) {
   name->clear();
   if (machine < 0 || static_cast<u32>(machine) >= mMachines.size()) return -1;
   const PANEL_MACHINE m = mMachines[machine];
-  const bool doubleSpeed = mCore.CurrentDoubleSpeed();
-  const PARTITION_GROUP group = mCore.CurrentPartitionGroup(m.unit);
-  const u32 groups = doubleSpeed ? GROUPS_DOUBLE : GROUPS_NORMAL;
-  for (u32 index = 0; index < groups; ++index) {
-    PARTITION_GROUP id;
-    u32 machines = 0;
-    PartitionGroupInformation information{};
-    if (mCore.PartitionGroupInfo(doubleSpeed, index, &id, &machines, nullptr, 0, nullptr, 0,
-                                 &information, nullptr, nullptr, nullptr) != 0 ||
-        id != group) {
-      continue;
-    }
-    const u32 offset = m.partition * GROUP_MACHINE_NAME_SIZE;
-    if (m.partition >= machines || offset + GROUP_MACHINE_NAME_SIZE > sizeof information.text) {
-      return -1;
-    }
-    *name = std::string(information.text + offset,
-                        strnlen(information.text + offset, GROUP_MACHINE_NAME_SIZE));
-    return 0;
+  bool doubleSpeed;
+  u32 index;
+  u32 machines = 0;
+  PartitionGroupInformation information{};
+  if (!mFindGroup(m.unit, &doubleSpeed, &index) ||
+      mCore.PartitionGroupInfo(doubleSpeed, index, nullptr, &machines, nullptr, 0, nullptr, 0,
+                               &information, nullptr, nullptr, nullptr) != 0 ||
+      m.partition >= machines || m.partition >= MAX_PARTITIONS_PER_UNIT) {
+    return -1;
   }
-  return -1;
+  const char* field = information.text + m.partition * PARTITION_GROUP_MACHINE_NAME_SIZE;
+  *name = std::string(field, strnlen(field, PARTITION_GROUP_MACHINE_NAME_SIZE));
+  return 0;
 }
 
 // ---- wrappers on the current machine ----
@@ -277,20 +281,15 @@ bool cPanelModel::CurrentGlobalIO() {
 
 // ---- meters ----
 
-u8 cPanelModel::mChannelMask(DSP_UNIT_ID unit) {
-  const bool doubleSpeed = mCore.CurrentDoubleSpeed();
-  const PARTITION_GROUP group = mCore.CurrentPartitionGroup(unit);
-  const u32 groups = doubleSpeed ? GROUPS_DOUBLE : GROUPS_NORMAL;
-  for (u32 index = 0; index < groups; ++index) {
-    PARTITION_GROUP id;
-    u8 mask = 0;
-    if (mCore.PartitionGroupInfo(doubleSpeed, index, &id, nullptr, nullptr, 0, nullptr, 0,
-                                 nullptr, &mask, nullptr, nullptr) == 0 &&
-        id == group) {
-      return mask;
-    }
+u8 cPanelModel::mChannelMask(DSP_UNIT_ID unit, u32 partition) {
+  bool doubleSpeed;
+  u32 index;
+  u8 mask = 0;
+  if (!mFindGroup(unit, &doubleSpeed, &index) ||
+      mCore.PartitionGroupMachineMask(doubleSpeed, index, partition, &mask) != 0) {
+    return 0;
   }
-  return 0;
+  return mask;
 }
 
 METER_BUFFER cPanelModel::FetchMachineMeters() {
@@ -298,7 +297,7 @@ METER_BUFFER cPanelModel::FetchMachineMeters() {
   DSP_UNIT_ID unit;
   u32 partition;
   if (!CurrentPair(&unit, &partition) || !mCore.FetchMeters(unit, &meters)) return METER_BUFFER{};
-  const u8 mask = mChannelMask(unit);
+  const u8 mask = mChannelMask(unit, partition);
   if (mask == 0) return METER_BUFFER{};
   for (u32 i = 0; i < METER_CHANNEL_COUNT; ++i) {
     if ((mask & (0x80 >> i)) == 0) meters.channels[i] = METER_CHANNEL{};
@@ -316,11 +315,17 @@ void cPanelModel::ClearCurrentMeterHold() {
 u8 cPanelModel::CurrentChannelMask() {
   DSP_UNIT_ID unit;
   u32 partition;
-  return CurrentPair(&unit, &partition) ? mChannelMask(unit) : 0;
+  return CurrentPair(&unit, &partition) ? mChannelMask(unit, partition) : 0;
 }
 
-METER_HOLD cPanelModel::CurrentMeterHold() const {
+METER_HOLD cPanelModel::CurrentMeterHold() {
   DSP_UNIT_ID unit;
   u32 partition;
-  return CurrentPair(&unit, &partition) ? mMeterHold.Read(unit) : METER_HOLD{};
+  if (!CurrentPair(&unit, &partition)) return METER_HOLD{};
+  METER_HOLD hold = mMeterHold.Read(unit);
+  const u8 mask = mChannelMask(unit, partition);
+  for (u32 i = 0; i < METER_CHANNEL_COUNT; ++i) {
+    if ((mask & (0x80 >> i)) == 0) hold.channels[i] = {};
+  }
+  return hold;
 }

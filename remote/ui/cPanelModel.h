@@ -176,7 +176,9 @@ class cPanelModel : public iScreenHost {
   // The current machine's meters with the channels it does not use zeroed; all zero without
   // a current machine. The hold of the machine's unit takes them in.
   METER_BUFFER FetchMachineMeters();
-  METER_HOLD CurrentMeterHold() const;
+  // The hold of the current machine's unit, with the channels the machine does not use read
+  // as zero: what another machine of the unit held stays with that machine.
+  METER_HOLD CurrentMeterHold();
   // Clears the hold of the current machine's unit (nothing without a current machine).
   void ClearCurrentMeterHold();
   // The channels the current machine uses (bit 7 - i for channel i); 0 without one.
@@ -228,7 +230,11 @@ class cPanelModel : public iScreenHost {
   ERRVAL mAttachSoftRow(u32 record, u32 slot);
   bool mAnyAttached() const;
   bool mReadBankProgram(s32 machine, PresetInfoStructure* program);
-  u8 mChannelMask(DSP_UNIT_ID unit);
+  // The table index of the unit's partition group at the current speed; false without one.
+  bool mFindGroup(DSP_UNIT_ID unit, bool* doubleSpeed, u32* index);
+  // The unit inputs the unit's machine `partition` takes (bit 7 - i for channel i): the mask
+  // of its position in the group; 0 without a group.
+  u8 mChannelMask(DSP_UNIT_ID unit, u32 partition);
 
   cDRAVuserInterface& mCore;
   iPanelPoster& mPoster;

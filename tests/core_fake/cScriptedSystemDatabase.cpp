@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DRAV/Unit/PartitionGroupRecords.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/Errval.h"
 #include "DRAV/interface/TerminatedText.h"
@@ -18,9 +19,30 @@ void CopyText(char* to, u32 size, const std::string& text) {
   to[length] = '\0';
 }
 
-constexpr u32 GROUP_MACHINE_NAME_SIZE = 33;
-
 }  // namespace
+
+void cScriptedSystemDatabase::LoadCoreGroups() {
+  for (bool speed : {false, true}) {
+    std::vector<SCRIPTED_GROUP>& table = speed ? doubleGroups : groups;
+    table.clear();
+    for (u32 index = 0; const PARTITION_GROUP_ROW* row = GetPartitionGroupRow(speed, index); ++index) {
+      const DatabasePartitionGroup record = MakeDatabasePartitionGroup(*row);
+      SCRIPTED_GROUP group;
+      group.id = record.id;
+      group.machineCount = record.machineCount;
+      group.name = record.name;
+      for (u32 i = 0; i < record.machineCount; ++i) {
+        const char* name = record.information.text + i * PARTITION_GROUP_MACHINE_NAME_SIZE;
+        group.machineNames.emplace_back(name, strnlen(name, PARTITION_GROUP_MACHINE_NAME_SIZE));
+        group.machineMasks.push_back(record.machineMasks[i]);
+      }
+      group.firstMask = record.firstMask;
+      group.secondMask = record.secondMask;
+      group.available = record.available != 0;
+      table.push_back(group);
+    }
+  }
+}
 
 void cScriptedSystemDatabase::AddUnit(u32 count) {
   SCRIPTED_UNIT unit;
@@ -67,13 +89,21 @@ ERRVAL cScriptedSystemDatabase::PartitionGroupInfo(bool speed, u32 index, PARTIT
   if (information) {
     *information = PartitionGroupInformation{};
     for (size_t i = 0; i < group.machineNames.size() && i < 4; ++i) {
-      CopyText(information->text + i * GROUP_MACHINE_NAME_SIZE, GROUP_MACHINE_NAME_SIZE,
+      CopyText(information->text + i * PARTITION_GROUP_MACHINE_NAME_SIZE, PARTITION_GROUP_MACHINE_NAME_SIZE,
                group.machineNames[i]);
     }
   }
   if (firstMask) *firstMask = group.firstMask;
   if (secondMask) *secondMask = group.secondMask;
   if (available) *available = group.available;
+  return 0;
+}
+
+ERRVAL cScriptedSystemDatabase::PartitionGroupMachineMask(bool speed, u32 index, u32 machine,
+                                                          u8* mask) {
+  const std::vector<SCRIPTED_GROUP>& table = speed ? doubleGroups : groups;
+  if (index >= table.size() || machine >= table[index].machineMasks.size()) return ERRVAL_UNDEFINED;
+  if (mask) *mask = table[index].machineMasks[machine];
   return 0;
 }
 

@@ -63,6 +63,7 @@ struct SCRIPTED_GROUP {
   u8 firstMask = 0;
   u8 secondMask = 0;
   bool available = true;
+  std::vector<u8> machineMasks{};  // the unit inputs each machine takes
 };
 
 class cScriptedSystemDatabase : public iDRAVsystemDatabase {
@@ -70,6 +71,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   std::vector<SCRIPTED_UNIT> units;
   std::vector<SCRIPTED_GROUP> groups;        // normal speed
   std::vector<SCRIPTED_GROUP> doubleGroups;  // double speed
+  // Both speeds' groups as the core lists them: ids, names, machine names and masks.
+  void LoadCoreGroups();
   std::vector<SCRIPTED_ALGORITHM> algorithms;  // the algorithm table, by index
   bool doubleSpeed = false;
   bool systemMute = false;
@@ -133,6 +136,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
                             char* name, u32 nameSize, char* description, u32 descriptionSize,
                             PartitionGroupInformation* information, u8* firstMask,
                             u8* secondMask, bool* available) override;
+  ERRVAL PartitionGroupMachineMask(bool doubleSpeed, u32 index, u32 machine, u8* mask) override;
   ERRVAL GetSoftRowData(u32 unit, u32 partition, u32 slot, SOFT_ROW_SLOT* out) override;
   const char* InputCardLongName(u32, u32 index) override {
     return index < inputCardLongNames.size() ? inputCardLongNames[index].c_str() : nullptr;

@@ -32,6 +32,7 @@ class MockSystemDatabase : public iDRAVsystemDatabase {
   MOCK_METHOD(bool, CurrentJitterStatus, (), (override));
   MOCK_METHOD(u8, CurrentAESValid, (u32), (override));
   MOCK_METHOD(ERRVAL, PartitionGroupInfo, (bool, u32, PARTITION_GROUP*, u32*, char*, u32, char*, u32, PartitionGroupInformation*, u8*, u8*, bool*), (override));
+  MOCK_METHOD(ERRVAL, PartitionGroupMachineMask, (bool, u32, u32, u8*), (override));
   MOCK_METHOD(ERRVAL, GetSoftRowData, (u32, u32, u32, SOFT_ROW_SLOT*), (override));
   MOCK_METHOD(const char*, InputCardLongName, (u32, u32), (override));
   MOCK_METHOD(const char*, OutputCardName, (u32), (override));

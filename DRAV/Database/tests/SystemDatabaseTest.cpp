@@ -196,6 +196,8 @@ TEST_F(SystemDatabaseTest, PartitionGroups) {
               "Two Stereo Machines with mono in. Similar to the Vesk mono split.");
   group.firstMask = 0xC0;
   group.available = 1;
+  group.machineMasks[0] = 0x80;
+  group.machineMasks[1] = 0x40;
   db.SetPartitionGroup(true, 6, group);
 
   EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupInfo(false, 10, nullptr, nullptr, nullptr, 0, nullptr, 0,
@@ -219,6 +221,13 @@ TEST_F(SystemDatabaseTest, PartitionGroups) {
   EXPECT_EQ(0xC0, first);
   EXPECT_EQ(0, second);
   EXPECT_TRUE(available);
+
+  // Each machine's own mask, by its position; none beyond the group's machines.
+  u8 mask = 0;
+  ASSERT_EQ(0, db.PartitionGroupMachineMask(true, 6, 1, &mask));
+  EXPECT_EQ(0x40, mask);
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupMachineMask(true, 6, 2, &mask));
+  EXPECT_EQ(ERRVAL_UNDEFINED, db.PartitionGroupMachineMask(true, 7, 0, &mask));
 }
 
 TEST_F(SystemDatabaseTest, AlgorithmTableAndWillRunAtTheCurrentSpeed) {

@@ -248,3 +248,57 @@ TEST(PartitionGroups, DatabaseRecordMasksCarryChannelCInBitSevenMinusC) {
     }
   }
 }
+
+// The information block names each machine in its own 33-byte field: kind, inputs and outputs
+// and the unit inputs it takes; the fields beyond the group's machines stay empty.
+TEST(PartitionGroups, TheInformationBlockNamesEachMachine) {
+  struct Case {
+    PARTITION_GROUP id;
+    bool doubleSpeed;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {0, false, {"Stereo 2-in/2-out, In 1-2", "Stereo 2-in/2-out, In 3-4",
+                  "Stereo 2-in/2-out, In 5-6", "Stereo 2-in/2-out, In 7-8"}},
+      {1, false, {"5-in/5-out, In 1-5", "2-in/5-out, In 6-7"}},
+      {5, false, {"Cascade Head 2-in/2-out, In 1-2", "Cascade Tail 2-in/2-out",
+                  "Cascade Head 2-in/2-out, In 5-6", "Cascade Tail 2-in/2-out"}},
+      {8, false, {"Mono-In 1-in/2-out, In 1", "Mono-In 1-in/2-out, In 2",
+                  "Mono-In 1-in/2-out, In 3", "Mono-In 1-in/2-out, In 4"}},
+      {63, false, {"8-in/8-out, In 1-8"}},
+      {68, true, {"Cascade Head 2-in/2-out, In 1-2", "Cascade Tail 2-in/2-out"}},
+  };
+  for (const Case& c : cases) {
+    const PARTITION_GROUP_ROW* row = FindPartitionGroup(c.id, c.doubleSpeed);
+    ASSERT_NE(row, nullptr);
+    for (u32 i = 0; i < MAX_PARTITIONS_PER_UNIT; ++i) {
+      const char* field = row->information + i * PARTITION_GROUP_MACHINE_NAME_SIZE;
+      EXPECT_EQ(std::string(field), i < c.names.size() ? c.names[i] : "") << row->name << " " << i;
+    }
+  }
+  for (const PARTITION_GROUP_ROW* row : AllGroups()) {
+    for (u32 i = 0; i < MAX_PARTITIONS_PER_UNIT; ++i) {
+      const char* field = row->information + i * PARTITION_GROUP_MACHINE_NAME_SIZE;
+      EXPECT_EQ(field[PARTITION_GROUP_MACHINE_NAME_SIZE - 1], '\0') << row->name << " " << i;
+      EXPECT_EQ(field[0] != '\0', i < row->machineCount) << row->name << " " << i;
+    }
+  }
+}
+
+// The record keeps each machine's input bus mask as the mask of its position, bit 7 - c for
+// channel c, as the group masks are.
+TEST(PartitionGroups, DatabaseRecordKeepsEachMachinesInputs) {
+  const DatabasePartitionGroup fiveAndTwo = MakeDatabasePartitionGroup(*FindPartitionGroup(1, false));
+  EXPECT_EQ(fiveAndTwo.machineMasks[0], 0xF8) << "inputs 0 to 4";
+  EXPECT_EQ(fiveAndTwo.machineMasks[1], 0x06) << "inputs 5 and 6";
+  for (const PARTITION_GROUP_ROW* row : AllGroups()) {
+    const DatabasePartitionGroup group = MakeDatabasePartitionGroup(*row);
+    for (u32 i = 0; i < MAX_PARTITIONS_PER_UNIT; ++i) {
+      u8 inputs = 0;
+      for (u32 c = 0; c < 8; ++c)
+        if (i < row->machineCount && (row->machines[i][MD_INPUT_BUS_MASK] >> c & 1) != 0)
+          inputs |= static_cast<u8>(0x80u >> c);
+      EXPECT_EQ(group.machineMasks[i], inputs) << row->name << " " << i;
+    }
+  }
+}

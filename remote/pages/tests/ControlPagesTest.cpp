@@ -3,6 +3,8 @@
 #include "remote/pages/tests/EditPageFixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,8 +19,10 @@ class ControlPages : public EditPageFixture {
     }
     inputs.cardPosition[1] = 5;  // beyond the unit's cards
     inputs.channel[2] = 8;       // beyond the channels
-    database.units[0].inputs = inputs;
-    database.units[0].inputsReadable = true;
+    for (u32 unit : {0, 1}) {
+      database.units[unit].inputs = inputs;
+      database.units[unit].inputsReadable = true;
+    }
   }
 
   std::string Label(u8 bar) const {
@@ -31,18 +35,25 @@ class ControlPages : public EditPageFixture {
   cSystemMenuPage system{context, 1};
 };
 
+// Card 2 runs "5-in/5-out and 2-in/5-out" (machines 5 and 6): each machine labels only the
+// channels it takes.
 TEST_F(ControlPages, MetersNameTheInputsOfTheChannelsTheMachineUses) {
-  database.groups[0].firstMask = 0xF1;  // channels 0 to 3 and 7
-  MakeCurrent(0);
+  const struct {
+    s32 machine;
+    std::vector<std::string> labels;
+  } cases[] = {
+      // Channel 1 comes from beyond the unit's cards, channel 2 beyond a card's channels.
+      {4, {"ANA1: 1", "OFF", "OFF", "ANA1: 4", "A twenty", "OFF", "OFF", "OFF"}},
+      {5, {"OFF", "OFF", "OFF", "OFF", "OFF", "A twenty", "A twenty", "OFF"}},
+  };
   meters.Create();
-  meters.Activate();
-  EXPECT_EQ(TextOf(OBJECT_INPUT_METERS, 1032), "DSP CARD 1\nINPUTS");
-  EXPECT_EQ(Label(0), "ANA1: 1");
-  EXPECT_EQ(Label(1), "OFF");  // card position beyond the cards
-  EXPECT_EQ(Label(2), "OFF");  // channel beyond 7
-  EXPECT_EQ(Label(3), "ANA1: 4");
-  EXPECT_EQ(Label(4), "OFF");  // not used by the machine
-  EXPECT_EQ(Label(7), "A twenty");
+  for (const auto& c : cases) {
+    MakeCurrent(c.machine);
+    meters.Activate();
+    EXPECT_EQ(TextOf(OBJECT_INPUT_METERS, 1032), "DSP CARD 2\nINPUTS");
+    for (u8 bar = 0; bar < 8; ++bar) EXPECT_EQ(Label(bar), c.labels[bar]) << c.machine << " " << +bar;
+    meters.Deactivate();
+  }
   EXPECT_EQ(screen.model.Errors(), 0u);
 }
 

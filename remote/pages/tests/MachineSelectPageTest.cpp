@@ -100,7 +100,7 @@ TEST_F(MachineSelectPage, LinesShowProgramMuteAndGlobalSettings) {
   EXPECT_EQ(Field(none, at + 68), "");
   EXPECT_EQ(Field(none, at + 80), "PGM");
   EXPECT_EQ(Field(none, at + 92), "PGM");
-  EXPECT_EQ(Field(none, at + 104), "Machine A");
+  EXPECT_EQ(Field(none, at + 104), "Stereo 2-in/2-out, In 1-2");
   const Bytes rawLine = Line(1);
   EXPECT_EQ(Field(rawLine, at + 4), "+++Raw Algorithm+++");
   EXPECT_EQ(Field(rawLine, at + 36), "Sheet");

@@ -67,7 +67,9 @@ class PanelFixture : public ::testing::Test {
   PanelFixture() {
     database.AddUnit(4);
     database.AddUnit(2);
-    database.groups.push_back({0, 4, "Four Stereo", {"Machine A", "Machine B"}, 0xC0, 0});
+    // Unit 0 as "Four Stereo", unit 1 as "5-in/5-out and 2-in/5-out".
+    database.LoadCoreGroups();
+    database.units[1].group = 1;
     core.database = &database;
     core.onQueue = [this](cCommand* command) { mAnswer(command); };
     ui.ConnectToCommandProcessor();

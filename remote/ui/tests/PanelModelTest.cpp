@@ -245,7 +245,7 @@ TEST_F(PanelModel, MeterHoldMasksAccumulatesAndStopsAt99) {
   meters.channels[0].level = 400;  // clamped into the byte
   *ui.MeterRecord(0) = meters;
   const METER_BUFFER first = panel.FetchMachineMeters();
-  // Group mask 0xC0: channels 0 and 1 (bits 7 and 6) only.
+  // Machine 1 of "Four Stereo" takes channels 0 and 1 (bits 7 and 6) only.
   EXPECT_EQ(first.channels[1].level, 11);
   EXPECT_EQ(first.channels[2].level, 0);
   meters.channels[1].level = 3;
@@ -265,6 +265,33 @@ TEST_F(PanelModel, MeterHoldMasksAccumulatesAndStopsAt99) {
   const METER_BUFFER none = panel.FetchMachineMeters();
   EXPECT_EQ(none.channels[0].level, 0);
   EXPECT_EQ(none.statusCount, 0u);
+}
+
+// Card 2 runs "5-in/5-out and 2-in/5-out": machine 5 takes channels 0 to 4, machine 6
+// channels 5 and 6. Each meters and holds only its own; what one held stays its own.
+TEST_F(PanelModel, EachMachineOfACardMetersAndHoldsItsOwnChannels) {
+  METER_BUFFER meters{};
+  meters.statusCount = 1;
+  for (u32 i = 0; i < METER_CHANNEL_COUNT; ++i) meters.channels[i] = {static_cast<s32>(20 + i), 0};
+  *ui.MeterRecord(1) = meters;
+  MakeCurrent(4);
+  EXPECT_EQ(panel.CurrentChannelMask(), 0xF8);
+  const METER_BUFFER five = panel.FetchMachineMeters();
+  EXPECT_EQ(five.channels[4].level, 24);
+  EXPECT_EQ(five.channels[5].level, 0);
+  EXPECT_EQ(panel.CurrentMeterHold().channels[4].peak, 24);
+
+  MakeCurrent(5);
+  EXPECT_EQ(panel.CurrentChannelMask(), 0x06);
+  EXPECT_EQ(panel.CurrentMeterHold().channels[4].peak, 0) << "machine 5's channel";
+  const METER_BUFFER two = panel.FetchMachineMeters();
+  EXPECT_EQ(two.channels[4].level, 0);
+  EXPECT_EQ(two.channels[6].level, 26);
+  EXPECT_EQ(panel.CurrentMeterHold().channels[6].peak, 26);
+
+  MakeCurrent(4);
+  EXPECT_EQ(panel.CurrentMeterHold().channels[4].peak, 24);
+  EXPECT_EQ(panel.CurrentMeterHold().channels[6].peak, 0) << "machine 6's channel";
 }
 
 TEST_F(PanelModel, AttachesAtMost128ParametersAndDetachesAllAtLinkDown) {

@@ -17,6 +17,7 @@ class ConfigBrowser : public PanelFixture {
  protected:
   ConfigBrowser() {
     database.groups.clear();
+    database.doubleGroups.clear();
     for (u32 i = 0; i < 10; ++i) database.groups.push_back({10 + i, 1, "S" + std::to_string(i + 1), {}});
     for (u32 i = 0; i < 7; ++i) database.doubleGroups.push_back({20 + i, 1, "D" + std::to_string(i + 1), {}});
     browser.Create();

@@ -12,6 +12,7 @@ namespace {
 class RoutingElement : public PanelFixture {
  protected:
   RoutingElement() {
+    database.groups.clear();
     database.groups.push_back({7, 2, "Two", {}, 0xF0, 0});
     database.groups.push_back({8, 1, "One", {}, 0x80, 0});
     database.units[0].group = 7;

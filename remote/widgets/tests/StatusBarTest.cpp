@@ -105,7 +105,7 @@ TEST_F(StatusBar, MachineFieldShowsCellsMutesAndCaption) {
   database.systemMute = true;
   MakeCurrent(0);
   bar.CreatePart();
-  EXPECT_EQ(TextOf(OBJECT_MACHINE_STATUS, 1036), "Machine A on DSP Card 1");
+  EXPECT_EQ(TextOf(OBJECT_MACHINE_STATUS, 1036), "Stereo 2-in/2-out, In 1-2 on DSP Card 1");
   EXPECT_EQ(screen.model.LastCommand(OBJECT_MACHINE_STATUS, 1032), (Bytes{0}));
   // The mute state goes before the cell.
   EXPECT_EQ(screen.model.LastCommandFor(OBJECT_MACHINE_STATUS, 1034, {1, 0}), (Bytes{2, 0}));
@@ -116,10 +116,10 @@ TEST_F(StatusBar, MachineFieldShowsCellsMutesAndCaption) {
   EXPECT_EQ(screen.model.LastCommandFor(OBJECT_MACHINE_STATUS, 1034, {1, 0}), (Bytes{5, 0}));
   MakeCurrent(1);
   Signal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, 1));
-  EXPECT_EQ(TextOf(OBJECT_MACHINE_STATUS, 1036), "Machine B on DSP Card 1");
+  EXPECT_EQ(TextOf(OBJECT_MACHINE_STATUS, 1036), "Stereo 2-in/2-out, In 3-4 on DSP Card 1");
   MakeCurrent(4);
   Signal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, 4));
-  EXPECT_EQ(TextOf(OBJECT_MACHINE_STATUS, 1036), "Machine A on DSP Card 2");
+  EXPECT_EQ(TextOf(OBJECT_MACHINE_STATUS, 1036), "5-in/5-out, In 1-5 on DSP Card 2");
 
   // A global-mix signal for another machine changes nothing.
   screen.ClearRecords();
