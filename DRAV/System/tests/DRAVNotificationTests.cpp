@@ -12,6 +12,7 @@
 #include <atomic>
 #include <latch>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,10 +115,16 @@ TEST_F(NotificationTest, ADSPfaultIsSentAsFaultAndAsTextAndLoggedVerbatim) {
   const std::vector<std::string> lines = ui->Lines();
   EXPECT_EQ(lines[0], "fault 1 0 1 " + std::to_string(ERRVAL_FENNOC_INIT));
   EXPECT_LT(ui->faultText.size(), 128u);
-  EXPECT_EQ(ui->faultText.rfind(cut + "::Uptime 0:00:0", 0), 0u) << ui->faultText;
+  // The uptime is whatever the process has run so far: hours, minutes and seconds.
+  const std::regex uptime("^\\d+:\\d\\d:\\d\\d");
+  const std::string faultPrefix = cut + "::Uptime ";
+  EXPECT_EQ(ui->faultText.rfind(faultPrefix, 0), 0u) << ui->faultText;
+  EXPECT_TRUE(std::regex_search(ui->faultText.substr(faultPrefix.size()), uptime)) << ui->faultText;
 
   const std::string body = std::string("\n  ") + FindErrvalString(ERRVAL_FENNOC_INIT) + "\n  " + cut;
-  EXPECT_EQ(lines[1].rfind("text DSP FAULT:: U:1 Z:0 L:1 T:0:00:0", 0), 0u) << lines[1];
+  const std::string textPrefix = "text DSP FAULT:: U:1 Z:0 L:1 T:";
+  EXPECT_EQ(lines[1].rfind(textPrefix, 0), 0u) << lines[1];
+  EXPECT_TRUE(std::regex_search(lines[1].substr(textPrefix.size()), uptime)) << lines[1];
   EXPECT_EQ(lines[1].substr(lines[1].size() - body.size()), body);
   EXPECT_NE(ReadLog().find(cut), std::string::npos);
 }
