@@ -1,0 +1,200 @@
+// The system database's automation and session state.
+#include "DRAV/Database/SystemDatabaseInternals.h"
+
+// ---------------------------------------------------------------- automation
+
+bool cDRAVinternalSystemDatabase::TimecodeAutomationEnabled() {
+  cLock lock(mMutex);
+  return mTimecodeAutomationEnabled != 0;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::GetAutomationUndoStatus(u32 unit, u32 partition,
+                                                            UNDO_STATUS* out) {
+  cLock lock(mMutex);
+  const AutomationPartition* a = mAutomation(unit, partition);
+  if (!a || !out) return ERRVAL_UNDEFINED;
+  *out = a->undoStatus;
+  return 0;
+}
+
+s32 cDRAVinternalSystemDatabase::GetAutomationFlywheelCompensation() {
+  cLock lock(mMutex);
+  return mFlywheelCompensation;
+}
+
+bool cDRAVinternalSystemDatabase::GetAutomationSafeMode() {
+  cLock lock(mMutex);
+  return mSafeMode != 0;
+}
+
+TIMECODE_STATUS cDRAVinternalSystemDatabase::GetSessionOffset() {
+  cLock lock(mMutex);
+  return mSessionOffset;
+}
+
+TIMECODE_RATE cDRAVinternalSystemDatabase::GetSessionRate() {
+  cLock lock(mMutex);
+  return mSessionRate;
+}
+
+AUTOMATION_MASTER_STATE cDRAVinternalSystemDatabase::GetMasterState() {
+  cLock lock(mMutex);
+  return mMasterState;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::GetAutomationPartitionState(u32 unit, u32 partition,
+                                                                PARTITION_AUTOMATION_STATE* out) {
+  cLock lock(mMutex);
+  const AutomationPartition* a = mAutomation(unit, partition);
+  if (!a || !out) return ERRVAL_UNDEFINED;
+  *out = a->state;
+  return 0;
+}
+
+s32 cDRAVinternalSystemDatabase::CurrentSessionBank() {
+  cLock lock(mMutex);
+  return mSessionBank;
+}
+
+s32 cDRAVinternalSystemDatabase::CurrentSession() {
+  cLock lock(mMutex);
+  return mSession;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::GetCurrentSessionName(char* text, u32 size) {
+  cLock lock(mMutex);
+  if (!text || size == 0) return ERRVAL_UNDEFINED;
+  CopyTerminated(text, size, mSessionName, sizeof mSessionName);
+  return 0;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::GetCurrentSessionNotes(char* text, u32 size) {
+  cLock lock(mMutex);
+  if (!text || size == 0) return ERRVAL_UNDEFINED;
+  CopyTerminated(text, size, mSessionNotes, sizeof mSessionNotes);
+  return 0;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::GetAutomationDropInTimes(TIMECODE_STATUS* in,
+                                                             TIMECODE_STATUS* out) {
+  cLock lock(mMutex);
+  if (in) *in = mDropIn;
+  if (out) *out = mDropOut;
+  return 0;
+}
+
+ERRVAL cDRAVinternalSystemDatabase::GetAutomationDropInEnable(bool* enabled) {
+  cLock lock(mMutex);
+  if (!enabled) return ERRVAL_UNDEFINED;
+  *enabled = mDropInEnable != 0;
+  return 0;
+}
+
+u32 cDRAVinternalSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 partition) {
+  cLock lock(mMutex);
+  const AutomationPartition* a = mAutomation(unit, partition);
+  return a ? a->eventCount : 0;
+}
+
+bool cDRAVinternalSystemDatabase::CurrentSessionDirty() {
+  cLock lock(mMutex);
+  return mSessionDirty != 0;
+}
+
+bool cDRAVinternalSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32 partition) {
+  cLock lock(mMutex);
+  const AutomationPartition* a = mAutomation(unit, partition);
+  return a && a->snapEnable;
+}
+
+// ---------------------------------------------------------------- automation setters
+void cDRAVinternalSystemDatabase::SetTimecodeAutomationEnabled(bool enabled) {
+  cLock lock(mMutex);
+  mTimecodeAutomationEnabled = enabled ? 1 : 0;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationUndoStatus(u32 unit, u32 partition,
+                                                          UNDO_STATUS status) {
+  cLock lock(mMutex);
+  if (unit < kUnits && partition < kPartitionsPerUnit)
+    mAutomationPartitions[unit][partition].undoStatus = status;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationPartitionState(u32 unit, u32 partition,
+                                                              PARTITION_AUTOMATION_STATE state) {
+  cLock lock(mMutex);
+  if (unit < kUnits && partition < kPartitionsPerUnit)
+    mAutomationPartitions[unit][partition].state = state;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationPartitionEventCount(u32 unit, u32 partition,
+                                                                   u32 count) {
+  cLock lock(mMutex);
+  if (unit < kUnits && partition < kPartitionsPerUnit)
+    mAutomationPartitions[unit][partition].eventCount = count;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationPartitionSnapEnable(u32 unit, u32 partition,
+                                                                   bool enabled) {
+  cLock lock(mMutex);
+  if (unit < kUnits && partition < kPartitionsPerUnit)
+    mAutomationPartitions[unit][partition].snapEnable = enabled ? 1 : 0;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationFlywheelCompensation(s32 frames) {
+  cLock lock(mMutex);
+  mFlywheelCompensation = frames;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationSafeMode(bool safe) {
+  cLock lock(mMutex);
+  mSafeMode = safe ? 1 : 0;
+}
+
+void cDRAVinternalSystemDatabase::SetSessionOffset(TIMECODE_STATUS offset) {
+  cLock lock(mMutex);
+  mSessionOffset = offset;
+}
+
+void cDRAVinternalSystemDatabase::SetSessionRate(TIMECODE_RATE rate) {
+  cLock lock(mMutex);
+  mSessionRate = rate;
+}
+
+void cDRAVinternalSystemDatabase::SetMasterState(AUTOMATION_MASTER_STATE state) {
+  cLock lock(mMutex);
+  mMasterState = state;
+}
+
+void cDRAVinternalSystemDatabase::SetCurrentSession(s32 bank, s32 session) {
+  cLock lock(mMutex);
+  mSessionBank = bank;
+  mSession = session;
+}
+
+void cDRAVinternalSystemDatabase::SetCurrentSessionName(const char* name) {
+  cLock lock(mMutex);
+  CopyTerminated(mSessionName, sizeof mSessionName, name ? name : "");
+}
+
+void cDRAVinternalSystemDatabase::SetCurrentSessionNotes(const char* notes) {
+  cLock lock(mMutex);
+  CopyTerminated(mSessionNotes, sizeof mSessionNotes, notes ? notes : "");
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationDropInTimes(TIMECODE_STATUS in,
+                                                           TIMECODE_STATUS out) {
+  cLock lock(mMutex);
+  mDropIn = in;
+  mDropOut = out;
+}
+
+void cDRAVinternalSystemDatabase::SetAutomationDropInEnable(bool enabled) {
+  cLock lock(mMutex);
+  mDropInEnable = enabled ? 1 : 0;
+}
+
+void cDRAVinternalSystemDatabase::SetCurrentSessionDirty(bool dirty) {
+  cLock lock(mMutex);
+  mSessionDirty = dirty ? 1 : 0;
+}
