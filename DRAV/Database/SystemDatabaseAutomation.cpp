@@ -3,10 +3,7 @@
 
 // ---------------------------------------------------------------- automation
 
-bool cDRAVinternalSystemDatabase::TimecodeAutomationEnabled() {
-  cLock lock(mMutex);
-  return mTimecodeAutomationEnabled != 0;
-}
+bool cDRAVinternalSystemDatabase::TimecodeAutomationEnabled() { return mRead(mTimecodeAutomationEnabled) != 0; }
 
 ERRVAL cDRAVinternalSystemDatabase::GetAutomationUndoStatus(u32 unit, u32 partition,
                                                             UNDO_STATUS* out) {
@@ -18,28 +15,17 @@ ERRVAL cDRAVinternalSystemDatabase::GetAutomationUndoStatus(u32 unit, u32 partit
 }
 
 s32 cDRAVinternalSystemDatabase::GetAutomationFlywheelCompensation() {
-  cLock lock(mMutex);
-  return mFlywheelCompensation;
+  return mRead(mFlywheelCompensation);
 }
 
-bool cDRAVinternalSystemDatabase::GetAutomationSafeMode() {
-  cLock lock(mMutex);
-  return mSafeMode != 0;
-}
+bool cDRAVinternalSystemDatabase::GetAutomationSafeMode() { return mRead(mSafeMode) != 0; }
 
-TIMECODE_STATUS cDRAVinternalSystemDatabase::GetSessionOffset() {
-  cLock lock(mMutex);
-  return mSessionOffset;
-}
+TIMECODE_STATUS cDRAVinternalSystemDatabase::GetSessionOffset() { return mRead(mSessionOffset); }
 
-TIMECODE_RATE cDRAVinternalSystemDatabase::GetSessionRate() {
-  cLock lock(mMutex);
-  return mSessionRate;
-}
+TIMECODE_RATE cDRAVinternalSystemDatabase::GetSessionRate() { return mRead(mSessionRate); }
 
 AUTOMATION_MASTER_STATE cDRAVinternalSystemDatabase::GetMasterState() {
-  cLock lock(mMutex);
-  return mMasterState;
+  return mRead(mMasterState);
 }
 
 ERRVAL cDRAVinternalSystemDatabase::GetAutomationPartitionState(u32 unit, u32 partition,
@@ -51,15 +37,9 @@ ERRVAL cDRAVinternalSystemDatabase::GetAutomationPartitionState(u32 unit, u32 pa
   return 0;
 }
 
-s32 cDRAVinternalSystemDatabase::CurrentSessionBank() {
-  cLock lock(mMutex);
-  return mSessionBank;
-}
+s32 cDRAVinternalSystemDatabase::CurrentSessionBank() { return mRead(mSessionBank); }
 
-s32 cDRAVinternalSystemDatabase::CurrentSession() {
-  cLock lock(mMutex);
-  return mSession;
-}
+s32 cDRAVinternalSystemDatabase::CurrentSession() { return mRead(mSession); }
 
 ERRVAL cDRAVinternalSystemDatabase::GetCurrentSessionName(char* text, u32 size) {
   cLock lock(mMutex);
@@ -96,10 +76,7 @@ u32 cDRAVinternalSystemDatabase::GetAutomationPartitionEventCount(u32 unit, u32 
   return a ? a->eventCount : 0;
 }
 
-bool cDRAVinternalSystemDatabase::CurrentSessionDirty() {
-  cLock lock(mMutex);
-  return mSessionDirty != 0;
-}
+bool cDRAVinternalSystemDatabase::CurrentSessionDirty() { return mRead(mSessionDirty) != 0; }
 
 bool cDRAVinternalSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32 partition) {
   cLock lock(mMutex);
@@ -108,62 +85,55 @@ bool cDRAVinternalSystemDatabase::GetAutomationPartitionSnapEnable(u32 unit, u32
 }
 
 // ---------------------------------------------------------------- automation setters
-void cDRAVinternalSystemDatabase::SetTimecodeAutomationEnabled(bool enabled) {
+
+template <class T, class V>
+void cDRAVinternalSystemDatabase::mWriteAutomation(u32 unit, u32 partition,
+                                                   T AutomationPartition::*field, V value) {
   cLock lock(mMutex);
-  mTimecodeAutomationEnabled = enabled ? 1 : 0;
+  if (unit < kUnits && partition < kPartitionsPerUnit)
+    mAutomationPartitions[unit][partition].*field = value;
+}
+
+void cDRAVinternalSystemDatabase::SetTimecodeAutomationEnabled(bool enabled) {
+  mWrite(mTimecodeAutomationEnabled, enabled ? 1 : 0);
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationUndoStatus(u32 unit, u32 partition,
                                                           UNDO_STATUS status) {
-  cLock lock(mMutex);
-  if (unit < kUnits && partition < kPartitionsPerUnit)
-    mAutomationPartitions[unit][partition].undoStatus = status;
+  mWriteAutomation(unit, partition, &AutomationPartition::undoStatus, status);
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationPartitionState(u32 unit, u32 partition,
                                                               PARTITION_AUTOMATION_STATE state) {
-  cLock lock(mMutex);
-  if (unit < kUnits && partition < kPartitionsPerUnit)
-    mAutomationPartitions[unit][partition].state = state;
+  mWriteAutomation(unit, partition, &AutomationPartition::state, state);
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationPartitionEventCount(u32 unit, u32 partition,
                                                                    u32 count) {
-  cLock lock(mMutex);
-  if (unit < kUnits && partition < kPartitionsPerUnit)
-    mAutomationPartitions[unit][partition].eventCount = count;
+  mWriteAutomation(unit, partition, &AutomationPartition::eventCount, count);
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationPartitionSnapEnable(u32 unit, u32 partition,
                                                                    bool enabled) {
-  cLock lock(mMutex);
-  if (unit < kUnits && partition < kPartitionsPerUnit)
-    mAutomationPartitions[unit][partition].snapEnable = enabled ? 1 : 0;
+  mWriteAutomation(unit, partition, &AutomationPartition::snapEnable, enabled ? 1 : 0);
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationFlywheelCompensation(s32 frames) {
-  cLock lock(mMutex);
-  mFlywheelCompensation = frames;
+  mWrite(mFlywheelCompensation, frames);
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationSafeMode(bool safe) {
-  cLock lock(mMutex);
-  mSafeMode = safe ? 1 : 0;
+  mWrite(mSafeMode, safe ? 1 : 0);
 }
 
 void cDRAVinternalSystemDatabase::SetSessionOffset(TIMECODE_STATUS offset) {
-  cLock lock(mMutex);
-  mSessionOffset = offset;
+  mWrite(mSessionOffset, offset);
 }
 
-void cDRAVinternalSystemDatabase::SetSessionRate(TIMECODE_RATE rate) {
-  cLock lock(mMutex);
-  mSessionRate = rate;
-}
+void cDRAVinternalSystemDatabase::SetSessionRate(TIMECODE_RATE rate) { mWrite(mSessionRate, rate); }
 
 void cDRAVinternalSystemDatabase::SetMasterState(AUTOMATION_MASTER_STATE state) {
-  cLock lock(mMutex);
-  mMasterState = state;
+  mWrite(mMasterState, state);
 }
 
 void cDRAVinternalSystemDatabase::SetCurrentSession(s32 bank, s32 session) {
@@ -190,11 +160,9 @@ void cDRAVinternalSystemDatabase::SetAutomationDropInTimes(TIMECODE_STATUS in,
 }
 
 void cDRAVinternalSystemDatabase::SetAutomationDropInEnable(bool enabled) {
-  cLock lock(mMutex);
-  mDropInEnable = enabled ? 1 : 0;
+  mWrite(mDropInEnable, enabled ? 1 : 0);
 }
 
 void cDRAVinternalSystemDatabase::SetCurrentSessionDirty(bool dirty) {
-  cLock lock(mMutex);
-  mSessionDirty = dirty ? 1 : 0;
+  mWrite(mSessionDirty, dirty ? 1 : 0);
 }

@@ -77,10 +77,7 @@ const char* cDRAVinternalSystemDatabase::OutputCardLongName(u32 index) {
 
 // ---------------------------------------------------------------- algorithm table
 
-u32 cDRAVinternalSystemDatabase::AlgorithmCount() {
-  cLock lock(mMutex);
-  return mAlgorithmCount;
-}
+u32 cDRAVinternalSystemDatabase::AlgorithmCount() { return mRead(mAlgorithmCount); }
 
 s32 cDRAVinternalSystemDatabase::AlgorithmID(u32 index, PARTITION_TYPE* type,
                                               const char** name) {

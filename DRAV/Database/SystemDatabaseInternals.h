@@ -38,3 +38,15 @@ class cDRAVinternalSystemDatabase::cLock {
   void* mMutex;
   bool mHeld;
 };
+
+template <class T>
+T cDRAVinternalSystemDatabase::mRead(const T& field) {
+  cLock lock(mMutex);
+  return field;
+}
+
+template <class T, class V>
+void cDRAVinternalSystemDatabase::mWrite(T& field, V value) {
+  cLock lock(mMutex);
+  field = value;
+}

@@ -213,10 +213,7 @@ bool cDRAVinternalSystemDatabase::GetPartitionMute(u32 unit, u32 partition) {
                         [](const DatabasePartitionState& p) -> bool { return p.mute; });
 }
 
-bool cDRAVinternalSystemDatabase::GetSystemMute() {
-  cLock lock(mMutex);
-  return mSystemMute != 0;
-}
+bool cDRAVinternalSystemDatabase::GetSystemMute() { return mRead(mSystemMute) != 0; }
 
 bool cDRAVinternalSystemDatabase::GetGlobalMix(u32 unit, u32 partition) {
   return mPartitionRead(unit, partition, false,

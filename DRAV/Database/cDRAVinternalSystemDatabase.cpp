@@ -104,43 +104,24 @@ const IOCardEntry* cDRAVinternalSystemDatabase::mOutputCard(u32 index) const {
 
 // ---------------------------------------------------------------- versions
 
-u32 cDRAVinternalSystemDatabase::UnitCount() {
-  cLock lock(mMutex);
-  return mUnitCount;
-}
+u32 cDRAVinternalSystemDatabase::UnitCount() { return mRead(mUnitCount); }
 u32 cDRAVinternalSystemDatabase::VersionMajor() { return kVersionMajor; }
 u32 cDRAVinternalSystemDatabase::VersionMinor() { return kVersionMinor; }
 u32 cDRAVinternalSystemDatabase::VersionBuild() { return kVersionBuild; }
-char cDRAVinternalSystemDatabase::BootPartition() {
-  cLock lock(mMutex);
-  return mBootPartition;
-}
+char cDRAVinternalSystemDatabase::BootPartition() { return mRead(mBootPartition); }
 const char* cDRAVinternalSystemDatabase::VersionDate() { return kVersionDate; }
 const char* cDRAVinternalSystemDatabase::VersionTime() { return kVersionTime; }
 char cDRAVinternalSystemDatabase::VersionType() { return kVersionType; }
 
 // ---------------------------------------------------------------- clock
 
-bool cDRAVinternalSystemDatabase::CurrentDoubleSpeed() {
-  cLock lock(mMutex);
-  return mDoubleSpeed != 0;
-}
+bool cDRAVinternalSystemDatabase::CurrentDoubleSpeed() { return mRead(mDoubleSpeed) != 0; }
 WORD_CLOCK_SOURCE cDRAVinternalSystemDatabase::CurrentWordclockSource() {
-  cLock lock(mMutex);
-  return mWordclockSource;
+  return mRead(mWordclockSource);
 }
-SAMPLE_RATE cDRAVinternalSystemDatabase::CurrentSampleRate() {
-  cLock lock(mMutex);
-  return mSampleRate;
-}
-bool cDRAVinternalSystemDatabase::CurrentLockStatus() {
-  cLock lock(mMutex);
-  return mLock != 0;
-}
-bool cDRAVinternalSystemDatabase::CurrentJitterStatus() {
-  cLock lock(mMutex);
-  return mJitter != 0;
-}
+SAMPLE_RATE cDRAVinternalSystemDatabase::CurrentSampleRate() { return mRead(mSampleRate); }
+bool cDRAVinternalSystemDatabase::CurrentLockStatus() { return mRead(mLock) != 0; }
+bool cDRAVinternalSystemDatabase::CurrentJitterStatus() { return mRead(mJitter) != 0; }
 u8 cDRAVinternalSystemDatabase::CurrentAESValid(u32 input) {
   cLock lock(mMutex);
   return input < kAESInputs ? mAESValid[input] : 0;
@@ -172,25 +153,13 @@ ERRVAL cDRAVinternalSystemDatabase::PartitionGroupInfo(bool doubleSpeed, u32 ind
 
 // ---------------------------------------------------------------- setters
 
-void cDRAVinternalSystemDatabase::SetBootPartition(char drive) {
-  cLock lock(mMutex);
-  mBootPartition = drive;
-}
+void cDRAVinternalSystemDatabase::SetBootPartition(char drive) { mWrite(mBootPartition, drive); }
 
-void cDRAVinternalSystemDatabase::SetSampleRate(SAMPLE_RATE rate) {
-  cLock lock(mMutex);
-  mSampleRate = rate;
-}
+void cDRAVinternalSystemDatabase::SetSampleRate(SAMPLE_RATE rate) { mWrite(mSampleRate, rate); }
 
-void cDRAVinternalSystemDatabase::SetLockStatus(bool locked) {
-  cLock lock(mMutex);
-  mLock = locked ? 1 : 0;
-}
+void cDRAVinternalSystemDatabase::SetLockStatus(bool locked) { mWrite(mLock, locked ? 1 : 0); }
 
-void cDRAVinternalSystemDatabase::SetJitterStatus(bool jitter) {
-  cLock lock(mMutex);
-  mJitter = jitter ? 1 : 0;
-}
+void cDRAVinternalSystemDatabase::SetJitterStatus(bool jitter) { mWrite(mJitter, jitter ? 1 : 0); }
 
 void cDRAVinternalSystemDatabase::SetWordclockSource(WORD_CLOCK_SOURCE source, bool doubleSpeed) {
   cLock lock(mMutex);
@@ -203,10 +172,7 @@ void cDRAVinternalSystemDatabase::SetAESValid(u32 input, u8 valid) {
   if (input < kAESInputs) mAESValid[input] = valid;
 }
 
-void cDRAVinternalSystemDatabase::SetSystemMute(bool mute) {
-  cLock lock(mMutex);
-  mSystemMute = mute ? 1 : 0;
-}
+void cDRAVinternalSystemDatabase::SetSystemMute(bool mute) { mWrite(mSystemMute, mute ? 1 : 0); }
 
 void cDRAVinternalSystemDatabase::SetPartitionMute(u32 unit, u32 partition, bool mute) {
   cLock lock(mMutex);
@@ -214,8 +180,7 @@ void cDRAVinternalSystemDatabase::SetPartitionMute(u32 unit, u32 partition, bool
 }
 
 void cDRAVinternalSystemDatabase::SetUnitCount(u32 count) {
-  cLock lock(mMutex);
-  mUnitCount = std::min(count, kUnits);
+  mWrite(mUnitCount, std::min(count, kUnits));
 }
 
 void cDRAVinternalSystemDatabase::SetUnitIO(u32 unit, const DatabaseUnitIO& io) {
