@@ -10,7 +10,7 @@ bash scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=none >/dev/null
 cmake --build "$build" --target programs -j "$(nproc)"
-host="$build/platform/host/Zavorirov"
+host="$build/programs/zavorirov/Zavorirov"
 if [ ! -x "$host" ]; then
   echo "Built everything; the host program is not part of the build yet."
   exit 0
