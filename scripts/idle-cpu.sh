@@ -27,7 +27,7 @@ mkdir -p "$work/root/D/Orvex/Vexil2"
 head -c 64 /dev/zero >"$work/root/D/Orvex/Vexil2/Vexil2.rom"
 printf '\002\000A' | dd of="$work/root/D/Orvex/Vexil2/Vexil2.rom" bs=1 seek=8 conv=notrunc status=none
 
-"$build/platform/host/Zavorirov" --root "$work/root" --cards 3 >"$work/host.out" 2>&1 &
+"$build/programs/zavorirov/Zavorirov" --root "$work/root" --cards 3 >"$work/host.out" 2>&1 &
 host_pid=$!
 wait_for() {  # wait_for FILE PATTERN COUNT
   for _ in $(seq 1 600); do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the system and starts the mainframe host program. Extra arguments go to the host.
+# Builds the programs and the plug-in modules (the CMake target "programs", no tests) and
+# starts the mainframe host program. Extra arguments go to the host.
 # Before the host starts, the built algorithm modules replace those in the root's
 # algorithm folder (%SystemDrive%\Orvex\App\Algorithms, the system drive D unless
 # [Platform] SystemDrive in Settings.ini names another).
@@ -8,8 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=none >/dev/null
-cmake --build "$build" -j "$(nproc)"
-host="$build/platform/host/Zavorirov"
+cmake --build "$build" --target programs -j "$(nproc)"
+host="$build/programs/zavorirov/Zavorirov"
 if [ ! -x "$host" ]; then
   echo "Built everything; the host program is not part of the build yet."
   exit 0

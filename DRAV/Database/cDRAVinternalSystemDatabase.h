@@ -171,6 +171,21 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   const IOCardEntry* mInputCard(u32 index) const;
   const IOCardEntry* mOutputCard(u32 index) const;
   AutomationPartition* mAutomation(u32 unit, u32 partition);
+  // Under the lock: a copy of one member, or a write of one.
+  template <class T>
+  T mRead(const T& field);
+  template <class T, class V>
+  void mWrite(T& field, V value);
+  // Under the lock: a write of one field of a machine's automation state.
+  template <class T, class V>
+  void mWriteAutomation(u32 unit, u32 partition, T AutomationPartition::*field, V value);
+  // Under the lock: read(state) of a valid machine, else the fallback.
+  template <class T, class Read>
+  T mPartitionRead(u32 unit, u32 partition, T fallback, Read read);
+  // Under the lock: the name of a shell's parameter, the shell taken from a machine's state.
+  template <class Shell>
+  ERRVAL mShellParameterName(u32 unit, u32 partition, u32 index, char* text, u32 size,
+                             Shell shell);
 
   void* mMutex;
 

@@ -5,6 +5,3 @@
 // The name of an ERRVAL value ("ERRVAL_TIMED_OUT"); "ERRVAL_UNKNOWN" for a value that
 // has no name. Never null.
 const char* FindErrvalString(ERRVAL code);
-
-// The name of a command code; a fixed text for an unknown code. Never null.
-const char* FindCommandString(u32 command);

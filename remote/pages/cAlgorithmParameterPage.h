@@ -4,30 +4,15 @@
 // joystick display and the V-Page, and a tick that shows what the core writes back (at most
 // four parameters a tick, in a circle).
 #include "remote/pages/cAlgorithmParameterList.h"
-#include "remote/pages/cCircularScan.h"
-#include "remote/pages/cEditFaderStrip.h"
-#include "remote/ui/cRemotePage.h"
-#include "remote/widgets/cRemoteTimer.h"
+#include "remote/pages/cFaderStripPage.h"
 
-constexpr u32 PARAMETER_SCAN_UPDATES = 4;
-constexpr u32 PARAMETER_SHORT_SCANS_BEFORE_POLL = 2;
-
-class cAlgorithmParameterPage : public cRemotePage {
+class cAlgorithmParameterPage : public cFaderStripPage {
  public:
   cAlgorithmParameterPage(const REMOTE_UI_CONTEXT& context, u8 pageIndex);
 
-  void Activate() override;
-  void Deactivate() override;
-  void Create() override;
   u32 DrawTab() override;
   u32 ClearTab() override;
   void Selected() override;
-  u32 OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched) override;
-  void OnTimer(const LINK_RECEIVED_RECORD& record) override;
-  void OnSignal(const cAsyncMsg& message) override;
-  u32 OnElementEvent(u32 element, u32 event, u32 value, u32 extra) override;
-  u32 OnTick() override;
-  u32 OnFader(const LINK_RECEIVED_RECORD& record) override;
 
   // Marks again, for every attached parameter, whether a V-Page slot holds it.
   void RemarkAssignments();
@@ -37,20 +22,16 @@ class cAlgorithmParameterPage : public cRemotePage {
   cEditFaderStrip& Strip() { return mStrip; }
 
  private:
+  cRemoteElement& mStripList() override { return mList; }
+  u32 mParameterCount() const override { return mList.Count(); }
+  u32 mSelectedParameter() const override { return mList.Selected(); }
+  u32 mCurrentStrip() const override { return mList.CurrentRow(); }
+  u32 mListTop() const override { return mList.TopRow(); }
+  void mAttachAndDraw(bool redraw) override;
+  void mShowChange(u32 index, const ATTACHMENT_CHANGE& change) override;
+  void mOtherSignal(const cAsyncMsg& message) override;
+
   u32 mAttachRecords();
-  void mAttachAndDraw(bool redraw);
-  void mDetach();
-  void mDrawStrip(u32 row);
-  void mUpdate(u32 index, bool thisDriver);
-  void mStep(bool up);
-  void mTouch(u8 fader, bool released);
-  bool mHasAlgorithm();
 
   cAlgorithmParameterList mList;
-  cRemoteTimer mStripTimer;
-  cEditFaderStrip mStrip;
-  cCircularScan mScan;
-  bool mAttached = false;
-  bool mActive = false;
-  u32 mShortScans = 0;
 };

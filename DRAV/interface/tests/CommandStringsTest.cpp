@@ -1,6 +1,4 @@
-#include "platform/enums/Enums.h"
-
-#include "DRAV/interface/CommandCodes.h"
+#include "DRAV/interface/CommandStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/HostOptions.h"
+#include "programs/zavorirov/HostOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // One program per root: a second host, and the diagnostics console, are refused at once
 // while a host runs on the root, without touching a file of it; a killed holder does not
 // block the next start.
-#include "platform/host/tests/HostRun.h"
+#include "programs/zavorirov/tests/HostRun.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // stick moves the parameters of both assigned axes.
 #include "algorithms/plugins/tests/PluginCoreFixture.h"
 #include "DRAV/interface/ParameterAttachmentAccess.h"
-#include "platform/host/HostRemotes.h"
+#include "programs/zavorirov/HostRemotes.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"

@@ -1,7 +1,7 @@
 // The host's remotes on a started core: a configured port is used as it is, an unconfigured
 // one gets a pseudo-terminal cable whose printed far end a remote can open.
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "platform/host/HostRemotes.h"
+#include "programs/zavorirov/HostRemotes.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
 #include "remote/bridge/tests/FirmwareImage.h"

@@ -1,4 +1,4 @@
-#include "platform/host/HostRemotes.h"
+#include "programs/zavorirov/HostRemotes.h"
 
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/serial/SerialPortMap.h"

@@ -1,9 +1,9 @@
+#pragma once
 // Stable names of the command numbers, for log lines.
-#include "platform/enums/Enums.h"
-
 #include "DRAV/interface/CommandCodes.h"
 
-const char* FindCommandString(u32 command)
+// The name of a command code; "CMD_UNKNOWN" for a code that has no command. Never null.
+inline const char* FindCommandString(u32 command)
 {
     switch (command) {
 #define ORVEX_COMMAND_NAME(name, value) \

@@ -12,7 +12,7 @@
 
 #include "microviewer/MicroListerStartup.h"
 #include "platform/fennapi/FennAPIFactory.h"
-#include "platform/host/ViewerHeadless.h"
+#include "programs/microlister/ViewerHeadless.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"

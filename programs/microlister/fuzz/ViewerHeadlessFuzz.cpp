@@ -6,7 +6,7 @@
 
 #include "microviewer/CTerviSheet.h"
 #include "platform/fennapi/cFennAPI.h"
-#include "platform/host/ViewerHeadless.h"
+#include "programs/microlister/ViewerHeadless.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-#include "platform/host/ViewerHeadless.h"
+#include "programs/microlister/ViewerHeadless.h"
 
 #include <functional>
 #include <istream>

@@ -1,7 +1,7 @@
 // The host program on FIFO MIDI ports: it counts them, sends the identity reply at start,
 // answers identity requests, repartitions a simulated card on the maker's command 1, and
 // outlives an output reader that goes away.
-#include "platform/host/tests/HostRun.h"
+#include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/Types.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "microviewer/CTerviSheet.h"
 #include "platform/fennapi/cFennAPI.h"
-#include "platform/host/ViewerHeadless.h"
+#include "programs/microlister/ViewerHeadless.h"
 
 namespace {
 

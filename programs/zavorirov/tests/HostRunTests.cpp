@@ -1,5 +1,5 @@
 // Runs the host program on a fresh root with simulated cards and stops it with SIGTERM.
-#include "platform/host/tests/HostRun.h"
+#include "programs/zavorirov/tests/HostRun.h"
 
 #include <gtest/gtest.h>
 
