@@ -5,8 +5,9 @@
 // line (the pseudo-terminal hands it to the bridge's reader at once) to the first Z80
 // command to one of the machine's chips that the simulated card logs after it: the
 // coefficient write the record caused. The next record follows 20 ms after the one before,
-// or at once when its write came later than that. Reports the median and the 99th
-// percentile besides Google Benchmark's mean.
+// or at once when its write came later than that. Reports the median, the 99th percentile
+// and the largest time besides Google Benchmark's mean, and how many records reached no
+// write within a second (lost; left out of the figures).
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/Partition/MachineDescriptorWords.h"
 #include "DRAV/System/DRAVExports.h"
@@ -32,7 +33,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,10 +138,7 @@ class cFaderRig {
           return true;
         }
       }
-      if (Clock::now() > limit) {
-        mReportCalls();
-        return false;
-      }
+      if (Clock::now() > limit) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
@@ -217,16 +214,6 @@ class cFaderRig {
         kWaitMs);
   }
 
-  // What the card saw instead, when a record reached no write of the machine's chips.
-  void mReportCalls() const {
-    for (const FennCall& call : mCard->Calls()) {
-      if (call.op == FennOp::GetPeriodicData) continue;
-      std::fprintf(stderr, "card call %s card %lld args", FennOpName(call.op), static_cast<long long>(call.card));
-      for (s64 arg : call.args) std::fprintf(stderr, " %lld", static_cast<long long>(arg));
-      std::fprintf(stderr, " result %d\n", call.result);
-    }
-  }
-
   bool mIsMachineCommand(const FennCall& call) const {
     if (call.op != FennOp::SendZ80Command || call.card != 0 || call.result != ERRVAL_OK ||
         call.args.size() < 2)
@@ -261,29 +248,36 @@ void FaderRecordToCoefficientWrite(benchmark::State& state) {
     std::this_thread::sleep_until(next);
     Clock::time_point sent;
     Clock::time_point written;
-    if (!rig.SendFader(hand.Next(), &sent) || !rig.WaitForCoefficientWrite(sent, &written))
-      return false;
+    const bool sentOk = rig.SendFader(hand.Next(), &sent);
     next = sent + kHandStep;
+    if (!sentOk || !rig.WaitForCoefficientWrite(sent, &written)) return false;
     *milliseconds = std::chrono::duration<double, std::milli>(written - sent).count();
     return true;
   };
+  // The V-Page may still be redrawn for the first machine's selection when its label shows:
+  // the hand moves until records reach the card, then the timed records begin.
   double ignored = 0;
-  for (u32 i = 0; i < kWarmUpRecords; ++i) {
-    if (!move(&ignored)) {
-      state.SkipWithError("a fader record reached no coefficient write");
-      return;
-    }
+  u32 warmed = 0;
+  for (u32 tries = 0; warmed < kWarmUpRecords && tries < 5 * kWarmUpRecords; ++tries) {
+    if (move(&ignored)) ++warmed;
+  }
+  if (warmed < kWarmUpRecords) {
+    state.SkipWithError("fader records reached no coefficient write");
+    return;
   }
   std::vector<double> samples;
+  u32 lost = 0;  // records that moved nothing on the card within a second
   for (auto _ : state) {
     double milliseconds = 0;
     if (!move(&milliseconds)) {
-      state.SkipWithError("a fader record reached no coefficient write");
-      break;
+      ++lost;
+      state.SetIterationTime(1.0);
+      continue;
     }
     state.SetIterationTime(milliseconds / 1000.0);
     samples.push_back(milliseconds);
   }
+  state.counters["lost"] = lost;
   state.counters["median_ms"] = Percentile(samples, 0.50);
   state.counters["p99_ms"] = Percentile(samples, 0.99);
   state.counters["max_ms"] = Percentile(samples, 1.0);
