@@ -99,9 +99,17 @@ bool cCorvathThreadBlock::SetCorvathThreadFlags(u32 bits) {
 }
 
 bool cCorvathThreadBlock::WaitForCorvathThreadMessage(u16* id, std::uintptr_t* value, u32* flags, u32 timeout) {
+  return mWait(id, value, flags, timeout, true);
+}
+
+bool cCorvathThreadBlock::WaitForCorvathRound(u16* id, std::uintptr_t* value, u32* flags, u32 timeout) {
+  return mWait(id, value, flags, timeout, false);
+}
+
+bool cCorvathThreadBlock::mWait(u16* id, std::uintptr_t* value, u32* flags, u32 timeout, bool consumeLateWake) {
   // A sleep that ended by time-out may still have a late wake-up on the event: consume it
   // so that it cannot cut the next sleep short.
-  if (mWaitPending && WaitForCorvathEvent(mWakeEvent, timeout)) mWaitPending = 0;
+  if (consumeLateWake && mWaitPending && WaitForCorvathEvent(mWakeEvent, timeout)) mWaitPending = 0;
 
   if (!WaitForCorvathMutex(mMutex, CORVATH_INFINITE)) {
     *flags = 0;

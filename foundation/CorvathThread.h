@@ -55,6 +55,11 @@ class cCorvathThreadBlock {
   // *flags always receives the flag bits, which are cleared. False with flags 0 is a
   // time-out.
   bool WaitForCorvathThreadMessage(u16* id, std::uintptr_t* value, u32* flags, u32 timeout);
+  // The same wait for an owner that runs a round after every wait (a periodic loop): a
+  // late wake-up left by an earlier time-out is not consumed first, so an idle round
+  // follows the one before after timeout ms rather than after up to twice that; such a
+  // wake-up only starts one round early.
+  bool WaitForCorvathRound(u16* id, std::uintptr_t* value, u32* flags, u32 timeout);
 
   // Ends the calling thread at once with exit code 0 (stack objects are unwound).
   [[noreturn]] static void ExitCorvathThread();
@@ -68,6 +73,7 @@ class cCorvathThreadBlock {
   friend bool WaitForCorvathThreadEnd(cCorvathThreadBlock* block, u32 timeout);
   static u32 ThreadBlockEntry(void* block);
   bool mStore(u16 id, std::uintptr_t value);
+  bool mWait(u16* id, std::uintptr_t* value, u32* flags, u32 timeout, bool consumeLateWake);
 
   void* mThreadHandle;
   void* mStartedEvent;

@@ -10,7 +10,7 @@ build=build/bench
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE=none >/dev/null
 benchmarks=("$@")
-[ ${#benchmarks[@]} -eq 0 ] && benchmarks=(CommandRoundTripBenchmark MachineFrameBenchmark)
+[ ${#benchmarks[@]} -eq 0 ] && benchmarks=(CommandRoundTripBenchmark FaderToCardBenchmark MachineFrameBenchmark)
 cmake --build "$build" -j "$(nproc)" --target "${benchmarks[@]}"
 for name in "${benchmarks[@]}"; do
   find "$build" -type f -name "$name" -perm -u+x -exec {} \;

@@ -50,6 +50,7 @@ ERRVAL cAutomationEngine::Start(iAutomationCore* core, iMIDIparser* midi, cDRAV*
   mAxisLock = CreateCorvathMutex();
   if (mWakeEvent == nullptr || mModeChangeDone == nullptr || mAxisLock == nullptr)
     return ERRVAL_SYNC_OBJECT;
+  mRecords.SetActivationEvent(mWakeEvent);
 
   void* started = CreateCorvathEvent();
   if (started == nullptr) return ERRVAL_SYNC_OBJECT;
@@ -80,6 +81,7 @@ void cAutomationEngine::Stop() {
     mMidi->Stop();
     mMidiStarted = false;
   }
+  mRecords.SetActivationEvent(nullptr);
   if (mFrameBlock.IsLaunched()) {
     mExit = true;
     SetCorvathEvent(mWakeEvent);
@@ -162,6 +164,9 @@ void cAutomationEngine::mFrameThread() {
       mPublish();
     } else if (handler == kModeMidi) {
       mMirror.Run();
+      // Only an active machine has anything to mirror; with none the thread sleeps until a
+      // machine becomes active (the records set the wake event then).
+      timeout = mRecords.AnyActive() ? kMidiPassMs : CORVATH_INFINITE;
     }
   }
 }

@@ -110,11 +110,20 @@ void cPartitionAutomationRecords::ClearList(u32 unit, u32 partition, bool listA)
 void cPartitionAutomationRecords::SetActive(u32 unit, u32 partition, bool active) {
   PARTITION_AUTOMATION_RECORD* record = Record(unit, partition);
   if (record == nullptr) return;
-  cRecordLock lock(*this, unit, partition);
-  record->request.active = active ? 1 : 0;
-  record->listADirty = 0;
-  record->listBDirty = 0;
-  record->mainDirty = 0;
+  bool activated = false;
+  {
+    cRecordLock lock(*this, unit, partition);
+    const bool was = record->request.active != 0;
+    record->request.active = active ? 1 : 0;
+    record->listADirty = 0;
+    record->listBDirty = 0;
+    record->mainDirty = 0;
+    if (active && !was) mActiveCount.fetch_add(1);
+    if (!active && was) mActiveCount.fetch_sub(1);
+    activated = active && !was;
+  }
+  // After the count: a frame thread that found no active record and went to sleep wakes.
+  if (void* event = mActivationEvent.load(); activated && event != nullptr) SetCorvathEvent(event);
 }
 
 void cPartitionAutomationRecords::SetGlobalSlots(u32 unit, u32 partition,

@@ -6,6 +6,8 @@
 #include "DRAV/Automation/PartitionAutomationRecord.h"
 #include "DRAV/Partition/iPartitionAutomation.h"
 
+#include <atomic>
+
 class cPartitionAutomationRecords final : public iPartitionAutomation {
  public:
   static constexpr u32 kLockRetryMs = 5000;
@@ -22,6 +24,10 @@ class cPartitionAutomationRecords final : public iPartitionAutomation {
   PARTITION_AUTOMATION_RECORD* Record(u32 unit, u32 partition);
   // Under the record's lock: signals the owning partition, when there is one.
   void WakePartition(u32 unit, u32 partition, u32 flags);
+  // The event set whenever a record becomes active (the frame thread's wake-up); null: none.
+  void SetActivationEvent(void* event) { mActivationEvent.store(event); }
+  // Whether any record is active: only an active machine has anything to mirror.
+  bool AnyActive() const { return mActiveCount.load() != 0; }
 
   // --- iAlgorithmAutomation ---
   PARAMETER_AUTOMATION_SLOT* SetMainList(u32 unit, u32 partition, u32 count,
@@ -44,6 +50,8 @@ class cPartitionAutomationRecords final : public iPartitionAutomation {
   static void mClearGlobalSlots(PARTITION_AUTOMATION_RECORD& record);
 
   PARTITION_AUTOMATION_RECORD mRecords[AUTOMATION_RECORD_COUNT];
+  std::atomic<u32> mActiveCount{0};
+  std::atomic<void*> mActivationEvent{nullptr};
 };
 
 // Holds one record's lock for a scope (a record that does not exist holds nothing).

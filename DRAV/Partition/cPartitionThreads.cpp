@@ -104,9 +104,10 @@ void cPartition::mBackgroundThread() {
     std::uintptr_t value = 0;
     u32 flags = 0;
     // A round of a partition that does not run does nothing, so it waits for a message (a
-    // load) instead of waking every round.
+    // load) instead of waking every round. A running partition's rounds follow each other
+    // every 20 ms, so that a change reaches the card within one round.
     const u32 wait = IsRunning() ? BACKGROUND_ROUND_MS : CORVATH_INFINITE;
-    if (mBackgroundBlock.WaitForCorvathThreadMessage(&id, &value, &flags, wait)) {
+    if (mBackgroundBlock.WaitForCorvathRound(&id, &value, &flags, wait)) {
       switch (id) {
         case BG_PROGRAM_LOAD:
         case BG_ALGORITHM_LOAD:

@@ -138,6 +138,24 @@ TEST(ThreadBlock, APostAfterATimeOutIsReceivedByTheNextWaitAtOnce) {
   worker.Stop();
 }
 
+// A periodic owner does not consume a late wake-up before it sleeps: the wake-up that a post
+// left after a time-out ends the next sleep at once, as one early round, and is then used up.
+TEST(ThreadBlock, ARoundWaitTakesALateWakeUpAsOneEarlyRound) {
+  cCorvathThreadBlock block;
+  ASSERT_TRUE(block.LaunchCorvathThread([](void*) {}, nullptr, CORVATH_PRIORITY_NORMAL, nullptr, "rounds"));
+  u16 id = 0;
+  std::uintptr_t value = 0;
+  u32 flags = 0;
+  EXPECT_FALSE(block.WaitForCorvathRound(&id, &value, &flags, 1));
+  ASSERT_TRUE(block.PostCorvathThreadMessage(7, 70));
+  EXPECT_TRUE(block.WaitForCorvathRound(&id, &value, &flags, CORVATH_INFINITE));
+  EXPECT_EQ(id, 7);
+  EXPECT_FALSE(block.WaitForCorvathRound(&id, &value, &flags, CORVATH_INFINITE));
+  EXPECT_EQ(flags, 0u);
+  EXPECT_FALSE(block.WaitForCorvathRound(&id, &value, &flags, 1));
+  EXPECT_TRUE(WaitForCorvathThreadEnd(&block, CORVATH_INFINITE));
+}
+
 TEST(ThreadBlock, NameIsCutAt64AndEndWaitsNeedALaunch) {
   cCorvathThreadBlock idle;
   EXPECT_FALSE(WaitForCorvathThreadEnd(&idle, 0));

@@ -1,6 +1,7 @@
 #pragma once
 // The simulated card's record of the calls made on it, oldest first. It keeps at most a given
 // number of entries (the newest), so that a long-running host does not grow without bound.
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -16,6 +17,7 @@ struct FennCall {
   std::vector<u8> data;     // bytes written (maps, messages, Z80 data) or read (Z80 reads)
   double gain = 0.0;        // WriteMixerCoefficient's gain
   ERRVAL result = 0;
+  std::chrono::steady_clock::time_point at{};  // when the call ended
 };
 
 class cFennCallLog {

@@ -46,6 +46,7 @@ class cFennAPI::cCall {
       MoveSerialWords(Card(), mApi.mBackplane, mApi.mBackplane.Master() == mRecord.card);
     }
     mRecord.result = result;
+    mRecord.at = std::chrono::steady_clock::now();
     mApi.mLog.Append(std::move(mRecord));
     return result;
   }

@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace {
 
+// Every wait, signal and release looks its handle up, so lookups share the lock and only
+// creating and closing a handle takes it alone: threads that wake at the same moment do
+// not queue behind one another here.
 struct HandleTable {
-  std::mutex lock;
+  std::shared_mutex lock;
   std::unordered_map<std::uintptr_t, std::shared_ptr<cOsObject>> objects;
   std::uintptr_t nextKey = 0x10000;
 };
@@ -28,7 +32,7 @@ OsWaitResult cOsObject::Wait(u32) {
 
 void* OsRegisterHandle(std::shared_ptr<cOsObject> object) {
   HandleTable& table = Table();
-  std::lock_guard<std::mutex> guard(table.lock);
+  std::unique_lock<std::shared_mutex> guard(table.lock);
   std::uintptr_t key = table.nextKey;
   table.nextKey += 8;  // keys are never reused
   table.objects.emplace(key, std::move(object));
@@ -38,7 +42,7 @@ void* OsRegisterHandle(std::shared_ptr<cOsObject> object) {
 std::shared_ptr<cOsObject> OsLookupHandle(void* handle) {
   if (handle == nullptr || handle == OS_INVALID_HANDLE) return nullptr;
   HandleTable& table = Table();
-  std::lock_guard<std::mutex> guard(table.lock);
+  std::shared_lock<std::shared_mutex> guard(table.lock);
   auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
   return found == table.objects.end() ? nullptr : found->second;
 }
@@ -47,7 +51,7 @@ bool OsCloseHandle(void* handle) {
   std::shared_ptr<cOsObject> object;  // released after the table lock
   {
     HandleTable& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
+    std::unique_lock<std::shared_mutex> guard(table.lock);
     auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     if (handle == nullptr || found == table.objects.end()) {
       OsSetLastError(EBADF);

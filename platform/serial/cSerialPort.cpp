@@ -123,7 +123,7 @@ SERIAL_RESULT cSerialPort::mWaitFor(short events, u32 timeoutMs) {
   pollfd fds[2] = {{mFd, events, 0}, {mWakeFd, POLLIN, 0}};
   int ready;
   do {
-    ready = poll(fds, 2, static_cast<int>(timeoutMs));
+    ready = poll(fds, 2, timeoutMs == kWaitForever ? -1 : static_cast<int>(timeoutMs));
   } while (ready < 0 && errno == EINTR);
   if (ready < 0) return SERIAL_RESULT::FAILED;
   if (fds[1].revents != 0) return SERIAL_RESULT::CANCELLED;
@@ -133,13 +133,19 @@ SERIAL_RESULT cSerialPort::mWaitFor(short events, u32 timeoutMs) {
 }
 
 SERIAL_RESULT cSerialPort::ReadByte(u8* byte, u32 timeoutMs) {
+  u32 got = 0;
+  return Read(byte, 1, &got, timeoutMs);
+}
+
+SERIAL_RESULT cSerialPort::Read(u8* buffer, u32 size, u32* got, u32 timeoutMs) {
+  *got = 0;
   if (!mEnter()) return SERIAL_RESULT::CANCELLED;
   SERIAL_RESULT result = mWaitFor(POLLIN, timeoutMs);
   if (result == SERIAL_RESULT::OK) {
-    ssize_t got = read(mFd, byte, 1);
-    if (got == 1) {
-      result = SERIAL_RESULT::OK;
-    } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+    const ssize_t count = read(mFd, buffer, size);
+    if (count > 0) {
+      *got = static_cast<u32>(count);
+    } else if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
       result = SERIAL_RESULT::TIMEOUT;
     } else {
       result = SERIAL_RESULT::FAILED;  // hang-up (0) or a device error

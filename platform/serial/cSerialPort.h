@@ -18,6 +18,8 @@ class cSerialPort {
 public:
   static constexpr u8 kXon = 0xF9;
   static constexpr u8 kXoff = 0xFB;
+  // A read time-out without limit: only data, a hang-up or Cancel end the wait.
+  static constexpr u32 kWaitForever = 0xFFFFFFFF;
 
   cSerialPort();
   ~cSerialPort();
@@ -36,6 +38,9 @@ public:
 
   // Reads one byte, waiting at most timeoutMs; TIMEOUT when nothing came.
   SERIAL_RESULT ReadByte(u8* byte, u32 timeoutMs);
+  // Reads what the line holds, at most size bytes, waiting at most timeoutMs for the first;
+  // *got is the count. TIMEOUT when nothing came.
+  SERIAL_RESULT Read(u8* buffer, u32 size, u32* got, u32 timeoutMs);
   // Writes all bytes; partial writes are continued. TIMEOUT when the line accepted nothing
   // for stallTimeoutMs (output held by XOFF).
   SERIAL_RESULT Write(const u8* data, u32 length, u32 stallTimeoutMs);

@@ -17,6 +17,7 @@ namespace {
 // free the remote's device when the process that had it died without closing it.
 constexpr u32 kRelayIdleMs = 3000;
 constexpr u32 kRelayStallMs = 2000;
+constexpr u32 kRelayChunk = 256;
 
 // A null-modem cable made of two pseudo-terminals: the bridge opens one end's device, a
 // remote the other's, and two threads carry the bytes across. Bytes that the far side does
@@ -40,10 +41,13 @@ class cPseudoTerminalCable {
   const std::string& RemoteDevice() const { return mRemoteSide.SlavePath(); }
 
  private:
+  // What arrived is carried on in one write: a frame costs one wake-up and three calls
+  // rather than four calls a byte.
   void mCarry(cSerialPort* from, cSerialPort* to) {
     while (mRunning.load()) {
-      u8 byte = 0;
-      const SERIAL_RESULT read = from->ReadByte(&byte, kRelayIdleMs);
+      u8 bytes[kRelayChunk];
+      u32 got = 0;
+      const SERIAL_RESULT read = from->Read(bytes, kRelayChunk, &got, kRelayIdleMs);
       if (read == SERIAL_RESULT::TIMEOUT) {
         if (from == &mRemoteSide && mRemoteSide.ReleaseAbandonedFarEnd()) {
           std::printf("Remote device %s: left by a remote that went away; free again\n",
@@ -53,7 +57,7 @@ class cPseudoTerminalCable {
         continue;
       }
       if (read != SERIAL_RESULT::OK) return;
-      if (to->Write(&byte, 1, kRelayStallMs) == SERIAL_RESULT::CANCELLED) return;
+      if (to->Write(bytes, got, kRelayStallMs) == SERIAL_RESULT::CANCELLED) return;
     }
   }
 

@@ -5,6 +5,7 @@ cSignalList::~cSignalList() {
 }
 
 cAsyncMsg* cSignalList::Oldest() {
+  if (mQueued.load() == 0) return nullptr;
   cAsyncMsg* oldest = nullptr;
   Locked([&] { oldest = static_cast<cAsyncMsg*>(mList.ListFirst()); });
   return oldest;
@@ -14,6 +15,7 @@ void* cSignalList::Take(cAsyncMsg* message) {
   void* completion = nullptr;
   Locked([&] {
     mList.ListRemove(message);
+    mQueued.store(mList.GetCount());
     completion = message->CompletionEvent();
     message->SetCompletionEvent(nullptr);
   });
@@ -31,8 +33,4 @@ void cSignalList::ReleaseWaiters() {
   });
 }
 
-u32 cSignalList::Count() {
-  u32 count = 0;
-  Locked([&] { count = mList.GetCount(); });
-  return count;
-}
+u32 cSignalList::Count() { return mQueued.load(); }

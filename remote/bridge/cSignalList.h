@@ -8,6 +8,8 @@
 #include "foundation/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 
+#include <atomic>
+
 class cSignalList {
  public:
   cSignalList() = default;
@@ -26,7 +28,8 @@ class cSignalList {
     return Append(message, [](cAsyncMsg*) {});
   }
 
-  // The oldest message, or null; it stays queued.
+  // The oldest message, or null; it stays queued. An empty list is seen without the lock
+  // (the display thread asks every tick).
   cAsyncMsg* Oldest();
   // Unlinks a queued message and takes its completion event off it; the caller then owns
   // the message and sets the event (when not null) once it is done with it.
@@ -42,6 +45,7 @@ class cSignalList {
 
  private:
   cProtectedList mList;
+  std::atomic<u32> mQueued{0};  // the list's count, written under the lock
 };
 
 template <class F>
@@ -60,6 +64,7 @@ ERRVAL cSignalList::Append(cAsyncMsg* message, F&& prepare) {
     const u32 before = mList.GetCount();
     mList.ListInsertLast(message);  // past its limit the list deletes the message
     result = mList.GetCount() == before ? ERRVAL_LIST_FULL : ERRVAL_OK;
+    mQueued.store(mList.GetCount());
   });
   if (result == ERRVAL_SYNC_OBJECT) delete message;
   if (result != ERRVAL_OK)

@@ -116,11 +116,13 @@ void cSerialLink::mFailWriter(SERIAL_RESULT result) {
                "Serial link %u writer failed; link stopped", mLink + 1);
 }
 
+// The reader sleeps until a byte comes: Stop and a failed writer cancel the port, which
+// ends the wait, and silence is the link monitor's to notice, so no read time-out is needed.
 void cSerialLink::mReaderThread(void* argument) {
   auto* self = static_cast<cSerialLink*>(argument);
   while (self->IsRunning()) {
     u8 byte;
-    const SERIAL_RESULT result = self->mPort.ReadByte(&byte, LINK_READ_TIMEOUT_MS);
+    const SERIAL_RESULT result = self->mPort.ReadByte(&byte, cSerialPort::kWaitForever);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
     if (result != SERIAL_RESULT::OK) {
       if (self->IsRunning()) {

@@ -15,8 +15,6 @@ class cLinkMonitor;
 
 // How long the line may refuse all output (held by XOFF) before a frame write fails.
 constexpr u32 LINK_WRITE_STALL_MS = 2000;
-// Read time-out, so that Stop and silence are noticed quickly.
-constexpr u32 LINK_READ_TIMEOUT_MS = 250;
 
 class cSerialLink {
 public:

@@ -1,5 +1,6 @@
 #include "remote/widgets/cMeterPoller.h"
 
+#include "foundation/Errval.h"
 #include "remote/ui/cPanelModel.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void cMeterPoller::Reset() {
   mLastCount = 0;
   mChannel = 0;
   mDivider = 0;
+  mSilenceShown = false;
 }
 
 void cMeterPoller::Poll() {
@@ -34,8 +36,16 @@ void cMeterPoller::Poll() {
 void cMeterPoller::SendMeters() {
   const METER_BUFFER meters = mPanel.FetchMachineMeters();
   u8 levels[FIXED_SCREEN_METER_COUNT];
-  for (u32 i = 0; i < FIXED_SCREEN_METER_COUNT; ++i) levels[i] = MeterByte(meters, i);
-  mFixedScreen.Meters(levels);
+  bool silent = true;
+  for (u32 i = 0; i < FIXED_SCREEN_METER_COUNT; ++i) {
+    levels[i] = MeterByte(meters, i);
+    silent = silent && levels[i] == 0;
+  }
+  // Bars that already rest at zero have nothing to fall from: silence is sent once, and
+  // again only after a record with a level (or one that the full streaming queue dropped).
+  if (silent && mSilenceShown) return;
+  const ERRVAL sent = mFixedScreen.Meters(levels);
+  mSilenceShown = silent && sent == ERRVAL_OK;
 }
 
 void cMeterPoller::SendStatus() {

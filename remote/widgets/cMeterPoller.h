@@ -1,7 +1,7 @@
 #pragma once
 // The meter bars of the fixed screen, polled by the meter thread every 80 ms: the current
-// machine's meters (1037, streamed), one channel's hold count per poll (1038) and every
-// eighth poll the update count (1039), the last two only on change.
+// machine's meters (1037, streamed; silence only once), one channel's hold count per poll
+// (1038) and every eighth poll the update count (1039), the last two only on change.
 #include "remote/link/cFixedScreenSender.h"
 #include "remote/widgets/iFramePart.h"
 
@@ -37,4 +37,5 @@ class cMeterPoller : public iFramePart {
   u8 mLastCount = 0;
   u32 mChannel = 0;
   u32 mDivider = 0;
+  bool mSilenceShown = false;  // the last meter record queued was all zero
 };

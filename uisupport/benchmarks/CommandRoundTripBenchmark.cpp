@@ -10,6 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Settings.h"
+#include "uisupport/benchmarks/Percentile.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <benchmark/benchmark.h>
@@ -90,13 +91,6 @@ class cStartedCore {
   std::unique_ptr<cQuietUserInterface> mUserInterface;
 };
 
-double PercentileMicroseconds(std::vector<double>& samples, double fraction) {
-  if (samples.empty()) return 0;
-  const size_t at = std::min(samples.size() - 1, static_cast<size_t>(fraction * samples.size()));
-  std::nth_element(samples.begin(), samples.begin() + static_cast<long>(at), samples.end());
-  return samples[at];
-}
-
 void MachineCommandRoundTrip(benchmark::State& state) {
   cStartedCore core;
   if (!core.Start()) {
@@ -116,8 +110,8 @@ void MachineCommandRoundTrip(benchmark::State& state) {
     }
     samples.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
   }
-  state.counters["median_us"] = PercentileMicroseconds(samples, 0.50);
-  state.counters["p99_us"] = PercentileMicroseconds(samples, 0.99);
+  state.counters["median_us"] = Percentile(samples, 0.50);
+  state.counters["p99_us"] = Percentile(samples, 0.99);
 }
 
 }  // namespace

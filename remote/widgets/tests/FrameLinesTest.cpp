@@ -96,6 +96,42 @@ TEST_F(FrameLines, MeterPollerSendsLevelsHoldsAndCount) {
   EXPECT_EQ(screen.sent[0].bytes[8], 8);  // count: 8 x the update count
 }
 
+// Silence is sent once: bars at rest have nothing to fall from. A level, or a reset (a new
+// link-up), makes the next silence go out again; a steady level is sent every poll.
+TEST_F(FrameLines, MeterPollerSendsSilenceOnce) {
+  cMeterPoller poller(&screen, panel);
+  poller.CreatePart();
+  screen.ClearRecords();
+  auto meterRecords = [&] {
+    size_t count = 0;
+    for (const auto& sent : screen.sent) count += sent.queue == 1 ? 1 : 0;
+    return count;
+  };
+  for (int i = 0; i < 3; ++i) poller.SendMeters();
+  EXPECT_EQ(meterRecords(), 1u);
+
+  database.units[0].group = 0;
+  MakeCurrent(0);
+  METER_BUFFER meters{};
+  meters.channels[0] = {20, 0};
+  *ui.MeterRecord(0) = meters;
+  screen.ClearRecords();
+  poller.SendMeters();
+  *ui.MeterRecord(0) = meters;
+  poller.SendMeters();
+  EXPECT_EQ(meterRecords(), 2u);
+  EXPECT_EQ(screen.model.LastCommand(0, 1037), (Bytes{20, 0, 0, 0, 0, 0, 0, 0}));
+
+  *ui.MeterRecord(0) = METER_BUFFER{};
+  for (int i = 0; i < 3; ++i) poller.SendMeters();
+  EXPECT_EQ(meterRecords(), 3u);
+  EXPECT_EQ(screen.model.LastCommand(0, 1037), Bytes(8, 0));
+
+  poller.Reset();
+  poller.SendMeters();
+  EXPECT_EQ(meterRecords(), 4u);
+}
+
 TEST_F(FrameLines, MuteLampsFollowTheCurrentMachineAndTheSystem) {
   cMuteLamps lamps(&screen, panel);
   database.Partition(0, 1)->mute = true;

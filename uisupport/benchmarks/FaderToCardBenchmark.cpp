@@ -1,0 +1,293 @@
+// The fader-to-card latency, the system's one real-time path: the remote test peer linked
+// to a bridge on a started core with one simulated card whose first machine runs a loaded
+// plug-in program, fader 1 of the V-Page on one of its rows. A hand moves the fader: one
+// fader record every 20 ms, sweeping up and down. Each record is timed from its write on the
+// line (the pseudo-terminal hands it to the bridge's reader at once) to the first Z80
+// command to one of the machine's chips that the simulated card logs after it: the
+// coefficient write the record caused. The next record follows 20 ms after the one before,
+// or at once when its write came later than that. Reports the median, the 99th percentile
+// and the largest time besides Google Benchmark's mean, and how many records reached no
+// write within a second (lost; left out of the figures).
+#include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "DRAV/Partition/MachineDescriptorWords.h"
+#include "DRAV/System/DRAVExports.h"
+#include "DRAV/System/cDRAV.h"
+#include "DRAV/Unit/PartitionGroups.h"
+#include "DRAV/interface/PartitionCommands.h"
+#include "DRAV/interface/UnitCommands.h"
+#include "foundation/CorvathLog.h"
+#include "foundation/Errval.h"
+#include "platform/fennapi/cFennAPI.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DriveMap.h"
+#include "platform/os/Settings.h"
+#include "platform/serial/SerialPortMap.h"
+#include "remote/bridge/cRemoteBridge.h"
+#include "remote/link/FixedScreenCommands.h"
+#include "tests/remote_peer/cRemotePeer.h"
+#include "uisupport/benchmarks/Percentile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr u32 kPeriodicMs = 30;
+constexpr u32 kWaitMs = 20000;
+constexpr PARTITION_GROUP kGroup = 1;  // two machines on the card
+constexpr u32 kMachine = 0;
+constexpr u32 kPentaSheet = 0x104;
+constexpr u32 kMidRtRow = 4;  // MidRT, 0 to 100
+constexpr u8 kFader = 0;
+constexpr u8 kFaderStrip = 1;  // high byte of a strip's label word
+constexpr auto kHandStep = std::chrono::milliseconds(20);
+constexpr u32 kPositionStep = 5;  // every record moves MidRT by about two steps
+constexpr u32 kWarmUpRecords = 10;
+
+// The start-up's fixed waits (LED sequence) are skipped; the periodic thread's passes sleep.
+void SkipStartupWaits(u32 ms) {
+  if (ms <= kPeriodicMs) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The next position of a hand sweeping the fader from bottom to top and back.
+class cHand {
+ public:
+  u8 Next() {
+    if (mPosition + mDirection * static_cast<int>(kPositionStep) > 255 ||
+        mPosition + mDirection * static_cast<int>(kPositionStep) < 0)
+      mDirection = -mDirection;
+    mPosition += mDirection * static_cast<int>(kPositionStep);
+    return static_cast<u8>(mPosition);
+  }
+
+ private:
+  int mPosition = 0;
+  int mDirection = 1;
+};
+
+// A private root with the plug-in and the remote's firmware image, a started core on one
+// simulated card, the machine running the plug-in's program, and the peer linked to a
+// bridge on COM1 with the V-Page drawn.
+class cFaderRig {
+ public:
+  bool Start() {
+    char pattern[] = "/tmp/orvex-fader-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return false;
+    mRoot = pattern;
+    for (const char* folder : {"/C", "/F", "/D/Orvex/App/Algorithms", "/D/Orvex/Vexil2"})
+      std::filesystem::create_directories(mRoot + folder);
+    OsSetPlatformRoot(mRoot);
+    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
+    OsSetSleepHook(&SkipStartupWaits);
+    InitCorvathErrorLog();
+    if (!mInstall()) return false;
+
+    mCore = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
+    FennSetup setup;
+    setup.callLogCapacity = 1024;
+    mCard = std::make_unique<cFennAPI>(nullptr, setup);
+    if (mCore == nullptr || mCard->Init() != ERRVAL_OK ||
+        mCore->AddReverbCard(mCard.get()) != ERRVAL_OK || mCore->Startup() != ERRVAL_OK ||
+        mCore->RestorePowerupState() != ERRVAL_OK)
+      return false;
+    mDatabase = mCore->GetSystemDatabase();
+    return mLoadProgram() && mLinkRemote();
+  }
+
+  ~cFaderRig() {
+    mBridge.reset();
+    mPeer.reset();
+    SetSerialPortDevice("COM1:", "");
+    if (mCore != nullptr) mCore->DeleteDRAV();
+    mCard.reset();
+    CloseCorvathErrorLog();
+    OsSetSleepHook(nullptr);
+    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
+  }
+
+  // Sends the fader record; the time it went on the line. The card's log is emptied first,
+  // so that looking for the record's write copies only what came after it.
+  bool SendFader(u8 position, Clock::time_point* sent) {
+    mCard->ClearCalls();
+    *sent = Clock::now();
+    return mPeer->SendFader(kFader, position);
+  }
+
+  // The time of the first Z80 command to one of the machine's chips logged at or after
+  // since; false when none comes within a second.
+  bool WaitForCoefficientWrite(Clock::time_point since, Clock::time_point* written) {
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(1);
+    for (;;) {
+      for (const FennCall& call : mCard->Calls()) {
+        if (call.at >= since && mIsMachineCommand(call)) {
+          *written = call.at;
+          return true;
+        }
+      }
+      if (Clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  bool mInstall() {
+    const std::string plugin = mRoot + "/D/Orvex/App/Algorithms/PentaSheet.so";
+    std::error_code error;
+    std::filesystem::copy_file(std::string(PLUGIN_MODULE_DIR) + "/PentaSheet.so", plugin, error);
+    if (error) return false;
+    chmod(plugin.c_str(), 0700);
+    // The firmware version the peer reports (2.0A) at bytes 8 to 10 of the image's header.
+    std::vector<char> header(64, 0);
+    header[8] = 2;
+    header[10] = 'A';
+    std::ofstream(mRoot + "/D/Orvex/Vexil2/Vexil2.rom", std::ios::binary).write(header.data(), 64);
+    return true;
+  }
+
+  ERRVAL mSend(cCommand& command) {
+    void* done = CreateCorvathEvent();
+    const bool answered = mCore->QueueCommand(&command, done, 2) && WaitForCorvathEvent(done, kWaitMs);
+    DeleteCorvathEvent(done);
+    return answered ? command.result : ERRVAL_TIMED_OUT;
+  }
+
+  bool mWaitFor(const std::function<bool()>& condition) {
+    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!condition()) {
+      if (Clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  bool mLoadProgram() {
+    if (mDatabase->CurrentPartitionGroup(0) != kGroup) {
+      cPartitionUnitCommand partition(0, kGroup);
+      if (mSend(partition) != ERRVAL_OK ||
+          !mWaitFor([&] { return mDatabase->CurrentPartitionGroup(0) == kGroup; }))
+        return false;
+    }
+    const PARTITION_GROUP_ROW* row = FindPartitionGroup(kGroup, false);
+    if (row == nullptr) return false;
+    mDescriptor = row->machines[kMachine];
+    cLoadRawAlgorithmCommand load(0, mDatabase->CurrentPartitionTag(0, kMachine), kPentaSheet);
+    if (mSend(load) != ERRVAL_OK) return false;
+    cSetSoftRowSlotCommand assign(0, mDatabase->CurrentPartitionTag(0, kMachine), kFader,
+                                  SOFT_ROW_SLOT{TARGET_ALGORITHM, 0, kMidRtRow});
+    return mSend(assign) == ERRVAL_OK;
+  }
+
+  bool mLinkRemote() {
+    REMOTE_PEER_OPTIONS options;
+    options.heartbeatMs = 250;
+    mPeer = std::make_unique<cRemotePeer>(options);
+    SetSerialPortDevice("COM1:", mPeer->DevicePath().c_str());
+    if (!mPeer->Start()) return false;
+    ERRVAL built = -1;
+    mBridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, mCore, nullptr, 0, &built, 1);
+    if (built != ERRVAL_OK || mBridge->Start() != ERRVAL_OK) return false;
+    if (!mPeer->WaitUntil([&] { return mBridge->IsPanelReady(); }, kWaitMs)) return false;
+    // The V-Page is drawn once the strip of fader 1 carries its row's name.
+    const std::vector<u8> name = {'M', 'i', 'd', 'R', 'T', 0};
+    return mPeer->WaitUntil(
+        [&] {
+          bool drawn = false;
+          mPeer->InspectScreen([&](const cRemoteScreenModel& screen) {
+            drawn = screen.LastCommandFor(0, FIXED_SCREEN_FADER_UPPER_LABEL, {0, kFaderStrip}) == name;
+          });
+          return drawn;
+        },
+        kWaitMs);
+  }
+
+  bool mIsMachineCommand(const FennCall& call) const {
+    if (call.op != FennOp::SendZ80Command || call.card != 0 || call.result != ERRVAL_OK ||
+        call.args.size() < 2)
+      return false;
+    for (u32 chip = 0; chip < mDescriptor[MD_CHIP_COUNT]; ++chip) {
+      if (call.args[0] == mDescriptor[MD_CHIPS + 2 * chip] &&
+          call.args[1] == mDescriptor[MD_CHIPS + 2 * chip + 1])
+        return true;
+    }
+    return false;
+  }
+
+  std::string mRoot;
+  cDRAV* mCore = nullptr;
+  cDRAVinternalSystemDatabase* mDatabase = nullptr;
+  std::unique_ptr<cFennAPI> mCard;
+  MACHINE_DESCRIPTOR mDescriptor{};
+  std::unique_ptr<cRemotePeer> mPeer;
+  std::unique_ptr<cRemoteBridge> mBridge;
+};
+
+void FaderRecordToCoefficientWrite(benchmark::State& state) {
+  cFaderRig rig;
+  if (!rig.Start()) {
+    state.SkipWithError("the core, the plug-in program or the remote link did not come up");
+    return;
+  }
+  cHand hand;
+  Clock::time_point next = Clock::now();
+  // One record: sent on the hand's beat, then its write waited for.
+  auto move = [&](double* milliseconds) {
+    std::this_thread::sleep_until(next);
+    Clock::time_point sent;
+    Clock::time_point written;
+    const bool sentOk = rig.SendFader(hand.Next(), &sent);
+    next = sent + kHandStep;
+    if (!sentOk || !rig.WaitForCoefficientWrite(sent, &written)) return false;
+    *milliseconds = std::chrono::duration<double, std::milli>(written - sent).count();
+    return true;
+  };
+  // The V-Page may still be redrawn for the first machine's selection when its label shows:
+  // the hand moves until records reach the card, then the timed records begin.
+  double ignored = 0;
+  u32 warmed = 0;
+  for (u32 tries = 0; warmed < kWarmUpRecords && tries < 5 * kWarmUpRecords; ++tries) {
+    if (move(&ignored)) ++warmed;
+  }
+  if (warmed < kWarmUpRecords) {
+    state.SkipWithError("fader records reached no coefficient write");
+    return;
+  }
+  std::vector<double> samples;
+  u32 lost = 0;  // records that moved nothing on the card within a second
+  for (auto _ : state) {
+    double milliseconds = 0;
+    if (!move(&milliseconds)) {
+      ++lost;
+      state.SetIterationTime(1.0);
+      continue;
+    }
+    state.SetIterationTime(milliseconds / 1000.0);
+    samples.push_back(milliseconds);
+  }
+  state.counters["lost"] = lost;
+  state.counters["median_ms"] = Percentile(samples, 0.50);
+  state.counters["p99_ms"] = Percentile(samples, 0.99);
+  state.counters["max_ms"] = Percentile(samples, 1.0);
+}
+
+}  // namespace
+
+BENCHMARK(FaderRecordToCoefficientWrite)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(500);
+
+BENCHMARK_MAIN();
