@@ -36,6 +36,7 @@ class cScreensRig : public PanelFixture {
     root.DispatchRecord(TimerRecord(TIMER_MODE_SWITCH));
   }
   void TestBody() override {}
+  using PanelFixture::screen;
 
   cFakeLinkHost host;
   cLinkMonitor monitor{PELLORAN_COM1, &screen, &host};
