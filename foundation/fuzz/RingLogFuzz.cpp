@@ -33,8 +33,10 @@ u32 U32(FuzzInput& input) {
 // What the damage byte does to a header that would otherwise be trusted.
 enum Damage : u8 { kIntact, kMagic, kVersion, kRingZero, kRingPastFile, kPositionPastRing, kShortFile };
 
-std::vector<u8> ReadAll(const std::string& path) {
-  std::vector<u8> bytes(std::filesystem::file_size(path));
+// The file as it now stands, in a buffer kept between runs (a fresh ring is 1 MiB).
+const std::vector<u8>& ReadAll(const std::string& path) {
+  static std::vector<u8> bytes;
+  bytes.resize(std::filesystem::file_size(path));
   std::FILE* file = std::fopen(path.c_str(), "rb");
   FUZZ_CHECK(file != nullptr);
   FUZZ_CHECK(std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size());
@@ -84,14 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (damage == kShortFile) file.resize(reserved % kHeader);
   WriteAll(path, file);
 
-  // Kept: the file as it was with the lines in its ring. Damaged: a fresh zeroed 1 MiB ring.
+  // Kept: the file as it was with the lines in its ring. Damaged: a fresh zeroed 1 MiB ring
+  // that holds the lines from its start (its zeros are checked apart, not copied).
   std::vector<u8> expected = file;
   u32 ringSize = ring;
   u32 at = position;
   if (damage != kIntact) {
     ringSize = LOG_FILE_RING_SIZE;
     at = 0;
-    expected.assign(kHeader + LOG_FILE_RING_SIZE, 0);
+    expected.assign(kHeader + 1024, 0);  // more than the three lines
     PutU32(expected, 0, LOG_FILE_MAGIC);
     PutU32(expected, 4, LOG_FILE_VERSION);
     PutU32(expected, 12, LOG_FILE_RING_SIZE);
@@ -108,6 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CloseLogFile();
   PutU32(expected, 8, at);
 
-  FUZZ_CHECK(ReadAll(path) == expected);
+  const std::vector<u8>& written = ReadAll(path);
+  if (damage == kIntact) {
+    FUZZ_CHECK(written == expected);
+  } else {
+    FUZZ_CHECK(written.size() == kHeader + LOG_FILE_RING_SIZE);
+    FUZZ_CHECK(std::equal(expected.begin(), expected.end(), written.begin()));
+    FUZZ_CHECK(std::all_of(written.begin() + static_cast<std::ptrdiff_t>(expected.size()), written.end(),
+                           [](u8 b) { return b == 0; }));
+  }
   return 0;
 }
