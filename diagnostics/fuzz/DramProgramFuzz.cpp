@@ -12,10 +12,10 @@
 #include "diagnostics/card/cDorazadovDramTool.h"
 #include "diagnostics/card/cReverbCard.h"
 #include "diagnostics/engine/cDiagEngine.h"
+#include "diagnostics/tests/DiagFakes.h"
 #include "platform/fennapi/FennAPIFactory.h"
-#include "platform/os/DriveMap.h"
 #include "platform/ui/cUiHeadlessDriver.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzRoot.h"
 
 namespace {
 
@@ -23,11 +23,6 @@ class cTextSink : public iOutputSink {
  public:
   void Write(const std::string& text) override { written += text; }
   std::string written;
-};
-
-class cNoStore : public iDiagSettingsStore {
- public:
-  void StoreLogFileEnable(s32) override {}
 };
 
 int NoPrint(const char*, ...) { return 0; }
@@ -44,7 +39,7 @@ struct DramRig {
     console.SetSink(DiagSink::View, &view);
   }
   cUiLoop loop;
-  cNoStore store;
+  cNoSettingsStore store;
   cDiagConsole console{loop, DefaultDiagSettings("F:", "D:"), &store};
   cDiagEngine engine{console};
   cTextSink view;
@@ -55,11 +50,8 @@ struct DramRig {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = FuzzScratchFolder() + "/dram";
+  static const std::string root = MakeFuzzPlatformRoot("dram", {"D/Orvex/Fenn", "F"});
   static DramRig* rig = [] {
-    std::filesystem::create_directories(root + "/D/Orvex/Fenn");
-    std::filesystem::create_directories(root + "/F");
-    OsSetPlatformRoot(root);
     OsSetSystemDrive('D');
     return new DramRig;
   }();

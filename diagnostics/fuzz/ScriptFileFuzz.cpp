@@ -9,64 +9,33 @@
 #include <string>
 
 #include "diagnostics/engine/cDiagEngine.h"
-#include "diagnostics/engine/cDiagTest.h"
-#include "platform/os/DriveMap.h"
+#include "diagnostics/tests/DiagFakes.h"
 #include "platform/ui/cUiHeadlessDriver.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzRoot.h"
 
 namespace {
 
-class cViewToDriver : public iOutputSink {
- public:
-  explicit cViewToDriver(cUiHeadlessDriver& driver) : mDriver(driver) {}
-  void Write(const std::string& text) override { mDriver.Write(text); }
-
- private:
-  cUiHeadlessDriver& mDriver;
-};
-
-// "FAKE <id> PASS|FAIL": records failure id <id>, then passes or fails.
-class cFakeTest : public cDiagTest {
- public:
-  cFakeTest(cDiagConsole& console, cCommandLine* line)
-      : cDiagTest(console, line, "FAKE", "Fake id result", "Fake.htm", DIAG_FUNCTION, 2) {}
-  s32 m_LocalCommandHandler() override {
-    RecordTestEvent(DIAG_TEST_EVENT_STARTED, static_cast<u32>(std::atoi(Token(1))));
-    if (std::string(Token(2)) == "PASS") RecordTestEvent(DIAG_TEST_EVENT_PASSED, 0);
-    return 0;
-  }
-};
-
-class cNoStore : public iDiagSettingsStore {
- public:
-  void StoreLogFileEnable(s32) override {}
-};
-
-std::string Drive(const std::string& relative) { return FuzzScratchFolder() + "/script/" + relative; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool made = [] {
-    std::filesystem::create_directories(Drive("D/Orvex/Diags"));
-    std::filesystem::create_directories(Drive("F/Orvex/Diags"));
-    OsSetPlatformRoot(FuzzScratchFolder() + "/script");
+  static const std::string scripts = [] {
+    const std::string folder = MakeFuzzPlatformRoot("script", {"D/Orvex/Diags", "F/Orvex/Diags"}) + "/D/Orvex/Diags/";
     OsSetSystemDrive('D');
     // Scripts 2 to 9: script n runs the next one; 9 runs script 1 again.
     for (int n = 2; n <= 9; ++n) {
-      std::ofstream(Drive("D/Orvex/Diags/" + std::to_string(n) + ".txt"), std::ios::binary)
+      std::ofstream(folder + std::to_string(n) + ".txt", std::ios::binary)
           << "FAKE " << n << " FAIL\r\n" << (n == 9 ? 1 : n + 1) << "\r\n";
     }
-    return true;
+    return folder;
   }();
-  (void)made;
   {
-    std::ofstream script(Drive("D/Orvex/Diags/1.txt"), std::ios::binary | std::ios::trunc);
+    std::ofstream script(scripts + "1.txt", std::ios::binary | std::ios::trunc);
     script.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
   cUiLoop loop;
-  cNoStore store;
+  cNoSettingsStore store;
   cUiHeadlessDriver driver{loop, DIAG_VIEW_TARGET, DIAG_VIEW_CHAR};
   cViewToDriver view{driver};
   cDiagConsole console(loop, DefaultDiagSettings("F:", "D:"), &store);

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "diagnostics/app/TestBenchIni.h"
-#include "platform/os/DriveMap.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzRoot.h"
 
 namespace {
 
@@ -54,13 +53,7 @@ bool PlainReading(const std::string& text, const std::string& key, std::string* 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = FuzzScratchFolder() + "/ini";
-  static const bool made = [] {
-    std::filesystem::create_directories(root + "/F");
-    OsSetPlatformRoot(root);
-    return true;
-  }();
-  (void)made;
+  static const std::string root = MakeFuzzPlatformRoot("ini", {"F"});
   const std::string path = "F:\\TestBench.ini";
 
   // Key, whether a number is written, the value's length and bytes, then the file.

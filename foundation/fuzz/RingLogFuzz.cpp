@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "foundation/CorvathLog.h"
-#include "platform/os/DriveMap.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzRoot.h"
 
 namespace {
 
@@ -54,13 +53,7 @@ void WriteAll(const std::string& path, const std::vector<u8>& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = FuzzScratchFolder() + "/log";
-  static const bool made = [] {
-    std::filesystem::create_directories(root + "/C");
-    OsSetPlatformRoot(root);
-    return true;
-  }();
-  (void)made;
+  static const std::string root = MakeFuzzPlatformRoot("log", {"C"});
   const std::string path = root + "/C/Corvath.log";
 
   // Long-line length, damage, ring size, position, bytes after the ring, reserved header

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "foundation/RingLogReader.h"
-#include "platform/os/DriveMap.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzRoot.h"
 
 namespace {
 
@@ -30,13 +29,7 @@ std::string WithoutZeros(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = FuzzScratchFolder() + "/log";
-  static const bool made = [] {
-    std::filesystem::create_directories(root + "/C");
-    OsSetPlatformRoot(root);
-    return true;
-  }();
-  (void)made;
+  static const std::string root = MakeFuzzPlatformRoot("log", {"C"});
   const std::string file(reinterpret_cast<const char*>(data), size);
   std::ofstream(root + "/C/Corvath.log", std::ios::binary | std::ios::trunc) << file;
 

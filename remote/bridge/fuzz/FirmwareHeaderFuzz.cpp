@@ -7,11 +7,10 @@
 #include <string>
 
 #include "foundation/Errval.h"
-#include "platform/os/DriveMap.h"
 #include "remote/bridge/cFirmwareCheck.h"
 #include "remote/link/SystemMessages.h"
 #include "remote/link/cSystemSender.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzRoot.h"
 
 namespace {
 
@@ -36,14 +35,8 @@ class cAnsweringSender final : public cLinkSender {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = FuzzScratchFolder() + "/rom";
-  static const bool made = [] {
-    std::filesystem::create_directories(root + "/C/orvex/VEXIL2");
-    OsSetPlatformRoot(root);
-    OsSetSystemDrive('C');
-    return true;
-  }();
-  (void)made;
+  static const std::string root = MakeFuzzPlatformRoot("rom", {"C/orvex/VEXIL2"});
+  OsSetSystemDrive('C');
 
   // Whether the remote answers and the version it reports, then the image.
   FuzzInput input(data, size);
