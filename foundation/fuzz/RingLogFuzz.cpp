@@ -7,6 +7,7 @@
 // is taken by a few inputs only, so that most of the run goes to the ring handling.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string longLine(LOG_LINE_MAX + input.Byte(), 'x');
   const u8 damageByte = input.Byte();
   const Damage damage = damageByte < 16 ? static_cast<Damage>(damageByte % 7) : kIntact;
-  const u32 ring = 1 + U32(input) % kLargestSmallRing;
+  // Missing bytes give a ring of 256; a one-byte ring (every byte a write) stays reachable.
+  const u32 ring = 1 + (U32(input) + 255) % kLargestSmallRing;
   const u32 position = U32(input) % (ring + 1);
   const u32 after = input.Byte();
   const u8 reserved = input.Byte();
@@ -110,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     FUZZ_CHECK(written.size() == kHeader + LOG_FILE_RING_SIZE);
     FUZZ_CHECK(std::equal(expected.begin(), expected.end(), written.begin()));
-    FUZZ_CHECK(std::all_of(written.begin() + static_cast<std::ptrdiff_t>(expected.size()), written.end(),
-                           [](u8 b) { return b == 0; }));
+    static const std::vector<u8> zeros(LOG_FILE_RING_SIZE, 0);
+    FUZZ_CHECK(std::memcmp(written.data() + expected.size(), zeros.data(), written.size() - expected.size()) == 0);
   }
   return 0;
 }
