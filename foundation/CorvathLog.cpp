@@ -58,7 +58,9 @@ void* CreateFreshLog() {
   u8 bytes[kHeaderSize];
   EncodeLogFileHeader(gHeader, bytes);
   OsWriteFile(file, bytes, kHeaderSize, nullptr);
-  static const u8 zeros[256] = {};
+  // The zeroed ring in 64 KiB blocks: a few writes instead of thousands.
+  static const u8 zeros[0x10000] = {};
+  static_assert(LOG_FILE_RING_SIZE % sizeof zeros == 0);
   for (u32 block = 0; block < LOG_FILE_RING_SIZE / sizeof zeros; ++block) {
     OsWriteFile(file, zeros, sizeof zeros, nullptr);
   }

@@ -3,8 +3,9 @@
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <strings.h>
 
 namespace {
 
@@ -19,6 +20,14 @@ int HexDigit(char c) {
 }
 
 bool IsSection(const std::string& line) { return !line.empty() && line[0] == '['; }
+
+// Names compared without case over their whole length: a zero byte in a hand-edited line is
+// one more character, so "LogFile<NUL>x" is not the key LogFile.
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 // The key of a "key=value" line, or empty.
 std::string KeyOf(const std::string& line) {
@@ -82,8 +91,8 @@ bool cTestBenchIni::Find(const std::string& key, std::string* value) const {
   bool inSection = false;
   for (const std::string& line : ReadLines()) {
     if (IsSection(line)) {
-      inSection = strcasecmp(line.c_str(), kSection) == 0;
-    } else if (inSection && !key.empty() && strcasecmp(KeyOf(line).c_str(), key.c_str()) == 0) {
+      inSection = SameName(line, kSection);
+    } else if (inSection && !key.empty() && SameName(KeyOf(line), key)) {
       *value = line.substr(key.size() + 1);
       return true;
     }
@@ -112,11 +121,11 @@ bool cTestBenchIni::SetString(const std::string& key, const std::string& value) 
   for (std::size_t i = 0; i < lines.size() && !done; ++i) {
     if (IsSection(lines[i])) {
       if (inSection) insertAt = i;
-      inSection = strcasecmp(lines[i].c_str(), kSection) == 0;
+      inSection = SameName(lines[i], kSection);
       sectionSeen = sectionSeen || inSection;
       if (inSection) insertAt = i + 1;
     } else if (inSection) {
-      if (strcasecmp(KeyOf(lines[i]).c_str(), key.c_str()) == 0) {
+      if (SameName(KeyOf(lines[i]), key)) {
         lines[i] = entry;
         done = true;
       } else if (!lines[i].empty()) {

@@ -108,8 +108,9 @@ ERRVAL cDorazadovDramTool::LoadProgramFile() {
     return ERRVAL_UNDEFINED;
   }
   u32 size = 0;
-  // A longer image would run on into chip 1's window and the DPRAM.
-  if (!OsGetFileSize(file, &size) || size > DRAM_PROGRAM_MAX_BYTES) {
+  // A longer image would run on into chip 1's window and the DPRAM; one that ends before
+  // the start address holds no program to start.
+  if (!OsGetFileSize(file, &size) || size > DRAM_PROGRAM_MAX_BYTES || size <= DRAM_PROGRAM_START - DRAM_PROGRAM_LOAD) {
     OsCloseHandle(file);
     return ERRVAL_UNDEFINED;
   }

@@ -84,15 +84,17 @@ TEST_F(CardDram, ProgramsThatHangOrReportAWrongSumFail) {
 
 TEST_F(CardDram, TheProgramFileGoesInTransfersOfTwentyFourBytesAndNoFurther) {
   OpenCard();
-  UseImage(std::string(30, '\x11'));
+  UseImage(std::string(54, '\x11'));
   api->ClearCalls();
   RunIn("REVERBCARDTESTS", "DORAZADOVDRAMTEST 0 0 0");
   auto writes = ProgramWrites();
-  ASSERT_GE(writes.size(), 2u);
+  ASSERT_GE(writes.size(), 3u);
   EXPECT_EQ(writes[0].args[2], 0x4000);
   EXPECT_EQ(writes[0].data.size(), 24u);
   EXPECT_EQ(writes[1].args[2], 0x4018);
-  EXPECT_EQ(writes[1].data.size(), 6u);
+  EXPECT_EQ(writes[1].data.size(), 24u);
+  EXPECT_EQ(writes[2].args[2], 0x4030);
+  EXPECT_EQ(writes[2].data.size(), 6u);
 
   UseImage(std::string(16385, '\0'));
   api->ClearCalls();
@@ -104,6 +106,16 @@ TEST_F(CardDram, TheProgramFileGoesInTransfersOfTwentyFourBytesAndNoFurther) {
   EXPECT_THAT(RunIn("REVERBCARDTESTS", "DORAZADOVDRAMTEST 0 0 0"),
               HasSubstr("Error opening Z80 test code file: D:\\Orvex\\Fenn\\DramTest.pci.\r\nError loading Z80 test code\r\n"));
   EXPECT_EQ(Failures(), std::vector<u32>{9});
+
+  // An image that ends before the start address 4020h (an empty file too) holds no program.
+  for (const size_t size : {size_t{0}, size_t{0x20}}) {
+    UseImage(std::string(size, '\x11'));
+    api->ClearCalls();
+    EXPECT_THAT(RunIn("REVERBCARDTESTS", "DORAZADOVDRAMTEST 0 0 0"), HasSubstr("Error loading Z80 test code\r\n"));
+    EXPECT_TRUE(ProgramWrites().empty());
+    EXPECT_TRUE(CallsOf(FennOp::StartZ80Program).empty());
+    EXPECT_EQ(Failures(), std::vector<u32>{9});
+  }
 }
 
 TEST_F(CardDram, WithoutAClockBoardTheSetupFails) {

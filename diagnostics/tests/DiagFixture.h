@@ -3,6 +3,7 @@
 // shipped help pages in D:\Orvex\Diags. Keys go in through the loop; the view's text
 // comes out of Text(). The user answers every wait for a key with a blank.
 #include "diagnostics/engine/cDiagEngine.h"
+#include "diagnostics/tests/DiagFakes.h"
 #include "diagnostics/engine/cGlobalCommands.h"
 #include "diagnostics/engine/cDiagTest.h"
 #include "platform/os/Clock.h"
@@ -17,33 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class cViewToDriver : public iOutputSink {
- public:
-  explicit cViewToDriver(cUiHeadlessDriver& driver) : mDriver(driver) {}
-  void Write(const std::string& text) override { mDriver.Write(text); }
-
- private:
-  cUiHeadlessDriver& mDriver;
-};
-
-// A test that records failure id <id> and passes or fails: "FAKE <id> PASS|FAIL".
-class cFakeTest : public cDiagTest {
- public:
-  cFakeTest(cDiagConsole& console, cCommandLine* line)
-      : cDiagTest(console, line, "FAKE", "Fake id result", "Fake.htm", DIAG_FUNCTION, 2) {}
-  s32 m_LocalCommandHandler() override {
-    const u32 id = static_cast<u32>(std::atoi(Token(1)));
-    RecordTestEvent(DIAG_TEST_EVENT_STARTED, id);
-    if (std::string(Token(2)) == "PASS") {
-      m_Output("Passed\r");
-      RecordTestEvent(DIAG_TEST_EVENT_PASSED, 0);
-    } else {
-      m_QuietOutput("Fake failed\r");
-    }
-    return 0;
-  }
-};
 
 // Records every LogFileEnable stored.
 class cRecordingStore : public iDiagSettingsStore {

@@ -119,6 +119,21 @@ TEST(TestBenchSettings, DamagedValuesAndPortsOutsideTheTwoTakeTheDefaults) {
   EXPECT_EQ(ReadDiagSettingsFiles().defaults.terminalPort, 2);
 }
 
+// A zero byte inside a name or a section line (a damaged or hand-edited file) is part of
+// it: neither line names LogFile's entry or the section, and a write leaves both alone.
+TEST(TestBenchIni, AZeroByteInsideANameIsPartOfTheName) {
+  TestBenchRoot root;
+  using namespace std::string_literals;
+  root.Write("F/TestBench.ini", "[GlobalSettings]\r\nLogFile\0old=hidden.txt\r\nLogFile=log.txt\r\n"
+                                "[GlobalSettings]\0x\r\nHaltScript=0100000001\r\n"s);
+  cTestBenchIni ini("F:\\TestBench.ini");
+  EXPECT_EQ(ini.GetString("LogFile", "none"), "log.txt");
+  EXPECT_EQ(ini.GetNumber("HaltScript", 7), 7);
+  ASSERT_TRUE(ini.SetString("LogFile", "new.txt"));
+  EXPECT_EQ(root.Read("F/TestBench.ini"), "[GlobalSettings]\r\nLogFile\0old=hidden.txt\r\nLogFile=new.txt\r\n"
+                                          "[GlobalSettings]\0x\r\nHaltScript=0100000001\r\n"s);
+}
+
 }  // namespace
 
 #include "diagnostics/app/DiagHelpPages.h"

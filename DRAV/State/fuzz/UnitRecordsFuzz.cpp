@@ -1,0 +1,69 @@
+// Any bytes as the saved system state of System.cfg, with its stored partition groups put
+// through the power-up check (a group that is not in its speed's table becomes that speed's
+// default, 1 or 65): every checked group is in its speed's table and has one record slot
+// per unit inside that speed's records; loading gives that slot's bytes, storing changes
+// that slot alone, and a group without a slot loads nothing and leaves the record as it was.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "DRAV/Unit/PartitionGroups.h"
+#include "DRAV/Unit/UnitStateSlots.h"
+#include "foundation/Errval.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+namespace {
+
+constexpr PARTITION_GROUP kDefaultGroup[2] = {1, 65};
+
+bool Inside(const u8* slot, const u8* first, u32 records) {
+  return slot >= first && slot < first + records * SYSTEM_STATE_UNIT_RECORD_BYTES &&
+         (slot - first) % SYSTEM_STATE_UNIT_RECORD_BYTES == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto state = std::make_unique<SYSTEM_STATE>();
+  std::memset(state.get(), 0, sizeof *state);
+  std::memcpy(state.get(), data, std::min(size, sizeof *state));
+  auto copy = std::make_unique<SYSTEM_STATE>();
+
+  for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
+    for (const bool doubleSpeed : {false, true}) {
+      const PARTITION_GROUP stored = doubleSpeed ? state->doubleGroup[unit] : state->normalGroup[unit];
+      const bool known = FindPartitionGroup(stored, doubleSpeed) != nullptr;
+      UNIT_RECORD record;
+      std::memset(&record, 0x5A, sizeof record);
+      if (!known) {
+        FUZZ_CHECK(FindUnitRecordSlot(state.get(), unit, stored, doubleSpeed) == nullptr);
+        FUZZ_CHECK(LoadUnitRecord(state.get(), unit, &record, stored, doubleSpeed) == ERRVAL_NOT_FOUND);
+        const u8* bytes = reinterpret_cast<const u8*>(&record);
+        FUZZ_CHECK(std::all_of(bytes, bytes + sizeof record, [](u8 b) { return b == 0x5A; }));
+      }
+      const PARTITION_GROUP group = known ? stored : kDefaultGroup[doubleSpeed ? 1 : 0];
+      FUZZ_CHECK(FindPartitionGroup(group, doubleSpeed) != nullptr);
+      FUZZ_CHECK(IsDoubleSpeedGroup(group) == doubleSpeed);
+
+      u8* slot = FindUnitRecordSlot(state.get(), unit, group, doubleSpeed);
+      FUZZ_CHECK(slot != nullptr);
+      FUZZ_CHECK(doubleSpeed ? Inside(slot, state->doubleUnitRecords[0], SYSTEM_STATE_DOUBLE_RECORDS)
+                             : Inside(slot, state->normalUnitRecords[0], SYSTEM_STATE_NORMAL_RECORDS));
+      FUZZ_CHECK(LoadUnitRecord(state.get(), unit, &record, group, doubleSpeed) == 0);
+      FUZZ_CHECK(std::memcmp(&record, slot, sizeof record) == 0);
+
+      // Store the default record; only this slot changes.
+      UNIT_RECORD fresh;
+      FUZZ_CHECK(DefaultUnitRecord(group, doubleSpeed, &fresh));
+      std::memcpy(copy.get(), state.get(), sizeof *state);
+      FUZZ_CHECK(StoreUnitRecord(state.get(), unit, fresh, group, doubleSpeed) == 0);
+      const size_t at = static_cast<size_t>(slot - reinterpret_cast<u8*>(state.get()));
+      const u8* before = reinterpret_cast<const u8*>(copy.get());
+      const u8* after = reinterpret_cast<const u8*>(state.get());
+      FUZZ_CHECK(std::memcmp(before, after, at) == 0);
+      FUZZ_CHECK(std::memcmp(after + at, &fresh, sizeof fresh) == 0);
+      FUZZ_CHECK(std::memcmp(before + at + sizeof fresh, after + at + sizeof fresh, sizeof *state - at - sizeof fresh) == 0);
+    }
+  }
+  return 0;
+}
