@@ -278,6 +278,11 @@ void cRegistersPage::OnSignal(const cAsyncMsg& message) {
       break;
     }
     case ASYNC_MACHINE_CHANGE:
+      // Shown before a machine was current, the browser could read no names yet.
+      if (!mBrowser.NamesRead()) {
+        mBrowser.ReloadNames();
+        mBrowser.DrawRows(true);
+      }
       if (mRunnableOnMachine) {
         mRunnableOnMachine = false;
         mShowFirstRunnableBank();
