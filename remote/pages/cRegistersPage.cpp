@@ -186,8 +186,10 @@ void cRegistersPage::PrepareStore() {
       return;
     }
   }
+  // Every register full: bank 1's first register is marked, and the store can be cancelled.
   ShowRow(0);
   mList.PutMarker(0);
+  mUpdateCancel();
 }
 
 bool cRegistersPage::StoreSelected() { return mList.Store() == 0; }
@@ -249,10 +251,16 @@ u32 cRegistersPage::OnElementEvent(u32 element, u32 event, u32 value, u32) {
 
 void cRegistersPage::OnSignal(const cAsyncMsg& message) {
   switch (message.Type()) {
-    case ASYNC_CONFIGURATION_CHANGE:
+    case ASYNC_CONFIGURATION_CHANGE: {
       Cancel();
-      mShowFirstRunnableBank();
+      // The panel has no current machine until the new configuration's machine is chosen:
+      // which program runs can be told only then.
+      DSP_UNIT_ID unit;
+      u32 partition;
+      mRunnableOnMachine = !mContext.panel->CurrentPair(&unit, &partition);
+      if (!mRunnableOnMachine) mShowFirstRunnableBank();
       break;
+    }
     case ASYNC_PROGRAM_CHANGE: {
       const auto& change = static_cast<const cAsyncProgramChangeMsg&>(message);
       if (!mContext.panel->IsCurrentMachine(change.unit, change.partition)) break;
@@ -270,7 +278,17 @@ void cRegistersPage::OnSignal(const cAsyncMsg& message) {
       break;
     }
     case ASYNC_MACHINE_CHANGE:
-      mShowCurrentProgram();
+      // Shown before a machine was current, the browser could read no names yet.
+      if (!mBrowser.NamesRead()) {
+        mBrowser.ReloadNames();
+        mBrowser.DrawRows(true);
+      }
+      if (mRunnableOnMachine) {
+        mRunnableOnMachine = false;
+        mShowFirstRunnableBank();
+      } else {
+        mShowCurrentProgram();
+      }
       break;
     case ASYNC_BANK_CHANGE:
       mBrowser.ReloadNames();

@@ -68,4 +68,7 @@ class cRegistersPage : public cRemotePage,
   cRemoteTimer mBrowseTimer;
   cCancelLabel mCancel;
   bool mCancelAvailable = false;
+  // A configuration change came while no machine was current: the first machine change
+  // shows the first register bank that runs on it.
+  bool mRunnableOnMachine = false;
 };

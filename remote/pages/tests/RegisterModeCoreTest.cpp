@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DRAV/Presets/BankInfoFile.h"
+#include "DRAV/interface/PartitionCommands.h"
 #include "algorithms/plugins/tests/PluginCoreFixture.h"
 #include "platform/os/Files.h"
 #include "remote/pages/tests/RemoteOnCore.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr u32 kWaitMs = 20000;
 constexpr u32 kEightwayPass = 0x400;
 constexpr PARTITION_GROUP kOneEightChannelMachine = 63;
+constexpr PARTITION_GROUP kFourStereoMachines = 0;
 constexpr u8 kNameTab = 1;
 constexpr u8 kInfoTab = 2;
 constexpr u8 kOptionsColumn = 6;
@@ -38,6 +40,9 @@ constexpr u8 kYesColumn = 3;
 constexpr u16 kPopupItem = 1025;
 constexpr u16 kBoxText = 1025;
 constexpr u16 kListRow = 1028;
+constexpr u16 kListCursor = 1029;
+constexpr u16 kListMarker = 1030;
+constexpr u16 kBrowserInformation = 1027;
 
 // The test's own user interface on the core, beside the remote's: it loads the algorithm.
 class cLoaderInterface final : public cDRAVuserInterface {
@@ -103,8 +108,17 @@ class RegisterModeCoreTest : public PluginCoreTest {
   // The core's machine runs EightwayPass with the program "Night Pass" stored in register
   // bank 1, slot 1; the remote links up, Register mode shows that bank and the screen
   // options are on.
-  void StartWithRegister() {
+  // Registers saved before it, in the order given, stay in their banks.
+  struct SAVED_REGISTER {
+    u32 bank;
+    u32 slot;
+    const char* name;
+  };
+  void StartWithRegister(const std::vector<SAVED_REGISTER>& before = {}) {
     ASSERT_NO_FATAL_FAILURE(StartMachine());
+    for (const SAVED_REGISTER& saved : before) {
+      ASSERT_EQ(0, ui->SaveProgram(0, 0, saved.bank, saved.slot, saved.name, "", REGISTER_USER, true)) << ReadLog();
+    }
     ASSERT_EQ(0, ui->SaveProgram(0, 0, 2048, 1, "Night Pass", "", REGISTER_USER, true)) << ReadLog();
     ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs, true));
     ASSERT_TRUE(Eventually([&] { return remote.TimerRunning(TIMER_MODE_SWITCH); }));
@@ -165,6 +179,52 @@ class RegisterModeCoreTest : public PluginCoreTest {
     BankDataStructure data{};
     if (ui->GetBankData(bank, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_CURRENT_SET) != 0) return "?";
     return data.presets[slot].valid != 0 ? data.presets[slot].info.name : "";
+  }
+
+  // A program load on the machine that the core makes itself, as automation playback does.
+  ERRVAL CoreLoads(u32 bank, u32 slot) {
+    cLoadProgramCommand load(0, 0, bank, slot, REGISTER_CURRENT_SET);
+    void* done = CreateCorvathEvent();
+    const bool answered = mDrav->QueuePartitionCommand(&load, 0, 0, done) && WaitForCorvathEvent(done, kWaitMs);
+    DeleteCorvathEvent(done);
+    return answered ? load.result : ERRVAL_TIMED_OUT;
+  }
+  std::string BrowserInformation() const {
+    const auto bytes = remote.Last(OBJECT_REGISTER_BANK_BROWSER, kBrowserInformation);
+    return bytes ? std::string(bytes->begin(), std::find(bytes->begin(), bytes->end(), 0)) : "";
+  }
+  // The register list's newest cursor row (255 none, -1 never sent).
+  int ListCursor() const {
+    const auto bytes = remote.Last(OBJECT_REGISTER_LIST, kListCursor);
+    return bytes && !bytes->empty() ? (*bytes)[0] : -1;
+  }
+  // The register list's newest marker row (255 none, -1 never sent).
+  int ListMarker() const {
+    const auto bytes = remote.Last(OBJECT_REGISTER_LIST, kListMarker);
+    return bytes && !bytes->empty() ? (*bytes)[0] : -1;
+  }
+  // With the register list focused, the browser goes to the bank of the digit, the list
+  // follows when the browse timer expires (its first register is firstRegister), and the
+  // focus returns to the list.
+  bool BrowseTo(u8 digit, const std::string& bankStatus, const std::string& firstRegister) {
+    return Press(KEY_LAST_MODE) && Eventually([&] { return Status() == "Banks"; }) &&
+           Press(static_cast<u8>(KEY_DIGIT_0 + digit)) &&
+           Eventually([&] { return Status() == bankStatus && remote.TimerRunning(TIMER_REGISTER_BROWSE); }) &&
+           peer->FireTimer(TIMER_REGISTER_BROWSE) && Eventually([&] { return RegisterRow(0) == firstRegister; }) &&
+           Press(KEY_REGISTER) && Eventually([&] { return Status() == "Registers"; });
+  }
+  // Register banks 1 to 3 carry the comments "Bank 1" to "Bank 3"; the one register that
+  // runs on the machine is "Late Pass" in bank 2, while the machine's current program is the
+  // register of bank 1, deleted from its bank; bank 3 is browsed.
+  void StartWithSecondBankRunnable() {
+    ASSERT_NO_FATAL_FAILURE(StartWithRegister({{2049, 1, "Late Pass"}}));
+    for (const u32 bank : {1u, 2u, 3u}) {
+      ASSERT_EQ(0, ui->CommentBank(2047 + bank, ("Bank " + std::to_string(bank)).c_str(), REGISTER_USER));
+    }
+    ASSERT_EQ(0, ui->DeleteProgram(2048, 1, REGISTER_USER, false));
+    ASSERT_TRUE(Eventually([&] { return RegisterRow(0) == "Empty"; }));
+    ASSERT_TRUE(BrowseTo(3, "03 - User Bank 3", "Empty")) << Status();
+    ASSERT_TRUE(Eventually([&] { return BrowserInformation() == "Bank 3"; })) << BrowserInformation();
   }
 
   std::unique_ptr<cLoaderInterface> ui;
@@ -296,6 +356,118 @@ TEST_F(RegisterModeCoreTest, FloppyMenuRunsTheCoresFloppyJobsAndShowsTheirNotice
     ASSERT_TRUE(Press(KEY_SOFT_FIRST + kYesColumn));  // OK
     ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
   }
+  ExpectCleanEnd();
+}
+
+// A program change the core made itself (automation playback) while the user browses another
+// register bank with a register marked only moves the list's cursor: the marker stays, so
+// the next step goes on from it. The same change asked for by another user interface shows
+// the current program's bank again, and its refill drops the marker.
+TEST_F(RegisterModeCoreTest, ProgramChangeByTheCoreKeepsTheBrowsingWhileCancelIsAvailable) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister({{2049, 1, "Late Pass"}, {2049, 2, "Dawn Pass"}}));
+  ASSERT_EQ(mDatabase->CurrentBank(0, 0), 2048);
+  const struct {
+    bool byCore;
+    const char* afterNext;  // the status of the list's next step after the change
+  } cases[] = {
+      {true, "2 - Dawn Pass"},
+      {false, "3 - Empty"},
+  };
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.byCore);
+    ASSERT_TRUE(BrowseTo(2, "02 - User Bank 2", "Late Pass")) << Status();
+    ASSERT_EQ(ListCursor(), 255);
+    ASSERT_TRUE(Press(KEY_NEXT));
+    ASSERT_TRUE(Eventually([&] { return Status() == "1 - Late Pass"; })) << Status();
+    ASSERT_EQ(0, change.byCore ? CoreLoads(2049, 2) : ui->LoadProgram(0, 0, 2049, 2, REGISTER_CURRENT_SET)) << ReadLog();
+    ASSERT_TRUE(Eventually([&] { return ListCursor() == 1; })) << ListCursor();
+    ASSERT_TRUE(Press(KEY_NEXT));
+    EXPECT_TRUE(Eventually([&] { return Status() == change.afterNext; })) << Status();
+    // Back to the first bank's register: the page shows its bank again.
+    ASSERT_EQ(0, ui->LoadProgram(0, 0, 2048, 1, REGISTER_CURRENT_SET));
+    ASSERT_TRUE(Eventually([&] { return RegisterRow(0) == "Night Pass" && ListCursor() == 0; }))
+        << RegisterRow(0) << " " << ListCursor();
+  }
+  ExpectCleanEnd();
+}
+
+// The core's bank changes, made by another user interface, reach the browsed bank on the
+// remote: its deleted register in the list, its new comment on the browser's information
+// line and its new name when the browser steps onto it.
+TEST_F(RegisterModeCoreTest, BankChangeReloadsTheBrowsedBanksNamesAndList) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister({{2049, 1, "Late Pass"}}));
+  ASSERT_TRUE(BrowseTo(2, "02 - User Bank 2", "Late Pass")) << Status();
+  ASSERT_EQ(0, ui->DeleteProgram(2049, 1, REGISTER_USER, false)) << ReadLog();
+  EXPECT_TRUE(Eventually([&] { return RegisterRow(0) == "Empty"; })) << RegisterRow(0);
+  // The comment's change comes after the name's: once it shows, the names were read again.
+  ASSERT_EQ(0, ui->NameBank(2049, "Late Bank", REGISTER_USER)) << ReadLog();
+  ASSERT_EQ(0, ui->CommentBank(2049, "Dusk shows", REGISTER_USER)) << ReadLog();
+  EXPECT_TRUE(Eventually([&] { return BrowserInformation() == "Dusk shows"; })) << BrowserInformation();
+  ASSERT_TRUE(Press(KEY_LAST_MODE) && Press(KEY_PREVIOUS));
+  ASSERT_TRUE(Eventually([&] { return Status() == "01 - User Bank 1"; })) << Status();
+  ASSERT_TRUE(Press(KEY_NEXT));
+  EXPECT_TRUE(Eventually([&] { return Status() == "02 - Late Bank"; })) << Status();
+  ExpectCleanEnd();
+}
+
+// A configuration change shows the first register bank with a program that runs on the
+// machine as it now is: bank 2's eight-channel register on the eight-channel machine, bank 1
+// when no register runs on the first machine of four stereo ones.
+TEST_F(RegisterModeCoreTest, ConfigurationChangeShowsTheFirstBankThatRunsOnTheMachine) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSecondBankRunnable());
+  const struct {
+    PARTITION_GROUP group;
+    const char* comment;  // of the bank shown
+    const char* firstRegister;
+  } cases[] = {
+      {kFourStereoMachines, "Bank 1", "Empty"},
+      {kOneEightChannelMachine, "Bank 2", "Late Pass"},
+  };
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.group);
+    ASSERT_NO_FATAL_FAILURE(Partition(change.group));
+    EXPECT_TRUE(Eventually([&] { return BrowserInformation() == change.comment && RegisterRow(0) == change.firstRegister; }))
+        << BrowserInformation() << " / " << RegisterRow(0);
+    ASSERT_TRUE(BrowseTo(3, "03 - User Bank 3", "Empty")) << Status();
+  }
+  ExpectCleanEnd();
+}
+
+// A session created by another user interface starts automation: the page shows the first
+// register bank that runs on the machine, not the bank of the machine's program. Once the
+// session writes, the core refuses to clear a register bank.
+TEST_F(RegisterModeCoreTest, AutomationStartingShowsTheFirstBankThatRunsOnTheMachine) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSecondBankRunnable());
+  ASSERT_EQ(0, ui->CreateSession()) << ReadLog();
+  EXPECT_TRUE(Eventually([&] { return BrowserInformation() == "Bank 2" && RegisterRow(0) == "Late Pass"; }))
+      << BrowserInformation() << " / " << RegisterRow(0);
+  // While automation writes, the core refuses to clear the bank, and the page says why.
+  ASSERT_EQ(0, ui->SetAutomationMasterState(AUTOMATION_WRITE)) << ReadLog();
+  ASSERT_TRUE(Eventually([&] { return mDatabase->GetMasterState() == AUTOMATION_WRITE; }));
+  ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); })) << BoxText();
+  ASSERT_TRUE(Choose(kEditColumn, "3 - Delete Register", 2,
+                     "WARNING: Operation Will Clear the Selected Register Bank!\nWould you like to continue?"))
+      << PopupItem() << " / " << BoxText();
+  ASSERT_TRUE(Press(KEY_SOFT_FIRST + kYesColumn));
+  EXPECT_TRUE(Eventually([&] { return BoxText() == "Clear Bank Disabled When in WRITE\nPress OK to continue"; }))
+      << BoxText();
+  EXPECT_EQ(Register(2049, 1), "Late Pass");
+  ExpectCleanEnd();
+}
+
+// Store mode ends when the machine's program changes: a load the core makes itself while
+// the user marks a register of another bank ends it, and the page cancels, showing the bank
+// of the program the machine now runs.
+TEST_F(RegisterModeCoreTest, StoreModeEndingCancelsTheStoreBrowsing) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSecondBankRunnable());
+  ASSERT_TRUE(Press(KEY_STORE));
+  ASSERT_TRUE(Eventually([&] { return BrowserInformation() == "Bank 1"; })) << BrowserInformation();
+  ASSERT_TRUE(BrowseTo(3, "03 - User Bank 3", "Empty")) << Status();
+  ASSERT_TRUE(Press(KEY_DIGIT_0 + 5));  // in store mode a digit only marks its register
+  ASSERT_TRUE(Eventually([&] { return ListMarker() == 4; })) << ListMarker();
+  ASSERT_EQ(0, CoreLoads(2049, 1)) << ReadLog();
+  EXPECT_TRUE(Eventually([&] { return BrowserInformation() == "Bank 2" && RegisterRow(0) == "Late Pass"; }))
+      << BrowserInformation() << " / " << RegisterRow(0);
   ExpectCleanEnd();
 }
 

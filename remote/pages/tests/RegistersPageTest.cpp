@@ -8,6 +8,7 @@
 #include "remote/ui/tests/PanelFixture.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -80,6 +81,32 @@ TEST_F(RegistersPage, PrepareStoreFindsTheFirstFreeSlotAfterTheLastBankStored) {
   ASSERT_EQ(Commands(CMD_SAVE_PROGRAM).size(), 1u);
   EXPECT_EQ(Commands(CMD_SAVE_PROGRAM)[0].bank, 2060u);
   EXPECT_EQ(Commands(CMD_SAVE_PROGRAM)[0].program, 6u);
+}
+
+// With every register full the store marks bank 1's first register; CANCEL, or store mode
+// ending elsewhere, still leaves the store and drops the marker.
+TEST_F(RegistersPage, StoreWithEveryRegisterFullCanBeCancelled) {
+  const struct {
+    const char* how;
+    std::function<void()> end;
+  } cases[] = {
+      {"CANCEL", [&] { Press(KEY_SOFT_CANCEL); }},
+      {"store mode off",
+       [&] {
+         panel.SetStoreMode(false);
+         page.OnSignal(cAsyncValueMsg(ASYNC_STORE_MODE_CHANGE, nullptr, 0));
+       }},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.how);
+    panel.SetStoreMode(true);
+    page.PrepareStore();
+    ASSERT_EQ(page.List().MarkerRow(), 0u);
+    EXPECT_TRUE(page.CancelAvailable());
+    item.end();
+    EXPECT_FALSE(panel.StoreMode());
+    EXPECT_EQ(page.List().MarkerRow(), BANK_LIST_NO_ROW);
+  }
 }
 
 TEST_F(RegistersPage, BrowsingReloadsTheListLateAndCancelReturns) {
