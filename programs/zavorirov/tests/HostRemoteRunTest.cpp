@@ -178,15 +178,15 @@ TEST_F(HostRemoteRunTest, PeerOnThePrintedDeviceLinksUpGetsMetersAndSeesACleanSt
   ASSERT_EQ(peer.DevicePath(), device);
   ASSERT_TRUE(peer.Start());
 
-  // Link-up: restart handshake, keep-alives, version check, then the screens and a stream
-  // of meter blocks.
+  // Link-up: restart handshake, keep-alives, version check, then the screens and the meter
+  // block (the simulated cards carry no audio: the silent block is sent once).
   const auto linkedUp = [&] {
     return FixedScreenCommandCount(peer, FIXED_SCREEN_JOYSTICK_INIT) > 0;
   };
   ASSERT_TRUE(peer.WaitUntil(linkedUp, kLinkUpMs))
       << "notice box shown: " << peer.HasObject(kNoticeBox);
-  const auto metersStream = [&] { return FixedScreenCommandCount(peer, FIXED_SCREEN_METERS) >= 3; };
-  EXPECT_TRUE(peer.WaitUntil(metersStream, kLinkUpMs));
+  const auto metersShown = [&] { return FixedScreenCommandCount(peer, FIXED_SCREEN_METERS) >= 1; };
+  EXPECT_TRUE(peer.WaitUntil(metersShown, kLinkUpMs));
   EXPECT_GE(peer.SystemMessageCount(CSYS_VREBOOT), 1u);
   EXPECT_EQ(peer.SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION), 1u);
   EXPECT_GT(peer.SystemMessageCount(CSYS_KEEP_ALIVE), 0u);

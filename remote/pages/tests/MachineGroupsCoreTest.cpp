@@ -165,7 +165,8 @@ class MachineGroupsCoreTest : public DRAVTest {
         ASSERT_LT(machine, 9u) << "a held mode key and a digit reach machines 1 to 9";
         const std::string name = MachineName(group, partition);
         EXPECT_FALSE(name.empty());
-        EXPECT_EQ(MachineListName(machine), name);
+        EXPECT_TRUE(Eventually([&] { return MachineListName(machine) == name; }))
+            << MachineListName(machine);
         ASSERT_TRUE(SelectMachine(machine));
         const std::string caption = name + " on DSP Card " + std::to_string(unit + 1);
         EXPECT_TRUE(Eventually([&] { return Caption() == caption; })) << Caption();
