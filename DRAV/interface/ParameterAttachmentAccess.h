@@ -9,16 +9,52 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 inline std::recursive_mutex& AttachmentRecordLock() {
   static std::recursive_mutex lock;
   return lock;
 }
 
-// Held by the core for every write into attachment records.
+// A user interface whose refresh sleeps while nothing changes asks to be told of every
+// write: wake(context) runs on the writing thread, under the record lock, so it only marks
+// and signals and never waits.
+using ATTACHMENT_WRITE_WAKE = void (*)(void* context);
+
+namespace attachment_detail {
+struct WRITE_WATCHER {
+  ATTACHMENT_WRITE_WAKE wake;
+  void* context;
+};
+inline std::vector<WRITE_WATCHER>& WriteWatchers() {
+  static auto* watchers = new std::vector<WRITE_WATCHER>;  // lives until the process ends
+  return *watchers;
+}
+}  // namespace attachment_detail
+
+inline void WatchAttachmentWrites(ATTACHMENT_WRITE_WAKE wake, void* context) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  attachment_detail::WriteWatchers().push_back({wake, context});
+}
+
+inline void UnwatchAttachmentWrites(void* context) {
+  std::lock_guard<std::recursive_mutex> hold(AttachmentRecordLock());
+  std::erase_if(attachment_detail::WriteWatchers(),
+                [context](const attachment_detail::WRITE_WATCHER& w) { return w.context == context; });
+}
+
+// Held by the core for every write into attachment records; the watchers hear of the write
+// as it ends, still under the lock.
 class cAttachmentWriteLock {
  public:
   cAttachmentWriteLock() : mHold(AttachmentRecordLock()) {}
+  ~cAttachmentWriteLock() {
+    for (const attachment_detail::WRITE_WATCHER& w : attachment_detail::WriteWatchers()) {
+      w.wake(w.context);
+    }
+  }
+  cAttachmentWriteLock(const cAttachmentWriteLock&) = delete;
+  cAttachmentWriteLock& operator=(const cAttachmentWriteLock&) = delete;
 
  private:
   std::lock_guard<std::recursive_mutex> mHold;

@@ -1,5 +1,6 @@
 #include "remote/bridge/cRemoteBridge.h"
 
+#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 
@@ -71,6 +72,7 @@ ERRVAL cRemoteBridge::Start() {
   if (IsRunning()) return ERRVAL_UNDEFINED;
   mFirmware.Allow();
   mSignals.Locked([this] { mRunning = 1; });
+  WatchAttachmentWrites(mAttachmentWritten, this);
   if (!mLaunch(&mCommandThread, mCommandThreadBody, "Remote Command Thread") ||
       !mLaunch(&mDisplayThread, mDisplayThreadBody, "Remote Display Thread") ||
       !mLaunch(&mMeterThread, mMeterThreadBody, "Remote Meter Thread")) {
@@ -87,6 +89,7 @@ ERRVAL cRemoteBridge::Start() {
 // may be such posters joined.
 ERRVAL cRemoteBridge::Stop() {
   mSignals.Locked([this] { mRunning = 0; });
+  UnwatchAttachmentWrites(this);
   mFirmware.Abort();
   SetCorvathEvent(mDisplayWake);
   SetCorvathEvent(mMeterWake);
@@ -123,6 +126,7 @@ void cRemoteBridge::mCommandLoop() {
         mSystemMessages.Handle(record);
       } else {
         mScreens->DispatchRecord(record);
+        mNoteDisplayActivity();
       }
     }
   }

@@ -32,6 +32,10 @@ constexpr u32 REMOTE_LOCKED_REFRESH_TICKS = 5;
 // The keep-alive goes out every 12th display tick (240 ms).
 constexpr u32 REMOTE_KEEP_ALIVE_TICKS = 12;
 constexpr u32 REMOTE_KEEP_ALIVE_MS = REMOTE_KEEP_ALIVE_TICKS * REMOTE_DISPLAY_TICK_MS;
+// After this many display ticks in which nothing happened (no notification, no record from
+// the remote, no attachment write, nothing sent by the refresh) the display thread sleeps
+// until one of those wakes it, or the keep-alive is due.
+constexpr u32 REMOTE_QUIET_TICKS_BEFORE_IDLE = 12;
 
 constexpr const char* REMOTE_NOTICE_HARDWARE = "ERROR - Hardware Initialization Failure!";
 constexpr const char* REMOTE_NOTICE_NO_CORE = "ERROR - Control System Startup Failure!";
@@ -145,6 +149,8 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   bool IsTimecodeLocked() const { return mTimecodeLocked.load() != 0; }
   // Notifications queued and not yet handled (the one being handled included).
   u32 QueuedNotifications() { return mSignals.Count(); }
+  // The display thread sleeps until something happens (no refresh ticks).
+  bool IsDisplayIdle() const { return mDisplayIdle.load() != 0; }
   cLinkSender& LinkSender() { return mLinkSender; }
   cLinkMonitor& LinkMonitor() { return mLinkMonitor; }
   iRemoteScreens& Screens() { return *mScreens; }
@@ -163,7 +169,10 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   int mLinkUp();
   void mLinkDown();
   void mRestartStalledLink();
-  void mWaitForDisplayWork(u32 keepAliveDue);
+  bool mWaitForDisplayWork(u32 keepAliveDue, u32 quietTicks);
+  bool mDisplayTick(u32* refreshTicks);
+  void mNoteDisplayActivity();
+  static void mAttachmentWritten(void* bridge);
   std::string mStartupNotice();
 
   PELLORANID mLink;
@@ -176,8 +185,9 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   cCorvathThreadBlock mDisplayThread;
   cCorvathThreadBlock mMeterThread;
   void* mRecordsArrived;  // set by the receive queue
-  void* mDisplayWake;     // set by Stop, and by a post while the display thread idles
-  std::atomic<u32> mDisplayIdle{0};  // the display thread waits for a notification
+  void* mDisplayWake;     // set by Stop, and by any activity while the display thread idles
+  std::atomic<u32> mDisplayIdle{0};      // the display thread sleeps until something happens
+  std::atomic<u32> mDisplayActivity{0};  // a remote record or attachment write since the last tick
   void* mMeterWake;       // set by Stop
   cSerialLink mSerialLink;
   cLinkSender mLinkSender;

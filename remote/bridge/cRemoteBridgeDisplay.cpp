@@ -6,6 +6,7 @@
 #include "foundation/Errval.h"
 #include "platform/os/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -13,18 +14,22 @@ namespace {
 thread_local const cRemoteBridge* tDisplayThreadOf = nullptr;
 }  // namespace
 
+// The display thread ticks every 20 ms while the screen is busy. Once
+// REMOTE_QUIET_TICKS_BEFORE_IDLE ticks in a row found nothing to do, it sleeps until a
+// notification, a record from the remote or an attachment write wakes it (the ticks then
+// go on at once), or until the keep-alive is due, which goes out without a refresh.
 void cRemoteBridge::mDisplayLoop() {
   tDisplayThreadOf = this;
   u32 refreshTicks = 0;
+  u32 quietTicks = 0;
   u32 keepAliveDue = OsTickCount() + REMOTE_KEEP_ALIVE_MS;
   while (IsRunning()) {
-    mWaitForDisplayWork(keepAliveDue);
+    const bool woken = mWaitForDisplayWork(keepAliveDue, quietTicks);
     if (!IsRunning()) break;
-    if (cAsyncMsg* oldest = mSignals.Oldest()) mHandleAsyncMessage(oldest);
-    if (mScreens->RefreshesEveryTick() &&
-        (!IsTimecodeLocked() || ++refreshTicks >= REMOTE_LOCKED_REFRESH_TICKS)) {
-      mScreens->Tick();
-      refreshTicks = 0;
+    if (woken) {
+      quietTicks = mDisplayTick(&refreshTicks)
+                       ? 0
+                       : std::min(quietTicks + 1, REMOTE_QUIET_TICKS_BEFORE_IDLE);
     }
     if (static_cast<s32>(OsTickCount() - keepAliveDue) >= 0) {
       mLinkMonitor.SendKeepAlive();
@@ -35,20 +40,49 @@ void cRemoteBridge::mDisplayLoop() {
   tDisplayThreadOf = nullptr;
 }
 
-// One display tick. Screens with nothing to refresh every tick and no notification queued
-// leave the thread asleep until the next keep-alive, unless a notification arrives first.
-void cRemoteBridge::mWaitForDisplayWork(u32 keepAliveDue) {
-  if (mScreens->RefreshesEveryTick() || mSignals.Count() != 0) {
-    WaitForCorvathEvent(mDisplayWake, REMOTE_DISPLAY_TICK_MS);
-    return;
+// One tick: at most one notification, then the current mode's refresh (every 5th tick
+// while timecode is locked). True when it found something to do.
+bool cRemoteBridge::mDisplayTick(u32* refreshTicks) {
+  bool busy = mDisplayActivity.exchange(0) != 0;
+  if (cAsyncMsg* oldest = mSignals.Oldest()) {
+    mHandleAsyncMessage(oldest);
+    busy = true;
   }
-  // Idle is announced before the queue is looked at again, so a post either is seen here
-  // or sees the flag and wakes the wait.
+  if (!IsTimecodeLocked() || ++*refreshTicks >= REMOTE_LOCKED_REFRESH_TICKS) {
+    const u32 sentBefore = mSerialLink.RecordsQueued();
+    mScreens->Tick();
+    busy = busy || mSerialLink.RecordsQueued() != sentBefore;
+    *refreshTicks = 0;
+  }
+  return busy;
+}
+
+// Waits for the next tick: 20 ms while the screen is busy or a notification waits, else
+// until something happens or the keep-alive is due. False when only the keep-alive woke it.
+bool cRemoteBridge::mWaitForDisplayWork(u32 keepAliveDue, u32 quietTicks) {
+  if (quietTicks < REMOTE_QUIET_TICKS_BEFORE_IDLE || mSignals.Count() != 0) {
+    WaitForCorvathEvent(mDisplayWake, REMOTE_DISPLAY_TICK_MS);
+    return true;
+  }
+  // Idle is announced before the queue and the activity mark are looked at again, so
+  // activity either is seen here or sees the flag and wakes the wait.
   mDisplayIdle = 1;
+  bool woken = mSignals.Count() != 0 || mDisplayActivity.load() != 0;
   const s32 untilKeepAlive = static_cast<s32>(keepAliveDue - OsTickCount());
-  if (mSignals.Count() == 0 && untilKeepAlive > 0)
-    WaitForCorvathEvent(mDisplayWake, static_cast<u32>(untilKeepAlive));
+  if (!woken && untilKeepAlive > 0) {
+    woken = WaitForCorvathEvent(mDisplayWake, static_cast<u32>(untilKeepAlive));
+  }
   mDisplayIdle = 0;
+  return woken;
+}
+
+void cRemoteBridge::mNoteDisplayActivity() {
+  mDisplayActivity = 1;
+  if (mDisplayIdle.load() != 0) SetCorvathEvent(mDisplayWake);
+}
+
+void cRemoteBridge::mAttachmentWritten(void* bridge) {
+  static_cast<cRemoteBridge*>(bridge)->mNoteDisplayActivity();
 }
 
 ERRVAL cRemoteBridge::mPost(cAsyncMsg* message, bool wait) {

@@ -46,11 +46,9 @@ class iRemoteScreens {
   virtual void DispatchRecord(const LINK_RECEIVED_RECORD& record) = 0;
   // Every queued notification, after the bridge's own handling (display thread).
   virtual void DispatchSignal(const cAsyncMsg& message) = 0;
-  // The current mode's refresh (display thread), every display tick while
-  // RefreshesEveryTick(); screens without such work let the display thread sleep between
-  // notifications and keep-alives.
+  // The current mode's refresh (display thread), every display tick while the screen is
+  // busy (see cRemoteBridge::mDisplayLoop).
   virtual void Tick() = 0;
-  virtual bool RefreshesEveryTick() const { return true; }
   // Meters every 80 ms and the running timecode every 160 ms (meter thread); -1 while not
   // ready.
   virtual int PollMeters() = 0;

@@ -61,7 +61,9 @@ int cSerialLink::Stop() {
 }
 
 ERRVAL cSerialLink::Send(const LINK_SEND_RECORD& record, u32 queue) {
-  return (queue == 0 ? mSendQueue0 : mSendQueue1).Push(record);
+  const ERRVAL queued = (queue == 0 ? mSendQueue0 : mSendQueue1).Push(record);
+  if (queued == ERRVAL_OK) ++mRecordsQueued;
+  return queued;
 }
 
 void cSerialLink::mWriterThread(void* argument) {

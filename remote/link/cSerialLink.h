@@ -36,6 +36,10 @@ public:
   // 0, or ERRVAL_TRY_AGAIN when that queue is full.
   ERRVAL Send(const LINK_SEND_RECORD& record, u32 queue);
 
+  // Records queued since the link was made; a thread compares two readings to tell whether
+  // anything was sent in between.
+  u32 RecordsQueued() const { return mRecordsQueued.load(); }
+
   cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }
   PELLORANID LinkNumber() const { return mLink; }
   bool IsRunning() const { return mRunning.load() != 0; }
@@ -57,6 +61,7 @@ private:
   cSerialPort mPort;
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mWriterFailed{0};
+  std::atomic<u32> mRecordsQueued{0};
   cCorvathThreadBlock mWriter;
   void* mWakeEvent;
   cSendQueue mSendQueue0;

@@ -1,4 +1,5 @@
 // The bridge's notification queue and threads, with a screens double and no core.
+#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "foundation/Errval.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -155,6 +157,36 @@ TEST_F(BridgeQueueTest, TimecodeLockSlowsTheRefreshUntilAutomationStops) {
   log = screens->Log();
   banks = Positions(log, "S5:");
   EXPECT_GE(TicksBetween(log, banks[10], banks[19]), 9u);  // every tick again
+}
+
+// With nothing to show the display thread stops ticking (the keep-alive wakes it without
+// a refresh); a notification, a record from the remote and an attachment write by the core
+// each bring a refresh at once.
+TEST_F(BridgeQueueTest, AQuietScreenSleepsUntilANotificationARecordOrAnAttachmentWrite) {
+  MakeBridge();
+  screens->recordTicks = true;
+  ASSERT_EQ(0, bridge->Start());
+  const auto ticks = [&] {
+    const std::vector<std::string> log = screens->Log();
+    return TicksBetween(log, 0, log.size());
+  };
+  struct WAKE {
+    const char* what;
+    std::function<void()> act;
+  };
+  const WAKE wakes[] = {
+      {"notification", [&] { bridge->SignalBankChange(1); }},
+      {"record", [&] { EXPECT_TRUE(peer.SendKey(1, 1)); }},
+      {"attachment write", [] { cAttachmentWriteLock writing; }},
+  };
+  for (const WAKE& wake : wakes) {
+    const u32 begin = OsTickCount();
+    while (!bridge->IsDisplayIdle() && OsTickCount() - begin < 15000) std::this_thread::yield();
+    ASSERT_TRUE(bridge->IsDisplayIdle()) << "before the " << wake.what;
+    const size_t before = ticks();
+    wake.act();
+    EXPECT_TRUE(screens->WaitUntil([&] { return ticks() > before; })) << wake.what;
+  }
 }
 
 TEST_F(BridgeQueueTest, ALongTextIsQueuedAsItsFirst256Characters) {

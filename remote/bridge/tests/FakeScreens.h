@@ -1,6 +1,6 @@
 #pragma once
 // A screens double for bridge tests: it records, in order, every notification handed to it
-// ("S<type>:<value>") and every refresh tick ("T"), lets a test hook each step, and plays
+// ("S<type>:<value>"), every record from the remote ("R") and every refresh tick ("T"), lets a test hook each step, and plays
 // the ready flag like the panel model.
 #include "foundation/CorvathThread.h"
 #include "platform/os/Clock.h"
@@ -36,7 +36,7 @@ class cFakeScreens final : public iRemoteScreens {
   }
   void SelectFirstMachine() override { mNote("machine"); }
   void LeaveScreens() override { mNote("leave"); }
-  void DispatchRecord(const LINK_RECEIVED_RECORD&) override {}
+  void DispatchRecord(const LINK_RECEIVED_RECORD&) override { mNote("R"); }
   void DispatchSignal(const cAsyncMsg& message) override {
     u32 value = 0;
     if (auto* scalar = dynamic_cast<const cAsyncValueMsg*>(&message)) value = scalar->value;
