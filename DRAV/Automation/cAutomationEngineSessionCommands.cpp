@@ -128,6 +128,9 @@ ERRVAL cAutomationEngine::mCreateSession(u32 originatorTag) {
     LogText("Session Created.\n");
   } else {
     ErrorMessage(result, "Failed creating session");
+    // The session that was open has been exited: automation ends as after an exit, and the
+    // user interfaces are told (31 false).
+    if (wasOpen) SetEnabled(false, originatorTag);
   }
   return result;
 }

@@ -192,6 +192,16 @@ TEST_F(AutomationSessionCommandTest, AFailedCreateLogsItsFailureAndNotASession) 
   Create();
   logged = mLog.Logged();
   EXPECT_NE(std::string::npos, logged.find("Session Created.\n")) << logged;
+
+  // Failing with a session open: that session was exited, and the user interfaces hear that
+  // automation stopped.
+  mCore.loadResult = ERRVAL_NOT_FOUND;
+  mCore.Clear();
+  ASSERT_EQ(0, Run(create));
+  EXPECT_EQ(static_cast<u32>(ERRVAL_NOT_FOUND), Completed());
+  EXPECT_FALSE(mEngine.IsAutomationActive());
+  EXPECT_TRUE(Sent(RESPONSE_AUTOMATION_RUNNING, 0, kTag));
+  EXPECT_FALSE(mCore.Database()->TimecodeAutomationEnabled());
 }
 
 TEST_F(AutomationSessionCommandTest, AFailedOpenLeavesNoSessionOpen) {
