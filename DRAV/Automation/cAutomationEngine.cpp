@@ -50,7 +50,6 @@ ERRVAL cAutomationEngine::Start(iAutomationCore* core, iMIDIparser* midi, cDRAV*
   mAxisLock = CreateCorvathMutex();
   if (mWakeEvent == nullptr || mModeChangeDone == nullptr || mAxisLock == nullptr)
     return ERRVAL_SYNC_OBJECT;
-  mRecords.SetActivationEvent(mWakeEvent);
 
   void* started = CreateCorvathEvent();
   if (started == nullptr) return ERRVAL_SYNC_OBJECT;
@@ -153,6 +152,9 @@ void cAutomationEngine::mFrameThread() {
     if (mModeChange.exchange(false)) {
       handler = mMode.load();
       timeout = handler == kModeMidi ? kMidiPassMs : CORVATH_INFINITE;
+      // Only the mirror sleeps for want of an active machine; in session mode a wake
+      // without a time-code event would restart the axis's silence and settle waits.
+      mRecords.SetActivationEvent(handler == kModeMidi ? mWakeEvent : nullptr);
       timedOut = false;
       SetCorvathEvent(mModeChangeDone);
     }

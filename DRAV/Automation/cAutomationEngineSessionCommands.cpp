@@ -128,9 +128,12 @@ ERRVAL cAutomationEngine::mCreateSession(u32 originatorTag) {
     LogText("Session Created.\n");
   } else {
     ErrorMessage(result, "Failed creating session");
-    // The session that was open has been exited: automation ends as after an exit, and the
-    // user interfaces are told (31 false).
-    if (wasOpen) SetEnabled(false, originatorTag);
+    // The session that was open has been exited: automation ends as after an exit (the
+    // partitions hear that the session closed, the user interfaces that automation stopped).
+    if (wasOpen) {
+      mCore->SignalSession(false);
+      SetEnabled(false, originatorTag);
+    }
   }
   return result;
 }

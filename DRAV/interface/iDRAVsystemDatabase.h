@@ -68,8 +68,8 @@ class iDRAVsystemDatabase {
                                     PartitionGroupInformation* information, u8* firstMask,
                                     u8* secondMask, bool* available) = 0;
   // The unit inputs that machine `machine` of partition group `index` takes, as the mask of
-  // that machine's position in the group (bit 7 - c for channel c): -1 for an index or a
-  // machine beyond the table or the group, else 0.
+  // that machine's position in the group (bit 7 - c for channel c): ERRVAL_UNDEFINED for an
+  // index or a machine beyond the table or the group, else ERRVAL_OK.
   virtual ERRVAL PartitionGroupMachineMask(bool doubleSpeed, u32 index, u32 machine,
                                            u8* mask) = 0;
   virtual ERRVAL GetSoftRowData(u32 unit, u32 partition, u32 slot, SOFT_ROW_SLOT* out) = 0;

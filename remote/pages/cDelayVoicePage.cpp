@@ -67,7 +67,7 @@ void cDelayVoicePage::mShowChange(u32 index, const ATTACHMENT_CHANGE& change) {
   mList.DrawParameter(index);
   ParameterAttachmentStructure& record = mContext.panel->Record(index);
   const u32 k = index % VOICE_PARAMETERS;
-  if (index / VOICE_PARAMETERS != mList.CurrentVoice() || k >= VOICE_FADERS) return;
+  if (index / VOICE_PARAMETERS != mList.CurrentVoice()) return;
   // Either own-change flag leaves the fader where the user's hand holds it.
   const bool own = TakeAttachmentOwnMove(record) || change.thisDriver;
   mShowOnStrip(static_cast<u8>(k), index, record, own);

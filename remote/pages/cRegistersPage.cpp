@@ -54,10 +54,7 @@ void cRegistersPage::Create() {
 void cRegistersPage::Activate() {
   SelectTab();
   // Names read at link-up, before a machine was current, are read now that there is one.
-  if (!mBrowser.NamesRead()) {
-    mBrowser.ReloadNames();
-    mBrowser.DrawRows(true);
-  }
+  mBrowser.ReadNamesIfMissing();
   mBrowser.Show(true);
   mList.Show(true);
   mCancel.Show(true);
@@ -279,10 +276,7 @@ void cRegistersPage::OnSignal(const cAsyncMsg& message) {
     }
     case ASYNC_MACHINE_CHANGE:
       // Shown before a machine was current, the browser could read no names yet.
-      if (!mBrowser.NamesRead()) {
-        mBrowser.ReloadNames();
-        mBrowser.DrawRows(true);
-      }
+      mBrowser.ReadNamesIfMissing();
       if (mRunnableOnMachine) {
         mRunnableOnMachine = false;
         mShowFirstRunnableBank();

@@ -4,6 +4,7 @@
 #include "remote/ui/cPanelModel.h"
 
 #include "foundation/Errval.h"
+#include "remote/widgets/cRoutingElement.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <algorithm>
@@ -195,21 +196,6 @@ std::string cPanelModel::SystemVersionText() {
   return text;
 }
 
-bool cPanelModel::mFindGroup(DSP_UNIT_ID unit, bool* doubleSpeed, u32* index) {
-  *doubleSpeed = mCore.CurrentDoubleSpeed();
-  const PARTITION_GROUP group = mCore.CurrentPartitionGroup(unit);
-  const u32 groups = mCore.PartitionGroupCount(*doubleSpeed);
-  for (*index = 0; *index < groups; ++*index) {
-    PARTITION_GROUP id;
-    if (mCore.PartitionGroupInfo(*doubleSpeed, *index, &id, nullptr, nullptr, 0, nullptr, 0,
-                                 nullptr, nullptr, nullptr, nullptr) == 0 &&
-        id == group) {
-      return true;
-    }
-  }
-  return false;
-}
-
 int cPanelModel::MachineConfigName(s32 machine, std::string* name) {
   name->clear();
   if (machine < 0 || static_cast<u32>(machine) >= mMachines.size()) return -1;
@@ -218,7 +204,7 @@ int cPanelModel::MachineConfigName(s32 machine, std::string* name) {
   u32 index;
   u32 machines = 0;
   PartitionGroupInformation information{};
-  if (!mFindGroup(m.unit, &doubleSpeed, &index) ||
+  if (!FindCurrentGroup(mCore, m.unit, &doubleSpeed, &index) ||
       mCore.PartitionGroupInfo(doubleSpeed, index, nullptr, &machines, nullptr, 0, nullptr, 0,
                                &information, nullptr, nullptr, nullptr) != 0 ||
       m.partition >= machines || m.partition >= MAX_PARTITIONS_PER_UNIT) {
@@ -285,7 +271,7 @@ u8 cPanelModel::mChannelMask(DSP_UNIT_ID unit, u32 partition) {
   bool doubleSpeed;
   u32 index;
   u8 mask = 0;
-  if (!mFindGroup(unit, &doubleSpeed, &index) ||
+  if (!FindCurrentGroup(mCore, unit, &doubleSpeed, &index) ||
       mCore.PartitionGroupMachineMask(doubleSpeed, index, partition, &mask) != 0) {
     return 0;
   }

@@ -230,8 +230,6 @@ class cPanelModel : public iScreenHost {
   ERRVAL mAttachSoftRow(u32 record, u32 slot);
   bool mAnyAttached() const;
   bool mReadBankProgram(s32 machine, PresetInfoStructure* program);
-  // The table index of the unit's partition group at the current speed; false without one.
-  bool mFindGroup(DSP_UNIT_ID unit, bool* doubleSpeed, u32* index);
   // The unit inputs the unit's machine `partition` takes (bit 7 - i for channel i): the mask
   // of its position in the group; 0 without a group.
   u8 mChannelMask(DSP_UNIT_ID unit, u32 partition);

@@ -44,6 +44,12 @@ void cRegisterBankBrowser::ReloadNames() {
   }
 }
 
+void cRegisterBankBrowser::ReadNamesIfMissing() {
+  if (mNamesRead) return;
+  ReloadNames();
+  DrawRows(true);
+}
+
 void cRegisterBankBrowser::Show(bool shown) {
   if (shown && mOwner != nullptr && mOwner->Focused() == this) mLeds.SetLed(LED_BANK_BROWSER, LED_ON);
   cBankBrowser::Show(shown);

@@ -21,9 +21,10 @@ class cRegisterBankBrowser : public cSteppingBankBrowser {
   u32 SetFocus(u32 visible, u32 focused, u32 direction) override;
   u32 Count() const override { return REGISTER_BANK_ROWS; }
   void ReloadNames();
-  // Whether the names were read with a machine current; without one the core gives no bank
-  // data (the screens are created at link-up, before the panel knows its machine).
-  bool NamesRead() const { return mNamesRead; }
+  // Names read without a machine current are read again (and the rows drawn) once there is
+  // one; without one the core gives no bank data (the screens are created at link-up,
+  // before the panel knows its machine).
+  void ReadNamesIfMissing();
   // The comment of a row's bank on the information line.
   void ShowComment(u32 row);
 

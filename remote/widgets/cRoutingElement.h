@@ -16,6 +16,9 @@
 constexpr u32 ROUTING_CHANNELS = UNIT_CHANNEL_COUNT;
 constexpr u16 ROUTING_NO_BITS = 255;
 
+// The speed and table index of a unit's current partition group; false when the table at
+// the current speed does not hold it.
+bool FindCurrentGroup(cDRAVuserInterface& core, DSP_UNIT_ID unit, bool* doubleSpeed, u32* index);
 // The channel bits (bit 7 - c for channel c) of a unit's current partition group; 0 without one.
 u8 CurrentGroupBits(cDRAVuserInterface& core, DSP_UNIT_ID unit);
 // The id and channel bits of partition group `number` (from 1) at the current speed.

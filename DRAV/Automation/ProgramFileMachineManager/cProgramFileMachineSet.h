@@ -38,7 +38,7 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   // a program first loads program 1 of factory bank 0 (its failure ends the creation).
   // The units the system lacks get copies of unit 0's files.
   ERRVAL CreateAll();
-  // One machine's first file; 6 for a machine the system does not have now.
+  // One machine's first file; ERRVAL_OUT_OF_RANGE for a machine the system does not have now.
   ERRVAL CreateMachine(u32 unit, u32 partition, u32 bank, u32 program, bool mute);
   ERRVAL SetPartitionState(u32 unit, u32 partition, s32 position, u32 state, u32 originatorTag);
   // Every machine's file into the session folder; the units the system lacks get copies of
@@ -52,7 +52,7 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   ERRVAL CheckReferences(u32 bank, u32 program, bool wholeBank);
   // The rewrite in every machine with the values of (unit, partition)'s record.
   ERRVAL RewriteReferences(u32 bank, u32 program, u32 unit, u32 partition);
-  // Undo and redo of one machine's last pass (6 for a machine the system does not have).
+  // Undo and redo of one machine's last pass (ERRVAL_OUT_OF_RANGE for a machine the system does not have).
   ERRVAL Undo(u32 unit, u32 partition, s32 position);
   ERRVAL Redo(u32 unit, u32 partition, s32 position);
   ERRVAL GetEventData(u32 unit, u32 partition, u32 index, AutomationEventDataBlock* block,
@@ -61,14 +61,14 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   // --- snapshots and event edits (cProgramFileMachineSetEdit.cpp) ---
   static constexpr u32 kSnapshotPostGapMs = 60;
   // Every other present machine ends its pass (one post every 60 ms), then the machine
-  // takes its snapshot and commits; its result. 6 for a machine the system does not have.
+  // takes its snapshot and commits; its result. ERRVAL_OUT_OF_RANGE for a machine the system does not have.
   ERRVAL Snapshot(u32 unit, u32 partition, s32 position, u32 type);
   // One event of a machine moved or deleted; on success every machine is located at the
   // position.
   ERRVAL ChangeEventTime(u32 unit, u32 partition, u32 index, u32 ticks,
                          const EVENT_EDIT_LIMITS& limits, u32 originatorTag, s32 position);
   ERRVAL DeleteEvent(u32 unit, u32 partition, u32 index, u32 originatorTag, s32 position);
-  // The machine's event at the position (6 for a machine the system does not have).
+  // The machine's event at the position (ERRVAL_OUT_OF_RANGE for a machine the system does not have).
   ERRVAL CurrentEvent(u32 unit, u32 partition, s32 position, u32* index);
 
   // --- iAutomationMachines ---
@@ -84,7 +84,7 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   template <typename Action>
   ERRVAL mForPresent(Action action);
   // The machine a command names: null unless its unit is present and is partitioned into
-  // at least partition + 1 machines now. Commands answer 6 for null.
+  // at least partition + 1 machines now. Commands answer ERRVAL_OUT_OF_RANGE for null.
   cProgramFileMachineManager* mPresent(u32 unit, u32 partition);
   void mRequestAll(cProgramFileMachineManager::REQUEST request, s32 position, bool flag);
 

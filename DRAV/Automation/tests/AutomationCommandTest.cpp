@@ -84,7 +84,7 @@ TEST_F(AutomationCommandTest, StateChangingCommandsCompleteBetweenPendingAndComp
 // Every present unit has four machine files from the session's creation, but a command
 // may only name a machine the unit has now: unit 0 repartitioned into two machines, unit 2
 // not partitioned at all.
-TEST_F(AutomationCommandTest, CommandsNamingAMachineTheUnitLacksAnswer6) {
+TEST_F(AutomationCommandTest, CommandsNamingAMachineTheUnitLacksAnswerOutOfRange) {
   mCore.machineCounts[0] = 2;
   mCore.machineCounts[2] = 0;
   AutomationEventDataBlock block{};

@@ -197,11 +197,14 @@ TEST_F(AutomationSessionCommandTest, AFailedCreateLogsItsFailureAndNotASession) 
   // automation stopped.
   mCore.loadResult = ERRVAL_NOT_FOUND;
   mCore.Clear();
+  mCore.steps.clear();
   ASSERT_EQ(0, Run(create));
   EXPECT_EQ(static_cast<u32>(ERRVAL_NOT_FOUND), Completed());
   EXPECT_FALSE(mEngine.IsAutomationActive());
   EXPECT_TRUE(Sent(RESPONSE_AUTOMATION_RUNNING, 0, kTag));
   EXPECT_FALSE(mCore.Database()->TimecodeAutomationEnabled());
+  const Steps steps = mCore.Steps();
+  EXPECT_NE(steps.end(), std::find(steps.begin(), steps.end(), "SessionClosed"));
 }
 
 TEST_F(AutomationSessionCommandTest, AFailedOpenLeavesNoSessionOpen) {

@@ -157,16 +157,16 @@ TEST_F(RegistersPage, EditMenuItems) {
   EXPECT_EQ(BoxText(),
             "Register is Being Used in Session. Do you wish to delete the register?\nPress YES "
             "to delete register, press NO to cancel");
-  answers[CMD_DELETE_PROGRAM] = 0;
+  answers[CMD_DELETE_PROGRAM] = ERRVAL_OK;
   panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
   EXPECT_EQ(Commands(CMD_DELETE_PROGRAM).size(), 2u);
   EXPECT_FALSE(BoxShown());
 }
 
-// After YES, Clear Register Bank and Paste show the core's refusals 42 (automation writes)
-// and 49 (registers used by the open session) as their own messages, and close the box on
-// anything else; Load, Store and Format send their floppy command and keep the question up
-// until the core's floppy notices replace it.
+// After YES, Clear Register Bank and Paste show the core's refusals ERRVAL_AUTOMATION_WRITING
+// and ERRVAL_AUTOMATION_REFERENCED (registers used by the open session) as their own
+// messages, and close the box on anything else; Load, Store and Format send their floppy
+// command and keep the question up until the core's floppy notices replace it.
 TEST_F(RegistersPage, EditAndFloppyActionsShowTheCoresAnswers) {
   struct CASE {
     u32 menu;  // screen options column: 0 EDIT, 1 FLOPPY
@@ -180,15 +180,15 @@ TEST_F(RegistersPage, EditAndFloppyActionsShowTheCoresAnswers) {
       {0, 2, CMD_CLEAR_BANK, ERRVAL_AUTOMATION_WRITING, "Clear Bank Disabled When in WRITE\nPress OK to continue"},
       {0, 2, CMD_CLEAR_BANK, ERRVAL_AUTOMATION_REFERENCED,
        "Clear Bank Currently Disabled. Some Registers are Used in Session.\nPress OK to continue"},
-      {0, 2, CMD_CLEAR_BANK, 0, nullptr},
+      {0, 2, CMD_CLEAR_BANK, ERRVAL_OK, nullptr},
       {0, 2, CMD_CLEAR_BANK, ERRVAL_NOT_FOUND, nullptr},
       {0, 4, CMD_COPY_BANK, ERRVAL_AUTOMATION_WRITING, "Paste Bank Disabled When in WRITE\nPress OK to continue"},
       {0, 4, CMD_COPY_BANK, ERRVAL_AUTOMATION_REFERENCED,
        "Paste Bank Currently Disabled. Some Registers are Used in Session.\nPress OK to continue"},
-      {0, 4, CMD_COPY_BANK, 0, nullptr},
-      {1, 1, CMD_LOAD_FLOPPY, 0, kQuestionKept},
-      {1, 2, CMD_FLUSH_FLOPPY, 0, kQuestionKept},
-      {1, 3, CMD_FORMAT_FLOPPY, 0, kQuestionKept},
+      {0, 4, CMD_COPY_BANK, ERRVAL_OK, nullptr},
+      {1, 1, CMD_LOAD_FLOPPY, ERRVAL_OK, kQuestionKept},
+      {1, 2, CMD_FLUSH_FLOPPY, ERRVAL_OK, kQuestionKept},
+      {1, 3, CMD_FORMAT_FLOPPY, ERRVAL_OK, kQuestionKept},
   };
   page.Browser().Select(1);
   page.List().ShowRow(1);
@@ -205,7 +205,9 @@ TEST_F(RegistersPage, EditAndFloppyActionsShowTheCoresAnswers) {
     panel.MessageBox().OnKey(KeyRecord(KEY_SOFT_FIRST + 3, KEY_PRESSED));
     const std::vector<SEEN_COMMAND> sent = Commands(item.command);
     ASSERT_EQ(sent.size(), 1u);
-    if (item.command == CMD_CLEAR_BANK) EXPECT_EQ(sent[0].bank, 2049u);
+    if (item.command == CMD_CLEAR_BANK) {
+      EXPECT_EQ(sent[0].bank, 2049u);
+    }
     if (item.box == nullptr) {
       EXPECT_FALSE(BoxShown());
       continue;
@@ -261,12 +263,7 @@ class RegisterModeStore : public PanelFixture {
     for (PresetInfoStructure& program : full.presets) program.valid = 1;
     for (u32 row = 0; row < REGISTER_BANK_ROWS; ++row) database.banks[RegisterBankOfRow(row)] = full;
     database.banks[2048 + 1].presets[4].valid = 0;
-    database.Partition(0, 0)->algorithmId = 4;
-    root.ResetLink();
-    root.CreateScreens();
-    panel.SetReady(true);
-    MakeCurrent(0);
-    root.DispatchRecord(TimerRecord(TIMER_MODE_SWITCH));
+    ShowProgramMode(root);
   }
   void Tap(u8 key) {
     root.DispatchRecord(KeyRecord(key, KEY_PRESSED));

@@ -28,12 +28,7 @@ class cScreensRig : public PanelFixture {
  public:
   cScreensRig() {
     panel.SetOptionRows(std::make_unique<cNoOptionRows>());
-    database.Partition(0, 0)->algorithmId = 4;
-    root.ResetLink();
-    root.CreateScreens();
-    panel.SetReady(true);
-    MakeCurrent(0);
-    root.DispatchRecord(TimerRecord(TIMER_MODE_SWITCH));
+    ShowProgramMode(root);
   }
   void TestBody() override {}
   using PanelFixture::screen;

@@ -8,6 +8,7 @@
 #include "DRAV/interface/cParameterCommand.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
+#include "remote/ui/cScreenRoot.h"
 #include "tests/core_fake/FakeCore.h"
 #include "tests/core_fake/cScriptedSystemDatabase.h"
 #include "tests/remote_screen/RemoteRecords.h"
@@ -161,6 +162,16 @@ class PanelFixture : public ::testing::Test {
   }
 
   // Makes machine `index` current as the display thread does for signal 4.
+  // The screen root linked up and in Program mode on machine 0 (it runs an algorithm), its
+  // mode-switch timer run out.
+  void ShowProgramMode(cScreenRoot& root) {
+    database.Partition(0, 0)->algorithmId = 4;
+    root.ResetLink();
+    root.CreateScreens();
+    panel.SetReady(true);
+    MakeCurrent(0);
+    root.DispatchRecord(TimerRecord(TIMER_MODE_SWITCH));
+  }
   void MakeCurrent(s32 index) {
     panel.OnSignal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, static_cast<u32>(index)));
   }

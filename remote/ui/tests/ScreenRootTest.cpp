@@ -35,12 +35,7 @@ class ScreenRoot : public PanelFixture {
     auto owned = std::make_unique<cFakeOptionRows>();
     rows = owned.get();
     panel.SetOptionRows(std::move(owned));
-    database.Partition(0, 0)->algorithmId = 4;
-    root.ResetLink();
-    root.CreateScreens();
-    panel.SetReady(true);
-    MakeCurrent(0);
-    Timer(TIMER_MODE_SWITCH);  // the switch into Program mode started it
+    ShowProgramMode(root);
   }
 
   void Key(u8 key, u8 state) { root.DispatchRecord(KeyRecord(key, state)); }
