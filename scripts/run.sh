@@ -12,7 +12,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITI
 cmake --build "$build" --target programs -j "$(nproc)"
 host="$build/programs/zavorirov/Zavorirov"
 if [ ! -x "$host" ]; then
-  echo "Built everything; the host program is not part of the build yet."
+  echo "Built the programs and the plug-in modules (target \"programs\"); the host program is not among them yet."
   exit 0
 fi
 

@@ -14,8 +14,10 @@ namespace {
 std::string LockPath(const std::string& root) { return root + "/Root.lock"; }
 
 // The descriptor handed over by the program that replaced itself with this one, when it
-// is open on this root's lock file; -1 otherwise. The variable is removed either way, so
-// that programs this one starts do not take it for theirs.
+// is open on this root's lock file; -1 otherwise. The variable is removed either way, and
+// the descriptor is not passed on, so that programs this one starts do not take it for
+// theirs. One that is not adopted stays open: its number may name any file this program
+// has open (its output, for one), which is not the lock's to close.
 int HandedOverDescriptor(const std::string& path) {
   const char* setting = std::getenv(ORVEX_ROOT_LOCK_VARIABLE);
   if (setting == nullptr) return -1;
@@ -25,10 +27,9 @@ int HandedOverDescriptor(const std::string& path) {
   if (end == setting || *end != '\0' || number < 0 || number > 65535) return -1;
   const int descriptor = static_cast<int>(number);
   struct stat handed{}, named{};
-  if (fstat(descriptor, &handed) != 0 || stat(path.c_str(), &named) != 0 || handed.st_dev != named.st_dev ||
-      handed.st_ino != named.st_ino)
-    return -1;
+  if (fstat(descriptor, &handed) != 0) return -1;
   fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+  if (stat(path.c_str(), &named) != 0 || handed.st_dev != named.st_dev || handed.st_ino != named.st_ino) return -1;
   return descriptor;
 }
 
@@ -67,9 +68,7 @@ bool cRootLock::Take(const std::string& root, const std::string& program, std::s
   }
   const std::string holder = std::to_string(getpid()) + " " + program + "\n";
   // Without the note the lock holds all the same; a refused program then names no holder.
-  const bool noted = ftruncate(descriptor, 0) == 0 &&
-                     pwrite(descriptor, holder.data(), holder.size(), 0) == static_cast<ssize_t>(holder.size());
-  static_cast<void>(noted);
+  if (ftruncate(descriptor, 0) == 0) (void)!pwrite(descriptor, holder.data(), holder.size(), 0);
   if (mDescriptor >= 0) close(mDescriptor);
   mDescriptor = descriptor;
   return true;

@@ -1,9 +1,10 @@
 // The registry stand-in: <root>/Settings.ini, sections named by key path, one
-// "name=s:text" or "name=n:number" line per value, and lines beginning with ';' or '#' as
-// comments. The file is as much a person's as the programs': a change replaces, adds or
-// removes only the one line it concerns, every other line (comments, blank lines, lines
-// that cannot be read) stays as written, and reading never writes. Each write goes to a
-// temporary file (fsync, rename), so that a crash never leaves half a file.
+// "name=s:text" or "name=n:number" line per value (blanks around a name are no part of
+// it), and lines beginning with ';' or '#' as comments. The file is as much a person's as
+// the programs': a change replaces, adds or removes only the one line it concerns, every
+// other line (comments, blank lines, lines that cannot be read) stays as written, and
+// reading never writes. Each write goes to a temporary file (fsync, rename), so that a
+// crash never leaves half a file.
 //
 // A line that cannot be read is reported once per process: on standard error and to the
 // reporter (the host's ring log), with the file, the line's number and what was expected.
@@ -40,6 +41,7 @@ struct Line {
   std::string name;  // a section's key path; the value name of a value or unreadable line
   char type = 0;     // of a value: 's' or 'n'
   std::string text;  // of a value
+  u32 number = 0;    // of a value of type 'n'
 };
 
 struct Document {
@@ -76,11 +78,26 @@ std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-bool ValidText(const std::string& text) { return text.find_first_of("\r\n", 0) == std::string::npos && text.find('\0') == std::string::npos; }
-
+// A byte that makes a file damaged when read, so a store refuses it in a key path, a name
+// or a text.
 bool ControlByte(char c) {
   const unsigned char byte = static_cast<unsigned char>(c);
   return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+bool ValidText(const std::string& text) {
+  for (const char c : text) {
+    if (ControlByte(c)) return false;
+  }
+  return true;
+}
+
+constexpr const char* kBlanks = " \t";
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 bool ParseNumber(const std::string& text, u32* value) {
@@ -92,13 +109,11 @@ bool ParseNumber(const std::string& text, u32* value) {
   return true;
 }
 
-// One line; *expected says what a line that cannot be read should have been.
-Line ParseLine(const std::string& raw, bool inSection, std::string* expected) {
+// One line without its line end, all of Line but raw (the caller's); *expected says what
+// a line that cannot be read should have been. Blanks around a value's name are no part of it.
+Line ParseLine(const std::string& body, bool inSection, std::string* expected) {
   Line line;
-  line.raw = raw;
-  std::string body = raw;
-  if (!body.empty() && body.back() == '\r') body.pop_back();
-  const size_t first = body.find_first_not_of(" \t");
+  const size_t first = body.find_first_not_of(kBlanks);
   if (first == std::string::npos) return line;
   if (body[first] == ';' || body[first] == '#') {
     line.kind = LineKind::Comment;
@@ -119,10 +134,9 @@ Line ParseLine(const std::string& raw, bool inSection, std::string* expected) {
     *expected = "a [KEY PATH] line before the first value";
     return line;
   }
-  line.name = body.substr(0, equals);
+  line.name = Trimmed(body.substr(0, equals));
   const std::string rest = body.substr(equals + 1);
-  u32 number = 0;
-  if (rest.compare(0, 2, "s:") == 0 || (rest.compare(0, 2, "n:") == 0 && ParseNumber(rest.substr(2), &number))) {
+  if (rest.compare(0, 2, "s:") == 0 || (rest.compare(0, 2, "n:") == 0 && ParseNumber(rest.substr(2), &line.number))) {
     line.kind = LineKind::Value;
     line.type = rest[0];
     line.text = rest.substr(2);
@@ -155,7 +169,8 @@ Document Load() {
       return Document{{}, true};
     }
     std::string expected;
-    Line line = ParseLine(raw, inSection, &expected);
+    Line line = ParseLine(body, inSection, &expected);
+    line.raw = raw;
     inSection = inSection || line.kind == LineKind::Section;
     if (!expected.empty())
       Report(file + "\n" + body, file + ":" + std::to_string(number) + ": cannot read '" + OsQuotedText(body) +
@@ -241,7 +256,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
   if (keyPath.empty() || valueName.empty() || !ValidText(keyPath) || !ValidText(valueName) || !ValidText(text) ||
       keyPath.find(']') != std::string::npos || valueName.find('=') != std::string::npos ||
       valueName.front() == '[' || valueName.front() == ';' || valueName.front() == '#' ||
-      valueName.find_first_not_of(" \t") == std::string::npos) {
+      Trimmed(valueName) != valueName) {
     OsSetLastError(EINVAL);
     return false;
   }
@@ -251,7 +266,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
   const bool present = at < document.lines.size();
   if (onlyWhenMissing && present) return true;
   if (document.damaged && !KeepDamagedFile()) return false;
-  Line line{valueName + '=' + kind + ':' + text, LineKind::Value, valueName, kind, text};
+  Line line{valueName + '=' + kind + ':' + text, LineKind::Value, valueName, kind, text, 0};
   if (present) {
     if (document.lines[at].raw == line.raw) return true;
     document.lines[at] = std::move(line);
@@ -260,7 +275,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
   size_t point = 0;
   if (!InsertionPoint(document, keyPath, &point)) {
     if (!document.lines.empty() && document.lines.back().kind != LineKind::Blank) document.lines.push_back(Line{});
-    document.lines.push_back(Line{'[' + keyPath + ']', LineKind::Section, keyPath, 0, ""});
+    document.lines.push_back(Line{'[' + keyPath + ']', LineKind::Section, keyPath, 0, "", 0});
     point = document.lines.size();
   }
   document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(point), std::move(line));
@@ -297,7 +312,9 @@ bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueNam
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();
   const Line* found = FindValue(document, keyPath, valueName, 'n');
-  return found != nullptr && ParseNumber(found->text, value);
+  if (found == nullptr) return false;
+  *value = found->number;
+  return true;
 }
 
 bool OsSettingsSetString(const std::string& keyPath, const std::string& valueName, const std::string& value) {

@@ -44,13 +44,15 @@ bool WriteAll(int fd, const char* data, size_t length, int stop, bool socket) {
 }
 
 // What the far end sends goes to the program until stop is signalled or either side fails.
+// Then the program's input ends, so that a program still reading after a hang-up ends too.
 void PassToProgram(int line, int program, int stop) {
   char buffer[kChunk];
   while (WaitReady(line, POLLIN, stop)) {
     const ssize_t got = read(line, buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0 || !WriteAll(program, buffer, static_cast<size_t>(got), stop, true)) return;
+    if (got <= 0 || !WriteAll(program, buffer, static_cast<size_t>(got), stop, true)) break;
   }
+  shutdown(program, SHUT_WR);
 }
 
 // What the program writes goes to the line until the program has closed its output (it

@@ -1,5 +1,6 @@
 #include "platform/serial/cSerialPort.h"
 
+#include "platform/os/Handles.h"
 #include "platform/serial/SerialDevice.h"
 
 #include <cerrno>
@@ -123,7 +124,7 @@ SERIAL_RESULT cSerialPort::mWaitFor(short events, u32 timeoutMs) {
   pollfd fds[2] = {{mFd, events, 0}, {mWakeFd, POLLIN, 0}};
   int ready;
   do {
-    ready = poll(fds, 2, timeoutMs == kWaitForever ? -1 : static_cast<int>(timeoutMs));
+    ready = poll(fds, 2, timeoutMs == OS_INFINITE ? -1 : static_cast<int>(timeoutMs));
   } while (ready < 0 && errno == EINTR);
   if (ready < 0) return SERIAL_RESULT::FAILED;
   if (fds[1].revents != 0) return SERIAL_RESULT::CANCELLED;

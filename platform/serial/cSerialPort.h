@@ -18,8 +18,6 @@ class cSerialPort {
 public:
   static constexpr u8 kXon = 0xF9;
   static constexpr u8 kXoff = 0xFB;
-  // A read time-out without limit: only data, a hang-up or Cancel end the wait.
-  static constexpr u32 kWaitForever = 0xFFFFFFFF;
 
   cSerialPort();
   ~cSerialPort();
@@ -36,10 +34,11 @@ public:
   const std::string& SlavePath() const { return mSlavePath; }
   bool IsOpen() const;
 
-  // Reads one byte, waiting at most timeoutMs; TIMEOUT when nothing came.
+  // Reads one byte, waiting at most timeoutMs; TIMEOUT when nothing came. With OS_INFINITE
+  // (platform/os/Handles.h) the wait has no limit: only data, a hang-up or Cancel end it.
   SERIAL_RESULT ReadByte(u8* byte, u32 timeoutMs);
-  // Reads what the line holds, at most size bytes, waiting at most timeoutMs for the first;
-  // *got is the count. TIMEOUT when nothing came.
+  // Reads what the line holds, at most size bytes, waiting at most timeoutMs (OS_INFINITE:
+  // no limit) for the first; *got is the count. TIMEOUT when nothing came.
   SERIAL_RESULT Read(u8* buffer, u32 size, u32* got, u32 timeoutMs);
   // Writes all bytes; partial writes are continued. TIMEOUT when the line accepted nothing
   // for stallTimeoutMs (output held by XOFF).

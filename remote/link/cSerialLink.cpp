@@ -3,6 +3,7 @@
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
 #include "platform/serial/SerialPortMap.h"
 
 #include <string>
@@ -124,7 +125,7 @@ void cSerialLink::mReaderThread(void* argument) {
   auto* self = static_cast<cSerialLink*>(argument);
   while (self->IsRunning()) {
     u8 byte;
-    const SERIAL_RESULT result = self->mPort.ReadByte(&byte, cSerialPort::kWaitForever);
+    const SERIAL_RESULT result = self->mPort.ReadByte(&byte, OS_INFINITE);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
     if (result != SERIAL_RESULT::OK) {
       if (self->IsRunning()) {

@@ -2,6 +2,8 @@
 
 #include "platform/os/tests/TempRoot.h"
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +42,26 @@ TEST(RootLockTest, AKilledHolderLeavesTheRootFree) {
   cRootLock lock;
   std::string error;
   EXPECT_TRUE(lock.Take(root.Path(), "Zavorirov", &error)) << error;
+}
+
+// A lock handed over for another root is not adopted, and is not passed on either: the
+// programs this one starts must not hold the other root.
+TEST(RootLockTest, ALockHandedOverForAnotherRootIsNotPassedOn) {
+  TempRoot other;
+  std::string error;
+  cRootLock handing;
+  ASSERT_TRUE(handing.Take(other.Path(), "StartupConsole", &error)) << error;
+  const std::string setting = handing.HandOverSetting();
+  const std::string number = setting.substr(setting.find('=') + 1);
+  const int descriptor = std::stoi(number);
+  ASSERT_EQ(fcntl(descriptor, F_GETFD) & FD_CLOEXEC, 0);
+  setenv(ORVEX_ROOT_LOCK_VARIABLE, number.c_str(), 1);
+
+  TempRoot root;
+  cRootLock lock;
+  EXPECT_TRUE(lock.Take(root.Path(), "Zavorirov", &error)) << error;
+  EXPECT_EQ(std::getenv(ORVEX_ROOT_LOCK_VARIABLE), nullptr);
+  EXPECT_NE(fcntl(descriptor, F_GETFD) & FD_CLOEXEC, 0);
 }
 
 }  // namespace

@@ -47,10 +47,52 @@ TEST_F(SettingsTest, DefaultsAreWrittenOnlyWhenMissing) {
   EXPECT_FALSE(OsSettingsGetString(kKey, "WRITEABLE_DRIVE", &text));
 }
 
+// A control byte (a tab aside) is what makes reading call the file damaged, so a store
+// refuses one in a key path, a name or a text alike: a stored value never costs the file.
 TEST_F(SettingsTest, RefusesValuesThatWouldBreakTheFile) {
-  EXPECT_FALSE(OsSettingsSetString(kKey, "NAME", "two\nlines"));
+  ASSERT_TRUE(OsSettingsSetString(kKey, "NAME", "kept"));
+  const std::string controls[] = {"\x1b[0m", "a\x01", "\x7f", "two\nlines", "a\rb", std::string("a\0b", 3)};
+  for (const std::string& control : controls) {
+    EXPECT_FALSE(OsSettingsSetString(kKey, "NAME", control)) << root.Read("Settings.ini");
+    EXPECT_FALSE(OsSettingsSetString(kKey, "NAME" + control, "x")) << root.Read("Settings.ini");
+    EXPECT_FALSE(OsSettingsSetString(kKey + control, "NAME", "x")) << root.Read("Settings.ini");
+  }
   EXPECT_FALSE(OsSettingsSetString(kKey, "A=B", "x"));
   EXPECT_FALSE(OsSettingsSetString("Key]", "NAME", "x"));
+  EXPECT_FALSE(OsSettingsSetString(kKey, " NAME ", "x"));  // blanks around a name are no part of it
+  ASSERT_TRUE(OsSettingsSetString(kKey, "TAB", "a\tb"));
+
+  std::string text;
+  ASSERT_TRUE(OsSettingsGetString(kKey, "NAME", &text));
+  EXPECT_EQ(text, "kept");
+  ASSERT_TRUE(OsSettingsGetString(kKey, "TAB", &text));
+  EXPECT_EQ(text, "a\tb");
+  EXPECT_EQ(root.Read("Settings.ini.damaged"), "");
+}
+
+// Blanks around a hand-written name are no part of it, as in any INI file: the value is
+// read, not defaulted beside, and a change rewrites its line.
+TEST_F(SettingsTest, ReadsNamesWithoutTheBlanksAroundThem) {
+  root.Put("Settings.ini",
+           "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+           "  MidiIn=s:alsa:#2\n"
+           "SimulatedCards =n:2\r\n"
+           "\tMidiOut\t=s:alsa:#1\n");
+  std::string text;
+  u32 number = 0;
+  ASSERT_TRUE(OsSettingsGetString(kKey, "MidiIn", &text));
+  EXPECT_EQ(text, "alsa:#2");
+  ASSERT_TRUE(OsSettingsGetNumber(kKey, "SimulatedCards", &number));
+  EXPECT_EQ(number, 2u);
+  ASSERT_TRUE(OsSettingsGetString(kKey, "midiout", &text));
+  EXPECT_EQ(text, "alsa:#1");
+  EXPECT_TRUE(OsSettingsDefaultString(kKey, "MidiIn", "alsa:#0"));
+  ASSERT_TRUE(OsSettingsSetNumber(kKey, "SimulatedCards", 1));
+  EXPECT_EQ(root.Read("Settings.ini"),
+            "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+            "  MidiIn=s:alsa:#2\n"
+            "SimulatedCards=n:1\n"
+            "\tMidiOut\t=s:alsa:#1\n");
 }
 
 std::string gReported;

@@ -59,6 +59,17 @@ TEST(SerialChild, TheLastBytesOfAProgramThatFlushesTheLineOnExitReachTheFarEnd) 
   }
 }
 
+// When the far end hangs up, the program's input ends: one still waiting for input (the
+// flusher waits for a line) sees its end and exits, and its launcher reports it.
+TEST(SerialChild, AHangUpEndsTheInputOfTheProgram) {
+  cSerialPort farEnd;
+  ASSERT_TRUE(farEnd.OpenPseudoTerminal());
+  cExitWatch exit;
+  ASSERT_TRUE(StartOnSerialDevice({LINE_FLUSHER_PATH, "x"}, farEnd.SlavePath().c_str(), exit.Reporter()));
+  farEnd.Close();
+  EXPECT_EQ(exit.Wait(), 1);  // the flusher's status for an input that ended before its line
+}
+
 TEST(SerialChild, ARefusedOrMissingProgramStartsNothing) {
   cSerialPort farEnd;
   ASSERT_TRUE(farEnd.OpenPseudoTerminal());

@@ -10,8 +10,6 @@
 #include <mutex>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -19,33 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A program with its standard output and error on one pipe and its input held open.
-struct Program {
-  pid_t pid = -1;
-  int input = -1;
-  FILE* output = nullptr;
-};
-
-Program Spawn(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int input[2], output[2];
-  if (pipe(input) != 0 || pipe(output) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    dup2(output[1], STDERR_FILENO);
-    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(input[0]);
-  close(output[1]);
-  return {pid, input[1], fdopen(output[0], "r")};
-}
 
 // Runs a program that should be refused: its exit status and everything it wrote. One
 // that is not refused is killed after a minute (status -1).
@@ -69,11 +40,6 @@ int RunToEnd(std::vector<std::string> arguments, std::string* text) {
   close(program.input);
   std::fclose(program.output);
   return status;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every file below the root with its bytes.
@@ -139,12 +105,10 @@ TEST_F(HostRunTest, ASecondProgramOnTheRootIsRefusedAndAKilledHostBlocksNothing)
 TEST_F(HostRunTest, AHostIsRefusedWhileTheDiagnosticsRunOnTheRoot) {
   Program bench = Spawn({TESTBENCH_PATH, "--root", mRoot, "--headless"});
   ASSERT_GT(bench.pid, 0);
-  // Its output is buffered in the pipe; the lock file says when it holds the root.
-  const std::string holding = std::to_string(bench.pid) + " TestBench\n";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (ReadFile(mRoot + "/Root.lock") != holding && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(ReadFile(mRoot + "/Root.lock"), holding);
+  // It writes its banner only once it holds the root.
+  std::string all;
+  ASSERT_NE(ReadUntil(bench.output, "\rTervoxa Orvex Diagnostics", &all), "") << all;
+  ASSERT_EQ(ReadFile(mRoot + "/Root.lock"), std::to_string(bench.pid) + " TestBench\n");
 
   std::string text;
   EXPECT_EQ(RunRefused(bench.pid, mRoot, {ZAVORIROV_PATH, "--root", mRoot, "--cards", "1"}, &text), 1);
@@ -153,7 +117,6 @@ TEST_F(HostRunTest, AHostIsRefusedWhileTheDiagnosticsRunOnTheRoot) {
             std::string::npos)
       << text;
   close(bench.input);
-  std::string all;
   ReadUntil(bench.output, "\x01never", &all);
   std::fclose(bench.output);
   EXPECT_EQ(WaitExit(bench.pid), 0);

@@ -81,8 +81,7 @@ TEST_F(HostRunTest, AHandWrittenSettingsFileKeepsItsLinesAndTheRingLogNamesTheBa
   kill(host.pid, SIGTERM);
   EXPECT_EQ(WaitExit(host.pid), 0);
   std::fclose(host.output);
-  std::ifstream file(mRoot + "/Settings.ini");
-  const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string stored = ReadFile(mRoot + "/Settings.ini");
   EXPECT_EQ(stored.rfind(written, 0), 0u) << stored;
   EXPECT_NE(ReadRingLog(mRoot).find(mRoot + "/Settings.ini:3: cannot read 'MidiIn=alsa:#2'"), std::string::npos);
 }
