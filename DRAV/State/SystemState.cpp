@@ -34,6 +34,13 @@ void SetSystemStateDefaults(SYSTEM_STATE* state) {
   }
 }
 
+void CheckStoredGroups(SYSTEM_STATE* state) {
+  for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
+    if (FindPartitionGroup(state->normalGroup[unit], false) == nullptr) state->normalGroup[unit] = kDefaultNormalGroup;
+    if (FindPartitionGroup(state->doubleGroup[unit], true) == nullptr) state->doubleGroup[unit] = kDefaultDoubleGroup;
+  }
+}
+
 namespace {
 template <typename Request>
 void FillDefault(Request* request) {

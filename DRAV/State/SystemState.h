@@ -43,6 +43,10 @@ static_assert(offsetof(SYSTEM_STATE, flywheelCompensation) == 32708);
 // and every unit record slot holding its group's default record.
 void SetSystemStateDefaults(SYSTEM_STATE* state);
 
+// The power-up check of the stored partition groups: a unit's group that is not in its
+// speed's table becomes that speed's default group (1 or 65).
+void CheckStoredGroups(SYSTEM_STATE* state);
+
 // The input or output request of a default unit record: card 0, channel i.
 void DefaultUnitRequest(UNIT_INPUT_REQUEST* request);
 void DefaultUnitRequest(UNIT_OUTPUT_REQUEST* request);

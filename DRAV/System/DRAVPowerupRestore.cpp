@@ -2,26 +2,15 @@
 // speed, the system mute, every card's partitioning and the automation settings back from
 // it. It also runs when the double speed changes, then from the state in memory.
 #include "DRAV/System/cDRAV.h"
-#include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "platform/os/Clock.h"
 
-namespace {
-constexpr PARTITION_GROUP kDefaultNormalGroup = 1;
-constexpr PARTITION_GROUP kDefaultDoubleGroup = 65;
-}  // namespace
-
 // A stored group that is not in its speed's table becomes that speed's default group.
 void cDRAV::mCheckStoredGroups() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
-  for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
-    if (FindPartitionGroup(mSystemState.normalGroup[unit], false) == nullptr)
-      mSystemState.normalGroup[unit] = kDefaultNormalGroup;
-    if (FindPartitionGroup(mSystemState.doubleGroup[unit], true) == nullptr)
-      mSystemState.doubleGroup[unit] = kDefaultDoubleGroup;
-  }
+  CheckStoredGroups(&mSystemState);
   ReleaseCorvathMutex(mSystemStateMutex);
 }
 

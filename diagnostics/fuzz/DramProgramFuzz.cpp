@@ -3,7 +3,6 @@
 // there byte for byte, in order, before the parameter block is set and the program
 // started; any other image is refused with "Error loading Z80 test code", writes nothing
 // into the window and starts nothing.
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -14,16 +13,9 @@
 #include "diagnostics/engine/cDiagEngine.h"
 #include "diagnostics/tests/DiagFakes.h"
 #include "platform/fennapi/FennAPIFactory.h"
-#include "platform/ui/cUiHeadlessDriver.h"
 #include "tests/fuzz/FuzzRoot.h"
 
 namespace {
-
-class cTextSink : public iOutputSink {
- public:
-  void Write(const std::string& text) override { written += text; }
-  std::string written;
-};
 
 int NoPrint(const char*, ...) { return 0; }
 
@@ -63,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig->view.written.clear();
   const ERRVAL result = rig->tool.SetupDram(0, 0, 0);
 
+  const bool fits = size <= DRAM_PROGRAM_MAX_BYTES && size > DRAM_PROGRAM_START - DRAM_PROGRAM_LOAD;
   std::vector<u8> loaded;
   bool started = false;
   bool blockAfterImage = true;
@@ -70,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (call.op == FennOp::StartZ80Program) started = true;
     if (call.op != FennOp::WriteZ80Memory || call.args[2] < DRAM_PROGRAM_LOAD || call.args[2] >= 0x8000) continue;
     const bool parameterBlock = call.args[2] == DRAM_BASE_ADDRESS || call.args[2] == DRAM_STATE;
-    if (parameterBlock && loaded.size() == size) continue;
+    // The parameter block lies inside the image's window: it is set only after a whole image.
+    if (parameterBlock && fits && loaded.size() == size) continue;
     blockAfterImage = blockAfterImage && !started;
     FUZZ_CHECK(call.args[2] == static_cast<s64>(DRAM_PROGRAM_LOAD + loaded.size()));
     loaded.insert(loaded.end(), call.data.begin(), call.data.end());
   }
-  const bool fits = size <= DRAM_PROGRAM_MAX_BYTES && size > DRAM_PROGRAM_START - DRAM_PROGRAM_LOAD;
   if (fits) {
     FUZZ_CHECK(result == ERRVAL_OK);
     FUZZ_CHECK(started && blockAfterImage);

@@ -2,21 +2,13 @@
 // with the global commands, scripts 2 to 9 that run each other and a test that passes or
 // fails): the script ends, the console is back at its prompt outside every script, its
 // final report is there, and the failure stack holds no more than it can.
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "diagnostics/engine/cDiagEngine.h"
 #include "diagnostics/tests/DiagFakes.h"
 #include "platform/ui/cUiHeadlessDriver.h"
 #include "tests/fuzz/FuzzRoot.h"
-
-namespace {
-
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string scripts = [] {

@@ -1,7 +1,7 @@
 #pragma once
 // What the console's tests and fuzz targets share without the test framework: the view
-// written into a headless driver, a test that passes or fails as its line says, and a
-// settings store that keeps nothing.
+// written into a headless driver, a sink that keeps all text written to it, a test that
+// passes or fails as its line says, and a settings store that keeps nothing.
 #include "diagnostics/engine/DiagSettings.h"
 #include "diagnostics/engine/cDiagTest.h"
 #include "diagnostics/engine/iOutputSink.h"
@@ -17,6 +17,12 @@ class cViewToDriver : public iOutputSink {
 
  private:
   cUiHeadlessDriver& mDriver;
+};
+
+class cTextSink : public iOutputSink {
+ public:
+  void Write(const std::string& text) override { written += text; }
+  std::string written;
 };
 
 // A test that records failure id <id> and passes or fails: "FAKE <id> PASS|FAIL".

@@ -1,5 +1,6 @@
 #include "diagnostics/app/DiagPrintf.h"
 #include "diagnostics/engine/cDiagEngine.h"
+#include "diagnostics/tests/DiagFakes.h"
 #include "platform/ui/cUiHeadlessDriver.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,6 @@
 #include <thread>
 
 namespace {
-
-class cTextSink : public iOutputSink {
- public:
-  void Write(const std::string& text) override { text_ += text; }
-  std::string text_;
-};
 
 class DiagPrintfTest : public ::testing::Test {
  protected:
@@ -33,15 +28,15 @@ TEST_F(DiagPrintfTest, TextsGetALineEndAndALeadingLineFeedDropsThem) {
   EXPECT_EQ(DIAGPRINTF_Printf("\nhidden"), 0);
   const std::string longText(2000, 'z');
   EXPECT_EQ(DIAGPRINTF_Printf("%s", longText.c_str()), 1055);
-  EXPECT_EQ(view.text_, "Card 2 found\r\n" + std::string(1055, 'z') + "\r\n");
+  EXPECT_EQ(view.written, "Card 2 found\r\n" + std::string(1055, 'z') + "\r\n");
 }
 
 TEST_F(DiagPrintfTest, ACallFromAnotherThreadAppearsWhenTheLoopPumps) {
   std::thread card([] { DIAGPRINTF_Printf("from the card thread"); });
   card.join();
-  EXPECT_EQ(view.text_, "");
+  EXPECT_EQ(view.written, "");
   loop.PumpMessages();
-  EXPECT_EQ(view.text_, "from the card thread\r\n");
+  EXPECT_EQ(view.written, "from the card thread\r\n");
 }
 
 }  // namespace

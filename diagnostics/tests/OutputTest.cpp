@@ -9,12 +9,6 @@ class OutputTest : public DiagFixture {
   cDiagCommand& Command() { return *fake; }
 };
 
-class cRecordingSink : public iOutputSink {
- public:
-  void Write(const std::string& text) override { text_ += text; }
-  std::string text_;
-};
-
 TEST_F(OutputTest, ErrvalTextsTakeTheFirstRowOrSayThereIsNone) {
   Command().m_OutputErrval(0x20000);
   Command().m_OutputErrval(41);
@@ -24,8 +18,8 @@ TEST_F(OutputTest, ErrvalTextsTakeTheFirstRowOrSayThereIsNone) {
 }
 
 TEST_F(OutputTest, TextGoesToEveryEnabledConsoleAndTheCapture) {
-  cRecordingSink terminal;
-  cRecordingSink remote;
+  cTextSink terminal;
+  cTextSink remote;
   console->SetSink(DiagSink::Terminal, &terminal);
   console->SetSink(DiagSink::Remote, &remote);
   std::string capture;
@@ -37,8 +31,8 @@ TEST_F(OutputTest, TextGoesToEveryEnabledConsoleAndTheCapture) {
   Command().m_Output("c");
   engine->LineEditor().EchoText("d\r");
   EXPECT_EQ(driver.TakeText(), "a\r\nbcd\r");
-  EXPECT_EQ(remote.text_, "a\r\nb");
-  EXPECT_EQ(terminal.text_, "cd\r");
+  EXPECT_EQ(remote.written, "a\r\nb");
+  EXPECT_EQ(terminal.written, "cd\r");
   EXPECT_EQ(capture, "a\r\nbc");
   Command().m_Capture = nullptr;
 }

@@ -2,39 +2,22 @@
 // SendCommand through the core's command, unit and partition threads and back, against a
 // started core with three simulated cards. Reports the median and the 99th percentile of
 // single round trips besides Google Benchmark's mean.
-#include "DRAV/System/DRAVExports.h"
-#include "DRAV/System/cDRAV.h"
-#include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
-#include "platform/os/Clock.h"
-#include "platform/os/DriveMap.h"
-#include "platform/os/Settings.h"
+#include "uisupport/benchmarks/BenchmarkCore.h"
 #include "uisupport/benchmarks/Percentile.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr u32 kCards = 3;
-constexpr u32 kPeriodicMs = 30;
-
-// The start-up's fixed waits (LED sequence, speed change) are skipped; the periodic
-// thread's passes still sleep.
-void SkipStartupWaits(u32 ms) {
-  if (ms <= kPeriodicMs) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 class cQuietUserInterface final : public cDRAVuserInterface {
  public:
@@ -44,25 +27,14 @@ class cQuietUserInterface final : public cDRAVuserInterface {
   int LocalPrintf(const char*, ...) override { return 0; }
 };
 
-// A private root, a started core with its cards partitioned and a user interface attached.
+// A started core with its cards partitioned and a user interface attached.
 class cStartedCore {
  public:
   bool Start() {
-    char pattern[] = "/tmp/orvex-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return false;
-    mRoot = pattern;
-    std::filesystem::create_directories(mRoot + "/C");
-    std::filesystem::create_directories(mRoot + "/F");
-    OsSetPlatformRoot(mRoot);
-    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
-    OsSetSleepHook(&SkipStartupWaits);
-    InitCorvathErrorLog();
-    mCore = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
-    mCards = std::make_unique<cFennAPI>(nullptr, kCards);
-    if (mCore == nullptr || mCards->Init() != ERRVAL_OK ||
-        mCore->AddReverbCard(mCards.get()) != ERRVAL_OK || mCore->Startup() != ERRVAL_OK)
-      return false;
-    mUserInterface = std::make_unique<cQuietUserInterface>(mCore);
+    FennSetup setup;
+    setup.cardCount = kCards;
+    if (!mBase.MakeRoot() || !mBase.StartCore(setup)) return false;
+    mUserInterface = std::make_unique<cQuietUserInterface>(mBase.Core());
     if (!mUserInterface->ConnectToCommandProcessor()) return false;
     for (u32 unit = 0; unit < kCards; ++unit)
       if (mUserInterface->PartitionUnit(unit, 1) != ERRVAL_OK) return false;
@@ -73,21 +45,10 @@ class cStartedCore {
     return mUserInterface->SetGlobalMix(0, 0, false) == ERRVAL_OK;
   }
 
-  ~cStartedCore() {
-    mUserInterface.reset();
-    if (mCore != nullptr) mCore->DeleteDRAV();
-    mCards.reset();
-    CloseCorvathErrorLog();
-    OsSetSleepHook(nullptr);
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
-  }
-
   ERRVAL SetGlobalMix(bool on) { return mUserInterface->SetGlobalMix(0, 0, on); }
 
  private:
-  std::string mRoot;
-  cDRAV* mCore = nullptr;
-  std::unique_ptr<cFennAPI> mCards;
+  cBenchmarkCore mBase;  // declared first: taken down after the user interface
   std::unique_ptr<cQuietUserInterface> mUserInterface;
 };
 

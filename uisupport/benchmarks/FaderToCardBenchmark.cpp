@@ -7,10 +7,10 @@
 // coefficient write the record caused. The next record follows 20 ms after the one before,
 // or at once when its write came later than that. Reports the median, the 99th percentile
 // and the largest time besides Google Benchmark's mean, and how many records reached no
-// write within a second (lost; left out of the figures).
+// write within a second: those are lost, left out of every figure (the mean too), and the
+// hand moves on until a record reaches a write for the iteration.
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/Partition/MachineDescriptorWords.h"
-#include "DRAV/System/DRAVExports.h"
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/interface/PartitionCommands.h"
@@ -18,13 +18,12 @@
 #include "foundation/CorvathLog.h"
 #include "foundation/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
-#include "platform/os/Clock.h"
-#include "platform/os/DriveMap.h"
-#include "platform/os/Settings.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
+#include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
 #include "tests/remote_peer/cRemotePeer.h"
+#include "uisupport/benchmarks/BenchmarkCore.h"
 #include "uisupport/benchmarks/Percentile.h"
 
 #include <benchmark/benchmark.h>
@@ -33,9 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +43,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr u32 kPeriodicMs = 30;
 constexpr u32 kWaitMs = 20000;
 constexpr PARTITION_GROUP kGroup = 1;  // two machines on the card
 constexpr u32 kMachine = 0;
@@ -57,11 +53,7 @@ constexpr u8 kFaderStrip = 1;  // high byte of a strip's label word
 constexpr auto kHandStep = std::chrono::milliseconds(20);
 constexpr u32 kPositionStep = 5;  // every record moves MidRT by about two steps
 constexpr u32 kWarmUpRecords = 10;
-
-// The start-up's fixed waits (LED sequence) are skipped; the periodic thread's passes sleep.
-void SkipStartupWaits(u32 ms) {
-  if (ms <= kPeriodicMs) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+constexpr u32 kLostInARowLimit = 5;  // so many lost records in a row end the run
 
 // The next position of a hand sweeping the fader from bottom to top and back.
 class cHand {
@@ -85,38 +77,21 @@ class cHand {
 class cFaderRig {
  public:
   bool Start() {
-    char pattern[] = "/tmp/orvex-fader-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return false;
-    mRoot = pattern;
-    for (const char* folder : {"/C", "/F", "/D/Orvex/App/Algorithms", "/D/Orvex/Vexil2"})
-      std::filesystem::create_directories(mRoot + folder);
-    OsSetPlatformRoot(mRoot);
-    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
-    OsSetSleepHook(&SkipStartupWaits);
-    InitCorvathErrorLog();
-    if (!mInstall()) return false;
-
-    mCore = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
+    if (!mBase.MakeRoot() || !mInstall()) return false;
     FennSetup setup;
     setup.callLogCapacity = 1024;
-    mCard = std::make_unique<cFennAPI>(nullptr, setup);
-    if (mCore == nullptr || mCard->Init() != ERRVAL_OK ||
-        mCore->AddReverbCard(mCard.get()) != ERRVAL_OK || mCore->Startup() != ERRVAL_OK ||
-        mCore->RestorePowerupState() != ERRVAL_OK)
-      return false;
+    if (!mBase.StartCore(setup) || mBase.Core()->RestorePowerupState() != ERRVAL_OK) return false;
+    mCore = mBase.Core();
+    mCard = &mBase.Card();
     mDatabase = mCore->GetSystemDatabase();
     return mLoadProgram() && mLinkRemote();
   }
 
+  // The link first; the core and its card go after it, with mBase.
   ~cFaderRig() {
     mBridge.reset();
     mPeer.reset();
     SetSerialPortDevice("COM1:", "");
-    if (mCore != nullptr) mCore->DeleteDRAV();
-    mCard.reset();
-    CloseCorvathErrorLog();
-    OsSetSleepHook(nullptr);
-    if (!mRoot.empty()) std::filesystem::remove_all(mRoot);
   }
 
   // Sends the fader record; the time it went on the line. The card's log is emptied first,
@@ -145,16 +120,15 @@ class cFaderRig {
 
  private:
   bool mInstall() {
-    const std::string plugin = mRoot + "/D/Orvex/App/Algorithms/PentaSheet.so";
+    const std::string folder = mBase.Root() + "/D/Orvex/App/Algorithms";
     std::error_code error;
-    std::filesystem::copy_file(std::string(PLUGIN_MODULE_DIR) + "/PentaSheet.so", plugin, error);
+    std::filesystem::create_directories(folder, error);
+    const std::string plugin = folder + "/PentaSheet.so";
+    if (!error) std::filesystem::copy_file(std::string(PLUGIN_MODULE_DIR) + "/PentaSheet.so", plugin, error);
     if (error) return false;
     chmod(plugin.c_str(), 0700);
-    // The firmware version the peer reports (2.0A) at bytes 8 to 10 of the image's header.
-    std::vector<char> header(64, 0);
-    header[8] = 2;
-    header[10] = 'A';
-    std::ofstream(mRoot + "/D/Orvex/Vexil2/Vexil2.rom", std::ios::binary).write(header.data(), 64);
+    // The image of the firmware version the peer reports, 2.0A.
+    WriteFirmwareImage(mBase.Root(), 2, 0, 'A');
     return true;
   }
 
@@ -197,7 +171,7 @@ class cFaderRig {
     mPeer = std::make_unique<cRemotePeer>(options);
     SetSerialPortDevice("COM1:", mPeer->DevicePath().c_str());
     if (!mPeer->Start()) return false;
-    ERRVAL built = -1;
+    ERRVAL built = ERRVAL_UNDEFINED;
     mBridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, mCore, nullptr, 0, &built, 1);
     if (built != ERRVAL_OK || mBridge->Start() != ERRVAL_OK) return false;
     if (!mPeer->WaitUntil([&] { return mBridge->IsPanelReady(); }, kWaitMs)) return false;
@@ -226,10 +200,10 @@ class cFaderRig {
     return false;
   }
 
-  std::string mRoot;
+  cBenchmarkCore mBase;  // declared first: taken down after the link
   cDRAV* mCore = nullptr;
+  cFennAPI* mCard = nullptr;
   cDRAVinternalSystemDatabase* mDatabase = nullptr;
-  std::unique_ptr<cFennAPI> mCard;
   MACHINE_DESCRIPTOR mDescriptor{};
   std::unique_ptr<cRemotePeer> mPeer;
   std::unique_ptr<cRemoteBridge> mBridge;
@@ -268,11 +242,17 @@ void FaderRecordToCoefficientWrite(benchmark::State& state) {
   std::vector<double> samples;
   u32 lost = 0;  // records that moved nothing on the card within a second
   for (auto _ : state) {
+    // An iteration is the first record that reaches a write; the lost ones before it are
+    // counted and timed nowhere.
     double milliseconds = 0;
-    if (!move(&milliseconds)) {
+    u32 lostInARow = 0;
+    while (!move(&milliseconds)) {
       ++lost;
-      state.SetIterationTime(1.0);
-      continue;
+      if (++lostInARow == kLostInARowLimit) break;
+    }
+    if (lostInARow == kLostInARowLimit) {
+      state.SkipWithError("fader records stopped reaching coefficient writes");
+      break;
     }
     state.SetIterationTime(milliseconds / 1000.0);
     samples.push_back(milliseconds);

@@ -1,20 +1,19 @@
 // Any bytes as the saved system state of System.cfg, with its stored partition groups put
-// through the power-up check (a group that is not in its speed's table becomes that speed's
-// default, 1 or 65): every checked group is in its speed's table and has one record slot
+// through the power-up check: a known group stays, any other becomes the group a default state
+// holds for that speed; every checked group is in its speed's table and has one record slot
 // per unit inside that speed's records; loading gives that slot's bytes, storing changes
 // that slot alone, and a group without a slot loads nothing and leaves the record as it was.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "DRAV/State/SystemState.h"
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "foundation/Errval.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
-
-constexpr PARTITION_GROUP kDefaultGroup[2] = {1, 65};
 
 bool Inside(const u8* slot, const u8* first, u32 records) {
   return slot >= first && slot < first + records * SYSTEM_STATE_UNIT_RECORD_BYTES &&
@@ -28,10 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(state.get(), 0, sizeof *state);
   std::memcpy(state.get(), data, std::min(size, sizeof *state));
   auto copy = std::make_unique<SYSTEM_STATE>();
+  auto asRead = std::make_unique<SYSTEM_STATE>(*state);
+  CheckStoredGroups(state.get());
+  static const SYSTEM_STATE* defaults = [] {
+    static SYSTEM_STATE made;
+    SetSystemStateDefaults(&made);
+    return &made;
+  }();
 
   for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
     for (const bool doubleSpeed : {false, true}) {
-      const PARTITION_GROUP stored = doubleSpeed ? state->doubleGroup[unit] : state->normalGroup[unit];
+      const PARTITION_GROUP stored = doubleSpeed ? asRead->doubleGroup[unit] : asRead->normalGroup[unit];
+      const PARTITION_GROUP group = doubleSpeed ? state->doubleGroup[unit] : state->normalGroup[unit];
       const bool known = FindPartitionGroup(stored, doubleSpeed) != nullptr;
       UNIT_RECORD record;
       std::memset(&record, 0x5A, sizeof record);
@@ -41,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const u8* bytes = reinterpret_cast<const u8*>(&record);
         FUZZ_CHECK(std::all_of(bytes, bytes + sizeof record, [](u8 b) { return b == 0x5A; }));
       }
-      const PARTITION_GROUP group = known ? stored : kDefaultGroup[doubleSpeed ? 1 : 0];
+      FUZZ_CHECK(group == (known ? stored : doubleSpeed ? defaults->doubleGroup[unit] : defaults->normalGroup[unit]));
       FUZZ_CHECK(FindPartitionGroup(group, doubleSpeed) != nullptr);
       FUZZ_CHECK(IsDoubleSpeedGroup(group) == doubleSpeed);
 
@@ -49,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(slot != nullptr);
       FUZZ_CHECK(doubleSpeed ? Inside(slot, state->doubleUnitRecords[0], SYSTEM_STATE_DOUBLE_RECORDS)
                              : Inside(slot, state->normalUnitRecords[0], SYSTEM_STATE_NORMAL_RECORDS));
-      FUZZ_CHECK(LoadUnitRecord(state.get(), unit, &record, group, doubleSpeed) == 0);
+      FUZZ_CHECK(LoadUnitRecord(state.get(), unit, &record, group, doubleSpeed) == ERRVAL_OK);
       FUZZ_CHECK(std::memcmp(&record, slot, sizeof record) == 0);
 
       // Store the default record; only this slot changes.
       UNIT_RECORD fresh;
       FUZZ_CHECK(DefaultUnitRecord(group, doubleSpeed, &fresh));
       std::memcpy(copy.get(), state.get(), sizeof *state);
-      FUZZ_CHECK(StoreUnitRecord(state.get(), unit, fresh, group, doubleSpeed) == 0);
+      FUZZ_CHECK(StoreUnitRecord(state.get(), unit, fresh, group, doubleSpeed) == ERRVAL_OK);
       const size_t at = static_cast<size_t>(slot - reinterpret_cast<u8*>(state.get()));
       const u8* before = reinterpret_cast<const u8*>(copy.get());
       const u8* after = reinterpret_cast<const u8*>(state.get());

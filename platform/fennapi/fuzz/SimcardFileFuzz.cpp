@@ -12,12 +12,23 @@
 
 namespace {
 
-int gPrints = 0;  // description messages printed
+int gPrints = 0;        // description messages printed
+int gInitFailures = 0;  // Init calls that a planted fault failed
 
-// Counts the description's messages; a planted Init fault reports on its own.
+// Counts the description's messages apart from the report of a planted Init fault.
 int CountPrint(const char* format, ...) {
-  if (std::string(format).find("card initialisation failed") == std::string::npos) ++gPrints;
+  if (std::string(format).find("card initialisation failed") == std::string::npos)
+    ++gPrints;
+  else
+    ++gInitFailures;
   return 0;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(file != nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
 }
 
 // Takes every line and makes no call.
@@ -42,12 +53,7 @@ class cNoTarget : public iFennDescriptionTarget {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string path = FuzzScratchFolder() + "/simcard.conf";
-  {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(file != nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-  }
+  WriteFile(path, text);
 
   int refused = 0;
   size_t start = 0;
@@ -64,13 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setup.descriptionFile = path;
   cFennAPI api(&CountPrint, setup);
   gPrints = 0;
+  gInitFailures = 0;
   const ERRVAL first = api.Init();
   FUZZ_CHECK(gPrints == refused);
+  FUZZ_CHECK(gInitFailures == 0);  // the file's faults are planted after the first call passed
   if (refused > 0) {
-    FUZZ_CHECK(first == -1);
-  } else {
-    api.Init();
-    FUZZ_CHECK(gPrints == 0);
+    FUZZ_CHECK(first == ERRVAL_UNDEFINED);
+    return 0;
   }
+  // The file was taken whole: a second Init must not read it again. Were it read, the line now
+  // in it would be refused, printed and make Init give ERRVAL_UNDEFINED.
+  WriteFile(path, "no such setting\n");
+  gPrints = 0;
+  const ERRVAL second = api.Init();
+  FUZZ_CHECK(gPrints == 0);
+  // A planted Init fault may fail the second call; otherwise it gives what the first gave.
+  if (gInitFailures == 0) FUZZ_CHECK(second == first);
   return 0;
 }

@@ -61,7 +61,7 @@ TEST(FennDescription, FailSkipsItsGoodCallsThenFailsCountTimes) {
   ASSERT_TRUE(api->Describe("fail RunBootDiagnostics 1 0x10003 skip 2 count 2"));
   const ERRVAL expected[] = {0, 0, ERRVAL_FENNOC_QUEUE_FULL, ERRVAL_FENNOC_QUEUE_FULL, 0};
   for (ERRVAL result : expected) {
-    EXPECT_EQ(api->RunBootDiagnostics(0), 0);
+    EXPECT_EQ(api->RunBootDiagnostics(0), ERRVAL_OK);
     EXPECT_EQ(api->RunBootDiagnostics(1), result);
   }
 }
@@ -73,31 +73,31 @@ TEST(FennDescription, StuckBitsAndAliasesShowToEveryAccessor) {
   ASSERT_TRUE(api->Describe("stuck backplane:0x220 0x80 1"));
   ASSERT_EQ(api->WriteCMIXMemory(0, 1, 0x10, 0x000100, 100), 0);
   u32 value = 0;
-  ASSERT_EQ(api->ReadCardMemory(0, 0, 0x83A010, &value), 0);
+  ASSERT_EQ(api->ReadCardMemory(0, 0, 0x83A010, &value), ERRVAL_OK);
   EXPECT_EQ(value, 0x000101u);
   EXPECT_EQ(api->CmixWord(0, 1, 0x10), 0x000101u);
   ASSERT_EQ(api->WriteCMIXRegister(0, 0, 0xFB, 0x42, 300), 0);  // lands on 0x7B
   EXPECT_EQ(api->CmixRegister(0, 0, 0x7B), 0x42);
-  ASSERT_EQ(api->WriteCardMemory(0, 0, 0x9D2000, 0x7B), 0);   // through the block's ports
-  ASSERT_EQ(api->ReadCardMemory(0, 0, 0x9D2001, &value), 0);
+  ASSERT_EQ(api->WriteCardMemory(0, 0, 0x9D2000, 0x7B), ERRVAL_OK);   // through the block's ports
+  ASSERT_EQ(api->ReadCardMemory(0, 0, 0x9D2001, &value), ERRVAL_OK);
   EXPECT_EQ(value, 0x42u);
   u8 byte = 0;
-  ASSERT_EQ(api->WriteIOBackplane(0, 0x220, 0x01), 0);
-  ASSERT_EQ(api->ReadIOBackplane(0, 0x220, &byte), 0);
+  ASSERT_EQ(api->WriteIOBackplane(0, 0x220, 0x01), ERRVAL_OK);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x220, &byte), ERRVAL_OK);
   EXPECT_EQ(byte, 0x81);
 }
 
 TEST(FennDescription, TheClockBoardShowsTheJitterFreeInput) {
   auto api = MakeRunningCards(1);
   u8 byte = 0;
-  ASSERT_EQ(api->WriteIOBackplane(0, 0x001, 0x03), 0);
-  ASSERT_EQ(api->ReadIOBackplane(0, 0x001, &byte), 0);
+  ASSERT_EQ(api->WriteIOBackplane(0, 0x001, 0x03), ERRVAL_OK);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x001, &byte), ERRVAL_OK);
   EXPECT_EQ(byte, 0x02);
   ASSERT_TRUE(api->Describe("jitterfree 1"));
-  ASSERT_EQ(api->WriteIOBackplane(0, 0x001, 0x02), 0);
-  ASSERT_EQ(api->ReadIOBackplane(0, 0x001, &byte), 0);
+  ASSERT_EQ(api->WriteIOBackplane(0, 0x001, 0x02), ERRVAL_OK);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x001, &byte), ERRVAL_OK);
   EXPECT_EQ(byte, 0x03);
-  ASSERT_EQ(api->ReadIOBackplane(0, 0x002, &byte), 0);
+  ASSERT_EQ(api->ReadIOBackplane(0, 0x002, &byte), ERRVAL_OK);
   EXPECT_EQ(byte, 0xFF);  // the clock board has nothing beyond +1
 }
 
@@ -121,7 +121,7 @@ class FennDescriptionFile : public ::testing::Test {
 
 TEST_F(FennDescriptionFile, InitReadsTheFileAndAbsentMeansHealthy) {
   auto healthy = Card("");
-  EXPECT_EQ(healthy->Init(), 0);
+  EXPECT_EQ(healthy->Init(), ERRVAL_OK);
   auto described = Card("absent 1\nslot 2 0x35\ninit ERRVAL_FENNOC_INIT_2\nbudget 10\n");
   EXPECT_EQ(described->Init(), ERRVAL_FENNOC_INIT_2);
   EXPECT_TRUE(described->Initialised());  // the card works either way
@@ -134,7 +134,7 @@ TEST_F(FennDescriptionFile, InitReadsTheFileAndAbsentMeansHealthy) {
 TEST_F(FennDescriptionFile, ABadLineIsShownEscapedAndCutWithItsPlace) {
   auto card = Card("absent 1\n\x1B[2Jjunk\x07" + std::string(100000, 'x') + "\nstuck dpram:0:0:0 1 7\n");
   gPrinted.clear();
-  EXPECT_NE(card->Init(), 0);
+  EXPECT_NE(card->Init(), ERRVAL_OK);
   EXPECT_EQ(gPrinted, "simcard.conf:2: cannot read '\\x1B[2Jjunk\\x07" + std::string(65, 'x') +
                           "...': no setting or fault of this name takes these words\n"
                           "simcard.conf:3: cannot read 'stuck dpram:0:0:0 1 7': bad mask or level\n");
@@ -142,17 +142,17 @@ TEST_F(FennDescriptionFile, ABadLineIsShownEscapedAndCutWithItsPlace) {
 
 TEST_F(FennDescriptionFile, ASecondInitPlantsNothingTwice) {
   auto card = Card("fail RunBootDiagnostics 0 ERRVAL_FENNOC_QUEUE_FULL count 1\n");
-  ASSERT_EQ(card->Init(), 0);
+  ASSERT_EQ(card->Init(), ERRVAL_OK);
   card->Shutdown();
-  ASSERT_EQ(card->Init(), 0);
+  ASSERT_EQ(card->Init(), ERRVAL_OK);
   EXPECT_EQ(card->RunBootDiagnostics(0), ERRVAL_FENNOC_QUEUE_FULL);
-  EXPECT_EQ(card->RunBootDiagnostics(0), 0);
+  EXPECT_EQ(card->RunBootDiagnostics(0), ERRVAL_OK);
 }
 
 TEST_F(FennDescriptionFile, ABadLineIsPrintedAndFailsInit) {
   auto card = Card("absent 0\nstuck nowhere 1 1\n");
   gPrinted.clear();
-  EXPECT_EQ(card->Init(), -1);
+  EXPECT_EQ(card->Init(), ERRVAL_UNDEFINED);
   EXPECT_FALSE(card->Initialised());
   EXPECT_NE(gPrinted.find("nowhere"), std::string::npos);
 }

@@ -4,36 +4,17 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
 #include "remote/bridge/cFirmwareCheck.h"
+#include "remote/bridge/tests/AnsweringSender.h"
 #include "remote/bridge/tests/FirmwareImage.h"
-#include "remote/link/SystemMessages.h"
 #include "remote/link/cSystemSender.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <thread>
 
 namespace {
-
-// Takes the version request off the line and answers it with the version, if any.
-class cAnsweringSender final : public cLinkSender {
- public:
-  cAnsweringSender() : cLinkSender(nullptr) {}
-  cFirmwareCheck* check = nullptr;
-  std::optional<std::array<u8, 3>> version;
-  u32 requests = 0;
-
- protected:
-  ERRVAL mQueue(const LINK_SEND_RECORD& record, u32, bool) override {
-    if (record.data[0] == LINK_SYSTEM_MESSAGE && record.data[2] == CSYS_REQUEST_FIRMWARE_VERSION) {
-      ++requests;
-      if (version) check->StoreVersion((*version)[0], (*version)[1], (*version)[2]);
-    }
-    return ERRVAL_OK;
-  }
-};
 
 class FirmwareCheckTest : public testing::Test {
  protected:
