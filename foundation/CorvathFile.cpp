@@ -2,7 +2,7 @@
 #include "foundation/CorvathFile.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DRAV/interface/Commands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cDRAVuserInterface.h"
 #include "uisupport/cSharedCommand.h"

@@ -2,7 +2,7 @@
 // attached (before connecting, after disconnecting, or after the core went away), and the
 // accessors with built-in answers.
 #include "DRAV/interface/TerminatedText.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cDRAVuserInterface.h"
 

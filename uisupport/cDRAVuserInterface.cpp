@@ -5,7 +5,7 @@
 
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cSharedCommand.h"
 

@@ -7,7 +7,7 @@
 #include "DRAV/Files/FileObjectType.h"
 #include "DRAV/IO/cIOShell.h"
 #include "DRAV/Parameter/iParameterSystem.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cAlgorithm::cAlgorithm()
     : mBaseMark(BASE_MARK), mMachine(nullptr), mAutomation(nullptr), mProgramSet(nullptr),

@@ -7,7 +7,7 @@
 #include "DRAV/Z80/cZ80database.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Settings.h"

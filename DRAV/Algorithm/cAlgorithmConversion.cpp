@@ -7,7 +7,7 @@
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Files/cFileObjectHeader.h"
 #include "DRAV/Parameter/cParameter.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "DRAV/Z80/cZ80database.h"
 #include "DRAV/interface/PresetRecords.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cAlgorithmLibrary::~cAlgorithmLibrary() { mFamilies.ListDeleteList(); }
 

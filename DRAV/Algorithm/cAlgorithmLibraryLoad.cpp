@@ -1,7 +1,7 @@
 // Loading the plug-ins of the algorithm folder.
 #include "DRAV/Algorithm/cAlgorithmLibrary.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 

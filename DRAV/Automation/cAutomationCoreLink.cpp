@@ -3,7 +3,7 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/PartitionCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 u32 cAutomationCoreLink::UnitCount() { return mCore->GetUnitCount(); }
 

@@ -6,7 +6,7 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "foundation/CorvathLog.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kTimeBits = 32;

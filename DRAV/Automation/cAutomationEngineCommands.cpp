@@ -6,7 +6,7 @@
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/interface/AutomationCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kLastSessionSlot = 9;

@@ -7,7 +7,7 @@
 #include "DRAV/Command/CommandCompletion.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/interface/AutomationCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <cmath>
 

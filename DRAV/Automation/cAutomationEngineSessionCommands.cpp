@@ -8,7 +8,7 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/interface/AutomationCommands.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <cstring>
 

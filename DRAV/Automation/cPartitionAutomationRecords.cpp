@@ -2,8 +2,8 @@
 
 #include "DRAV/interface/CommandCodes.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
 #include "foundation/CorvathThread.h"
+#include "platform/enums/Errval.h"
 
 cPartitionAutomationRecords::cPartitionAutomationRecords() : mRecords{} {}
 

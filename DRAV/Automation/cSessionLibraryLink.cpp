@@ -2,7 +2,7 @@
 
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/interface/TerminatedText.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 ERRVAL cSessionLibraryLink::RequestBackup(u32 bank, u32 session) {
   return mPresets != nullptr ? mPresets->RequestSessionBackup(bank, session) : ERRVAL_NO_FLOPPY;

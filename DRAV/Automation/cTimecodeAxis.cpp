@@ -1,7 +1,7 @@
 #include "DRAV/Automation/cTimecodeAxis.h"
 
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kHoursPerDay = 24;

@@ -4,7 +4,7 @@
 #include "DRAV/Command/iCommandUnit.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 std::optional<ERRVAL> RouteCommand(iCommandRouteContext& context, cCommand* command) {
   const ERRVAL status = context.RouteRunnableStatus();

@@ -4,7 +4,7 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/interface/TerminatedText.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace system_database {
 

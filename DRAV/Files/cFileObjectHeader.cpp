@@ -3,7 +3,7 @@
 #include "DRAV/Files/LittleEndian.h"
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cFileObjectHeader::cFileObjectHeader(u32 type, u32 a, u32 b)
     : mMagic(HEADER_MAGIC), mType(type), mEnd(END_UNKNOWN), mA(a), mB(b),

@@ -1,6 +1,6 @@
 #include "DRAV/IO/cAESCard.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u8 kDoubleSpeedBit = 0x02;

@@ -1,6 +1,6 @@
 #include "DRAV/IO/cAnalogInCard.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u8 kResetBits = 0x03;

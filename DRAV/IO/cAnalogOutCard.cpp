@@ -1,6 +1,6 @@
 #include "DRAV/IO/cAnalogOutCard.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u8 kDoubleSpeedBit = 0x01;

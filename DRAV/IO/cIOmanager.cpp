@@ -5,7 +5,7 @@
 #include "DRAV/IO/cIOmanagerSink.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/os/Clock.h"
 

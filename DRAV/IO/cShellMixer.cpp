@@ -5,7 +5,7 @@
 #include "DRAV/IO/cInputShell.h"
 #include "DRAV/IO/cOutputShell.h"
 #include "DRAV/Mixer/cCardMixer.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 cShellMixer::cShellMixer(cCardMixer* cardMixer)

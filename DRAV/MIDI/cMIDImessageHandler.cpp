@@ -3,7 +3,7 @@
 #include "DRAV/System/DRAVExports.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u8 kSystemExclusive = 0xF0, kEndOfExclusive = 0xF7;

@@ -2,7 +2,7 @@
 
 #include "DRAV/System/cDRAV.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/midi/MidiDeviceMap.h"
 #include "platform/os/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "DRAV/Mixer/cCMIXmaps.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 // Buses 0, 1 and 5 interleave their two halves; buses 2, 3 and 4 run in order.

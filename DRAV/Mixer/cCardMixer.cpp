@@ -6,7 +6,7 @@
 #include "DRAV/interface/DravTypes.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/iFennocStandard.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "DRAV/Mixer/cChipRouting.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kFirstOutputCode = 16;

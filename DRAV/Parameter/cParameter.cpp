@@ -7,7 +7,7 @@
 #include "DRAV/Parameter/cParameterOwner.h"
 #include "DRAV/Parameter/iParameterPartition.h"
 #include "DRAV/Parameter/iParameterSystem.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cParameter::cParameter()
     : mGlobalCapable(0), mGlobalNow(0), mGlobalIndex(0), mDRAV(nullptr), mInit{},

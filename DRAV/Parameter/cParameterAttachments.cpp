@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "DRAV/Parameter/cParameter.h"
 #include "DRAV/Parameter/cParameterOwner.h"
+#include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "DRAV/interface/cParameterCommand.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

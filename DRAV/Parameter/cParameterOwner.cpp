@@ -8,7 +8,7 @@
 #include "DRAV/Parameter/iParameterSystem.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cParameterOwner::cParameterOwner()
     : mOwnerClass(OWNER_CLASS_UNSET), mObjectTag(0), mDRAV(nullptr), mPartition(nullptr),

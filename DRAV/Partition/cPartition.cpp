@@ -6,7 +6,7 @@
 #include "DRAV/Mixer/cCardMixer.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 MASTER_STATE_WRITE = 2;

@@ -6,7 +6,7 @@
 #include "DRAV/Mixer/cCardMixer.h"
 #include "DRAV/Partition/cPartition.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 // Flag bit that ends a thread whose ring was too full to take its exit message.

@@ -2,7 +2,7 @@
 
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Presets/cPresetLibrary.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 bool cPresetPrograms::Grab() { return mLibrary != nullptr && mLibrary->Grab(); }
 

@@ -13,7 +13,7 @@
 #include "DRAV/interface/PresetRecords.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr const char* COMPARE_PREFIX = "CMP";

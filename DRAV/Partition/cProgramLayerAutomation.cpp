@@ -8,7 +8,7 @@
 #include "DRAV/Partition/iPartitionPrograms.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "DRAV/Partition/cPartition.h"
 #include "DRAV/Partition/cProgramLayer.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "DRAV/Partition/cProgramLayer.h"
 #include "DRAV/Partition/iPartitionPrograms.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "DRAV/Partition/SoftRowBlock.h"
 #include "DRAV/Partition/cPartition.h"
 #include "DRAV/Partition/cProgramLayer.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 // Copies one whole object (header and body) from the source's position.

@@ -1,7 +1,7 @@
 #include "DRAV/Presets/DamagedFile.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 bool KeepDamagedFile(const std::string& path, const char* replacement) {

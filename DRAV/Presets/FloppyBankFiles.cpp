@@ -2,7 +2,7 @@
 
 #include "DRAV/Presets/PresetFiles.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "DRAV/Presets/PresetFiles.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "DRAV/Presets/PresetProgramFile.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 

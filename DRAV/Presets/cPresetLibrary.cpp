@@ -7,7 +7,7 @@
 #include "DRAV/Presets/cLibraryLockHold.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 

@@ -3,7 +3,7 @@
 #include "DRAV/Presets/cLibraryLockHold.h"
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "DRAV/Presets/iPresetLibraryOwner.h"
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/FloppyFormat.h"
 #include "platform/os/Files.h"
 

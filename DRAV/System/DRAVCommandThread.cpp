@@ -6,7 +6,7 @@
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/cCommand.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 bool cDRAV::QueueCommand(cCommand* command, void* event, u32 tag) {
   command->completionEvent = event;

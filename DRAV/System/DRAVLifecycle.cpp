@@ -2,10 +2,10 @@
 // process-wide functions around it.
 #include "DRAV/System/DRAVExports.h"
 #include "DRAV/System/cDRAV.h"
-#include "DRAV/interface/CommandStrings.h"
 #include "DRAV/Unit/cDSPunit.h"
+#include "DRAV/interface/CommandStrings.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"

@@ -4,7 +4,7 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 // A stored group that is not in its speed's table becomes that speed's default group.

@@ -3,7 +3,7 @@
 #include "DRAV/Partition/cProgramLayer.h"
 #include "DRAV/State/SystemStateCards.h"
 #include "DRAV/System/cDRAV.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 // An old program object is rewritten by its algorithm's plug-in; without the plug-in the
 // file fails its test and its slot stays empty.

@@ -4,7 +4,7 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/interface/SystemCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 void cDRAV::mSaveSystemState() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);

@@ -4,7 +4,7 @@
 #include "DRAV/Unit/PartitionGroupRecords.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "DRAV/Unit/UnitRecord.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kMasterStateWrite = 2;

@@ -1,7 +1,7 @@
 #include "DRAV/Unit/UnitIOResolution.h"
 
 #include "DRAV/interface/DravTypes.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kNoChannel = 8;

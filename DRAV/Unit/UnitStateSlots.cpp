@@ -1,7 +1,7 @@
 #include "DRAV/Unit/UnitStateSlots.h"
 
 #include "DRAV/Unit/PartitionGroups.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <algorithm>
 #include <cstring>

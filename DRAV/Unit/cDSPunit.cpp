@@ -4,7 +4,7 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/interface/cCommand.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr u32 kThreadStartWaitMs = 4000;

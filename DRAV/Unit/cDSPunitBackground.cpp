@@ -4,8 +4,8 @@
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "DRAV/Unit/UnitIOResolution.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/PresetRecords.h"
-#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 #include <cstdio>

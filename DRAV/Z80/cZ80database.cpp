@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "DRAV/Z80/Z80ImageLayout.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 using namespace z80image;
 

@@ -5,7 +5,7 @@
 #include "DRAV/Parameter/ParameterText.h"
 #include "DRAV/Parameter/cParameterOwner.h"
 #include "algorithms/plugins/PluginExport.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 const char* const kLockTexts[] = {"Unlocked", "Locked"};

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "algorithms/plugins/PluginExport.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cMatrixSteer::cMatrixSteer() : mItems{}, mRate{}, mStartPending(0), mStopPending(0) {}
 

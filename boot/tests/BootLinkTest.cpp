@@ -1,6 +1,6 @@
 #include "boot/cSerialLink.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
 #include "platform/serial/SerialPortMap.h"

@@ -3,7 +3,7 @@
 // diagnostics' repeat pattern.
 #include "diagnostics/engine/DiagTestPasses.h"
 #include "diagnostics/engine/cDiagCommand.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 // A pass pushes its failure id at its start; Passed() writes "Passed.\r" and removes it.
 class cCardTestPass {

@@ -2,7 +2,7 @@
 
 #include "diagnostics/engine/DiagFormat.h"
 #include "diagnostics/engine/HelpText.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"

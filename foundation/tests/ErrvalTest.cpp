@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/enums/Enums.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/CorvathLog.h"
 
-#include "foundation/Errval.h"
 #include "foundation/tests/LogCapture.h"
+#include "platform/enums/Errval.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Stable names of the ERRVAL values, for log lines.
 #include "platform/enums/Enums.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The texts a user interface shows for ERRVAL values (declared in foundation/Errval.h),
+// The texts a user interface shows for ERRVAL values (declared in platform/enums/Errval.h),
 // in table order: a lookup takes the first row whose code matches.
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <cstdio>
 

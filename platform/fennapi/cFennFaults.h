@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/FennOp.h"
 
 enum class FennFaultMode : u32 {

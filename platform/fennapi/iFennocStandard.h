@@ -5,7 +5,7 @@
 // The object may be called from several threads at once without a common lock.
 #include <cstddef>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Types.h"
 
 // Sizes and ranges of the card.

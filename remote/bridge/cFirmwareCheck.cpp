@@ -2,7 +2,7 @@
 
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 #include "remote/link/cSystemSender.h"

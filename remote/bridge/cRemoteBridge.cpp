@@ -2,7 +2,7 @@
 
 #include "DRAV/interface/ParameterAttachmentAccess.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 cRemoteBridge::cRemoteBridge(PELLORANID link, iDRAVcommandInterface* core,
                              const _fennconfig_* cardConfiguration, ERRVAL startupError,

@@ -3,7 +3,7 @@
 #include "remote/bridge/cRemoteBridge.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "foundation/CorvathList.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 
 #include <atomic>

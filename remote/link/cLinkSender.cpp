@@ -1,7 +1,7 @@
 #include "remote/link/cLinkSender.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 #include "remote/link/LinkRecordBuilders.h"
 #include "remote/link/cSerialLink.h"

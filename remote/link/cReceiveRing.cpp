@@ -1,6 +1,6 @@
 #include "remote/link/cReceiveRing.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Handles.h"
 
 ERRVAL cReceiveRing::Push(const LINK_RECEIVED_RECORD& record) {

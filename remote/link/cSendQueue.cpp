@@ -1,6 +1,6 @@
 #include "remote/link/cSendQueue.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Handles.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "remote/link/cSerialLink.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
 #include "platform/serial/SerialPortMap.h"

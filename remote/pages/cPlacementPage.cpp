@@ -1,7 +1,7 @@
 #include "remote/pages/cPlacementPage.h"
 
 #include "DRAV/interface/SoftRowSlot.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cConfirmCallback.h"

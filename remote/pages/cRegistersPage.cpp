@@ -1,6 +1,6 @@
 #include "remote/pages/cRegistersPage.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/pages/cYesNoCallback.h"
 #include "remote/ui/RemoteKeys.h"

@@ -1,6 +1,6 @@
 #include "remote/pages/cWordclockPage.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"

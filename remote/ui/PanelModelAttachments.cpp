@@ -2,7 +2,7 @@
 #include "remote/ui/cPanelModel.h"
 
 #include "DRAV/interface/ParameterAttachmentAccess.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // wrappers on the current machine and the meters.
 #include "remote/ui/cPanelModel.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/widgets/cRoutingElement.h"
 #include "uisupport/cDRAVuserInterface.h"
 

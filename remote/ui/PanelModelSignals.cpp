@@ -2,7 +2,7 @@
 // configuration, program and machine changes and the floppy results.
 #include "remote/ui/cPanelModel.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cAutomationController.h"
 

@@ -1,7 +1,7 @@
 #include "remote/ui/cAutomationController.h"
 
 #include "DRAV/interface/AutomationRecords.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
 #include "uisupport/cDRAVuserInterface.h"

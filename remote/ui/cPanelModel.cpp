@@ -1,10 +1,10 @@
 #include "remote/ui/cPanelModel.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/link/cFixedScreenSender.h"
-#include "remote/ui/cAutomationController.h"
 #include "remote/ui/RemoteKeys.h"
+#include "remote/ui/cAutomationController.h"
 #include "remote/widgets/cCompareBanner.h"
 #include "remote/widgets/cOptionRowSwitcher.h"
 #include "remote/widgets/cPopupList.h"

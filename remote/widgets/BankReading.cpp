@@ -1,6 +1,6 @@
 #include "remote/widgets/BankReading.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/ui/cPanelModel.h"
 #include "uisupport/cDRAVuserInterface.h"
 

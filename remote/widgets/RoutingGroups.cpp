@@ -1,6 +1,6 @@
 #include "remote/widgets/cRoutingElement.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 bool FindCurrentGroup(cDRAVuserInterface& core, DSP_UNIT_ID unit, bool* doubleSpeed, u32* index) {
   *doubleSpeed = core.CurrentDoubleSpeed();

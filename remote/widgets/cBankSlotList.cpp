@@ -1,6 +1,6 @@
 #include "remote/widgets/cBankSlotList.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cPanelModel.h"
 #include "remote/widgets/BankReading.h"

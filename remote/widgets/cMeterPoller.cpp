@@ -1,6 +1,6 @@
 #include "remote/widgets/cMeterPoller.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/ui/cPanelModel.h"
 
 #include <algorithm>

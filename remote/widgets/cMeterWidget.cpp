@@ -1,6 +1,6 @@
 #include "remote/widgets/cMeterWidget.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

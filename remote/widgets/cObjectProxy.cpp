@@ -1,7 +1,7 @@
 #include "remote/widgets/cObjectProxy.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/link/cLinkSender.h"
 
 #include <algorithm>

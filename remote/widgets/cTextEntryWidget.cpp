@@ -1,6 +1,6 @@
 #include "remote/widgets/cTextEntryWidget.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "remote/widgets/cVPageGrid.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

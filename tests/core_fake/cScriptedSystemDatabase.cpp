@@ -4,8 +4,8 @@
 
 #include "DRAV/Unit/PartitionGroupRecords.h"
 #include "DRAV/interface/SystemCommands.h"
-#include "foundation/Errval.h"
 #include "DRAV/interface/TerminatedText.h"
+#include "platform/enums/Errval.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "DRAV/interface/SoftRowSlot.h"
 #include "DRAV/interface/UnitRequests.h"
 #include "DRAV/interface/iDRAVsystemDatabase.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <array>
 #include <map>

@@ -5,7 +5,7 @@
 #include "DRAV/System/DRAVExports.h"
 #include "DRAV/System/cDRAV.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"

@@ -2,7 +2,7 @@
 // SendCommand through the core's command, unit and partition threads and back, against a
 // started core with three simulated cards. Reports the median and the 99th percentile of
 // single round trips besides Google Benchmark's mean.
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
 #include "uisupport/benchmarks/BenchmarkCore.h"
 #include "uisupport/benchmarks/Percentile.h"

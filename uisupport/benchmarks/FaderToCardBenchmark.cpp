@@ -16,7 +16,7 @@
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/UnitCommands.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"

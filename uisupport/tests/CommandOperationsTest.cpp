@@ -8,7 +8,7 @@
 #include <string>
 
 #include "DRAV/interface/Commands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"

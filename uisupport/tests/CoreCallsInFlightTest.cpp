@@ -9,9 +9,9 @@
 
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
-#include "uisupport/cSharedCommand.h"
+#include "platform/enums/Errval.h"
 #include "tests/core_fake/FakeCore.h"
+#include "uisupport/cSharedCommand.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"
 

@@ -3,8 +3,8 @@
 
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 namespace {

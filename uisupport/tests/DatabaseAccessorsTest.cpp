@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "tests/core_fake/FakeCore.h"
 #include "uisupport/tests/MockSystemDatabase.h"
 #include "uisupport/tests/TestUserInterface.h"

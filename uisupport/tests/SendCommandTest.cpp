@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "DRAV/interface/SystemCommands.h"
-#include "foundation/Errval.h"
-#include "uisupport/cSharedCommand.h"
+#include "platform/enums/Errval.h"
 #include "tests/core_fake/FakeCore.h"
+#include "uisupport/cSharedCommand.h"
 #include "uisupport/tests/TestUserInterface.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "DRAV/Files/LittleEndian.h"
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Files/cFileObjectHeader.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "DRAV/Algorithm/tests/TestPluginFolder.h"
 #include "DRAV/interface/PresetRecords.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // turns into commands for the chips that carry them, and the latched DSP error.
 #include "DRAV/Algorithm/tests/AlgorithmFixture.h"
 #include "DRAV/Algorithm/cDSPcommand.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/UnitCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "DRAV/Algorithm/iAlgorithmPartition.h"
 #include "DRAV/Parameter/tests/ParameterPartitionDouble.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 struct CHIP_CALL {
   std::string what;  // "dsp", "ext", "download" or a hook's name

@@ -7,7 +7,7 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/interface/UnitCommands.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 // Queues the command with originator tag 2 and waits for its completion: its result, or 25
 // when it was not completed within 10 s.

@@ -1,7 +1,7 @@
 #include "DRAV/Automation/Library/AppendFile.h"
 
 #include "foundation/CorvathFile.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 ERRVAL AppendFile(void* destination, void* source, u32 count) {
   u8 piece[APPEND_FILE_PIECE];

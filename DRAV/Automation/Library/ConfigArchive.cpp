@@ -2,7 +2,7 @@
 
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathFile.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 ERRVAL WriteConfigArchive(const std::string& path, const SESSION_CONFIG& config) {

@@ -1,7 +1,7 @@
 #include "DRAV/Automation/Library/FloppyErrors.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <cerrno>
 

@@ -5,7 +5,7 @@
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "DRAV/Files/FolderChain.h"
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <cstdio>

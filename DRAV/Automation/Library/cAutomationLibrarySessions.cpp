@@ -1,7 +1,7 @@
 // The steps of saving and opening a session, each under the library lock.
 #include "DRAV/Automation/Library/cAutomationLibrary.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 ERRVAL cAutomationLibrary::SaveSessionRegisters(u32 bank, u32 session) {
   cSession* slot = FindSession(bank, session);

@@ -7,7 +7,7 @@
 #include "DRAV/Unit/PartitionGroups.h"
 #include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 void cSession::Init(const std::string& folder) {

@@ -6,7 +6,7 @@
 #include "DRAV/Files/cOpenFile.h"
 #include "DRAV/interface/TerminatedText.h"
 #include "foundation/CorvathFile.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Random.h"

@@ -4,7 +4,7 @@
 #include "DRAV/Automation/Library/cSessionBackup.h"
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 

@@ -2,7 +2,7 @@
 
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <algorithm>
 #include <map>

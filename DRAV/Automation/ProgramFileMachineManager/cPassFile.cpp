@@ -1,7 +1,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cPassFile.h"
 
 #include "foundation/CorvathFile.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 

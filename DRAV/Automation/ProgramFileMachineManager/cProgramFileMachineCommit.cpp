@@ -4,7 +4,7 @@
 
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 ERRVAL cProgramFileMachineManager::mRotate(const char* aside, const char* in) {

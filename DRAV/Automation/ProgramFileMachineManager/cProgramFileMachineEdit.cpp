@@ -3,7 +3,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineManager.h"
 
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 ERRVAL cProgramFileMachineManager::ChangeEventTime(u32 index, u32 ticks,
                                                    const EVENT_EDIT_LIMITS& limits,

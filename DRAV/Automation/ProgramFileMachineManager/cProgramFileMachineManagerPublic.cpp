@@ -5,7 +5,7 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
 #include "DRAV/Files/LittleEndian.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <cstdio>

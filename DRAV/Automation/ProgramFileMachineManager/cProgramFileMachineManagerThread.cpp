@@ -3,7 +3,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineManager.h"
 
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 ERRVAL cProgramFileMachineManager::StartThread() {
   if (mRequestEvent == nullptr) mRequestEvent = CreateCorvathEvent();

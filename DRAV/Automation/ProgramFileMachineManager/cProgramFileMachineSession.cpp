@@ -3,7 +3,7 @@
 
 #include "DRAV/Files/LittleEndian.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSetLock.h"
 
 #include "DRAV/Partition/iPartitionLoader.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 cProgramFileMachineSet::~cProgramFileMachineSet() {

@@ -2,7 +2,7 @@
 // The set lock held for a scope, shared by the set's source files.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 // Holds the set lock for a scope; a lock not granted in time is logged and held by none.
 class cProgramFileMachineSet::cSetLock {

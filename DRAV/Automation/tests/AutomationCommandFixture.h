@@ -5,8 +5,8 @@
 #include "DRAV/Automation/cAutomationEngine.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
 #include "DRAV/interface/AutomationCommands.h"
-#include "foundation/Errval.h"
 #include "foundation/tests/LogCapture.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

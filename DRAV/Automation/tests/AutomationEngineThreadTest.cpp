@@ -4,7 +4,7 @@
 #include "DRAV/Automation/cAutomationEngine.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
 #include "DRAV/Parameter/tests/ParameterDoubles.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "DRAV/Presets/PresetFiles.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/interface/PartitionCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/midi/MidiDeviceMap.h"
 
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <fstream>
 #include <iterator>

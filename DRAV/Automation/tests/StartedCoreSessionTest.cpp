@@ -5,7 +5,7 @@
 #include "DRAV/Automation/tests/SessionLibraryDouble.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <chrono>

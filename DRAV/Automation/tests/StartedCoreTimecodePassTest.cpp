@@ -6,7 +6,7 @@
 #include "DRAV/Automation/tests/AutomationDoubles.h"
 #include "DRAV/Automation/tests/CompletingUserInterface.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <fstream>
 #include <iterator>

@@ -3,7 +3,7 @@
 // code runs at 25 frames (MTC rate code 1) for a 25-frame session, so a frame is 5 ticks.
 #include "DRAV/Automation/cTimecodeAxis.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

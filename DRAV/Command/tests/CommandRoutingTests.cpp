@@ -5,7 +5,7 @@
 #include "DRAV/Command/iCommandUnit.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
 
 #include <gtest/gtest.h>

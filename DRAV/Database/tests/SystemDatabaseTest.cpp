@@ -1,5 +1,5 @@
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "DRAV/Files/cFileObjectHeader.h"
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathFile.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
 
 namespace {

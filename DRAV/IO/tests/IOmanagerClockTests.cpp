@@ -2,7 +2,7 @@
 // locked states, lock losses and jitter, the rate windows and the AES receivers.
 #include "DRAV/IO/WordClockWindows.h"
 #include "DRAV/IO/tests/IOmanagerFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

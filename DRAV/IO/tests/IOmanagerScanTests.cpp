@@ -1,7 +1,7 @@
 // The slot scan, the buses, the cards' start-up writes, the poll list and the choice
 // lookups of the I/O manager on the simulated backplane.
 #include "DRAV/IO/tests/IOmanagerFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <algorithm>
 

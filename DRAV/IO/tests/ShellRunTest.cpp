@@ -3,7 +3,7 @@
 
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/IO/tests/ShellFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "DRAV/MIDI/cMIDIcommandRecords.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

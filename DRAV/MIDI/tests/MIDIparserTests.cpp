@@ -4,7 +4,7 @@
 #include "DRAV/MIDI/cMIDIparser.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "foundation/CorvathLog.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/midi/MidiDeviceMap.h"
 
 #include <gtest/gtest.h>

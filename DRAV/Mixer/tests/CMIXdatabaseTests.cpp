@@ -1,6 +1,6 @@
 #include "DRAV/Mixer/cCMIXdatabase.h"
 #include "DRAV/Mixer/cCMIXmaps.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
 
 #include <gtest/gtest.h>

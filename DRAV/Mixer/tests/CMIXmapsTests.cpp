@@ -1,5 +1,5 @@
 #include "DRAV/Mixer/cCMIXmaps.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DRAV/Mixer/cCMIXmaps.h"
 #include "DRAV/Mixer/tests/LinkGolden.h"
 #include "DRAV/Mixer/tests/SimCardFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <algorithm>
 #include <vector>

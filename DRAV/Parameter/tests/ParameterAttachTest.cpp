@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DRAV/Parameter/tests/ParameterDoubles.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "DRAV/Files/cFileObjectHeader.h"
 #include "DRAV/Parameter/cStub.h"
 #include "DRAV/Parameter/tests/ParameterDoubles.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

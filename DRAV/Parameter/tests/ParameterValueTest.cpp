@@ -7,7 +7,7 @@
 
 #include "DRAV/Parameter/cStub.h"
 #include "DRAV/Parameter/tests/ParameterDoubles.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <atomic>
 #include <chrono>

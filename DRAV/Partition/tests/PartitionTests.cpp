@@ -2,7 +2,7 @@
 
 #include "DRAV/interface/PartitionCommands.h"
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "DRAV/Partition/tests/PartitionDoubles.h"
 #include "DRAV/Partition/tests/ProgramStoreDouble.h"
 #include "DRAV/interface/PartitionCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 
 

@@ -15,7 +15,7 @@
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Partition/iPartitionPrograms.h"
 #include "DRAV/interface/PresetRecords.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 class cProgramStoreDouble final : public iPartitionPrograms {
  public:

@@ -1,7 +1,7 @@
 // Bank numbers, bank loading and program file checks.
 #include "DRAV/Presets/PresetProgramFile.h"
 #include "DRAV/Presets/tests/PresetTestSupport.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "DRAV/Presets/tests/PresetTestSupport.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/System/tests/RecordingUserInterface.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 void WriteFixture(const std::string& path, const std::vector<u8>& bytes) {

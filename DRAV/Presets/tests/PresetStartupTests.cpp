@@ -1,6 +1,6 @@
 // Start-up of the library: folders, progress, start-up clean-ups and the floppy thread.
 #include "DRAV/Presets/tests/PresetTestSupport.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 TEST_F(PresetLibraryTest, StartupMakesEveryBankAndReportsProgress) {
   ASSERT_EQ(Start(), 0);

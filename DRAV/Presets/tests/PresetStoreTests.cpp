@@ -1,6 +1,6 @@
 // Storing and reading programs, temporary programs, and the library lock on every path.
 #include "DRAV/Presets/tests/PresetTestSupport.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 

@@ -1,6 +1,6 @@
 // System.cfg: reading, writing in one step, checking at start and restoring defaults.
 #include "DRAV/Presets/tests/PresetTestSupport.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 std::vector<u8> ConfigFile(u32 magic, u32 version, size_t recordBytes) {

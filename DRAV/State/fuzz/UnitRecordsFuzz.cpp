@@ -10,7 +10,7 @@
 #include "DRAV/State/SystemState.h"
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/Unit/UnitStateSlots.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {

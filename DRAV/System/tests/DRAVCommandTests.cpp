@@ -6,7 +6,7 @@
 #include "DRAV/interface/cParameterCommand.h"
 #include "DRAV/interface/iDRAVuserInterface.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <thread>
 #include <vector>

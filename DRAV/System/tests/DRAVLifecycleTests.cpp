@@ -1,9 +1,9 @@
 // Creation, start-up and destruction of the system object.
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "DRAV/interface/SystemCommands.h"
 #include "DRAV/Unit/cDSPunit.h"
+#include "DRAV/interface/SystemCommands.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennFaults.h"
 
 #include <thread>

@@ -5,8 +5,8 @@
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/System/tests/RecordingUserInterface.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
 #include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
 
 #include <array>
 #include <atomic>

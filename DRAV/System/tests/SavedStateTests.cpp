@@ -6,7 +6,7 @@
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <chrono>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
 #include "DRAV/State/SystemState.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <array>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <condition_variable>

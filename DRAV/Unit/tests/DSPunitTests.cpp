@@ -6,7 +6,7 @@
 #include "DRAV/Unit/tests/RecordingUI.h"
 #include "DRAV/State/SystemState.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/enums/Enums.h"
 
 #include <cstring>

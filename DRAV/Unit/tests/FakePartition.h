@@ -9,7 +9,7 @@
 #include "DRAV/Unit/iUnitPartition.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <atomic>
 #include <chrono>

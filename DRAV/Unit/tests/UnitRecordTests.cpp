@@ -1,7 +1,7 @@
 // Unit records in the saved state, and how a unit's selections become mixer maps.
 #include "DRAV/Unit/UnitIOResolution.h"
 #include "DRAV/Unit/UnitStateSlots.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "DRAV/Z80/tests/Z80TestChip.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "algorithms/parameters/WidthParameters.h"
 #include "algorithms/parameters/cReflection.h"
 #include "algorithms/parameters/tests/ParameterRig.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

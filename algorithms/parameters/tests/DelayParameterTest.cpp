@@ -16,7 +16,7 @@
 #include "algorithms/parameters/ZoneParameters.h"
 #include "algorithms/parameters/tests/ParameterRig.h"
 #include "algorithms/reverb/cReverb.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

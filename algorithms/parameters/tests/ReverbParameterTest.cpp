@@ -7,7 +7,7 @@
 #include "algorithms/parameters/ReverbParameters.h"
 #include "algorithms/parameters/tests/ParameterRig.h"
 #include "algorithms/reverb/cReverb.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

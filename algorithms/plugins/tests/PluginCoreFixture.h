@@ -15,7 +15,7 @@
 #include "DRAV/interface/UnitCommands.h"
 #include "DRAV/interface/cParameterCommand.h"
 #include "algorithms/plugins/tests/ModuleRig.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 class PluginCoreTest : public DRAVTest {
  protected:

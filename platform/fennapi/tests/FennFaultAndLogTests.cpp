@@ -1,7 +1,7 @@
 // Injected faults, the call log, the factory and the Z80 execution seam.
 #include <gtest/gtest.h>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/fennapi/tests/FennTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cFirmwareCheck.h"
 #include "remote/bridge/tests/AnsweringSender.h"
 #include "remote/link/cSystemSender.h"

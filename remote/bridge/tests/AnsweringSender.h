@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cFirmwareCheck.h"
 #include "remote/link/SystemMessages.h"
 #include "remote/link/cLinkSender.h"

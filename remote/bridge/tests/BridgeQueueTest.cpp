@@ -1,6 +1,6 @@
 // The bridge's notification queue and threads, with a screens double and no core.
 #include "DRAV/interface/ParameterAttachmentAccess.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FakeScreens.h"

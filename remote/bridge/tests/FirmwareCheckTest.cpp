@@ -1,6 +1,6 @@
 // The firmware check against image files on the system drive, with a remote that answers
 // (or not) as soon as it is asked.
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
 #include "remote/bridge/cFirmwareCheck.h"

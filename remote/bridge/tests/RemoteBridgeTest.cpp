@@ -2,7 +2,7 @@
 // pseudo-terminal: link-up with the firmware check, the start-up notices, link down and
 // up again, and stopping while a link-up waits.
 #include "DRAV/System/tests/DRAVTestFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FakeScreens.h"

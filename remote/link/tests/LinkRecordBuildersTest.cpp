@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/link/cBacklightSender.h"
 #include "remote/link/cFixedScreenSender.h"
 #include "remote/link/cSystemSender.h"

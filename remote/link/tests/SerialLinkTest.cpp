@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
 #include "platform/serial/SerialPortMap.h"
 #include "remote/link/LinkFrame.h"

@@ -9,12 +9,12 @@
 #include "DRAV/Unit/PartitionGroups.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/link/FixedScreenCommands.h"
 #include "remote/pages/tests/RemoteOnCore.h"
 #include "remote/ui/RemoteKeys.h"
-#include "remote/widgets/cMeterWidget.h"
 #include "remote/widgets/RemoteObjects.h"
+#include "remote/widgets/cMeterWidget.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/pages/cPlacementPage.h"
 #include "remote/pages/tests/EditPageFixture.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/pages/cVPageSetupPage.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cVPage.h"

@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cAutomationController.h"
 #include "remote/ui/tests/PanelFixture.h"

@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/link/cLinkMonitor.h"
 #include "remote/link/tests/FakeLinkHost.h"
 #include "remote/ui/RemoteKeys.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/widgets/EventLine.h"
 #include "remote/widgets/cClockSourceWidget.h"
 #include "remote/widgets/cDropInWidget.h"

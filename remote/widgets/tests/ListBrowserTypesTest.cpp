@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/widgets/cBankBrowser.h"
 #include "remote/widgets/cBankList.h"
 #include "remote/widgets/cDelayVoiceWidget.h"

@@ -1,4 +1,4 @@
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/tests/PanelFixture.h"
 #include "remote/widgets/cStatusBar.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "DRAV/Automation/Library/cAutomationLibrary.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
 #include "tests/fuzz/FuzzCheck.h"
 

@@ -6,7 +6,7 @@
 #include "DRAV/Files/LittleEndian.h"
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathFile.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <tuple>

@@ -2,7 +2,7 @@
 #include "DRAV/Automation/Library/BackupArchive.h"
 #include "DRAV/Automation/Library/cAutomationLibrary.h"
 #include "DRAV/Automation/Library/tests/LibraryFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Random.h"
 

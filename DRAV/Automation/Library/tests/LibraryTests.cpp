@@ -6,7 +6,7 @@
 #include "DRAV/Automation/tests/AutomationDoubles.h"
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "foundation/CorvathThread.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include "DRAV/Automation/Library/cSession.h"
 #include "DRAV/Automation/Library/tests/LibraryFixture.h"
 #include "DRAV/Unit/PartitionGroups.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/PassMerge.h"
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // user interfaces.
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
 #include "DRAV/Automation/ProgramFileMachineManager/tests/ProgramFileBuilder.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

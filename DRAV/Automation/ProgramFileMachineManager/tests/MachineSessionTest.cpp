@@ -1,7 +1,7 @@
 // A machine's file saved into and restored from a session folder, and its event list.
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 constexpr const char* kSession = "F:\\Auto\\Session_0.bnk\\000.sess";

@@ -2,7 +2,7 @@
 // checked down to the bytes of the pass files.
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
 #include "DRAV/Files/LittleEndian.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/PassMerge.h"
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
-#include "foundation/Errval.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 
