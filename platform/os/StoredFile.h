@@ -1,0 +1,25 @@
+#pragma once
+// Stored files replaced whole: the new content goes to "<path>.new" in the same folder, is
+// flushed, and is moved over the old file in one step, so a process that dies at any moment
+// leaves the old file or the new one, never an empty or half-written one. Damaged files are
+// moved aside under a name that no earlier damaged copy holds.
+#include "platform/os/Types.h"
+
+#include <string>
+
+// Writes the whole file. False with the last error set (platform/os/Handles.h) when the
+// temporary cannot be written or the old file cannot be replaced (a read-only target: EACCES);
+// the old file is then left as it was and the temporary removed.
+bool OsWriteStoredFile(const std::string& path, const void* data, u32 size);
+bool OsWriteStoredFile(const std::string& path, const std::string& content);
+
+// Moves a damaged file aside as "<path>.damaged", or "<path>.damaged.2", ".3", ... when that
+// name is taken, so every damaged copy is kept. *copy receives the name used. False with the
+// last error set when the file cannot be moved (it is then left where it was).
+bool OsKeepDamagedCopy(const std::string& path, std::string* copy);
+
+// Test hook: called with the target path while a stored file is half written (the temporary
+// holds the first half of the new content). A test that ends the process there shows what a
+// crash mid-write leaves. Null: no hook.
+using OsStoredFileWriteHook = void (*)(const std::string& path);
+void OsSetStoredFileWriteHook(OsStoredFileWriteHook hook);
