@@ -1,5 +1,5 @@
-#include "platform/enums/Errval.h"
 #include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
 
