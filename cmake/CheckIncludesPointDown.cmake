@@ -1,20 +1,30 @@
-# cmake -DSOURCE_ROOT=<checkout> -DLAYERS=<folders;...> -P CheckIncludesPointDown.cmake
-# Every include points down: a source file in one of the bottom layers' folders (outside
-# their tests/, fuzz/ and benchmarks/ folders) includes only headers of those folders and
-# system headers, never one of another top-level folder of the checkout (a layer or program
-# above them). Fails with each offending file, line and include.
+# cmake -DSOURCE_ROOT=<checkout> "-DRULES=<layer>=<allowed>,<allowed>...;..." -P CheckIncludesPointDown.cmake
+# Every include points down. Each rule names a layer's folder and the folders its sources
+# may include: a top-level folder ("platform") or a folder inside one ("DRAV/interface").
+# A source file of the layer (outside its tests/, fuzz/ and benchmarks/ folders) that
+# includes a header of any other folder of the checkout fails the check; includes of
+# system and outside headers are not checked. Fails with each offending file, line and
+# include.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*)
-set(above)
+set(checkout_folders)
 foreach(entry ${entries})
-  if(IS_DIRECTORY ${SOURCE_ROOT}/${entry} AND NOT entry MATCHES "^(\\.|build)"
-     AND NOT entry IN_LIST LAYERS)
-    list(APPEND above ${entry})
+  if(IS_DIRECTORY ${SOURCE_ROOT}/${entry} AND NOT entry MATCHES "^(\\.|build)")
+    list(APPEND checkout_folders ${entry})
   endif()
 endforeach()
 
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"]")
 set(found)
-foreach(layer ${LAYERS})
+set(layers)
+foreach(rule ${RULES})
+  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${rule}")
+  if(NOT matched)
+    message(FATAL_ERROR "a rule is <layer>=<allowed>,...: ${rule}")
+  endif()
+  set(layer ${CMAKE_MATCH_1})
+  string(REPLACE "," ";" allowed "${CMAKE_MATCH_2}")
+  list(APPEND layers ${layer})
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT}
        ${SOURCE_ROOT}/${layer}/*.h ${SOURCE_ROOT}/${layer}/*.hpp ${SOURCE_ROOT}/${layer}/*.cpp
        ${SOURCE_ROOT}/${layer}/*.c)
@@ -22,10 +32,23 @@ foreach(layer ${LAYERS})
     if(source MATCHES "/(tests|fuzz|benchmarks)/")
       continue()
     endif()
-    file(STRINGS ${SOURCE_ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(STRINGS ${SOURCE_ROOT}/${source} lines REGEX "${include_line}")
     foreach(line ${lines})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^/>\"]*)/.*" "\\1" folder "${line}")
-      if(NOT folder STREQUAL line AND folder IN_LIST above)
+      string(REGEX MATCH "${include_line}" ignored "${line}")
+      set(header ${CMAKE_MATCH_1})
+      string(REGEX REPLACE "/.*" "" folder "${header}")
+      if(folder STREQUAL header OR NOT folder IN_LIST checkout_folders)
+        continue()
+      endif()
+      set(permitted FALSE)
+      foreach(prefix ${allowed})
+        string(FIND "${header}" "${prefix}/" at)
+        if(at EQUAL 0)
+          set(permitted TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT permitted)
         list(APPEND found "${source}: ${line}")
       endif()
     endforeach()
@@ -34,6 +57,6 @@ endforeach()
 
 if(found)
   list(JOIN found "\n  " listed)
-  message(FATAL_ERROR "includes that point up out of ${LAYERS}:\n  ${listed}")
+  message(FATAL_ERROR "includes that point up or sideways:\n  ${listed}")
 endif()
-message(STATUS "${LAYERS}: every include points down")
+message(STATUS "${layers}: every include points down")

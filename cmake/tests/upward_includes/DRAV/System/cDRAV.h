@@ -1,0 +1,3 @@
+#pragma once
+#include "DRAV/interface/cCommand.h"
+#include "foundation/CorvathThread.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "foundation/CorvathList.h"
+#include "DRAV/System/cDRAV.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/os/Types.h"
+#include "foundation/CorvathList.h"

@@ -1,0 +1,2 @@
+#include "foundation/CorvathList.h"
+#include "platform/os/Clock.h"

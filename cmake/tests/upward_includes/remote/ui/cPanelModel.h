@@ -1,0 +1,3 @@
+#pragma once
+#include "uisupport/cDRAVuserInterface.h"
+#include "DRAV/interface/cCommand.h"
