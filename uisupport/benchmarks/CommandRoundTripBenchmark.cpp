@@ -4,8 +4,8 @@
 // single round trips besides Google Benchmark's mean.
 #include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennAPI.h"
-#include "uisupport/benchmarks/BenchmarkCore.h"
-#include "uisupport/benchmarks/Percentile.h"
+#include "tests/benchmark_core/BenchmarkCore.h"
+#include "tests/benchmark_core/Percentile.h"
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <benchmark/benchmark.h>

@@ -22,9 +22,9 @@
 #include "remote/bridge/cRemoteBridge.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/link/FixedScreenCommands.h"
+#include "tests/benchmark_core/BenchmarkCore.h"
+#include "tests/benchmark_core/Percentile.h"
 #include "tests/remote_peer/cRemotePeer.h"
-#include "uisupport/benchmarks/BenchmarkCore.h"
-#include "uisupport/benchmarks/Percentile.h"
 
 #include <benchmark/benchmark.h>
 
