@@ -57,9 +57,10 @@ void QueueAutomationLoad(cPartition& partition, u32 bank, u32 program, u32 loadM
 
 // A program change played from the session's automation. One that names an algorithm
 // loaded without a program (a session created while the machine ran one that no factory
-// program stood for) cannot be loaded under automation: the machine keeps what it runs.
+// program stood for) is refused under automation (41): it is no change, the machine keeps
+// what it runs, and nothing is logged at each playback.
 void PlayAutomationProgram(cPartition& partition, u32 bank, u32 program) {
-  if (bank == PROGRAM_FAMILY_ALGORITHM) return;
+  if (bank == PROGRAM_FAMILY_ALGORITHM && partition.IsAutomated()) return;
   QueueAutomationLoad(partition, bank, program, AUTOMATION_LOAD_MODE_TIMECODE);
 }
 }  // namespace

@@ -3,6 +3,8 @@
 // mode's algorithm page (SELECT) the session opens and keeps the algorithm; on a full
 // writeable drive the session is refused and the remote says so.
 #include "DRAV/Algorithm/tests/TestPluginFolder.h"
+#include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "remote/pages/tests/AutomationTabCoreFixture.h"
 
@@ -89,11 +91,13 @@ TEST_F(NewSessionCoreTest, ANewSessionRefusedOnAFullDriveShowsItsFailure) {
   OsSetMediaCapacity('F', used);
   ASSERT_NO_FATAL_FAILURE(ChooseNewSession());
 
-  // The busy notice gives way to the failure, which OK closes; no session opened.
-  ASSERT_TRUE(Eventually([&] {
-    return Shown(OBJECT_MESSAGE_BOX) && BoxText().starts_with("ERROR: Automation Operation Failed");
-  })) << BoxText();
+  // The busy notice gives way to the failure and its reason, which OK closes; no session
+  // opened.
+  const std::string failure = std::string("ERROR: Automation Operation Failed (") +
+                              FindErrvalString(ERRVAL_FILE_WRITE) + ")\nPress OK to continue";
+  ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText() == failure; })) << BoxText();
   EXPECT_FALSE(mCore->IsAutomationActive());
+  EXPECT_NE(std::string::npos, ReadLog().find("Failed creating session")) << ReadLog();
   EXPECT_EQ("Automation Operation Failed", Status());
   ASSERT_TRUE(Press(KEY_SOFT_FIRST + kOkColumn));  // the box takes the key
   EXPECT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
