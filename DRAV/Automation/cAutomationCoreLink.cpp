@@ -55,6 +55,11 @@ void cAutomationCoreLink::StoredProgram(u32 unit, u32 partition, u32* family, u3
 
 ERRVAL cAutomationCoreLink::LoadFirstFactoryProgram(u32 unit, u32 partition) {
   constexpr u32 kFactoryBank = 0, kFirstProgram = 1;
+  // Asked first, so that a root without the program neither tries the load nor logs it.
+  cDSPunit* found = mCore->FindUnit(unit);
+  if (found == nullptr) return ERRVAL_NO_PARTITION;
+  if (!found->ProgramCanRun(kFactoryBank, kFirstProgram, partition, REGISTER_CURRENT_SET))
+    return ERRVAL_NOT_FOUND;
   cLoadProgramCommand load(unit, 0, kFactoryBank, kFirstProgram, REGISTER_CURRENT_SET);
   void* done = CreateCorvathEvent();
   if (done == nullptr) return ERRVAL_SYNC_OBJECT;

@@ -43,7 +43,8 @@ class iAutomationCore {
   // The program (family, number) and mute the unit's record holds for the partition.
   virtual void StoredProgram(u32 unit, u32 partition, u32* family, u32* number, u8* mute) = 0;
   // Has the partition load program 1 of factory bank 0 and waits for the load's end; its
-  // result (403 when the partition does not exist).
+  // result (403 when the partition does not exist). ERRVAL_NOT_FOUND, without a load,
+  // when the machine has no such program it can run.
   virtual ERRVAL LoadFirstFactoryProgram(u32 unit, u32 partition) = 0;
 
   // --- what sessions are created, opened, saved and exited with ---

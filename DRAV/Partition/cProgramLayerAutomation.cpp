@@ -5,6 +5,7 @@
 #include "DRAV/Files/cCorvathFileStruct.h"
 #include "DRAV/Partition/cPartition.h"
 #include "DRAV/Partition/cProgramLayer.h"
+#include "DRAV/Partition/iPartitionLoader.h"
 #include "DRAV/Partition/iPartitionPrograms.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathLog.h"
@@ -53,6 +54,15 @@ void QueueAutomationLoad(cPartition& partition, u32 bank, u32 program, u32 loadM
   const ERRVAL err = partition.QueueLoad({bank, program, loadMode, 0, AUTOMATION_TAG});
   if (err != ERRVAL_OK) ErrorMessage(err, "Automation program change\n");
 }
+
+// A program change played from the session's automation. One that names an algorithm
+// loaded without a program (a session created while the machine ran one that no factory
+// program stood for) is refused under automation (41): it is no change, the machine keeps
+// what it runs, and nothing is logged at each playback.
+void PlayAutomationProgram(cPartition& partition, u32 bank, u32 program) {
+  if (bank == PROGRAM_FAMILY_ALGORITHM && partition.IsAutomated()) return;
+  QueueAutomationLoad(partition, bank, program, AUTOMATION_LOAD_MODE_TIMECODE);
+}
 }  // namespace
 
 void cProgramLayer::HandleAutomation(cPartition& partition, u32 flag) {
@@ -82,7 +92,7 @@ void cProgramLayer::mAutomationStateChanged(cPartition& partition,
   const bool differs = bank != record->ownBank || program != record->ownProgram;
   partition.ReleaseAutomationRecord();
   partition.SetMute(mute);
-  if (differs) QueueAutomationLoad(partition, bank, program, AUTOMATION_LOAD_MODE_TIMECODE);
+  if (differs) PlayAutomationProgram(partition, bank, program);
   RunTimecodeParameters(partition, true);
   partition.SendNotification(RESPONSE_PARTITION_MUTE, mute ? 1 : 0);
   partition.StoreState();
@@ -105,9 +115,7 @@ void cProgramLayer::mTimecodeTick(cPartition& partition, PARTITION_AUTOMATION_RE
   if (taken.item == ITEM_NONE) return;
   if (taken.active) {
     if (taken.item == ITEM_MUTE) ApplyAutomationMute(partition, taken.mute != 0, false);
-    if (taken.item == ITEM_PROGRAM) {
-      QueueAutomationLoad(partition, taken.bank, taken.program, AUTOMATION_LOAD_MODE_TIMECODE);
-    }
+    if (taken.item == ITEM_PROGRAM) PlayAutomationProgram(partition, taken.bank, taken.program);
     if (taken.item == ITEM_PARAMETERS) RunTimecodeParameters(partition, false);
   }
   OsSleep(AUTOMATION_PAUSE_MS);

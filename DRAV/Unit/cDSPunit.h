@@ -84,6 +84,9 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   void SignalSessionClose();
   void SetAutomationRecordFlag(bool set);
   void SetAutomationFlag(bool set);
+  // Whether the stored program (family, number) exists in its bank for the machine at the
+  // position and its algorithm runs there at the current speed (cDSPunitRestore.cpp).
+  bool ProgramCanRun(u32 family, u32 number, u32 position, u32 loadMode);
 
   // Chip operations for partitions. Failures are also reported as DSP faults.
   ERRVAL SendDSPcommand(u32 z80, u32 chip, const u8* message, u32 length);
@@ -147,7 +150,6 @@ class cDSPunit final : public cListHanger, public iCommandUnit {
   void mRestorePartitions(const UNIT_RECORD& record, bool automation);
   ERRVAL mRestorePartition(u32 position, const PARTITION_RECORD& record, bool automation);
   ERRVAL mSendAndWait(u32 position, cCommand* command);
-  bool mProgramCanRun(u32 family, u32 number, u32 position, u32 loadMode);
 
   // Record (cDSPunitRecord.cpp).
   template <typename Change>

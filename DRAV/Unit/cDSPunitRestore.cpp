@@ -49,7 +49,7 @@ ERRVAL cDSPunit::mRestorePartition(u32 position, const PARTITION_RECORD& record,
 
   const USER_REGISTER_TYPE loadMode = automation ? REGISTER_SESSION : REGISTER_USER;
   u32 family = record.programFamily, number = record.programNumber;
-  if (family != PROGRAM_FAMILY_NONE && !mProgramCanRun(family, number, position, loadMode)) {
+  if (family != PROGRAM_FAMILY_NONE && !ProgramCanRun(family, number, position, loadMode)) {
     family = kFallbackFamily;
     number = kFallbackNumber;
   }
@@ -69,9 +69,7 @@ ERRVAL cDSPunit::mSendAndWait(u32 position, cCommand* command) {
   return command->result;
 }
 
-// Whether the stored program still exists in its bank and its algorithm runs on this
-// machine at the current speed.
-bool cDSPunit::mProgramCanRun(u32 family, u32 number, u32 position, u32 loadMode) {
+bool cDSPunit::ProgramCanRun(u32 family, u32 number, u32 position, u32 loadMode) {
   const PARTITION_GROUP_ROW* group = FindPartitionGroup(mGroupId.load(), mDoubleSpeed.load() != 0);
   if (group == nullptr || position >= group->machineCount) return false;
   const u32 type = group->machines[position][MD_TYPE];

@@ -1,6 +1,7 @@
 #include "remote/ui/cAutomationController.h"
 
 #include "DRAV/interface/AutomationRecords.h"
+#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
@@ -303,6 +304,21 @@ void cAutomationController::mOnRestoreResult(ERRVAL result) {
   ShowDialog(mPanel, FindDialog(RESTORE_DIALOGS, result, RESTORE_FAILED), false);
 }
 
+// The work of a state-changing command (a new session, an open, a save, ...) reports its
+// result only here: a failure replaces the busy notice with one that says so, or the user
+// would see the notice close and nothing else.
+void cAutomationController::mOnComplete(ERRVAL result) {
+  cMessageBox& box = mPanel.MessageBox();
+  box.Close(true);
+  if (result == ERRVAL_OK) return;
+  const char* reason = LookupErrvalText(result);
+  char text[128];
+  std::snprintf(text, sizeof text, "ERROR: Automation Operation Failed (%s)\nPress OK to continue",
+                reason != nullptr ? reason : FindErrvalString(result));
+  mPanel.SetStatusText("Automation Operation Failed");
+  box.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(box), false);
+}
+
 void cAutomationController::OnSignal(const cAsyncMsg& message) {
   switch (message.Type()) {
     case ASYNC_AUTOMATION_RUNNING:
@@ -313,7 +329,7 @@ void cAutomationController::OnSignal(const cAsyncMsg& message) {
       mPanel.SetStatusText("Initializing Automation Session");
       break;
     case ASYNC_AUTOMATION_COMPLETE:
-      mPanel.MessageBox().Close(true);
+      mOnComplete(static_cast<const cAsyncValueMsg&>(message).SignedValue());
       break;
     case ASYNC_AUTOMATION_MASTER_STATE:
       mOnMasterState(static_cast<const cAsyncValueMsg&>(message).value);

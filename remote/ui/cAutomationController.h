@@ -68,6 +68,8 @@ class cAutomationController {
   EVENT_POSITION* mCurrentPosition();
   void mOnBackupResult(ERRVAL result);
   void mOnRestoreResult(ERRVAL result);
+  // The end of a state-changing command: the busy notice goes, and a failure is shown.
+  void mOnComplete(ERRVAL result);
   void mOnMasterState(u32 state);
 
   cDRAVuserInterface& mCore;

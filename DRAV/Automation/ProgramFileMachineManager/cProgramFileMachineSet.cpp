@@ -2,6 +2,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSetLock.h"
 
 #include "DRAV/Partition/iPartitionLoader.h"
+#include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
@@ -29,9 +30,18 @@ ERRVAL cProgramFileMachineSet::CreateAll() {
     if (family == PROGRAM_FAMILY_ALGORITHM) {
       // The load takes the machine's record lock: it runs before the machine takes it.
       const ERRVAL err = mContext.core->LoadFirstFactoryProgram(unit, partition);
-      if (err != 0) return err;
-      family = 0;
-      number = 1;
+      if (err == 0) {
+        family = 0;
+        number = 1;
+      } else if (err == ERRVAL_NOT_FOUND) {
+        // No factory program stands for it: the machine keeps the algorithm the user loaded,
+        // and its first program event names it (automation plays it as no change).
+        LogText("Session: Card:%u Mach:%u keeps algorithm %u, loaded without a program; its "
+                "automation plays no program change for it\n",
+                unit, partition, number);
+      } else {
+        return err;
+      }
     }
     const ERRVAL err = machine.Create(family, number, mute != 0);
     if (err != 0) return err;

@@ -35,8 +35,9 @@ class cProgramFileMachineSet final : public iAutomationMachines {
   void ResetAll();
   // Session creation: every present unit's four machines get their first file from the
   // program and mute the unit's record holds; a partition that runs an algorithm without
-  // a program first loads program 1 of factory bank 0 (its failure ends the creation).
-  // The units the system lacks get copies of unit 0's files.
+  // a program first loads program 1 of factory bank 0 when it has that program (a failed
+  // load ends the creation); without one its file starts with the algorithm it runs,
+  // noted in the log. The units the system lacks get copies of unit 0's files.
   ERRVAL CreateAll();
   // One machine's first file; ERRVAL_OUT_OF_RANGE for a machine the system does not have now.
   ERRVAL CreateMachine(u32 unit, u32 partition, u32 bank, u32 program, bool mute);

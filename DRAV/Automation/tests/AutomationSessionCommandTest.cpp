@@ -175,16 +175,16 @@ TEST_F(AutomationSessionCommandTest, CreateSaveExitAndOpenBringTheSessionBack) {
 }
 
 // A machine runs an algorithm without a program and the factory program it is to load
-// is not there: no session opens, and the log says why instead of "Session Created.".
+// cannot be loaded: no session opens, and the log says why instead of "Session Created.".
 TEST_F(AutomationSessionCommandTest, AFailedCreateLogsItsFailureAndNotASession) {
   mCore.programs[0][2].family = PROGRAM_FAMILY_ALGORITHM;
-  mCore.loadResult = ERRVAL_NOT_FOUND;
+  mCore.loadResult = ERRVAL_LOAD_UNDERWAY;
   cAutomationCreateSessionCommand create;
   ASSERT_EQ(0, Run(create));
-  EXPECT_EQ(static_cast<u32>(ERRVAL_NOT_FOUND), Completed());
+  EXPECT_EQ(static_cast<u32>(ERRVAL_LOAD_UNDERWAY), Completed());
   EXPECT_FALSE(mEngine.IsAutomationActive());
   std::string logged = mLog.Logged();
-  EXPECT_NE(std::string::npos, logged.find("Failed creating session: ERRVAL_NOT_FOUND::Uptime")) << logged;
+  EXPECT_NE(std::string::npos, logged.find("Failed creating session: ERRVAL_LOAD_UNDERWAY::Uptime")) << logged;
   EXPECT_EQ(std::string::npos, logged.find("Session Created.")) << logged;
 
   mCore.loadResult = 0;
@@ -195,11 +195,11 @@ TEST_F(AutomationSessionCommandTest, AFailedCreateLogsItsFailureAndNotASession) 
 
   // Failing with a session open: that session was exited, and the user interfaces hear that
   // automation stopped.
-  mCore.loadResult = ERRVAL_NOT_FOUND;
+  mCore.loadResult = ERRVAL_LOAD_UNDERWAY;
   mCore.Clear();
   mCore.steps.clear();
   ASSERT_EQ(0, Run(create));
-  EXPECT_EQ(static_cast<u32>(ERRVAL_NOT_FOUND), Completed());
+  EXPECT_EQ(static_cast<u32>(ERRVAL_LOAD_UNDERWAY), Completed());
   EXPECT_FALSE(mEngine.IsAutomationActive());
   EXPECT_TRUE(Sent(RESPONSE_AUTOMATION_RUNNING, 0, kTag));
   EXPECT_FALSE(mCore.Database()->TimecodeAutomationEnabled());

@@ -7,6 +7,7 @@
 
 #include "DRAV/Partition/tests/ProgramLayerFixture.h"
 #include "DRAV/interface/cParameterCommand.h"
+#include "foundation/tests/LogCapture.h"
 
 namespace {
 
@@ -257,6 +258,43 @@ TEST_F(ProgramLayerRoundTest, TimecodeAndStateChangeRequestsTakeEffect) {
   });
   partition->SignalAutomation(iAutomatedPartition::FLAG_STATE_CHANGE);
   ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && system.StoredAlgorithmId() == 1; }));
+}
+
+// A session created while the machine ran an algorithm loaded without a program plays that
+// algorithm back; under automation its load would be refused (41), so it is no change: the
+// algorithm keeps running and nothing is logged.
+TEST_F(ProgramLayerRoundTest, APlayedAlgorithmWithoutAProgramIsNoChangeUnderAutomation) {
+  LogCapture log;
+  OsSetTickSource(FakeTick);
+  OsSetSleepHook(FakeSleep);
+  automation = &automationDouble;
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(1), 0);
+  partition->SetAutomationRecordFlag(true);
+  partition->SetAutomationFlag(true);
+  const auto play = [&](auto request) {
+    automationDouble.Change(request);
+    partition->SignalAutomation(iAutomatedPartition::FLAG_TIMECODE_TICK);
+  };
+  play([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.programRequest = 1;
+    r.programRecordingState = 1;
+    r.bank = PROGRAM_FAMILY_ALGORITHM;
+    r.program = 2;
+  });
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard guard(automationDouble.lock);
+    return automationDouble.record.programRequest == 0;
+  }));
+  // A mute played once the program change is taken is handled after it.
+  play([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.muteRequest = 1;
+    r.muteValue = 1;
+    r.muteRecordingState = 1;
+  });
+  ASSERT_TRUE(Eventually([&] { return partition->IsMuted(); }));
+  EXPECT_EQ(system.StoredAlgorithmId(), 1);
+  EXPECT_EQ(std::string::npos, log.Logged().find("Automation program change")) << log.Logged();
 }
 
 TEST_F(ProgramLayerRoundTest, CompareIsRefusedOnlyWhileAutomationDrivesThePartition) {

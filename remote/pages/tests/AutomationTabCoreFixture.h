@@ -36,13 +36,29 @@ class AutomationTabOnCore : public DRAVTest {
 
   // A started core, the remote linked up and Control mode's AUTO tab showing the library.
   void StartOnLibrary() {
+    ASSERT_NO_FATAL_FAILURE(StartAndLink());
+    ASSERT_NO_FATAL_FAILURE(ShowLibrary());
+  }
+  // A started core and the remote linked up; the link-up's mode switch timer is fired, so
+  // the next mode key switches at once.
+  void StartAndLink() {
     mCore = MakeCore(1);
     ASSERT_EQ(0, mCore->Startup());
     ASSERT_EQ(0, mCore->RestorePowerupState());
     ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mCore, kWaitMs, true));
-    ASSERT_TRUE(Press(KEY_CONTROL));
     ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_MODE_SWITCH); }));
     ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
+  }
+  // A mode key: the switch starts the mode switch timer, whose expiry (fired here) lets
+  // the next mode key switch at once.
+  void ModeKey(u8 key) {
+    ASSERT_TRUE(Press(key));
+    ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_MODE_SWITCH); }));
+    ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
+  }
+  // Control mode's AUTO tab showing the library.
+  void ShowLibrary() {
+    ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_CONTROL));
     ASSERT_TRUE(Eventually([&] { return Text(0, FIXED_SCREEN_SOFT_KEY_LABEL, {kAutoTab, 1}) != ""; }));
     ASSERT_TRUE(SoftKey(kAutoTab));
     ASSERT_TRUE(Eventually([&] { return Status() == "Automation Session Library"; })) << Status();

@@ -1,3 +1,4 @@
+#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/ui/cAutomationController.h"
@@ -116,6 +117,24 @@ TEST_F(AutomationController, MasterStatePendingAndDropInFields) {
   EXPECT_TRUE(BoxShown());
   Signal(cAsyncValueMsg(ASYNC_AUTOMATION_COMPLETE, nullptr, 0));
   EXPECT_FALSE(BoxShown());
+}
+
+// A failure that automation complete carries replaces the busy notice with a notice naming
+// it (the result's user text, else its name), which OK closes.
+TEST_F(AutomationController, AFailedAutomationCommandIsShownUntilOk) {
+  panel.StatusLine().SetMode(STATUS_LINE_TEXT);
+  for (const ERRVAL result : {ERRVAL_FILESYSTEM, ERRVAL_FILE_WRITE}) {
+    Signal(cAsyncMsg(ASYNC_AUTOMATION_PENDING, nullptr));
+    Signal(cAsyncValueMsg(ASYNC_AUTOMATION_COMPLETE, nullptr, static_cast<u32>(result)));
+    const char* reason = LookupErrvalText(result);
+    EXPECT_EQ(BoxText(), std::string("ERROR: Automation Operation Failed (") +
+                             (reason != nullptr ? reason : FindErrvalString(result)) +
+                             ")\nPress OK to continue");
+    EXPECT_EQ(LastStatusText(), "Automation Operation Failed");
+    ASSERT_TRUE(BoxShown());
+    Press(KEY_OK);
+    EXPECT_FALSE(BoxShown());
+  }
 }
 
 TEST_F(AutomationController, MasterStateTextsInTextMode) {

@@ -44,7 +44,7 @@ TEST_F(MachineSetTest, AOneUnitSystemDrivesItsFourMachines) {
   EXPECT_EQ(0u, mRecord->slots[0].playbackState);
 }
 
-TEST_F(MachineSetTest, SessionCreationLoadsAProgramWhereOnlyAnAlgorithmRuns) {
+TEST_F(MachineSetTest, SessionCreationLoadsAFactoryProgramWhereOnlyAnAlgorithmRunsOrKeepsIt) {
   cProgramFileMachineSet set;
   ASSERT_EQ(0, set.Build(mContext, 1));
   mCore.programs[0][2] = {PROGRAM_FAMILY_ALGORITHM, 5, 1};
@@ -59,8 +59,15 @@ TEST_F(MachineSetTest, SessionCreationLoadsAProgramWhereOnlyAnAlgorithmRuns) {
   const std::vector<u8> zero(std::istreambuf_iterator<char>(unitZero), {});
   EXPECT_EQ(NewProgramFile(2050, 7, false, PARTITION_AUTOMATION_RECORD{}), zero);
   EXPECT_EQ(zero, std::vector<u8>(std::istreambuf_iterator<char>(unitTwo), {}));
+  // Without a factory program the machine keeps its algorithm, and its file starts with it;
+  // a load that fails otherwise ends the creation.
   mCore.loadResult = ERRVAL_NOT_FOUND;
-  EXPECT_EQ(ERRVAL_NOT_FOUND, set.CreateAll());
+  ASSERT_EQ(0, set.CreateAll());
+  std::ifstream kept(mRoot + "/F/Auto/Temp/Prog_00_02.mvx", std::ios::binary);
+  EXPECT_EQ(NewProgramFile(PROGRAM_FAMILY_ALGORITHM, 5, true, PARTITION_AUTOMATION_RECORD{}),
+            std::vector<u8>(std::istreambuf_iterator<char>(kept), {}));
+  mCore.loadResult = ERRVAL_LOAD_UNDERWAY;
+  EXPECT_EQ(ERRVAL_LOAD_UNDERWAY, set.CreateAll());
 }
 
 TEST_F(MachineSetTest, ASnapshotEndsTheOtherPassesAndAnEditLocatesEveryMachine) {

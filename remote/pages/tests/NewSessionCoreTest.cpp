@@ -1,0 +1,108 @@
+// "1 - New Session" from the AUTO tab on a started core whose root holds no factory
+// programs, as every root this system makes: with an algorithm the user loaded on Edit
+// mode's algorithm page (SELECT) the session opens and keeps the algorithm; on a full
+// writeable drive the session is refused and the remote says so.
+#include "DRAV/Algorithm/tests/TestPluginFolder.h"
+#include "platform/enums/Enums.h"
+#include "platform/enums/Errval.h"
+#include "platform/os/Files.h"
+#include "remote/pages/tests/AutomationTabCoreFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr u32 kPentaSheet = 0x104;
+constexpr u8 kOptionsKey = 6;     // soft key column of the options row
+constexpr u8 kSelectOption = 0;   // the algorithm page's SELECT option
+constexpr u16 kPopupItem = 1025;  // a popup menu item's text
+constexpr u16 kBoxText = 1025;    // the message box's text
+constexpr u16 kSetupName = 1030;  // the session setup form's name field
+constexpr u8 kOkColumn = 3;       // a notice's OK
+
+class NewSessionCoreTest : public AutomationTabOnCore {
+ protected:
+  void TearDown() override {
+    OsSetMediaCapacity('F', 0);
+    AutomationTabOnCore::TearDown();
+  }
+
+  // The core starts with the plug-in module in its algorithm folder; the card's default
+  // group gives machine 1 the type the module's algorithm runs in.
+  void StartWithModule() {
+    TestPluginFolder(mRoot).Add("PentaSheet", "PentaSheet.so");
+    ASSERT_NO_FATAL_FAILURE(StartAndLink());
+  }
+
+  std::string PopupItem(u8 row) const { return Text(OBJECT_POPUP_LIST, kPopupItem, {row, 0}); }
+  std::string BoxText() const { return AsText(Last(OBJECT_MESSAGE_BOX, kBoxText)); }
+
+  // Edit mode's algorithm page, SELECT, and the menu's first algorithm: the user's load of
+  // an algorithm without a program on machine 1.
+  void SelectAlgorithm() {
+    ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_EDIT));
+    ASSERT_TRUE(SoftKey(kOptionsKey));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Algorithm Options Enabled"; })) << Status();
+    ASSERT_TRUE(SoftKey(kSelectOption));
+    ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && PopupItem(1) == "1 - PentaSheet"; }))
+        << PopupItem(1);
+    // Digits choose items by position: the first, "None Selected", takes 1.
+    ASSERT_TRUE(Digit(2));
+    ASSERT_TRUE(Eventually([&] {
+      return mCore->GetSystemDatabase()->CurrentAlgorithmID(0, 0) == static_cast<s32>(kPentaSheet);
+    })) << ReadLog();
+  }
+
+  // The session menu's New item, chosen on the AUTO tab.
+  void ChooseNewSession() {
+    ASSERT_NO_FATAL_FAILURE(ShowLibrary());
+    ASSERT_TRUE(OpenMenu(2)) << MenuCount();
+    ASSERT_TRUE(Choose(1));
+  }
+};
+
+TEST_F(NewSessionCoreTest, ANewSessionOpensAndKeepsAnAlgorithmLoadedWithoutAProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartWithModule());
+  ASSERT_NO_FATAL_FAILURE(SelectAlgorithm());
+  ASSERT_NO_FATAL_FAILURE(ChooseNewSession());
+
+  // The session is open on the remote: its setup page shows the new session.
+  ASSERT_TRUE(Eventually([&] {
+    return ShownAndIdle(OBJECT_SESSION_SETUP) && AsText(Last(OBJECT_SESSION_SETUP, kSetupName)) == "New Session";
+  })) << ReadLog();
+  EXPECT_TRUE(mCore->IsAutomationActive());
+  // Nothing replaced the user's algorithm, and the log says once what the session keeps.
+  EXPECT_EQ(static_cast<s32>(kPentaSheet), mCore->GetSystemDatabase()->CurrentAlgorithmID(0, 0));
+  const std::string log = ReadLog();
+  const std::string note = "Session: Card:0 Mach:0 keeps algorithm";
+  EXPECT_NE(std::string::npos, log.find(note)) << log;
+  EXPECT_EQ(log.find(note), log.rfind(note)) << log;
+  EXPECT_EQ(std::string::npos, log.find("Failed creating session")) << log;
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+  EXPECT_EQ(0, remote.bridge->Stop());
+}
+
+TEST_F(NewSessionCoreTest, ANewSessionRefusedOnAFullDriveShowsItsFailure) {
+  ASSERT_NO_FATAL_FAILURE(StartAndLink());
+  // The writeable drive holds what it holds now and not a byte more.
+  u32 used = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot + "/F"))
+    if (entry.is_regular_file()) used += static_cast<u32>(entry.file_size());
+  OsSetMediaCapacity('F', used);
+  ASSERT_NO_FATAL_FAILURE(ChooseNewSession());
+
+  // The busy notice gives way to the failure and its reason, which OK closes; no session
+  // opened.
+  const std::string failure = std::string("ERROR: Automation Operation Failed (") +
+                              FindErrvalString(ERRVAL_FILE_WRITE) + ")\nPress OK to continue";
+  ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText() == failure; })) << BoxText();
+  EXPECT_FALSE(mCore->IsAutomationActive());
+  EXPECT_NE(std::string::npos, ReadLog().find("Failed creating session")) << ReadLog();
+  EXPECT_EQ("Automation Operation Failed", Status());
+  ASSERT_TRUE(Press(KEY_SOFT_FIRST + kOkColumn));  // the box takes the key
+  EXPECT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+  EXPECT_EQ(0, remote.bridge->Stop());
+}
+
+}  // namespace
