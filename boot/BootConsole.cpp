@@ -29,7 +29,7 @@ bool Runs(u32 decision) { return decision == BOOT_DECISION_RUN_APP || decision =
 // Starts the program at the path in place of this process, after the sessions have closed
 // their ports. Returns when nothing was started.
 int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex, bool runNotice,
-             BootConsoleWriter console) {
+             BootConsoleWriter console, const std::vector<std::string>& handOver) {
   const std::string path = (*sessions)[0]->Path(pathIndex);
   bool present = true;
   for (auto& session : *sessions) present = session->FileExists(path, true) && present;
@@ -41,8 +41,9 @@ int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex
   console(("Running \"" + path + "\" ...\n").c_str());
   std::string host;
   if (OsMapPath(path, &host)) {
-    // The started program takes over this program's lock of the root.
+    // The started program takes over this program's root, its lock and its serial devices.
     std::vector<std::string> environment = {std::string(ORVEX_ROOT_VARIABLE) + "=" + OsGetPlatformRoot()};
+    environment.insert(environment.end(), handOver.begin(), handOver.end());
     const std::string lock = ProgramRootLock().HandOverSetting();
     if (!lock.empty()) environment.push_back(lock);
     OsReplaceProcess(host, {path}, environment);
@@ -78,7 +79,8 @@ u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions) {
   return result;
 }
 
-int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter console) {
+int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter console,
+                   const std::vector<std::string>& handOver) {
   void* decisionEvent = OsCreateEvent(false, false);
   std::vector<std::unique_ptr<iBootSession>> sessions;
   for (PELLORANID link : {PELLORAN_COM1, PELLORAN_COM2}) {
@@ -116,7 +118,7 @@ int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter consol
     return OS_REBOOT_EXIT_STATUS;
   }
   return HandOver(&sessions, result == BOOT_DECISION_RUN_APP ? BOOT_PATH_APPLICATION : BOOT_PATH_DIAGNOSTICS,
-                  result == BOOT_DECISION_RUN_APP, console);
+                  result == BOOT_DECISION_RUN_APP, console, handOver);
 }
 
 }  // namespace boot

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace boot {
 
@@ -19,7 +21,9 @@ using BootSessionMaker = std::function<std::unique_ptr<iBootSession>(void* decis
 u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions);
 
 // The whole flow; the program's exit status. Returns only when nothing was started in
-// place of this process.
-int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter console);
+// place of this process. handOver: "NAME=VALUE" settings added to the environment of the
+// program started in its place (the serial devices this console was given).
+int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter console,
+                   const std::vector<std::string>& handOver = {});
 
 }  // namespace boot

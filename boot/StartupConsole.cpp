@@ -79,9 +79,15 @@ int main(int argc, char** argv) {
   ConsoleOptions options;
   if (!ParseOptions(argc, argv, &options)) return 2;
   OsSetPlatformRoot(options.root);
+  std::string error;
+  // A settings file that cannot be read stops the console before anything in the root changes.
+  if (!OsSettingsReadable(&error)) {
+    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
+    return 1;
+  }
   std::error_code made;
   std::filesystem::create_directories(options.root, made);
-  std::string error = "cannot create the root folder " + options.root;
+  error = "cannot create the root folder " + options.root;
   if (made || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
@@ -97,5 +103,5 @@ int main(int argc, char** argv) {
       [&shared](void* decisionEvent, PELLORANID link) -> std::unique_ptr<boot::iBootSession> {
         return std::make_unique<boot::cBootSession>(decisionEvent, link, &shared);
       },
-      boot::WriteBootConsole);
+      boot::WriteBootConsole, SerialPortHandOverSettings(options.serial));
 }

@@ -9,6 +9,7 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
+#include "platform/os/Settings.h"
 
 #include <cstdio>
 #include <string>
@@ -140,6 +141,10 @@ int RunSiteSetup(int argc, char** argv) {
     return SITE_EXIT_FAILED;
   }
   OsSetPlatformRoot(root);
+  if (!OsSettingsReadable(&error)) {
+    std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
+    return SITE_EXIT_FAILED;
+  }
   OsApplyPlatformSettings();
 
   std::string systemDrive;

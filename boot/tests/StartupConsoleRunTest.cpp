@@ -61,8 +61,9 @@ TEST_F(StartupConsoleRunTest, RemotePreferringTheApplicationStartsIt) {
   const pid_t console = Spawn(&remote);
   EXPECT_EQ(Wait(console), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
-  // The console's lock of the root passed to the program it started.
+  // The console's lock of the root and its serial devices passed to the program it started.
   EXPECT_EQ(root.Read("lock.txt"), "locked");
+  EXPECT_EQ(root.Read("ports.txt"), remote.DevicePath() + "|" + silent.DevicePath());
   EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 1u);
   EXPECT_TRUE(std::filesystem::is_symlink(root.Path() + "/D/Orvex/StartDesk/txzm.exe"));
   EXPECT_NE(root.Read("F/StartDesk.log").find("1 Got PSYS_FIRMWARE_VERSION message"), std::string::npos);
@@ -84,6 +85,7 @@ TEST_F(StartupConsoleRunTest, MenuItemFiveStartsTheDiagnostics) {
   EXPECT_EQ(Wait(console), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\TestBench.exe|" + root.Path());
   EXPECT_EQ(root.Read("lock.txt"), "locked");
+  EXPECT_EQ(root.Read("ports.txt"), remote.DevicePath() + "|" + silent.DevicePath());
   EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
+#include "platform/os/Settings.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
 #include "platform/ui/cUiStdioConsole.h"
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
     }
   }
   OsSetPlatformRoot(root);
+  // A settings file that cannot be read stops the console before anything in the root changes.
+  if (!OsSettingsReadable(&error)) {
+    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
+    return 1;
+  }
   if (!OsCreateFolder(root)) {
     std::fprintf(stderr, "TestBench: cannot create the root folder %s\n", root.c_str());
     return 1;

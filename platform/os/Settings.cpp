@@ -3,37 +3,46 @@
 // it), and lines beginning with ';' or '#' as comments. The file is as much a person's as
 // the programs': a change replaces, adds or removes only the one line it concerns, every
 // other line (comments, blank lines, lines that cannot be read) stays as written, and
-// reading never writes. Each write goes to a temporary file (fsync, rename), so that a
-// crash never leaves half a file.
+// reading never writes. Each write replaces the file whole (platform/os/StoredFile.h), so
+// that a crash leaves the old file or the new one.
 //
 // A line that cannot be read is reported once per process: on standard error and to the
 // reporter (the host's ring log), with the file, the line's number and what was expected.
 // A line of the name of a value that holds no readable value keeps the name taken: the
-// value reads as missing and no default is added beside it. A file with control bytes in
-// it is no settings file: it reads as empty and, before the first value is stored, is kept
-// as Settings.ini.damaged.
+// value reads as missing and no default is added beside it.
+//
+// A line with control bytes in it (a tab aside) is damage, not a person's text: no editor
+// writes one. It is reported and skipped, and every other line is read; a damaged [KEY PATH]
+// line takes the lines under it along, up to the next key, since they belong to no key that
+// can be named. The first store keeps the file as it was under a new damaged name
+// (Settings.ini.damaged, .damaged.2, ...) and writes it back without the damaged lines, so a
+// store never writes a line that a read calls damaged and nothing is lost.
+//
+// A file that is there but cannot be read (a folder, no permission) reads as no value, and
+// every store refuses it, so it is never replaced by defaults; OsSettingsReadable says why.
 #include "platform/os/Settings.h"
 
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
 #include "platform/os/QuotedText.h"
+#include "platform/os/StoredFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
-#include <stdio.h>
 #include <strings.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-enum class LineKind { Blank, Comment, Section, Value, Unreadable };
+// Damaged: a line with control bytes, or a line under a damaged [KEY PATH] line; skipped
+// when read and left out when the file is written.
+enum class LineKind { Blank, Comment, Section, Value, Unreadable, Damaged };
 
 struct Line {
   std::string raw;   // as in the file, without its line feed
@@ -46,7 +55,8 @@ struct Line {
 
 struct Document {
   std::vector<Line> lines;
-  bool damaged = false;  // control bytes: read as empty
+  bool damaged = false;  // holds damaged lines
+  int error = 0;         // the system's error when the file is there but cannot be read
 };
 
 std::mutex& SettingsLock() {
@@ -75,6 +85,11 @@ void Report(const std::string& problem, const std::string& message) {
 }
 
 std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
+
+bool Refuse(int error) {
+  OsSetLastError(static_cast<u32>(error));
+  return false;
+}
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -148,12 +163,39 @@ Line ParseLine(const std::string& body, bool inSection, std::string* expected) {
   return line;
 }
 
+bool HasControlByte(const std::string& text) { return !ValidText(text); }
+
+// The whole file; false with the system's error when it is there but cannot be read. A
+// missing file is an empty one.
+bool ReadWhole(const std::string& file, std::string* content, int* error) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    *error = errno == ENOENT ? 0 : errno;
+    return *error == 0;
+  }
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      *error = got < 0 ? errno : 0;
+      break;
+    }
+    content->append(chunk, static_cast<size_t>(got));
+  }
+  close(descriptor);
+  return *error == 0;
+}
+
+std::string Where(const std::string& file, u32 number) { return file + ":" + std::to_string(number); }
+
 Document Load() {
   Document document;
   const std::string file = SettingsFile();
-  std::ifstream in(file, std::ios::binary);
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content;
+  if (!ReadWhole(file, &content, &document.error)) return document;
   bool inSection = false;
+  bool inDamagedSection = false;
   size_t start = 0;
   for (u32 number = 1; start < content.size(); ++number) {
     size_t end = content.find('\n', start);
@@ -161,58 +203,48 @@ Document Load() {
     const std::string raw = content.substr(start, end - start);
     start = end + 1;
     const std::string body = !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
-    for (const char c : body) {
-      if (!ControlByte(c)) continue;
-      Report(file + "\n" + body, file + ":" + std::to_string(number) + ": control bytes in '" + OsQuotedText(body) +
-                                      "': this is no settings file; it is read as empty and kept as " + file +
-                                      ".damaged when a setting is written");
-      return Document{{}, true};
+    if (HasControlByte(body)) {
+      const bool header = Trimmed(body).rfind('[', 0) == 0;
+      Report(file + "\n" + body, Where(file, number) + ": control bytes in '" + OsQuotedText(body) + "': skipped" +
+                                      (header ? ", with the lines under it up to the next [KEY PATH] line" : ""));
+      inDamagedSection = inDamagedSection || header;
+      inSection = inSection || header;
+      document.lines.push_back(Line{raw, LineKind::Damaged, "", 0, "", 0});
+      document.damaged = true;
+      continue;
     }
     std::string expected;
     Line line = ParseLine(body, inSection, &expected);
     line.raw = raw;
+    if (line.kind == LineKind::Section) inDamagedSection = false;
+    if (inDamagedSection) {
+      line = Line{raw, LineKind::Damaged, "", 0, "", 0};
+      document.lines.push_back(std::move(line));
+      continue;
+    }
     inSection = inSection || line.kind == LineKind::Section;
     if (!expected.empty())
-      Report(file + "\n" + body, file + ":" + std::to_string(number) + ": cannot read '" + OsQuotedText(body) +
-                                      "': expected " + expected);
+      Report(file + "\n" + body, Where(file, number) + ": cannot read '" + OsQuotedText(body) + "': expected " + expected);
     document.lines.push_back(std::move(line));
   }
   return document;
 }
 
-bool Save(const Document& document) {
+// A file with damaged lines is first kept as it was under a new damaged name; the file
+// written then holds every line but the damaged ones. Nothing is written when the copy
+// cannot be made.
+bool Save(Document document) {
+  const std::string file = SettingsFile();
+  if (document.damaged) {
+    std::string copy;
+    if (!OsKeepDamagedCopyInPlace(file, &copy)) return false;
+    Report("copy\n" + copy, file + " held damaged lines: the file as it was is kept as " + copy +
+                                 "; the settings are written without them");
+    std::erase_if(document.lines, [](const Line& line) { return line.kind == LineKind::Damaged; });
+  }
   std::string text;
   for (const Line& line : document.lines) text += line.raw + '\n';
-  const std::string file = SettingsFile();
-  const std::string temporary = file + ".new";
-  const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    OsSetLastError(static_cast<u32>(errno));
-    return false;
-  }
-  const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                       fsync(descriptor) == 0;
-  const int error = errno;
-  close(descriptor);
-  if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
-    OsSetLastError(static_cast<u32>(written ? errno : error));
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-// A damaged file is put aside before the first change starts a new one.
-bool KeepDamagedFile() {
-  const std::string file = SettingsFile();
-  if (rename(file.c_str(), (file + ".damaged").c_str()) != 0) {
-    OsSetLastError(static_cast<u32>(errno));
-    return false;
-  }
-  // Every move is told, also a second one of the same file.
-  static u32 moves = 0;
-  Report(std::to_string(++moves), file + " was damaged: kept as " + file + ".damaged; the settings are written anew");
-  return true;
+  return OsWriteStoredFile(file, text);
 }
 
 // The line of a value (readable or not) in its key; lines.size() when missing.
@@ -243,7 +275,7 @@ bool InsertionPoint(const Document& document, const std::string& keyPath, size_t
   for (size_t i = 0; i < document.lines.size(); ++i) {
     const Line& line = document.lines[i];
     if (line.kind == LineKind::Section) inKey = SameName(line.name, keyPath);
-    if (inKey && line.kind != LineKind::Blank && line.kind != LineKind::Comment) {
+    if (inKey && line.kind != LineKind::Blank && line.kind != LineKind::Comment && line.kind != LineKind::Damaged) {
       *point = i + 1;
       found = true;
     }
@@ -257,20 +289,19 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
       keyPath.find(']') != std::string::npos || valueName.find('=') != std::string::npos ||
       valueName.front() == '[' || valueName.front() == ';' || valueName.front() == '#' ||
       Trimmed(valueName) != valueName) {
-    OsSetLastError(EINVAL);
-    return false;
+    return Refuse(EINVAL);
   }
   std::lock_guard<std::mutex> guard(SettingsLock());
   Document document = Load();
+  if (document.error != 0) return Refuse(document.error);
   const size_t at = Find(document, keyPath, valueName);
   const bool present = at < document.lines.size();
   if (onlyWhenMissing && present) return true;
-  if (document.damaged && !KeepDamagedFile()) return false;
   Line line{valueName + '=' + kind + ':' + text, LineKind::Value, valueName, kind, text, 0};
   if (present) {
     if (document.lines[at].raw == line.raw) return true;
     document.lines[at] = std::move(line);
-    return Save(document);
+    return Save(std::move(document));
   }
   size_t point = 0;
   if (!InsertionPoint(document, keyPath, &point)) {
@@ -279,7 +310,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
     point = document.lines.size();
   }
   document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(point), std::move(line));
-  return Save(document);
+  return Save(std::move(document));
 }
 
 }  // namespace
@@ -289,6 +320,14 @@ void OsSetSettingsReporter(OsSettingsReporter reporter) {
   gReporter = reporter;
   if (reporter == nullptr) return;
   for (const std::string& message : Reports()) reporter((message + "\n").c_str());
+}
+
+bool OsSettingsReadable(std::string* error) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  const Document document = Load();
+  if (document.error == 0) return true;
+  *error = "cannot read the settings file " + SettingsFile() + ": " + std::strerror(document.error);
+  return Refuse(document.error);
 }
 
 bool OsSettingsKeyExists(const std::string& keyPath) {
@@ -303,7 +342,7 @@ bool OsSettingsGetString(const std::string& keyPath, const std::string& valueNam
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();
   const Line* found = FindValue(document, keyPath, valueName, 's');
-  if (found == nullptr) return false;
+  if (found == nullptr) return Refuse(document.error);
   *value = found->text;
   return true;
 }
@@ -312,7 +351,7 @@ bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueNam
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();
   const Line* found = FindValue(document, keyPath, valueName, 'n');
-  if (found == nullptr) return false;
+  if (found == nullptr) return Refuse(document.error);
   *value = found->number;
   return true;
 }
@@ -337,7 +376,7 @@ bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName) 
   std::lock_guard<std::mutex> guard(SettingsLock());
   Document document = Load();
   const size_t at = Find(document, keyPath, valueName);
-  if (at == document.lines.size()) return false;
+  if (at == document.lines.size()) return Refuse(document.error);
   document.lines.erase(document.lines.begin() + static_cast<std::ptrdiff_t>(at));
-  return Save(document);
+  return Save(std::move(document));
 }

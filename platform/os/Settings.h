@@ -2,19 +2,30 @@
 // The settings file that stands in for the registry: <root>/Settings.ini maps a key path
 // (e.g. "HKLM\Software\Tervoxa\Orvex") and a value name (e.g. "WRITEABLE_DRIVE") to a
 // string or a number. Key paths and value names are case-insensitive. Thread-safe. A change
-// rewrites only the line of its value; comments and lines that cannot be read stay.
+// rewrites only the line of its value; comments and lines that cannot be read stay; damaged
+// lines (control bytes) are skipped, and left out of the file written after a copy of it as
+// it was is kept (Settings.ini.damaged, .damaged.2, ...).
 #include "platform/os/Types.h"
 
 #include <string>
 
+// True when the settings can be read: the file is there and readable, or not there at all
+// (no settings yet). False when it is there but cannot be read (a folder, no permission),
+// with *error "cannot read the settings file PATH: " and the system's text, and the last
+// error set. Every program asks this first and stops on false: the values then read as
+// missing and every store refuses, so nothing replaces the file.
+bool OsSettingsReadable(std::string* error);
+
 // True when the key is there (a key opens), whatever values it holds.
 bool OsSettingsKeyExists(const std::string& keyPath);
 
-// False when the key or value is missing or has the other kind.
+// False when the key or value is missing or has the other kind (the last error is then 0),
+// or when the file cannot be read (the last error is the system's: EACCES, EISDIR, ...).
 bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value);
 bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value);
 
-// Store a value (creating key and file as needed); false when the file cannot be written.
+// Store a value (creating key and file as needed); false with the last error set when the
+// file cannot be read or written.
 bool OsSettingsSetString(const std::string& keyPath, const std::string& valueName, const std::string& value);
 bool OsSettingsSetNumber(const std::string& keyPath, const std::string& valueName, u32 value);
 

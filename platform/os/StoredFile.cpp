@@ -1,10 +1,12 @@
 #include "platform/os/StoredFile.h"
 
+#include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
 #include <atomic>
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -42,15 +44,37 @@ bool OsWriteStoredFile(const std::string& path, const std::string& content) {
   return OsWriteStoredFile(path, content.data(), static_cast<u32>(content.size()));
 }
 
-bool OsKeepDamagedCopy(const std::string& path, std::string* copy) {
+namespace {
+
+// Gives the damaged file the first free name of "<path>.damaged", ".damaged.2", ...; keep
+// makes the name and refuses an existing one (EEXIST), so no earlier copy is overwritten.
+template <typename Keep>
+bool KeepUnderFreeName(const std::string& path, std::string* copy, Keep keep) {
   const std::string first = path + ".damaged";
   for (u32 number = 1;; ++number) {
     const std::string name = number == 1 ? first : first + "." + std::to_string(number);
-    // The rename refuses an existing target, so no earlier copy is ever overwritten.
-    if (OsRenameFile(path, name)) {
+    if (keep(name)) {
       if (copy != nullptr) *copy = name;
       return true;
     }
     if (OsGetLastError() != EEXIST) return false;
   }
+}
+
+}  // namespace
+
+bool OsKeepDamagedCopy(const std::string& path, std::string* copy) {
+  return KeepUnderFreeName(path, copy, [&path](const std::string& name) { return OsRenameFile(path, name); });
+}
+
+bool OsKeepDamagedCopyInPlace(const std::string& path, std::string* copy) {
+  std::string host;
+  if (!OsMapPath(path, &host)) return false;
+  return KeepUnderFreeName(path, copy, [&host](const std::string& name) {
+    std::string hostName;
+    if (!OsMapPath(name, &hostName)) return false;
+    if (link(host.c_str(), hostName.c_str()) == 0) return true;
+    OsSetLastError(static_cast<u32>(errno));
+    return false;
+  });
 }

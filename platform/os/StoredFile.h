@@ -18,6 +18,11 @@ bool OsWriteStoredFile(const std::string& path, const std::string& content);
 // last error set when the file cannot be moved (it is then left where it was).
 bool OsKeepDamagedCopy(const std::string& path, std::string* copy);
 
+// The same for a damaged file that stays in use until a whole new one replaces it: the copy
+// is a second name of the file (a hard link), so no moment passes without the file and no
+// byte is copied. False with the last error set when no copy could be made.
+bool OsKeepDamagedCopyInPlace(const std::string& path, std::string* copy);
+
 // Test hook: called with the target path while a stored file is half written (the temporary
 // holds the first half of the new content). A test that ends the process there shows what a
 // crash mid-write leaves. Null: no hook.

@@ -3,10 +3,14 @@
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortMap.h"
 
+#include <cstdlib>
+
 void MapSerialPortsFromSettings(const std::string devices[2]) {
   const char* settings[2] = {"COM1", "COM2"};
   for (int port = 0; port < 2; ++port) {
     std::string device = devices[port];
+    const char* handedOver = std::getenv(SERIAL_HAND_OVER_VARIABLES[port]);
+    if (device.empty() && handedOver != nullptr) device = handedOver;
     if (device.empty()) OsSettingsGetString(SERIAL_SETTINGS_KEY, settings[port], &device);
     if (!device.empty()) SetSerialPortDevice(SerialPortName(port + 1).c_str(), device.c_str());
   }
@@ -15,4 +19,12 @@ void MapSerialPortsFromSettings(const std::string devices[2]) {
 std::string SerialPortName(int port) {
   if (port < 1 || port > 2) return std::string();
   return "COM" + std::to_string(port) + ":";
+}
+
+std::vector<std::string> SerialPortHandOverSettings(const std::string devices[2]) {
+  std::vector<std::string> settings;
+  for (int port = 0; port < 2; ++port) {
+    if (!devices[port].empty()) settings.push_back(std::string(SERIAL_HAND_OVER_VARIABLES[port]) + "=" + devices[port]);
+  }
+  return settings;
 }

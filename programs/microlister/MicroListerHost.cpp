@@ -69,10 +69,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  OsSetPlatformRoot(root);
+  // A settings file that cannot be read stops the viewer before anything in the root changes.
+  if (!OsSettingsReadable(&error)) return Fail(error);
   std::error_code code;
   std::filesystem::create_directories(root, code);
   if (code) return Fail("cannot create the root folder " + root + ": " + code.message());
-  OsSetPlatformRoot(root);
   u32 cards = 0;
   if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
       !OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {

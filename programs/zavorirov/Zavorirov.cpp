@@ -10,6 +10,7 @@
 #include "programs/zavorirov/HostRemotes.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/Handles.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <pthread.h>
@@ -86,7 +88,7 @@ bool PrepareRoot(const std::string& root, std::string* error) {
       !OsSettingsDefaultString(kSettingsKey, MIDI_IN_SETTING, kDefaultMidiIn) ||
       !OsSettingsDefaultString(kSettingsKey, MIDI_OUT_SETTING, kDefaultMidiOut) ||
       !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
-    *error = "cannot write the settings file in " + root;
+    *error = "cannot write the settings file in " + root + ": " + std::strerror(static_cast<int>(OsGetLastError()));
     return false;
   }
   return true;
@@ -121,7 +123,10 @@ int main(int argc, char** argv) {
     std::fputs(HostUsage(), stdout);
     return 0;
   }
-  if (!LockRoot(options.root, &error) || !PrepareRoot(options.root, &error)) return Fail(error.c_str());
+  // A settings file that cannot be read stops the host before anything in the root changes.
+  OsSetPlatformRoot(options.root);
+  if (!OsSettingsReadable(&error) || !LockRoot(options.root, &error) || !PrepareRoot(options.root, &error))
+    return Fail(error.c_str());
   if (!options.cardCountGiven && !ReadCardCount(&options.cardCount))
     return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
 

@@ -1,8 +1,11 @@
 // Any file as Settings.ini: every value it holds reads the same after the file has been
 // written back (by storing another value) and read again; a value reads as a string or as
-// a number, never both; a string holds no line break; the value stored reads back.
+// a number, never both; a string holds no line break; the value stored reads back. The
+// file written holds no control byte (a tab aside), and a file that held one is first kept
+// whole as Settings.ini.damaged.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -51,6 +54,23 @@ std::vector<std::pair<std::string, std::string>> Mentioned(const std::string& te
   return found;
 }
 
+// Line breaks end lines and a carriage return before one belongs to the line end, so
+// neither counts.
+bool HasControlByte(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const bool lineEnd = byte == '\n' || (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ||
+                         (byte == '\r' && i + 1 == text.size());
+    if (((byte < 0x20 && byte != '\t') || byte == 0x7F) && !lineEnd) return true;
+  }
+  return false;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -63,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)made;
 
   const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string file = root + "/Settings.ini";
+  std::filesystem::remove(file + ".damaged");
   {
-    std::ofstream file(root + "/Settings.ini", std::ios::binary | std::ios::trunc);
-    file << text;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
   }
   const auto mentioned = Mentioned(text);
   std::vector<READING> before;
@@ -76,14 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     before.push_back(r);
   }
 
-  // Storing another value writes the whole file back.
-  FUZZ_CHECK(OsSettingsSetString(kProbeKey, "Written", "value"));
+  // Storing another value writes the whole file back (a value that differs from the one
+  // the file may hold already, so that it is written).
   std::string probe;
-  FUZZ_CHECK(OsSettingsGetString(kProbeKey, "Written", &probe) && probe == "value");
+  const std::string stored = OsSettingsGetString(kProbeKey, "Written", &probe) && probe == "value" ? "other" : "value";
+  FUZZ_CHECK(OsSettingsSetString(kProbeKey, "Written", stored));
+  FUZZ_CHECK(OsSettingsGetString(kProbeKey, "Written", &probe) && probe == stored);
   for (size_t i = 0; i < mentioned.size(); ++i) {
     const auto& [key, name] = mentioned[i];
     if (strcasecmp(key.c_str(), kProbeKey) == 0) continue;
     FUZZ_CHECK(Read(key, name) == before[i]);
   }
+  const std::string written = ReadWhole(file);
+  FUZZ_CHECK(!HasControlByte(written));
+  if (HasControlByte(text)) FUZZ_CHECK(ReadWhole(file + ".damaged") == text);
   return 0;
 }

@@ -1,11 +1,20 @@
 #include "platform/os/Settings.h"
 
+#include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 #include "platform/os/tests/TempRoot.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,24 +168,140 @@ TEST_F(SettingsTest, KeepsWhatAPersonWroteAndReportsWhatItCannotRead) {
   OsSetSettingsReporter(nullptr);
 }
 
-// Random bytes are no settings file: they read as nothing, and the first store keeps them
-// as Settings.ini.damaged before it starts the file anew, and says so.
-TEST_F(SettingsTest, ADamagedFileIsKeptAsideBeforeTheDefaultsAreWritten) {
-  std::string damage = "[HKLM]\nA=s:1\n";
-  for (int i = 0; i < 64; ++i) damage += static_cast<char>((i * 37 + 11) & 0xFF);
-  root.Put("Settings.ini", damage);
+// A line with control bytes is damage: it is reported with its file and number and
+// skipped, and every other line is read; a damaged [KEY PATH] line takes the lines under it
+// along, so they are never taken for values of the key above it. The first store keeps the
+// file as it was under a new damaged name (each damage its own) and writes it back without
+// the damaged lines.
+TEST_F(SettingsTest, ADamagedLineIsSkippedAndTheFileKeptAsItWasBeforeTheFirstStore) {
+  const std::string damaged =
+      "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+      "COM1=s:/dev/ttyS0\n"
+      "\x01\x02\x7f\xff garbage\n"
+      "MidiIn=s:alsa:#2\n"
+      "[Lost\x1b]\n"
+      "COM2=s:/dev/ttyS9\n"
+      "[Other]\n"
+      "Cards=n:2\n";
+  root.Put("Settings.ini", damaged);
+  const std::string file = root.Path() + "/Settings.ini";
   gReported.clear();
   OsSetSettingsReporter(&Collect);
+
   std::string text;
-  EXPECT_FALSE(OsSettingsGetString("HKLM", "A", &text));
-  EXPECT_EQ(root.Read("Settings.ini"), damage);
-  ASSERT_TRUE(OsSettingsDefaultString(kKey, "WRITEABLE_DRIVE", "F:"));
-  EXPECT_EQ(root.Read("Settings.ini.damaged"), damage);
-  EXPECT_EQ(root.Read("Settings.ini"), "[HKLM\\Software\\Tervoxa\\Orvex]\nWRITEABLE_DRIVE=s:F:\n");
-  const std::string file = root.Path() + "/Settings.ini";
+  u32 number = 0;
+  ASSERT_TRUE(OsSettingsGetString(kKey, "COM1", &text));
+  EXPECT_EQ(text, "/dev/ttyS0");
+  ASSERT_TRUE(OsSettingsGetString(kKey, "MidiIn", &text));
+  EXPECT_EQ(text, "alsa:#2");
+  ASSERT_TRUE(OsSettingsGetNumber("Other", "Cards", &number));
+  EXPECT_EQ(number, 2u);
+  EXPECT_FALSE(OsSettingsGetString(kKey, "COM2", &text));
+  EXPECT_EQ(root.Read("Settings.ini"), damaged);  // reading writes nothing
   EXPECT_NE(gReported.find(file + ":3: control bytes in '"), std::string::npos) << gReported;
-  EXPECT_NE(gReported.find(file + " was damaged: kept as " + file + ".damaged"), std::string::npos) << gReported;
+  EXPECT_NE(gReported.find(file + ":5: control bytes in '"), std::string::npos) << gReported;
+  EXPECT_NE(gReported.find("with the lines under it up to the next [KEY PATH] line"), std::string::npos) << gReported;
+
+  ASSERT_TRUE(OsSettingsDefaultString(kKey, "MidiOut", "alsa:#1"));
+  EXPECT_EQ(root.Read("Settings.ini.damaged"), damaged);
+  const std::string clean =
+      "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+      "COM1=s:/dev/ttyS0\n"
+      "MidiIn=s:alsa:#2\n"
+      "MidiOut=s:alsa:#1\n"
+      "[Other]\n"
+      "Cards=n:2\n";
+  EXPECT_EQ(root.Read("Settings.ini"), clean);
+  EXPECT_NE(gReported.find(file + " held damaged lines: the file as it was is kept as " + file + ".damaged;"),
+            std::string::npos)
+      << gReported;
+
+  // A second damage keeps its own copy beside the first.
+  root.Put("Settings.ini", damaged + "\x04\n");
+  ASSERT_TRUE(OsSettingsSetNumber("Other", "Cards", 3));
+  EXPECT_EQ(root.Read("Settings.ini.damaged"), damaged);
+  EXPECT_EQ(root.Read("Settings.ini.damaged.2"), damaged + "\x04\n");
+  EXPECT_NE(gReported.find(file + ".damaged.2;"), std::string::npos) << gReported;
   OsSetSettingsReporter(nullptr);
+}
+
+// A process killed while it writes Settings.ini leaves the old file whole, a damaged one
+// included (its copy is made before and the file stays in place until replaced).
+TEST_F(SettingsTest, KilledMidWriteLeavesTheOldFileWhole) {
+  const std::string files[] = {"[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n",
+                               "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n\x01\x02\n"};
+  for (const std::string& old : files) {
+    SCOPED_TRACE(old);
+    root.Put("Settings.ini", old);
+    OsSetStoredFileWriteHook([](const std::string& path) {
+      if (path.ends_with("/Settings.ini")) raise(SIGKILL);
+    });
+    EXPECT_EXIT(OsSettingsSetString(kKey, "COM1", "/dev/ttyS1"), ::testing::KilledBySignal(SIGKILL), "");
+    OsSetStoredFileWriteHook(nullptr);
+    EXPECT_EQ(root.Read("Settings.ini"), old);
+    std::string text;
+    ASSERT_TRUE(OsSettingsGetString(kKey, "COM1", &text));
+    EXPECT_EQ(text, "/dev/ttyS0");
+    ASSERT_TRUE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS1"));
+    ASSERT_TRUE(OsSettingsGetString(kKey, "COM1", &text));
+    EXPECT_EQ(text, "/dev/ttyS1");
+  }
+}
+
+// What a child that cannot read the file finds; empty when all is as it should be.
+std::string UnreadableFileFindings(const std::string& file, int expected) {
+  std::string findings, error, text;
+  const u32 code = static_cast<u32>(expected);
+  if (OsSettingsReadable(&error) || OsGetLastError() != code) findings += "readable; ";
+  if (error != "cannot read the settings file " + file + ": " + std::strerror(expected))
+    findings += "message '" + error + "'; ";
+  if (OsSettingsGetString(kKey, "COM1", &text) || OsGetLastError() != code) findings += "read; ";
+  if (OsSettingsDefaultString(kKey, "COM1", "/dev/ttyS0") || OsGetLastError() != code) findings += "default; ";
+  if (OsSettingsSetNumber(kKey, "SimulatedCards", 1) || OsGetLastError() != code) findings += "stored; ";
+  return findings;
+}
+
+// The user a test that runs as root becomes to meet a file it may not read.
+constexpr uid_t kOtherUser = 65534;
+
+// A settings file that is there but cannot be read (a folder, or no read permission) is no
+// empty file: a value reads as missing with the system's error (a missing value leaves
+// none), every store refuses and changes nothing, and OsSettingsReadable says why.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsRefusedAndLeftAsItIs) {
+  const std::string file = root.Path() + "/Settings.ini";
+  const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n";
+  std::string text;
+  root.Put("Settings.ini", written);
+  EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));
+  EXPECT_EQ(OsGetLastError(), 0u);
+
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_EXIT(
+      {
+        const std::string findings = UnreadableFileFindings(file, EISDIR);
+        std::fputs(findings.c_str(), stderr);
+        std::exit(findings.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_TRUE(std::filesystem::is_empty(file));
+  std::filesystem::remove(file);
+
+  root.Put("Settings.ini", written);
+  std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) std::exit(2);
+        const std::string findings = UnreadableFileFindings(file, EACCES);
+        std::fputs(findings.c_str(), stderr);
+        std::exit(findings.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(root.Read("Settings.ini"), written);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path()), {}), 5);  // A, C, D, F, Settings.ini
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,13 +47,20 @@ public:
   }
 
   bool Start(const std::string& root, const char* cards) {
+    return StartProgram({ZAVORIROV_PATH, "--root", root, "--cards", cards});
+  }
+
+  // Any program that ends up as the host (the boot console hands over to it in place).
+  bool StartProgram(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
     mPid = fork();
     if (mPid == 0) {
       dup2(ends[1], STDOUT_FILENO);
-      execl(ZAVORIROV_PATH, ZAVORIROV_PATH, "--root", root.c_str(), "--cards", cards,
-            static_cast<char*>(nullptr));
+      execv(argv[0], argv.data());
       _exit(127);
     }
     close(ends[1]);
@@ -233,6 +241,37 @@ TEST_F(HostRemoteRunTest, WithoutCardsThePeerShowsTheStartUpErrorCode) {
   host.Signal(SIGTERM);
   EXPECT_NE(host.WaitForExit(kStopMs), 0) << host.Output();
   peer.Stop();
+}
+
+// The boot console hands the serial devices it was given to the host it starts in its
+// place: the host serves its remotes on the same lines, and the remote that chose to run
+// the application hears the host there.
+TEST_F(HostRemoteRunTest, TheBootConsoleHandsItsSerialDevicesToTheHost) {
+  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  // A remote whose application runs (heartbeat) and that asks the boot console to start the
+  // host's application.
+  REMOTE_PEER_OPTIONS options = PeerOptions();
+  options.bootPreference = PSYS_PREFER_CBOOT_APP;
+  cRemotePeer remote(options);
+  cRemotePeer silent;
+  silent.SetSilent(true);
+  ASSERT_TRUE(remote.Start());
+  ASSERT_TRUE(silent.Start());
+  cHostProcess console;
+  ASSERT_TRUE(console.StartProgram({STARTUP_CONSOLE_PATH, "--root", mRoot, "--com1", remote.DevicePath(), "--com2",
+                                    silent.DevicePath()}));
+  EXPECT_NE(console.LineStartingWith("Remote 1 (COM1:): attach the remote at " + remote.DevicePath(), kStartMs), "")
+      << console.Output();
+  EXPECT_NE(console.LineStartingWith("Remote 2 (COM2:): attach the remote at " + silent.DevicePath(), kStartMs), "")
+      << console.Output();
+  // The host's link keeps the line alive; the boot console never sends a keep-alive.
+  EXPECT_TRUE(remote.WaitUntil([&] { return remote.SystemMessageCount(CSYS_KEEP_ALIVE) > 0; }, kLinkUpMs))
+      << console.Output();
+  EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 1u);
+  console.Signal(SIGTERM);
+  EXPECT_EQ(console.WaitForExit(kStopMs), 0) << console.Output();
+  remote.Stop();
+  silent.Stop();
 }
 
 }  // namespace

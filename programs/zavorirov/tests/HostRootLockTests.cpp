@@ -5,65 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <csignal>
-#include <filesystem>
-#include <map>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// Runs a program that should be refused: its exit status and everything it wrote. One
-// that is not refused is killed after a minute (status -1).
-int RunToEnd(std::vector<std::string> arguments, std::string* text) {
-  Program program = Spawn(std::move(arguments));
-  std::mutex lock;
-  std::condition_variable ended;
-  bool done = false;
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> guard(lock);
-    if (!ended.wait_for(guard, std::chrono::seconds(60), [&] { return done; })) kill(program.pid, SIGKILL);
-  });
-  ReadUntil(program.output, "\x01never", text);
-  const int status = WaitExit(program.pid);
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    done = true;
-  }
-  ended.notify_one();
-  watchdog.join();
-  close(program.input);
-  std::fclose(program.output);
-  return status;
-}
-
-// Every file below the root with its bytes.
-std::map<std::string, std::string> Files(const std::string& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    files[entry.path().string()] = ReadFile(entry.path().string());
-  }
-  return files;
-}
-
-// The names of the files that differ between two readings.
-std::string Changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
-  std::string names;
-  for (const auto& [name, bytes] : after) {
-    const auto old = before.find(name);
-    if (old == before.end() || old->second != bytes) names += name + " ";
-  }
-  for (const auto& [name, bytes] : before) {
-    if (after.count(name) == 0) names += name + " ";
-  }
-  return names;
-}
 
 // The refused program's run while the holder is stopped, so that only the refused one
 // could change the root.

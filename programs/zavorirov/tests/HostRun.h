@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,9 +27,13 @@ struct Program {
   FILE* output = nullptr;
 };
 
+// The user a test that runs as root starts a program as, to meet a file it may not read.
+constexpr uid_t kOtherUser = 65534;
+
 // Starts arguments[0] with arguments. Its standard error goes to the output pipe too when
-// errorsToo, else it stays the test's own (where a sanitizer's report shows).
-inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true) {
+// errorsToo, else it stays the test's own (where a sanitizer's report shows). asOtherUser:
+// a test that runs as root starts it as kOtherUser.
+inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true, bool asOtherUser = false) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -41,6 +50,7 @@ inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true) 
     dup2(output[1], STDOUT_FILENO);
     if (errorsToo) dup2(output[1], STDERR_FILENO);
     for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+    if (asOtherUser && geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -90,6 +100,54 @@ inline std::string ReadRingLog(const std::string& root) {
   std::string text = ReadFile(root + "/C/Corvath.log");
   text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
   return text;
+}
+
+// Runs a program that should end by itself: its exit status and everything it wrote. One
+// that does not end is killed after a minute (status -1).
+inline int RunToEnd(std::vector<std::string> arguments, std::string* text, bool asOtherUser = false) {
+  Program program = Spawn(std::move(arguments), true, asOtherUser);
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> guard(lock);
+    if (!ended.wait_for(guard, std::chrono::seconds(60), [&] { return done; })) kill(program.pid, SIGKILL);
+  });
+  ReadUntil(program.output, "\x01never", text);
+  const int status = WaitExit(program.pid);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    done = true;
+  }
+  ended.notify_one();
+  watchdog.join();
+  close(program.input);
+  std::fclose(program.output);
+  return status;
+}
+
+// Every file below the root with its bytes.
+inline std::map<std::string, std::string> Files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    files[entry.path().string()] = ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// The names of the files that differ between two readings.
+inline std::string Changed(const std::map<std::string, std::string>& before,
+                           const std::map<std::string, std::string>& after) {
+  std::string names;
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old == before.end() || old->second != bytes) names += name + " ";
+  }
+  for (const auto& [name, bytes] : before) {
+    if (after.count(name) == 0) names += name + " ";
+  }
+  return names;
 }
 
 class HostRunTest : public testing::Test {
