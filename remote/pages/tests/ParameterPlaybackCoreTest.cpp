@@ -4,17 +4,21 @@
 // the master writing records two moves of MidRT; read back against the same time code, the
 // card's chips get MidRT's commands for each recorded value in turn and the remote's fader
 // strip shows each value's text, without a touch; a locate between the moves applies the
-// value in force there.
+// value in force there. An input level of the same machine, recorded and read back the same
+// way, moves the card's mixer and the fader strip.
 #include "DRAV/Algorithm/tests/StartedCoreCommands.h"
+#include "DRAV/Automation/PartitionAutomationRecord.h"
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Automation/tests/CompletingUserInterface.h"
 #include "DRAV/Automation/tests/MtcLoopbackSender.h"
+#include "DRAV/IO/ShellLayouts.h"
 #include "DRAV/Presets/PresetFiles.h"
 #include "algorithms/plugins/tests/PluginCoreFixture.h"
 #include "platform/midi/MidiDeviceMap.h"
 #include "remote/pages/tests/RemoteOnCore.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -81,13 +85,15 @@ class ParameterPlaybackCoreTest : public PluginCoreTest {
   // What the remote shows is waited for on the peer's changes; the core's state by polling.
   bool Shows(const std::function<bool()>& condition) { return remote.peer->WaitUntil(condition, kWaitMs); }
 
-  ERRVAL SetMidRt(s16 value) {
-    cParameterCommand set(CMD_SET_PARAMETER_VALUE, TARGET_ALGORITHM, 0, Tag(), MATCH_ANY_TAG, 0, 0, kMidRt, value, 0);
+  // A parameter of machine 1's algorithm or shells (any owner and object tag).
+  ERRVAL SetValue(COMMAND_TARGET target, u32 index, s16 value) {
+    cParameterCommand set(CMD_SET_PARAMETER_VALUE, target, 0, Tag(), MATCH_ANY_TAG, MATCH_ANY_TAG, 0, index, value, 0);
     return Send(set);
   }
-  // The core's display text of a MidRT value: what the fader strip shows for it.
-  std::string Display(s16 value) {
-    cParameterCommand text(CMD_GET_PARAMETER_DISPLAY, TARGET_ALGORITHM, 0, Tag(), MATCH_ANY_TAG, 0, 0, kMidRt, value, 0);
+  ERRVAL SetMidRt(s16 value) { return SetValue(TARGET_ALGORITHM, kMidRt, value); }
+  // The core's display text of a parameter's value: what the fader strip shows for it.
+  std::string Display(s16 value, COMMAND_TARGET target = TARGET_ALGORITHM, u32 index = kMidRt) {
+    cParameterCommand text(CMD_GET_PARAMETER_DISPLAY, target, 0, Tag(), MATCH_ANY_TAG, MATCH_ANY_TAG, 0, index, value, 0);
     EXPECT_EQ(Send(text), 0);
     return text.displayText;
   }
@@ -173,8 +179,43 @@ class ParameterPlaybackCoreTest : public PluginCoreTest {
     ASSERT_TRUE(Eventually([&] { return !mDrav->GetAutomation()->FetchTimecode(&time, &rate); }));
   }
 
-  // The times (frames) of the committed file's frames that hold MidRT, with its value.
-  std::vector<std::pair<s32, s16>> RecordedMidRt() const {
+  // Where the time code of a recording pass starts.
+  static s32 PassStart() { return Second(10); }
+  // A session in which machine 1 and the master write: `move` makes two moves while time
+  // code runs, and the pass is committed when the time code stops. The pass starts at the
+  // standstill (its snapshots enabled) and takes every value at its first frame of running
+  // time code (which disables them); the moves come after that. A move is recorded at the
+  // first frame after it was made: the second waits a second past the time code reached
+  // when the first was made.
+  void RecordTwoMoves(const std::function<ERRVAL(s16)>& move, s16 firstValue, s16 secondValue) {
+    ASSERT_EQ(0, mUi->CreateSession());
+    ASSERT_EQ(0u, mUi->NextResult());
+    ASSERT_EQ(0, mUi->SetCurrentSessionTimecodeRate(TIMECODE_RATE_30));
+    ASSERT_EQ(0, mUi->SetAutomationPartitionState(0, 0, PARTITION_WRITE_PASS));
+    ASSERT_EQ(0, mUi->SetAutomationMasterState(AUTOMATION_WRITE));
+    const auto snapshots = [&] { return mDatabase->GetAutomationPartitionSnapEnable(0, 0); };
+    ASSERT_TRUE(Eventually(snapshots));
+    TIMECODE_STATUS now = 0;
+    TIMECODE_RATE rate{};
+    const auto frameAfter = [&](s32 frame) {
+      return mDrav->GetAutomation()->FetchTimecode(&now, &rate) && TimecodeToFrames(now, ARITHMETIC_30) > frame;
+    };
+    const s32 start = PassStart();
+    StartSource(start, start + Second(6));
+    ASSERT_TRUE(Eventually([&] { return !snapshots() && frameAfter(start); }));
+    ASSERT_EQ(0, move(firstValue));
+    ASSERT_TRUE(frameAfter(start));
+    const s32 firstMade = TimecodeToFrames(now, ARITHMETIC_30);
+    ASSERT_TRUE(Eventually([&] { return frameAfter(firstMade + Second(1)); }));
+    ASSERT_EQ(0, move(secondValue));
+    ASSERT_NO_FATAL_FAILURE(EndSource());
+    UNDO_STATUS undo = UNDO_NONE;
+    ASSERT_TRUE(Eventually([&] { return mDatabase->GetAutomationUndoStatus(0, 0, &undo) == 0 && undo == UNDO_AVAILABLE; }));
+  }
+
+  // The times (frames) of the committed file's frames that hold an automation slot, with its
+  // value.
+  std::vector<std::pair<s32, s16>> Recorded(u32 slot) const {
     std::ifstream in(mRoot + "/F/Orvex/Drive" + mDrav->GetSystemDrive()[0] + "/Auto/Temp/Prog_00_00.mvx",
                      std::ios::binary);
     const std::vector<u8> file(std::istreambuf_iterator<char>(in), {});
@@ -184,7 +225,7 @@ class ParameterPlaybackCoreTest : public PluginCoreTest {
     u32 next = 0;
     for (u32 at = GetHeader(file.data()).frameOffset; at < file.size() && GetFrame(file, at, &frame, &next) == 0; at = next) {
       for (u32 i = 0; i < frame.count; ++i) {
-        if (frame.items[i].slot != kMidRt) continue;
+        if (frame.items[i].slot != slot) continue;
         const TIMECODE_STATUS time = TicksToTimecode(frame.time, 0, SessionConversion(TIMECODE_RATE_30));
         moves.emplace_back(TimecodeToFrames(time, ARITHMETIC_30), frame.items[i].value);
       }
@@ -209,42 +250,16 @@ TEST_F(ParameterPlaybackCoreTest, ARecordedParameterMovePlaysBackToTheCardAndThe
   for (s16 value : {kStored, kFirstMove, kSecondMove}) text[value] = Display(value);
 
   // Recording: machine 1 and the master write; MidRT is moved twice while time code runs.
-  ASSERT_EQ(0, mUi->CreateSession());
-  ASSERT_EQ(0u, mUi->NextResult());
-  ASSERT_EQ(0, mUi->SetCurrentSessionTimecodeRate(TIMECODE_RATE_30));
-  ASSERT_EQ(0, mUi->SetAutomationPartitionState(0, 0, PARTITION_WRITE_PASS));
-  ASSERT_EQ(0, mUi->SetAutomationMasterState(AUTOMATION_WRITE));
-  // The pass starts at the standstill (its snapshots enabled) and takes every value at its
-  // first frame of running time code (which disables them); the moves come after that.
-  const auto snapshots = [&] { return mDatabase->GetAutomationPartitionSnapEnable(0, 0); };
-  ASSERT_TRUE(Eventually(snapshots));
-  TIMECODE_STATUS now = 0;
-  TIMECODE_RATE rate{};
-  const auto frameAfter = [&](s32 frame) {
-    return mDrav->GetAutomation()->FetchTimecode(&now, &rate) && TimecodeToFrames(now, ARITHMETIC_30) > frame;
-  };
-  const s32 start = Second(10);
-  StartSource(start, start + Second(6));
-  ASSERT_TRUE(Eventually([&] { return !snapshots() && frameAfter(start); }));
-  // A move is recorded at the first frame after it was made: the second waits a second
-  // past the time code reached when the first was made.
-  ASSERT_EQ(0, SetMidRt(kFirstMove));
-  ASSERT_TRUE(frameAfter(start));
-  const s32 firstMade = TimecodeToFrames(now, ARITHMETIC_30);
-  ASSERT_TRUE(Eventually([&] { return frameAfter(firstMade + Second(1)); }));
-  ASSERT_EQ(0, SetMidRt(kSecondMove));
-  ASSERT_NO_FATAL_FAILURE(EndSource());
-  UNDO_STATUS undo = UNDO_NONE;
-  ASSERT_TRUE(Eventually([&] { return mDatabase->GetAutomationUndoStatus(0, 0, &undo) == 0 && undo == UNDO_AVAILABLE; }));
+  ASSERT_NO_FATAL_FAILURE(RecordTwoMoves([&](s16 value) { return SetMidRt(value); }, kFirstMove, kSecondMove));
 
   // The pass holds MidRT's value at its start, then each move at the frame it was made in.
-  const std::vector<std::pair<s32, s16>> moves = RecordedMidRt();
+  const std::vector<std::pair<s32, s16>> moves = Recorded(kMidRt);
   ASSERT_EQ(3u, moves.size()) << testing::PrintToString(moves);
   EXPECT_EQ(kStored, moves[0].second);
   EXPECT_EQ(kFirstMove, moves[1].second);
   EXPECT_EQ(kSecondMove, moves[2].second);
   const s32 first = moves[1].first, second = moves[2].first;
-  ASSERT_LT(start, first);
+  ASSERT_LT(PassStart(), first);
   ASSERT_LT(first + Second(1) / 2, second) << testing::PrintToString(moves);
 
   // Reading: the same time code from before the first move to past the second. Starting
@@ -268,6 +283,63 @@ TEST_F(ParameterPlaybackCoreTest, ARecordedParameterMovePlaysBackToTheCardAndThe
   EXPECT_TRUE(Eventually([&] { return CardFollowed(&card, {kFirstMove}); }));
   EXPECT_TRUE(Shows([&] { return remote.Text(0, FIXED_SCREEN_FADER_LOWER_LABEL, {0, kFaderStrip}) == text[kFirstMove]; }))
       << testing::PrintToString(StripTexts(located));
+}
+
+// An input level recorded and played back the same way: the input shell's parameters live
+// in the record's list A (slots 128 on), so a pass records a level's moves and playback
+// moves the level on the card's mixer and on the remote's fader strip.
+TEST_F(ParameterPlaybackCoreTest, ARecordedInputLevelPlaysBackToTheMixerAndTheRemote) {
+  ASSERT_NO_FATAL_FAILURE(StartOnStoredProgram());
+  constexpr u32 kLevel = 0;  // the input shell's first channel's level
+  constexpr s16 kFirstLevel = 20, kSecondLevel = 40;
+  const PARAMETER_INIT_STRUCT& level = FindShellType(mDescriptor[MD_INPUT_SHELL_TYPE])->parameters[kLevel];
+  const s16 stored = level.defaultValue;
+  // Fader 1 carries the level in the stored program, which playback loads.
+  cSetSoftRowSlotCommand assign(0, Tag(), 0, SOFT_ROW_SLOT{TARGET_INPUT_SHELL, 0, kLevel});
+  ASSERT_EQ(Send(assign), 0);
+  cSaveProgramCommand save(0, Tag(), FIRST_REGISTER_BANK, 1, "Hall", "level", REGISTER_USER, true);
+  ASSERT_EQ(Send(save), 0);
+  ASSERT_TRUE(Shows([&] { return remote.Text(0, FIXED_SCREEN_FADER_UPPER_LABEL, {0, kFaderStrip}) == level.shortName; }));
+  // The first channel's coefficient on its first bus, for each level as a command sets it.
+  const auto cell = [&] {
+    return mCard->MixerCoefficient(0, 0, mDescriptor[MD_FIRST_UNIT_INPUT], mDescriptor[MD_INPUT_SHELL + SD_FIRST_COLUMN]);
+  };
+  std::map<s16, double> gain;
+  std::map<s16, std::string> text;
+  for (s16 value : {kFirstLevel, kSecondLevel, stored}) {
+    const double before = cell();
+    ASSERT_EQ(0, SetValue(TARGET_INPUT_SHELL, kLevel, value));
+    ASSERT_TRUE(Eventually([&] { return cell() != before; }));
+    gain[value] = cell();
+    text[value] = Display(value, TARGET_INPUT_SHELL, kLevel);
+  }
+
+  // Recording: machine 1 and the master write; the level is moved twice while time code runs.
+  ASSERT_NO_FATAL_FAILURE(RecordTwoMoves(
+      [&](s16 value) { return SetValue(TARGET_INPUT_SHELL, kLevel, value); }, kFirstLevel, kSecondLevel));
+
+  // The pass holds the level in list A's first slot: its value at the start, then each move.
+  const std::vector<std::pair<s32, s16>> moves = Recorded(AUTOMATION_LIST_A_FIRST + kLevel);
+  ASSERT_EQ(3u, moves.size()) << testing::PrintToString(moves);
+  EXPECT_EQ(stored, moves[0].second);
+  EXPECT_EQ(kFirstLevel, moves[1].second);
+  EXPECT_EQ(kSecondLevel, moves[2].second);
+  const s32 first = moves[1].first, second = moves[2].first;
+  ASSERT_LT(PassStart(), first);
+  ASSERT_LT(first + Second(1) / 2, second) << testing::PrintToString(moves);
+
+  // Reading the same time code from before the first move: the stored level, then each move
+  // as the time code passes it, on the mixer and on the fader strip, without a touch.
+  ASSERT_EQ(0, mUi->SetAutomationPartitionState(0, 0, PARTITION_AUTOMATION_READ));
+  EXPECT_EQ(ERRVAL_AUTOMATION_ACTIVE, SetValue(TARGET_INPUT_SHELL, kLevel, stored)) << "playback drives the level";
+  const size_t screen = ScreenMark();
+  StartSource(first - Second(2), second + Second(1));
+  for (s16 value : {stored, kFirstLevel, kSecondLevel}) {
+    EXPECT_TRUE(Eventually([&] { return cell() == gain[value]; })) << "level " << value;
+  }
+  ASSERT_NO_FATAL_FAILURE(EndSource());
+  EXPECT_TRUE(Shows([&] { return InOrder(StripTexts(screen), {text[stored], text[kFirstLevel], text[kSecondLevel]}); }))
+      << testing::PrintToString(StripTexts(screen));
 }
 
 }  // namespace
