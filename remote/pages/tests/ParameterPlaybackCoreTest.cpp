@@ -213,6 +213,17 @@ class ParameterPlaybackCoreTest : public PluginCoreTest {
     ASSERT_TRUE(Eventually([&] { return mDatabase->GetAutomationUndoStatus(0, 0, &undo) == 0 && undo == UNDO_AVAILABLE; }));
   }
 
+  // The committed pass holds the slot's values in order (the value at the pass start, then
+  // the two moves, each at the frame it was made in); the frames of the moves.
+  void ExpectRecorded(u32 slot, const std::vector<s16>& values, s32* first, s32* second) {
+    const std::vector<std::pair<s32, s16>> moves = Recorded(slot);
+    ASSERT_EQ(values.size(), moves.size()) << testing::PrintToString(moves);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], moves[i].second);
+    *first = moves[1].first;
+    *second = moves[2].first;
+    ASSERT_LT(PassStart(), *first);
+    ASSERT_LT(*first + Second(1) / 2, *second) << testing::PrintToString(moves);
+  }
   // The times (frames) of the committed file's frames that hold an automation slot, with its
   // value.
   std::vector<std::pair<s32, s16>> Recorded(u32 slot) const {
@@ -253,14 +264,8 @@ TEST_F(ParameterPlaybackCoreTest, ARecordedParameterMovePlaysBackToTheCardAndThe
   ASSERT_NO_FATAL_FAILURE(RecordTwoMoves([&](s16 value) { return SetMidRt(value); }, kFirstMove, kSecondMove));
 
   // The pass holds MidRT's value at its start, then each move at the frame it was made in.
-  const std::vector<std::pair<s32, s16>> moves = Recorded(kMidRt);
-  ASSERT_EQ(3u, moves.size()) << testing::PrintToString(moves);
-  EXPECT_EQ(kStored, moves[0].second);
-  EXPECT_EQ(kFirstMove, moves[1].second);
-  EXPECT_EQ(kSecondMove, moves[2].second);
-  const s32 first = moves[1].first, second = moves[2].first;
-  ASSERT_LT(PassStart(), first);
-  ASSERT_LT(first + Second(1) / 2, second) << testing::PrintToString(moves);
+  s32 first = 0, second = 0;
+  ASSERT_NO_FATAL_FAILURE(ExpectRecorded(kMidRt, {kStored, kFirstMove, kSecondMove}, &first, &second));
 
   // Reading: the same time code from before the first move to past the second. Starting
   // behind the axis locates there first (the stored value); then each move follows as
@@ -319,14 +324,9 @@ TEST_F(ParameterPlaybackCoreTest, ARecordedInputLevelPlaysBackToTheMixerAndTheRe
       [&](s16 value) { return SetValue(TARGET_INPUT_SHELL, kLevel, value); }, kFirstLevel, kSecondLevel));
 
   // The pass holds the level in list A's first slot: its value at the start, then each move.
-  const std::vector<std::pair<s32, s16>> moves = Recorded(AUTOMATION_LIST_A_FIRST + kLevel);
-  ASSERT_EQ(3u, moves.size()) << testing::PrintToString(moves);
-  EXPECT_EQ(stored, moves[0].second);
-  EXPECT_EQ(kFirstLevel, moves[1].second);
-  EXPECT_EQ(kSecondLevel, moves[2].second);
-  const s32 first = moves[1].first, second = moves[2].first;
-  ASSERT_LT(PassStart(), first);
-  ASSERT_LT(first + Second(1) / 2, second) << testing::PrintToString(moves);
+  s32 first = 0, second = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectRecorded(AUTOMATION_LIST_A_FIRST + kLevel, {stored, kFirstLevel, kSecondLevel}, &first, &second));
 
   // Reading the same time code from before the first move: the stored level, then each move
   // as the time code passes it, on the mixer and on the fader strip, without a touch.
