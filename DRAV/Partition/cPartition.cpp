@@ -56,6 +56,7 @@ void cPartition::Close() {
   if (IsMuted()) mUnmuteForDeletion();
   mEndThreads();
   if (mStarted != 0 && mAutomation != nullptr) mAutomation->DetachPartition(mUnit, mIndex);
+  mReleaseAutomationLists();
   if (mLoader != nullptr) mLoader->ShutdownAlgorithm(*this);
 }
 
@@ -106,12 +107,8 @@ ERRVAL cPartition::mStartShells() {
     ErrorMessage(err, "Starting output shell\n");
     return err;
   }
-  err = mInputShell.BuildShell(mDescriptor[MD_INPUT_SHELL_TYPE], &mDescriptor[MD_INPUT_SHELL],
-                               nullptr, nullptr);
-  if (err == 0) {
-    err = mOutputShell.BuildShell(mDescriptor[MD_OUTPUT_SHELL_TYPE], &mDescriptor[MD_OUTPUT_SHELL],
-                                  nullptr, nullptr);
-  }
+  err = mBuildShell(true);
+  if (err == 0) err = mBuildShell(false);
   if (err != 0) {
     ErrorMessage(err, "Building IO shells\n");
     return err;
@@ -120,6 +117,36 @@ ERRVAL cPartition::mStartShells() {
   // The tail of a cascade takes its first input from the head, not from a bus.
   if (mDescriptor[MD_KIND] == MACHINE_CASCADE_TAIL) mInputShell.SetCoefficient(0, 0, 0.0);
   return 0;
+}
+
+// Builds a shell whose parameters use the automation record's list of that shell: list A
+// for the input shell, list B for the output shell. Their changes then reach the engine
+// (MIDI controllers 64 + i and 88 + i out, recorded in a pass) and what the engine delivers
+// reaches them (controllers in, played-back values). The record's lock is held while the
+// parameters write their first values into the slots, as a machine thread may read them.
+ERRVAL cPartition::mBuildShell(bool input) {
+  cShellMixer& shell = input ? mInputShell : mOutputShell;
+  const u32 type = mDescriptor[input ? MD_INPUT_SHELL_TYPE : MD_OUTPUT_SHELL_TYPE];
+  const u32* description = &mDescriptor[input ? MD_INPUT_SHELL : MD_OUTPUT_SHELL];
+  if (mAutomation == nullptr) return shell.BuildShell(type, description, nullptr, nullptr);
+  const SHELL_TYPE_ROW* row = FindShellType(type);
+  u8* dirty = nullptr;
+  PARAMETER_AUTOMATION_SLOT* slots =
+      mAutomation->SetList(mUnit, mIndex, row != nullptr ? row->parameterCount : 0, input, &dirty);
+  mShellListsTaken = true;
+  GrabAutomationRecord();
+  const ERRVAL err = shell.BuildShell(type, description, slots, dirty);
+  ReleaseAutomationRecord();
+  return err;
+}
+
+// The partition goes: its shells' lists and its soft rows no longer name anything, so no
+// controller reaches, and no pass records, slots that the next partition has not taken.
+void cPartition::mReleaseAutomationLists() {
+  if (mAutomation == nullptr || !mShellListsTaken) return;
+  mAutomation->ClearList(mUnit, mIndex, true);
+  mAutomation->ClearList(mUnit, mIndex, false);
+  mAutomation->ClearGlobalSlots(mUnit, mIndex);
 }
 
 // The machine's shells start on the unit inputs and outputs its descriptor names.
@@ -193,7 +220,7 @@ void cPartition::SetCurrentProgram(u32 family, u32 number) {
 
 void cPartition::ResetSoftRows() {
   for (SOFT_ROW_SLOT& slot : mSoftRows) slot = SOFT_ROW_SLOT{SOFT_ROW_EMPTY, 0, 0};
-  if (mAutomation != nullptr) mAutomation->SetGlobalSlots(mUnit, mIndex, mSoftRows);
+  if (mAutomation != nullptr) mAutomation->ClearGlobalSlots(mUnit, mIndex);
 }
 
 void cPartition::SetSoftRows(const SOFT_ROW_SLOT slots[SOFT_ROW_SLOT_COUNT]) {

@@ -193,6 +193,8 @@ class cPartition : public cParameterOwner,
 
   // Start-up and end (cPartition.cpp).
   ERRVAL mStartShells();
+  ERRVAL mBuildShell(bool input);
+  void mReleaseAutomationLists();
   void mInitialBusses();
   void mUnmuteForDeletion();
 
@@ -266,6 +268,7 @@ class cPartition : public cParameterOwner,
   // Guards the closing mark together with the posting of commands.
   void* mPostGate = nullptr;
   u8 mStarted = 0;
+  bool mShellListsTaken = false;  // the shells' parameters use the record's lists A and B
   bool mClosed = false;  // Close has run
   std::atomic<u8> mClosing{0};
 };

@@ -83,16 +83,25 @@ void cProgramLayer::HandleAutomation(cPartition& partition, u32 flag) {
   }
 }
 
+// Automation's mute and program are taken up only where automation plays them (their
+// recording state is not 0): a machine gone idle or writing keeps what it runs. What is
+// taken up here is no longer pending for the time-code ticks, whose second load of the
+// same program would put back the stored values over the parameters played just now.
 void cProgramLayer::mAutomationStateChanged(cPartition& partition,
                                             PARTITION_AUTOMATION_REQUEST* record) {
   partition.GrabAutomationRecord();
-  const bool mute = record->muteValue != 0;
+  const bool muteDriven = record->muteRecordingState != 0;
+  const bool programDriven = record->programRecordingState != 0;
+  const bool mute = muteDriven ? record->muteValue != 0 : partition.IsMuted();
   const u32 bank = record->bank;
   const u32 program = record->program;
-  const bool differs = bank != record->ownBank || program != record->ownProgram;
+  if (muteDriven) record->muteRequest = 0;
+  if (programDriven) record->programRequest = 0;
+  record->parametersPlayed = 0;
   partition.ReleaseAutomationRecord();
+  const bool differs = bank != partition.GetProgramFamily() || program != partition.GetProgramNumber();
   partition.SetMute(mute);
-  if (differs) PlayAutomationProgram(partition, bank, program);
+  if (programDriven && differs) PlayAutomationProgram(partition, bank, program);
   RunTimecodeParameters(partition, true);
   partition.SendNotification(RESPONSE_PARTITION_MUTE, mute ? 1 : 0);
   partition.StoreState();

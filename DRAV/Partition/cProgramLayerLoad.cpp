@@ -103,11 +103,13 @@ ERRVAL cProgramLayer::mRestore(cPartition& partition, cCorvathFileStruct* image,
 }
 
 ERRVAL cProgramLayer::mRestoreLists(cPartition& partition, cCorvathFileStruct* image) {
+  // The algorithm's and the shells' parameters write their restored values into the
+  // automation record's slots.
   partition.GrabAutomationRecord();
   ERRVAL err = partition.GetRunningAlgorithm()->RestoreParameters(image);
-  partition.ReleaseAutomationRecord();
   if (err == ERRVAL_OK) err = RestoreShell(partition.GetInputShell(), image);
   if (err == ERRVAL_OK) err = RestoreShell(partition.GetOutputShell(), image);
+  partition.ReleaseAutomationRecord();
   u8 block[SOFT_ROW_BLOCK_BYTES];
   if (err == ERRVAL_OK) err = image->Read(block, sizeof block);
   if (err != ERRVAL_OK) {

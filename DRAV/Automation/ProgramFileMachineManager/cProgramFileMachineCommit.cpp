@@ -27,7 +27,7 @@ void cProgramFileMachineManager::mClearPending() {
   PARTITION_AUTOMATION_RECORD& record = mRecord();
   PARTITION_AUTOMATION_REQUEST& request = record.request;
   request.ownProgramChange = request.ownMuteChange = 0;
-  request.programRequest = request.muteRequest = 0;
+  request.programRequest = request.muteRequest = request.parametersPlayed = 0;
   for (PARAMETER_AUTOMATION_SLOT& slot : record.slots) slot.changed = slot.newValueWaiting = 0;
   mSetSnapshotEnable(false);
 }

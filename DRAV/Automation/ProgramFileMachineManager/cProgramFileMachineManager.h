@@ -141,6 +141,7 @@ class cProgramFileMachineManager {
   void mStartPassFiles();
   void mClosePassFiles();
   void mRespond(s32 position, u32 masterState, bool fromMasterState);
+  void mRespondTable(s32 position, u32 masterState, bool fromMasterState);
   void mIdle(s32 position);
   void mPlay(s32 position);
   void mStartPass(s32 position, bool write, bool fromMasterState);

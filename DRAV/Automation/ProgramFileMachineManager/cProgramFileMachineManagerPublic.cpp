@@ -185,10 +185,31 @@ void cProgramFileMachineManager::mClosePassFiles() {
   mParameterPass.Close();
 }
 
+// When the response changes what the machine plays (idle to play, a pass started, a pass
+// ended into idle), the partition is woken with the state change, so that it takes up the
+// mute, program and parameters automation now holds at once instead of one pending item per
+// time-code tick. A pass that ends into play does not wake it: the record still holds what
+// was played before the pass, and what the merged pass holds at the position may differ
+// (its program stays in force past the punch-out); playback goes on from the next event,
+// and the commit's locate after a stop takes up the merged automation.
+void cProgramFileMachineManager::mRespond(s32 position, u32 masterState, bool fromMasterState) {
+  const PARTITION_AUTOMATION_REQUEST& request = mRecord().request;
+  const u32 programState = request.programRecordingState, muteState = request.muteRecordingState;
+  const bool playing = mPlaying, pass = mPassRunning;
+  mRespondTable(position, masterState, fromMasterState);
+  const bool changed = programState != request.programRecordingState ||
+                       muteState != request.muteRecordingState || playing != mPlaying ||
+                       pass != mPassRunning;
+  const bool passEndedIntoPlay = pass && !mPassRunning && mPlaying;
+  if (changed && !passEndedIntoPlay) {
+    mContext.records->WakePartition(mUnit, mPartition, iAutomatedPartition::FLAG_STATE_CHANGE);
+  }
+}
+
 // The response table: idle for stop or a partition that is not automated; play for read,
 // for write with partition state 1 and for drop-in (which also clears undo); a write or
 // touch pass for write with partition state 2 or 3.
-void cProgramFileMachineManager::mRespond(s32 position, u32 masterState, bool fromMasterState) {
+void cProgramFileMachineManager::mRespondTable(s32 position, u32 masterState, bool fromMasterState) {
   const u32 state = mRecord().partitionState;
   if (masterState == AUTOMATION_STOP || state == PARTITION_NOT_AUTOMATED) {
     mIdle(position);

@@ -76,6 +76,7 @@ void cProgramFileMachineManager::Locate(s32 position) {
       if (slot.playbackState == 0 || slot.playbackState == 3) continue;
       slot.deliveredValue = frame.items[i].value;
       slot.newValueWaiting = 1;
+      record.request.parametersPlayed = 1;
       changed = true;
     }
     mNextFrame = next;
@@ -223,6 +224,8 @@ bool cProgramFileMachineManager::mFrameParameters(s32 t) {
       if (slot.playbackState != 0 && slot.playbackState != 3) {
         slot.deliveredValue = item.value;
         slot.newValueWaiting = 1;
+        // The partition's next time-code tick runs the parameters that wait.
+        record.request.parametersPlayed = 1;
         played = true;
       }
       if (mPassRunning && slot.playbackState == 2 && static_cast<s32>(frame.time) >= mPassStart)

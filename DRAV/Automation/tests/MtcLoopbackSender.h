@@ -32,6 +32,16 @@ class cMtcLoopbackSender {
     return true;
   }
 
+  // A full-frame message: where a source that was moved (and then stands) is now.
+  bool FullFrame(s32 frame) {
+    const TIMECODE_STATUS time = FramesToTimecode(frame, mArithmetic);
+    const u8 message[10] = {0xF0, 0x7F, 0x7F, 0x01, 0x01,
+                            static_cast<u8>((mRateCode << 5) | (time & 0x1F)),
+                            static_cast<u8>((time >> 8) & 0xFF), static_cast<u8>((time >> 16) & 0xFF),
+                            static_cast<u8>(time >> 24), 0xF7};
+    return mOutput.Send(message, sizeof message);
+  }
+
  private:
   bool mSendCycle(TIMECODE_STATUS time) {
     const u8 hours = time & 0xFF, minutes = (time >> 8) & 0xFF, seconds = (time >> 16) & 0xFF,

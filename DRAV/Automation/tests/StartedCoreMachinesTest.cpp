@@ -4,8 +4,11 @@
 // exactly the records each pass writes.
 #include "DRAV/Algorithm/tests/StartedCoreCommands.h"
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
+#include "DRAV/Automation/PartitionAutomationRecord.h"
 #include "DRAV/Files/LittleEndian.h"
+#include "DRAV/IO/ShellLayouts.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/Unit/PartitionGroups.h"
 #include "platform/enums/Errval.h"
 
 #include <fstream>
@@ -13,7 +16,6 @@
 
 namespace {
 using Bytes = std::vector<u8>;
-constexpr u32 kNoFrames = 74;  // a file without list slots ends after its index
 
 Bytes Record(u32 kind, u32 time, u32 offset, u8 flag) {
   Bytes record(AUTOMATION_EVENT_SIZE, 0);
@@ -60,14 +62,40 @@ class StartedCoreMachinesTest : public DRAVTest {
         const AUTOMATION_EVENT first = GetEvent(&ReadPass("Prog", unit, partition)[PROGRAM_FILE_HEADER_SIZE]);
         const Bytes ownProgram = own ? Change(RECORD_PROGRAM_CHANGE, in, first.value, first.bank, 0x80000000u) : Bytes{};
         const Bytes ownMute = own ? Change(RECORD_MUTE_CHANGE, in, 0, 0, 0) : Bytes{};
+        // The old file's one frame (at 0) lies behind the pass: it ends at the file's end.
+        const u32 end = static_cast<u32>(ReadPass("Prog", unit, partition).size());
         EXPECT_EQ(Join(Join(Record(RECORD_PUNCH_IN, in, 0x80000000u, 0), ownProgram),
-                       Record(RECORD_PUNCH_OUT, out, kNoFrames, own ? 1 : 0)),
+                       Record(RECORD_PUNCH_OUT, out, end, own ? 1 : 0)),
                   ReadPass("TProg", unit, partition));
         EXPECT_EQ(Join(Join(Record(RECORD_PUNCH_IN, in, 0, 0), ownMute), Record(RECORD_PUNCH_OUT, out, 0, 0)),
                   ReadPass("TMut", unit, partition));
-        EXPECT_TRUE(ReadPass("TPar", unit, partition).empty()) << "no algorithm, no slots";
+        // Without an algorithm the shells' parameters (lists A and B) are the slots: a write
+        // pass writes each at its first frame, a touch pass nothing that did not move.
+        EXPECT_EQ(own ? ShellSlots() : std::vector<u32>{}, PassSlots(ReadPass("TPar", unit, partition), in));
       }
     }
+  }
+
+  // A stereo machine's list A and list B slots.
+  static std::vector<u32> ShellSlots() {
+    const MACHINE_DESCRIPTOR& machine = FindPartitionGroup(0, false)->machines[0];
+    std::vector<u32> slots;
+    for (u32 i = 0; i < FindShellType(machine[MD_INPUT_SHELL_TYPE])->parameterCount; ++i)
+      slots.push_back(AUTOMATION_LIST_A_FIRST + i);
+    for (u32 i = 0; i < FindShellType(machine[MD_OUTPUT_SHELL_TYPE])->parameterCount; ++i)
+      slots.push_back(AUTOMATION_LIST_B_FIRST + i);
+    return slots;
+  }
+  // The slots a pass's parameter frames hold; each frame must stand at `time`.
+  static std::vector<u32> PassSlots(const Bytes& frames, u32 time) {
+    std::vector<u32> slots;
+    PARAMETER_FRAME frame{};
+    u32 next = 0;
+    for (u32 at = 0; at < frames.size() && GetFrame(frames, at, &frame, &next) == 0; at = next) {
+      EXPECT_EQ(time, frame.time);
+      for (u32 i = 0; i < frame.count; ++i) slots.push_back(frame.items[i].slot);
+    }
+    return slots;
   }
 
   std::string mTemp;

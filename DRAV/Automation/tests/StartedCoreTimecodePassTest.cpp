@@ -26,6 +26,17 @@ class StartedCoreTimecodePassTest : public DRAVTest {
     std::ofstream out(mTemp + "/Prog_00_00.mvx", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
+  // The slots of machine (0, 0)'s lists A and B.
+  static std::vector<u32> ListSlots(cAutomationEngine* engine) {
+    auto* records = static_cast<cPartitionAutomationRecords*>(engine->GetPartitionInterface());
+    cRecordLock lock(*records, 0, 0);
+    const PARTITION_AUTOMATION_RECORD* record = records->Record(0, 0);
+    std::vector<u32> slots;
+    for (u32 i = 0; i < record->listACount; ++i) slots.push_back(AUTOMATION_LIST_A_FIRST + i);
+    for (u32 i = 0; i < record->listBCount; ++i) slots.push_back(AUTOMATION_LIST_B_FIRST + i);
+    return slots;
+  }
+
   std::string mTemp;
 };
 
@@ -68,8 +79,18 @@ TEST_F(StartedCoreTimecodePassTest, APassIsCommittedAtTheStopUndoneRedoneAndEdit
   const Bytes committed = ReadFile("Prog");
   EXPECT_EQ(original, ReadFile("ProgB"));
   // The pass wrote the program and mute in force at its start again and replaced what lay
-  // between its marks: the mute change at 600 is gone, the late changes stay.
-  const Bytes expected = Make({{0, 3, {}}, {kLate, 4, {}}}, {{0, 0}, {kLate, 1}});
+  // between its marks: the mute change at 600 is gone, the late changes stay. At its first
+  // frame it wrote every slot the machine has: its shells' parameters (lists A and B).
+  std::vector<FRAME_PLAN> frames;
+  PARAMETER_FRAME frame{};
+  u32 next = 0;
+  for (u32 at = GetHeader(committed.data()).frameOffset; at < committed.size() && GetFrame(committed, at, &frame, &next) == 0; at = next)
+    frames.push_back({frame.time, {frame.items, frame.items + frame.count}});
+  ASSERT_EQ(1u, frames.size());
+  std::vector<u32> slots;
+  for (const FRAME_ITEM& item : frames[0].items) slots.push_back(item.slot);
+  EXPECT_EQ(ListSlots(engine), slots);
+  const Bytes expected = Make({{0, 3, frames}, {kLate, 4, {}}}, {{0, 0}, {kLate, 1}});
   ASSERT_EQ(expected, committed);
 
   ASSERT_EQ(0, ui.UndoAutomationPass(0, 0));

@@ -255,6 +255,7 @@ TEST_F(ProgramLayerRoundTest, TimecodeAndStateChangeRequestsTakeEffect) {
     r.ownBank = PROGRAM_FAMILY_ALGORITHM;
     r.ownProgram = 2;
     r.muteValue = 1;
+    r.programRecordingState = 1;
   });
   partition->SignalAutomation(iAutomatedPartition::FLAG_STATE_CHANGE);
   ASSERT_TRUE(Eventually([&] { return partition->IsMuted() && system.StoredAlgorithmId() == 1; }));
@@ -295,6 +296,50 @@ TEST_F(ProgramLayerRoundTest, APlayedAlgorithmWithoutAProgramIsNoChangeUnderAuto
   ASSERT_TRUE(Eventually([&] { return partition->IsMuted(); }));
   EXPECT_EQ(system.StoredAlgorithmId(), 1);
   EXPECT_EQ(std::string::npos, log.Logged().find("Automation program change")) << log.Logged();
+}
+
+// A state change (bit 4) takes up at once what automation plays, and what it took up no
+// longer waits for the time-code ticks (whose second load of the program would put the
+// stored values back over the parameters just played). Where nothing plays (a machine gone
+// idle or writing), the machine keeps its mute and program.
+TEST_F(ProgramLayerRoundTest, AStateChangeTakesUpWhatPlaysAtOnceAndNothingElse) {
+  automation = &automationDouble;
+  Start(0);
+  ASSERT_EQ(LoadAlgorithm(2), 0);
+  partition->SetAutomationRecordFlag(true);
+  const auto muteNotices = [&] {
+    const std::vector<NOTICE> notices = system.Notices();
+    return std::count_if(notices.begin(), notices.end(),
+                         [](const NOTICE& notice) { return notice.type == RESPONSE_PARTITION_MUTE; });
+  };
+
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.programRecordingState = r.muteRecordingState = 1;
+    r.bank = PROGRAM_FAMILY_ALGORITHM;
+    r.program = 1;
+    r.programRequest = r.muteRequest = r.parametersPlayed = 1;
+    r.muteValue = 1;
+  });
+  auto notices = muteNotices();
+  partition->SignalAutomation(iAutomatedPartition::FLAG_STATE_CHANGE);
+  ASSERT_TRUE(Eventually([&] { return muteNotices() > notices && system.StoredAlgorithmId() == 1; }));
+  EXPECT_TRUE(partition->IsMuted());
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    EXPECT_EQ(0, r.programRequest);
+    EXPECT_EQ(0, r.muteRequest);
+    EXPECT_EQ(0, r.parametersPlayed);
+  });
+
+  automationDouble.Change([](PARTITION_AUTOMATION_REQUEST& r) {
+    r.programRecordingState = r.muteRecordingState = 0;
+    r.program = 2;
+    r.muteValue = 0;
+  });
+  notices = muteNotices();
+  partition->SignalAutomation(iAutomatedPartition::FLAG_STATE_CHANGE);
+  ASSERT_TRUE(Eventually([&] { return muteNotices() > notices; }));
+  EXPECT_TRUE(partition->IsMuted()) << "nothing plays the mute";
+  EXPECT_EQ(system.StoredAlgorithmId(), 1) << "nothing plays the program";
 }
 
 TEST_F(ProgramLayerRoundTest, CompareIsRefusedOnlyWhileAutomationDrivesThePartition) {

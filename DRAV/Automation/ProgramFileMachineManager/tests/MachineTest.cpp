@@ -105,11 +105,16 @@ TEST_F(MachineTest, ReadingPlaysProgramsMutesAndFramesAsTheyPass) {
   EXPECT_EQ(0, request.muteValue);
   EXPECT_EQ(10, mRecord->slots[0].deliveredValue);
   EXPECT_EQ(20, mRecord->slots[1].deliveredValue);
-  request.programRequest = request.muteRequest = 0;
+  EXPECT_EQ(1, request.parametersPlayed) << "the partition's next tick runs the played values";
+  request.programRequest = request.muteRequest = request.parametersPlayed = 0;
 
   mMachine->ProcessFrame(150, true);
   EXPECT_EQ(11, mRecord->slots[0].deliveredValue);
   EXPECT_EQ(0, request.programRequest);
+  EXPECT_EQ(1, request.parametersPlayed);
+  request.parametersPlayed = 0;
+  mMachine->ProcessFrame(160, true);
+  EXPECT_EQ(0, request.parametersPlayed) << "no frame passed";
   mMachine->ProcessFrame(600, true);
   EXPECT_EQ(1, request.muteValue);
   EXPECT_EQ(12, mRecord->slots[0].deliveredValue);
@@ -121,6 +126,43 @@ TEST_F(MachineTest, ReadingPlaysProgramsMutesAndFramesAsTheyPass) {
   mMachine->Locate(120);
   EXPECT_EQ(3u, request.program);
   EXPECT_EQ(11, mRecord->slots[0].deliveredValue);
+}
+
+// The partition is woken with the state change where the response changes what the
+// machine plays; a pass ending into play keeps what the partition runs.
+TEST_F(MachineTest, ResponsesThatChangeWhatPlaysWakeThePartitionWithTheStateChange) {
+  WriteSampleFile();
+  ASSERT_EQ(0, mMachine->Open());
+  cRecordingPartition partition;
+  mRecords.AttachPartition(kUnit, kPartition, &partition);
+  struct STEP {
+    const char* what;
+    bool machine;  // the machine's state is set, else the master state
+    u32 state;
+    u32 master;
+    bool wakes;
+  };
+  const STEP steps[] = {
+      {"automated while stopped: stays idle", true, PARTITION_AUTOMATION_READ, AUTOMATION_STOP, false},
+      {"read: idle to play", false, 0, AUTOMATION_READ, true},
+      {"drop-in: plays on", false, 0, AUTOMATION_DROP_IN, false},
+      {"write pass started", true, PARTITION_WRITE_PASS, AUTOMATION_WRITE, true},
+      {"read: the pass ended into play", false, 0, AUTOMATION_READ, false},
+      {"touch pass started", true, PARTITION_TOUCH_PASS, AUTOMATION_WRITE, true},
+      {"stop: the pass ended into idle", false, 0, AUTOMATION_STOP, true},
+      {"not automated while stopped", true, PARTITION_NOT_AUTOMATED, AUTOMATION_STOP, false},
+  };
+  for (const STEP& step : steps) {
+    SCOPED_TRACE(step.what);
+    partition.flagsSeen = 0;
+    if (step.machine) {
+      mMachine->SetPartitionState(0, step.state, step.master, 0);
+    } else {
+      mMachine->MasterStateChanged(0, step.master);
+    }
+    EXPECT_EQ(step.wakes, (partition.flagsSeen.load() & iAutomatedPartition::FLAG_STATE_CHANGE) != 0);
+  }
+  mRecords.DetachPartition(kUnit, kPartition);
 }
 
 TEST_F(MachineTest, AWritePassWritesTheOwnChangesAndEveryQueuedValue) {
