@@ -146,4 +146,20 @@ TEST_F(SessionTest, ClearingRemovesReadOnlyFilesAndStopsAtOneThatStays) {
   EXPECT_FALSE(mSession.IsValid());
 }
 
+TEST_F(SessionTest, TemporariesOfACutShortWriteAreNoSessionFiles) {
+  WriteSession(ConfigFile(SampleConfig()));
+  WriteBytes(File("Config.arx.new"), Pattern(100, 4));
+  WriteBytes(File("Prog_00_02.mvx.new"), Pattern(10, 5));
+  ASSERT_EQ(mSession.Test(), 0);
+  EXPECT_TRUE(mSession.IsValid());
+  // A backup takes the session's own files only.
+  EXPECT_EQ(mSession.Files(), kSaved);
+  u32 bytes = 0;
+  ASSERT_EQ(mSession.FilesSize(&bytes), 0);
+  EXPECT_EQ(bytes, 2044u + 8u + 64u + 64u);
+  // A clear removes them with the rest.
+  ASSERT_EQ(mSession.Clear(), 0);
+  EXPECT_EQ(Names(Host("F/S/000.sess")), kMarkerOnly);
+}
+
 }  // namespace
