@@ -2,12 +2,9 @@
 #include "diagnostics/engine/cDiagLogFile.h"
 #include "diagnostics/tests/TestBenchRoot.h"
 
-#include "platform/os/StoredFile.h"
+#include "platform/os/tests/KilledMidWrite.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
 
 namespace {
 
@@ -168,15 +165,7 @@ TEST(TestBenchSettingsKilledMidWrite, TheFileBeforeTheWriteIsReadAfterARestart) 
   files.settings.boardRev = 5;
   WriteDiagSettingsFile(files);
   files.settings.boardRev = 6;
-  EXPECT_EXIT(
-      {
-        OsSetStoredFileWriteHook([](const std::string& path) {
-          if (path.ends_with("TestBench.ini")) std::raise(SIGKILL);
-        });
-        WriteDiagSettingsFile(files);
-        std::exit(0);
-      },
-      testing::KilledBySignal(SIGKILL), "");
+  ExpectKilledMidWrite("TestBench.ini", [&] { WriteDiagSettingsFile(files); });
   EXPECT_EQ(ReadDiagSettingsFiles().settings.boardRev, 5);
 }
 

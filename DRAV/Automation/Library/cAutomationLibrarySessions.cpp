@@ -18,9 +18,9 @@ ERRVAL cAutomationLibrary::SaveSessionRegisters(u32 bank, u32 session) {
   if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
   // A save that stops half-way must not leave new registers beside old machine files in
   // a slot that lists as valid.
-  const ERRVAL marked = slot->MarkInvalid();
-  if (marked != 0) return marked;
-  return Saved(slot, slot->SaveRegisters(mTempFolder));
+  ERRVAL result = slot->MarkInvalid();
+  if (result == 0) result = slot->SaveRegisters(mTempFolder);
+  return Saved(slot, result);
 }
 
 ERRVAL cAutomationLibrary::RestoreSessionRegisters(u32 bank, u32 session) {

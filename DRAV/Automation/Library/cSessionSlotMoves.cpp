@@ -89,12 +89,19 @@ void cSession::mRestorePrevious() {
 
 void cSession::mKeepDamaged() {
   mSetFlags(false, false);
-  std::string copy;
-  if (!Files().empty() && OsKeepDamagedCopy(mFolder, &copy)) {
-    ErrorMessage(ERRVAL_FILE_TRUNCATED, "Session %s is damaged: its files are kept in %s", mFolder.c_str(),
-                 copy.c_str());
-    OsCreateFolder(mFolder);
+  if (Files().empty()) {
+    Clear();
+    return;
   }
-  // Whatever could not be moved goes, so that the slot lists empty.
-  Clear();
+  std::string copy;
+  if (!OsKeepDamagedCopy(mFolder, &copy)) {
+    // The files stay where they are; the marker alone lists the slot empty.
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "Session %s is damaged and could not be kept aside", mFolder.c_str());
+    mWriteMarker();
+    return;
+  }
+  ErrorMessage(ERRVAL_FILE_TRUNCATED, "Session %s is damaged: its files are kept in %s", mFolder.c_str(),
+               copy.c_str());
+  OsCreateFolder(mFolder);
+  mWriteMarker();
 }

@@ -2,45 +2,17 @@
 // restart the library reads the file as it was before the write.
 #include "DRAV/Presets/tests/PresetTestSupport.h"
 #include "platform/enums/Errval.h"
-#include "platform/os/StoredFile.h"
-
-#include <csignal>
-#include <cstdlib>
-#include <functional>
+#include "platform/os/tests/KilledMidWrite.h"
 
 namespace {
 
-// The end of the path whose write kills the process.
-std::string gKillAt;
-
-void KillAtWrite(const std::string& path) {
-  if (path.ends_with(gKillAt)) std::raise(SIGKILL);
-}
-
-class PresetKilledMidWriteTest : public PresetLibraryTest {
- protected:
-  void TearDown() override {
-    OsSetStoredFileWriteHook(nullptr);
-    PresetLibraryTest::TearDown();
-  }
-  // Runs the operation in a child process that is killed when it writes the file.
-  void KillDuring(const std::string& file, const std::function<void()>& operation) {
-    gKillAt = file;
-    EXPECT_EXIT(
-        {
-          OsSetStoredFileWriteHook(KillAtWrite);
-          operation();
-          std::exit(0);
-        },
-        testing::KilledBySignal(SIGKILL), "");
-  }
-};
+using PresetKilledMidWriteTest = PresetLibraryTest;
 
 TEST_F(PresetKilledMidWriteTest, ABankCommentLeavesTheNameAndCommentBefore) {
   ASSERT_EQ(Start(), 0);
   ASSERT_EQ(mLibrary->NameBank(2050, "Strings", 1), 0);
   ASSERT_EQ(mLibrary->CommentBank(2050, "Quartet", 1), 0);
-  KillDuring("002.bnk\\Bank.inf", [&] { mLibrary->CommentBank(2050, "Brass", 1); });
+  ExpectKilledMidWrite("002.bnk\\Bank.inf", [&] { mLibrary->CommentBank(2050, "Brass", 1); });
   ASSERT_EQ(Start(), 0);
   BankDataStructure data;
   ASSERT_EQ(mLibrary->GetBankData(2050, &data, 0, 1), 0);
@@ -56,7 +28,7 @@ TEST_F(PresetKilledMidWriteTest, AStoreOverARegisterLeavesTheProgramBefore) {
     ASSERT_EQ(Start(), 0);
     ASSERT_EQ(Store(2048, 1, "Old", 0x11), 0);
     const std::vector<u8> old = ReadBytes(UserBank(0) + "/001.pre");
-    KillDuring(std::string("000.bnk\\") + file, [&] { Store(2048, 1, "New", 0x22); });
+    ExpectKilledMidWrite(std::string("000.bnk\\") + file, [&] { Store(2048, 1, "New", 0x22); });
     ASSERT_EQ(Start(), 0);
     PresetInfoStructure info{};
     ASSERT_TRUE(mLibrary->GetPresetInfo(2048, 1, 0, 1, &info));
@@ -77,12 +49,9 @@ TEST_F(PresetKilledMidWriteTest, AStoreOverARegisterLeavesTheProgramBefore) {
 
 TEST_F(PresetKilledMidWriteTest, ASystemConfigWriteLeavesTheStateBefore) {
   ASSERT_EQ(Start(), 0);
-  auto state = std::make_unique<SYSTEM_STATE>();
-  SetSystemStateDefaults(state.get());
-  state->systemMute = 1;
-  ASSERT_EQ(mLibrary->WriteSystemConfig(state.get()), 0);
+  auto state = WriteMutedState();
   state->systemMute = 0;
-  KillDuring("UserPresets\\System.cfg", [&] { mLibrary->WriteSystemConfig(state.get()); });
+  ExpectKilledMidWrite("UserPresets\\System.cfg", [&] { mLibrary->WriteSystemConfig(state.get()); });
   ASSERT_EQ(Start(), 0);
   EXPECT_EQ(mLibrary->VerifySystemConfig(), 0);
   auto read = std::make_unique<SYSTEM_STATE>();

@@ -59,10 +59,7 @@ TEST_F(PresetLibraryTest, MissingOrDamagedSystemConfigIsReported) {
 
 TEST_F(PresetLibraryTest, AWriteThatDiesLeavesThePreviousConfigLoadable) {
   ASSERT_EQ(Start(), 0);
-  auto state = std::make_unique<SYSTEM_STATE>();
-  SetSystemStateDefaults(state.get());
-  state->systemMute = 1;
-  ASSERT_EQ(mLibrary->WriteSystemConfig(state.get()), 0);
+  auto state = WriteMutedState();
   state->systemMute = 0;
   {
     cFileSizeLimit full(4096);

@@ -5,23 +5,13 @@
 #include "DRAV/Automation/cPartitionAutomationRecords.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
 #include "platform/enums/Errval.h"
-#include "platform/os/StoredFile.h"
+#include "platform/os/tests/KilledMidWrite.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 
 namespace {
-
-// The end of the path whose write kills the process.
-std::string gKillAt;
-
-void KillAtWrite(const std::string& path) {
-  if (path.ends_with(gKillAt)) std::raise(SIGKILL);
-}
 
 class SessionKilledMidWriteTest : public LibraryFixture {
  protected:
@@ -32,7 +22,6 @@ class SessionKilledMidWriteTest : public LibraryFixture {
     ASSERT_EQ(mMachines.Build({&mCore, &mRecords, mLibrary->GetTempFolder()}, 1), 0);
   }
   void TearDown() override {
-    OsSetStoredFileWriteHook(nullptr);
     mMachines.ResetAll();
     LibraryFixture::TearDown();
   }
@@ -55,17 +44,6 @@ class SessionKilledMidWriteTest : public LibraryFixture {
     if (result == 0) result = mLibrary->SaveSessionMachines(bank, session);
     if (result == 0) result = mLibrary->MarkSessionValid(bank, session);
     return result;
-  }
-  // Runs the operation in a child process that is killed when it writes the file.
-  void KillDuring(const std::string& file, const std::function<void()>& operation) {
-    gKillAt = file;
-    EXPECT_EXIT(
-        {
-          OsSetStoredFileWriteHook(KillAtWrite);
-          operation();
-          std::exit(0);
-        },
-        testing::KilledBySignal(SIGKILL), "");
   }
   // The session's files by name with their bytes.
   std::map<std::string, std::vector<u8>> Files(u32 bank, u32 session) const {
@@ -91,7 +69,7 @@ TEST_F(SessionKilledMidWriteTest, ASaveOverASessionLeavesTheSessionSavedBefore) 
     ASSERT_EQ(before.size(), 14u) << "two archives and twelve machine files";
     char slot[16];
     std::snprintf(slot, sizeof slot, "%03u.sess\\", session);
-    KillDuring(slot + std::string(files[session]), [&] { Save(2, session, "After", 2); });
+    ExpectKilledMidWrite(slot + std::string(files[session]), [&] { Save(2, session, "After", 2); });
 
     auto restarted = Load();
     SessionBankDataStructure data;
@@ -110,7 +88,7 @@ TEST_F(SessionKilledMidWriteTest, ASaveOverASessionLeavesTheSessionSavedBefore) 
 
 TEST_F(SessionKilledMidWriteTest, ABankCommentLeavesTheCommentBefore) {
   ASSERT_EQ(mLibrary->CommentAutomationBank(1, "Strings"), 0);
-  KillDuring("Session_1.bnk\\Bank.inf", [&] { mLibrary->CommentAutomationBank(1, "Brass"); });
+  ExpectKilledMidWrite("Session_1.bnk\\Bank.inf", [&] { mLibrary->CommentAutomationBank(1, "Brass"); });
   SessionBankDataStructure data;
   ASSERT_EQ(Load()->GetAutomationBankData(1, &data), 0);
   EXPECT_EQ(std::string(data.comment), "Strings");
