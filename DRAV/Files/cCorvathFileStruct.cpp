@@ -8,6 +8,7 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
 cCorvathFileStruct::cCorvathFileStruct()
     : mPosition(0), mSize(0), mData{}, mFileVersion(0), mFamilyVersion(0) {}
@@ -74,15 +75,15 @@ ERRVAL cCorvathFileStruct::LoadFile(const char* path) {
 }
 
 ERRVAL cCorvathFileStruct::SaveFile(const char* path) const {
-  void* file = nullptr;
-  if (OpenNewCorvathFileWrite(path, &file, false) != 0) {
+  // Replaced whole: a process that dies mid-write leaves the file as it was.
+  void* file = OsBeginStoredFile(path);
+  if (file == nullptr) {
     ErrorMessage(ERRVAL_FILESYSTEM, "writing preset %s\n", path);
     return ERRVAL_FILESYSTEM;
   }
-  ERRVAL err = WriteCorvathFile(file, mData, mSize, nullptr);
-  if (err == 0 && !OsFlushFile(file)) err = ERRVAL_FILE_WRITE;
-  OsCloseHandle(file);
-  if (err != 0) {
+  const bool written = WriteCorvathFile(file, mData, mSize, nullptr) == 0;
+  if (!written) OsAbandonStoredFile(file, path);
+  if (!written || !OsCommitStoredFile(file, path)) {
     ErrorMessage(ERRVAL_IMAGE_WRITE_SHORT, "writing preset %s\n", path);
     return ERRVAL_IMAGE_WRITE_SHORT;
   }

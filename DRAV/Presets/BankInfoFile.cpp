@@ -1,7 +1,11 @@
 #include "DRAV/Presets/BankInfoFile.h"
 
 #include "foundation/CorvathFile.h"
+#include "foundation/CorvathLog.h"
+#include "platform/enums/Errval.h"
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstring>
 
@@ -16,6 +20,9 @@ bool ReadBankInfoFile(const std::string& path, u32 magic, BANK_INFO_FILE* info) 
   if (done < sizeof stored.magic || stored.magic != magic) return false;
   SetFixedText(info->name, sizeof info->name, stored.name, sizeof stored.name);
   if (done < sizeof stored) {
+    // A cut file keeps its name; what is left of the comment is not trusted.
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "%s holds %u of %u bytes: its comment is emptied", path.c_str(), done,
+                 static_cast<u32>(sizeof stored));
     std::memset(info->comment, 0, sizeof info->comment);
   } else {
     SetFixedText(info->comment, sizeof info->comment, stored.comment, sizeof stored.comment);
@@ -24,12 +31,13 @@ bool ReadBankInfoFile(const std::string& path, u32 magic, BANK_INFO_FILE* info) 
 }
 
 ERRVAL WriteBankInfoFile(const std::string& path, const BANK_INFO_FILE& info) {
-  void* file = nullptr;
-  ERRVAL result = OpenNewCorvathFileReadWrite(path.c_str(), &file, true);
-  if (result != 0) return result;
-  result = WriteCorvathFile(file, &info, sizeof info, nullptr);
-  OsCloseHandle(file);
-  return result;
+  // Replaced whole: a process that dies here leaves the old name and comment.
+  OsSetFileAttributesNormal(path);
+  if (!OsWriteStoredFile(path, &info, sizeof info)) {
+    ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
+    return ERRVAL_FILE_WRITE;
+  }
+  return 0;
 }
 
 ERRVAL ChangeBankInfoText(const std::string& path, BANK_INFO_FILE* info, char* field, u32 fieldSize,

@@ -3,13 +3,13 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 bool KeepDamagedFile(const std::string& path, const char* replacement) {
   if (!OsFileExists(path)) return false;
-  const std::string copy = path + ".damaged";
-  OsSetFileAttributesNormal(copy);
-  if (!OsReplaceFile(path, copy)) {
-    ErrorMessage(ERRVAL_FILE_TRUNCATED, "%s is damaged and could not be kept as %s", path.c_str(), copy.c_str());
+  std::string copy;
+  if (!OsKeepDamagedCopy(path, &copy)) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "%s is damaged and could not be kept aside", path.c_str());
     return false;
   }
   ErrorMessage(ERRVAL_FILE_TRUNCATED, "%s is damaged: kept as %s and replaced by %s", path.c_str(), copy.c_str(),

@@ -1,7 +1,7 @@
 #pragma once
 // A damaged file that the core replaces with defaults is first moved aside to
-// "<path>.damaged" (one copy: the next damage of the same file replaces it), so that a
-// person can recover what it held, and the replacement is logged with the file's path.
+// "<path>.damaged" (".damaged.2", ".3", ... when taken: no earlier copy is ever replaced), so
+// that a person can recover what it held, and the replacement is logged with the file's path.
 #include <string>
 
 // Moves the file at the path aside and logs it with what replaces it; false when there is

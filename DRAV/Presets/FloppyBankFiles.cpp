@@ -4,6 +4,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstdio>
 #include <vector>
@@ -44,7 +45,7 @@ ERRVAL CopyFloppyBankFiles(const std::string& from, const std::string& to) {
   for (const std::string& name : BankFileNames(false)) {
     const std::string source = from + "\\" + name;
     if (!OsFileExists(source)) continue;
-    if (!OsCopyFile(source, to + "\\" + name, false)) {
+    if (!OsCopyStoredFile(source, to + "\\" + name)) {
       ErrorMessage(ERRVAL_UNDEFINED, "Copying %s to %s", source.c_str(), to.c_str());
       return ERRVAL_UNDEFINED;
     }

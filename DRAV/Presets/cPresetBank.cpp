@@ -9,6 +9,7 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -122,7 +123,7 @@ ERRVAL cPresetBank::CopyFrom(const cPresetBank& source) {
   ERRVAL result = Clear("");
   for (u32 program = 0; result == 0 && program < PROGRAMS_PER_BANK; ++program) {
     const std::string from = source.ProgramPath(program);
-    if (OsFileExists(from) && !OsCopyFile(from, ProgramPath(program), false)) {
+    if (OsFileExists(from) && !OsCopyStoredFile(from, ProgramPath(program))) {
       result = ERRVAL_UNDEFINED;
       ErrorMessage(result, "Copying %s", from.c_str());
     }
@@ -144,17 +145,18 @@ ERRVAL cPresetBank::StoreProgram(u32 program, const PresetInfoBlock& info,
   const std::string path = ProgramPath(program);
   const std::string doomed = FilePath(kDoomedName);
   const bool hadProgram = slot.valid != 0;
+  // The file may be read-only, and the new one replaces it in one step.
+  OsSetFileAttributesNormal(path);
   if (hadProgram) {
-    // The previous program is parked until the new one is whole.
+    // The previous program is parked as a whole copy until the new one is whole; the
+    // program's own file stays in place, so a store cut short at any moment leaves the
+    // slot with the old program or the new one.
     RemoveFile(doomed);
-    if (!OsRenameFile(path, doomed)) {
+    if (!OsCopyStoredFile(path, doomed)) {
       ErrorMessage(ERRVAL_FILESYSTEM, "Storing preset %s", path.c_str());
       return ERRVAL_FILESYSTEM;
     }
     slot.valid = 0;
-  } else {
-    // A file that failed its test may be in the way, read-only or not.
-    OsSetFileAttributesNormal(path);
   }
   slot.info = info;
   ERRVAL result = WriteProgramPreamble(image, info);
@@ -164,12 +166,9 @@ ERRVAL cPresetBank::StoreProgram(u32 program, const PresetInfoBlock& info,
     slot.valid = 1;
     return 0;
   }
-  RemoveFile(path);
-  if (hadProgram && OsRenameFile(doomed, path)) {
-    slot = previous;
-  } else {
-    slot.valid = 0;
-  }
+  // The failed write left the file as it was: the previous program, or none.
+  RemoveFile(doomed);
+  slot = previous;
   ErrorMessage(result, "Storing preset %s", path.c_str());
   return result;
 }

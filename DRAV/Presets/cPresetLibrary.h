@@ -111,7 +111,6 @@ class cPresetLibrary {
   ERRVAL mChangeBankText(u32 bank, const char* text, u32 registerType,
                          ERRVAL (cPresetBank::*change)(const char*));
   ERRVAL mReadSystemConfig(SYSTEM_STATE* state, const char* context);
-  bool mFlushSystemConfig() const;
   static void FloppyThread(void* library);
   void mFloppyThread();
   ERRVAL mRequestFloppyJob(u16 message, std::uintptr_t value, bool takeLocks, u32 bank = 0,

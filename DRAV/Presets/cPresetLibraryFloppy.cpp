@@ -2,10 +2,11 @@
 // steps it runs for the automation library.
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/Presets/iPresetLibraryOwner.h"
-#include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,10 +28,8 @@ constexpr u32 kRequestWaitMs = 2000;
 constexpr u32 kSessionSlots = 10;
 
 void WriteTextFile(const std::string& path, const std::string& text) {
-  void* file = nullptr;
-  if (OpenNewCorvathFileReadWrite(path.c_str(), &file, true) != 0) return;
-  WriteCorvathFile(file, text.data(), static_cast<u32>(text.size()), nullptr);
-  OsCloseHandle(file);
+  OsSetFileAttributesNormal(path);
+  if (!OsWriteStoredFile(path, text)) ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
 }
 
 // Progress of a session step as notification 22.

@@ -1,8 +1,8 @@
-// System.cfg: the saved power-up state behind an 8-byte header. Every write goes to a
-// temporary file that then replaces System.cfg in one step, so a power cut during a
-// write leaves the previous state loadable. The temporary file is flushed to the disk
-// before the replace and the folder after it; that is all of the drive this write
-// changed, so the whole-drive flush is not repeated for every state change.
+// System.cfg: the saved power-up state behind an 8-byte header. Every write replaces the
+// file whole (platform/os/StoredFile.h), so a power cut during a write leaves the previous
+// state loadable. The stored-file write flushes the file and its folder; that is all of
+// the drive this write changed, so the whole-drive flush is not repeated for every state
+// change.
 #include "DRAV/Presets/DamagedFile.h"
 #include "DRAV/Presets/PresetFiles.h"
 #include "DRAV/Presets/cPresetLibrary.h"
@@ -12,12 +12,13 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
-// Not matched by "*.pre", which the folder's clean-ups remove.
-constexpr const char* kTemporaryName = "\\System.new";
 constexpr u32 kFileBytes = SYSTEM_CONFIG_HEADER_BYTES + sizeof(SYSTEM_STATE);
 }  // namespace
 
@@ -51,29 +52,15 @@ ERRVAL cPresetLibrary::ReadSystemConfig(SYSTEM_STATE* state) {
 }
 
 ERRVAL cPresetLibrary::WriteSystemConfig(const SYSTEM_STATE* state) {
-  const std::string temporary = mUserPresetsFolder + kTemporaryName;
+  std::vector<u8> bytes(kFileBytes);
   const u32 header[2] = {SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION};
-  void* file = nullptr;
-  bool written = OpenNewCorvathFileReadWrite(temporary.c_str(), &file, true) == 0 &&
-                 WriteCorvathFile(file, header, sizeof header, nullptr) == 0 &&
-                 WriteCorvathFile(file, state, sizeof *state, nullptr) == 0 &&
-                 OsFlushFile(file);
-  if (file != nullptr) OsCloseHandle(file);
-  written = written && OsReplaceFile(temporary, mSystemConfigPath) && mFlushSystemConfig();
-  if (!written) {
-    OsDeleteFile(temporary);
+  std::memcpy(bytes.data(), header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, state, sizeof *state);
+  if (!OsWriteStoredFile(mSystemConfigPath, bytes.data(), kFileBytes)) {
     ErrorMessage(ERRVAL_UNDEFINED, "Writing system config file");
+    return ERRVAL_UNDEFINED;
   }
-  return written ? 0 : ERRVAL_UNDEFINED;
-}
-
-// Makes the replace itself durable: the file and the folder that names it.
-bool cPresetLibrary::mFlushSystemConfig() const {
-  void* file = OsOpenFile(mSystemConfigPath, OsFileAccess::Read, OsFileShare::Read,
-                          OsFileDisposition::OpenExisting);
-  const bool flushed = file != nullptr && OsFlushFile(file);
-  if (file != nullptr) OsCloseHandle(file);
-  return flushed;
+  return 0;
 }
 
 ERRVAL cPresetLibrary::RestoreSystemConfig(SYSTEM_STATE* state) {

@@ -2,6 +2,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -142,10 +143,6 @@ bool cTestBenchIni::SetString(const std::string& key, const std::string& value) 
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  void* file = OsOpenFile(mPath, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
-  if (file == nullptr) return false;
-  u32 written = 0;
-  const bool ok = OsWriteFile(file, text.data(), static_cast<u32>(text.size()), &written) && written == text.size();
-  OsCloseHandle(file);
-  return ok;
+  // Replaced whole: a process that dies mid-write leaves the file as it was.
+  return OsWriteStoredFile(mPath, text);
 }

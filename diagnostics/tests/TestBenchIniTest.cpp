@@ -2,6 +2,8 @@
 #include "diagnostics/engine/cDiagLogFile.h"
 #include "diagnostics/tests/TestBenchRoot.h"
 
+#include "platform/os/tests/KilledMidWrite.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,16 @@ TEST(DiagHelpPages, MissingPagesAreWrittenAndASitesOwnPageStays) {
   EXPECT_NE(root.Read("D/Orvex/Diags/ReverbCard/PeekZ80.htm").find("<BR>Reads bytes"), std::string::npos);
   EXPECT_EQ(root.Read("D/Orvex/Diags/Dir.htm"), "<BR>the site's own\r\n");
   EXPECT_NE(root.Read("D/Orvex/Diags/Script.htm").find("<BR>Runs the command lines of a file"), std::string::npos);
+}
+
+TEST(TestBenchSettingsKilledMidWrite, TheFileBeforeTheWriteIsReadAfterARestart) {
+  TestBenchRoot root;
+  DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  files.settings.boardRev = 5;
+  WriteDiagSettingsFile(files);
+  files.settings.boardRev = 6;
+  ExpectKilledMidWrite("TestBench.ini", [&] { WriteDiagSettingsFile(files); });
+  EXPECT_EQ(ReadDiagSettingsFiles().settings.boardRev, 5);
 }
 
 }  // namespace

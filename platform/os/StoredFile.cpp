@@ -5,43 +5,113 @@
 #include "platform/os/Handles.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+constexpr const char* kTemporarySuffix = ".new";
+
 std::atomic<OsStoredFileWriteHook> gWriteHook{nullptr};
 
-bool Fail(void* file, const std::string& temporary) {
+std::string TemporaryOf(const std::string& path) { return path + kTemporarySuffix; }
+
+void CallHook(const std::string& path) {
+  if (const OsStoredFileWriteHook hook = gWriteHook.load()) hook(path);
+}
+
+bool Fail(void* file, const std::string& path) {
   const u32 error = OsGetLastError();
   if (file != nullptr) OsCloseHandle(file);
-  OsDeleteFile(temporary);
+  OsDeleteFile(TemporaryOf(path));
   OsSetLastError(error);
   return false;
+}
+
+// Makes the replace itself durable: the new file and the folder that now names it. The
+// file is already in place, so a failure here does not make the write a failure: the
+// caller must not believe that the old file is still there.
+void FlushReplaced(const std::string& path) {
+  void* file = OsOpenFile(path, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (file == nullptr) return;
+  OsFlushFile(file);
+  OsCloseHandle(file);
+}
+
+bool Commit(void* file, const std::string& path) {
+  if (!OsFlushFile(file)) return Fail(file, path);
+  OsCloseHandle(file);
+  if (!OsReplaceFile(TemporaryOf(path), path)) return Fail(nullptr, path);
+  FlushReplaced(path);
+  return true;
 }
 
 }  // namespace
 
 void OsSetStoredFileWriteHook(OsStoredFileWriteHook hook) { gWriteHook.store(hook); }
 
-bool OsWriteStoredFile(const std::string& path, const void* data, u32 size) {
-  const std::string temporary = path + ".new";
+void* OsBeginStoredFile(const std::string& path) {
+  const std::string temporary = TemporaryOf(path);
   // A temporary left by a process that died mid-write is replaced.
   OsSetFileAttributesNormal(temporary);
   void* file = OsOpenFile(temporary, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
-  if (file == nullptr) return Fail(nullptr, temporary);
+  if (file == nullptr) Fail(nullptr, path);
+  return file;
+}
+
+bool OsCommitStoredFile(void* file, const std::string& path) {
+  CallHook(path);
+  return Commit(file, path);
+}
+
+void OsAbandonStoredFile(void* file, const std::string& path) { Fail(file, path); }
+
+bool OsWriteStoredFile(const std::string& path, const void* data, u32 size) {
+  void* file = OsBeginStoredFile(path);
+  if (file == nullptr) return false;
   const auto* bytes = static_cast<const u8*>(data);
   const u32 half = size / 2;
-  if (!OsWriteFile(file, bytes, half, nullptr)) return Fail(file, temporary);
-  if (const OsStoredFileWriteHook hook = gWriteHook.load()) hook(path);
-  if (!OsWriteFile(file, bytes + half, size - half, nullptr) || !OsFlushFile(file)) return Fail(file, temporary);
-  OsCloseHandle(file);
-  if (!OsReplaceFile(temporary, path)) return Fail(nullptr, temporary);
-  return true;
+  if (!OsWriteFile(file, bytes, half, nullptr)) return Fail(file, path);
+  CallHook(path);
+  if (!OsWriteFile(file, bytes + half, size - half, nullptr)) return Fail(file, path);
+  return Commit(file, path);
 }
 
 bool OsWriteStoredFile(const std::string& path, const std::string& content) {
   return OsWriteStoredFile(path, content.data(), static_cast<u32>(content.size()));
+}
+
+bool OsCopyStoredFile(const std::string& from, const std::string& to) {
+  void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (source == nullptr) return false;
+  u32 size = 0;
+  std::vector<u8> bytes;
+  u32 done = 0;
+  bool read = OsGetFileSize(source, &size);
+  if (read && size > 0) {
+    bytes.resize(size);
+    read = OsReadFile(source, bytes.data(), size, &done);
+    if (read && done != size) {
+      OsSetLastError(EIO);
+      read = false;
+    }
+  }
+  const u32 error = OsGetLastError();
+  OsCloseHandle(source);
+  OsSetLastError(error);
+  return read && OsWriteStoredFile(to, bytes.data(), size);
+}
+
+bool OsIsStoredFileTemporary(const std::string& name) {
+  const std::string suffix = kTemporarySuffix;
+  if (name.size() <= suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[name.size() - suffix.size() + i]);
+    if (std::tolower(c) != suffix[i]) return false;
+  }
+  return true;
 }
 
 namespace {

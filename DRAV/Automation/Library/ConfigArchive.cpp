@@ -2,21 +2,28 @@
 
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathFile.h"
+#include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
+
+#include <cstring>
+#include <vector>
 
 ERRVAL WriteConfigArchive(const std::string& path, const SESSION_CONFIG& config) {
-  ERRVAL result = 0;
-  {
-    cOpenFile file;
-    result = OpenNewCorvathFileReadWrite(path.c_str(), file.Out(), true);
-    if (result != 0) return result;
-    const CONFIG_ARCHIVE_HEADER header{SESSION_CONFIG_MAGIC, SESSION_CONFIG_VERSION};
-    result = WriteCorvathFile(file.Get(), &header, sizeof header, nullptr);
-    if (result == 0) result = WriteCorvathFile(file.Get(), &config, sizeof config, nullptr);
+  // Made writable, then replaced whole: a process that dies mid-write leaves the old
+  // archive, read-only again only after the next whole write.
+  OsSetFileAttributesNormal(path);
+  std::vector<u8> bytes(sizeof(CONFIG_ARCHIVE_HEADER) + sizeof config);
+  const CONFIG_ARCHIVE_HEADER header{SESSION_CONFIG_MAGIC, SESSION_CONFIG_VERSION};
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, &config, sizeof config);
+  if (!OsWriteStoredFile(path, bytes.data(), static_cast<u32>(bytes.size()))) {
+    ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
+    return ERRVAL_FILE_WRITE;
   }
-  if (result == 0) OsSetFileReadOnly(path, true);
-  return result;
+  OsSetFileReadOnly(path, true);
+  return 0;
 }
 
 ERRVAL ReadConfigArchive(const std::string& path, const char* context, SESSION_CONFIG* config) {

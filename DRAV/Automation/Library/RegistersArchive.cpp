@@ -7,6 +7,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstdio>
 
@@ -93,27 +94,43 @@ ERRVAL RestoreRecord(void* archive, u32 archiveSize, const std::string& register
     return ERRVAL_FILESYSTEM;
   }
   OsCreateFolder(BankFolder(registerFolder, numbers[0]));
-  cOpenFile file;
-  result = OpenNewCorvathFileReadWrite(target.c_str(), file.Out(), true);
-  if (result != 0) return result;
-  return AppendFile(file.Get(), archive, size);
+  // Replaced whole, so a restore cut short leaves each register old or new.
+  OsSetFileAttributesNormal(target);
+  void* file = OsBeginStoredFile(target);
+  if (file == nullptr) {
+    ErrorMessage(ERRVAL_FILE_OPEN, "Creating %s", target.c_str());
+    return ERRVAL_FILE_OPEN;
+  }
+  result = AppendFile(file, archive, size);
+  if (result != 0) {
+    OsAbandonStoredFile(file, target);
+    return result;
+  }
+  return OsCommitStoredFile(file, target) ? 0 : ERRVAL_FILESYSTEM;
 }
 }  // namespace
 
 ERRVAL WriteRegistersArchive(const std::string& archivePath, const std::string& registerFolder) {
-  ERRVAL result = 0;
-  {
-    cOpenFile archive;
-    result = OpenNewCorvathFileReadWrite(archivePath.c_str(), archive.Out(), true);
-    if (result != 0) return result;
-    u8 header[8];
-    PutLittleU32(header, REGISTERS_ARCHIVE_MAGIC);
-    PutLittleU32(header + 4, 0);
-    result = WriteCorvathFile(archive.Get(), header, sizeof header, nullptr);
-    if (result == 0) result = WriteRecords(archive.Get(), registerFolder);
+  // Made writable, then replaced whole: a process that dies mid-write leaves the old
+  // archive.
+  OsSetFileAttributesNormal(archivePath);
+  void* archive = OsBeginStoredFile(archivePath);
+  if (archive == nullptr) {
+    ErrorMessage(ERRVAL_FILE_OPEN, "Creating %s", archivePath.c_str());
+    return ERRVAL_FILE_OPEN;
   }
-  if (result == 0) OsSetFileReadOnly(archivePath, true);
-  return result;
+  u8 header[8];
+  PutLittleU32(header, REGISTERS_ARCHIVE_MAGIC);
+  PutLittleU32(header + 4, 0);
+  ERRVAL result = WriteCorvathFile(archive, header, sizeof header, nullptr);
+  if (result == 0) result = WriteRecords(archive, registerFolder);
+  if (result != 0) {
+    OsAbandonStoredFile(archive, archivePath);
+    return result;
+  }
+  if (!OsCommitStoredFile(archive, archivePath)) return ERRVAL_FILESYSTEM;
+  OsSetFileReadOnly(archivePath, true);
+  return 0;
 }
 
 ERRVAL ReadRegistersArchive(const std::string& archivePath, const std::string& registerFolder) {

@@ -3,6 +3,14 @@
 
 #include "platform/enums/Errval.h"
 
+namespace {
+// A save step that fails ends the save: the session the slot held before comes back.
+ERRVAL Saved(cSession* slot, ERRVAL result) {
+  if (result != 0) slot->AbandonSave();
+  return result;
+}
+}  // namespace
+
 ERRVAL cAutomationLibrary::SaveSessionRegisters(u32 bank, u32 session) {
   cSession* slot = FindSession(bank, session);
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
@@ -10,9 +18,9 @@ ERRVAL cAutomationLibrary::SaveSessionRegisters(u32 bank, u32 session) {
   if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
   // A save that stops half-way must not leave new registers beside old machine files in
   // a slot that lists as valid.
-  const ERRVAL marked = slot->MarkInvalid();
-  if (marked != 0) return marked;
-  return slot->SaveRegisters(mTempFolder);
+  ERRVAL result = slot->MarkInvalid();
+  if (result == 0) result = slot->SaveRegisters(mTempFolder);
+  return Saved(slot, result);
 }
 
 ERRVAL cAutomationLibrary::RestoreSessionRegisters(u32 bank, u32 session) {
@@ -29,7 +37,7 @@ ERRVAL cAutomationLibrary::SaveSessionConfig(u32 bank, u32 session, const char* 
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
   if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
-  return slot->SaveConfig(&mWorkingConfig, name, notes);
+  return Saved(slot, slot->SaveConfig(&mWorkingConfig, name, notes));
 }
 
 ERRVAL cAutomationLibrary::RestoreSessionConfig(u32 bank, u32 session,
@@ -47,7 +55,7 @@ ERRVAL cAutomationLibrary::SaveSessionMachines(u32 bank, u32 session) {
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
   if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
-  return mMachines.SaveAll(slot->Folder());
+  return Saved(slot, mMachines.SaveAll(slot->Folder()));
 }
 
 ERRVAL cAutomationLibrary::RestoreSessionMachines(u32 bank, u32 session,
@@ -68,5 +76,5 @@ ERRVAL cAutomationLibrary::MarkSessionValid(u32 bank, u32 session) {
   if (slot == nullptr) return ERRVAL_OUT_OF_RANGE;
   cHold hold(*this, slot->Folder());
   if (!hold.Held() || mBackup.HoldsSlot(bank, session)) return ERRVAL_FILESYSTEM;
-  return slot->MarkValid();
+  return Saved(slot, slot->MarkValid());
 }

@@ -9,6 +9,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 void cSession::Init(const std::string& folder) {
   mFolder = folder;
@@ -21,9 +22,15 @@ void cSession::mSetFlags(bool valid, bool loadable) {
   mLoadable = loadable ? 1 : 0;
 }
 
-std::vector<std::string> cSession::Files() const {
+std::vector<std::string> cSession::mAllFiles() const {
   std::vector<std::string> names;
   OsListFolder(mFolder, "*", false, &names);
+  return names;
+}
+
+std::vector<std::string> cSession::Files() const {
+  std::vector<std::string> names = mAllFiles();
+  std::erase_if(names, [](const std::string& name) { return OsIsStoredFileTemporary(name); });
   return names;
 }
 
@@ -38,6 +45,7 @@ ERRVAL cSession::FilesSize(u32* bytes) const {
 }
 
 ERRVAL cSession::Test() {
+  mRecoverCutSave();
   if (OsFileExists(FilePath(kMarkerName))) {
     mSetFlags(false, false);
     return 0;
@@ -54,7 +62,7 @@ ERRVAL cSession::Test() {
     mSetFlags(false, false);
     return result;
   }
-  Clear();
+  mKeepDamaged();
   return result;
 }
 
@@ -84,6 +92,7 @@ ERRVAL cSession::mTestConfig() {
 }
 
 ERRVAL cSession::mWriteMarker() {
+  // An empty file: created in one step, there is nothing to write half.
   cOpenFile marker;
   return OpenNewCorvathFileReadWrite(FilePath(kMarkerName).c_str(), marker.Out(), true);
 }
@@ -93,7 +102,11 @@ ERRVAL cSession::Clear() {
   // The marker comes first, so that a clear cut short still lists the slot as empty.
   const ERRVAL marked = mWriteMarker();
   if (marked != 0) return marked;
-  for (const std::string& name : Files()) {
+  return mRemoveFiles();
+}
+
+ERRVAL cSession::mRemoveFiles() {
+  for (const std::string& name : mAllFiles()) {
     if (name == kMarkerName) continue;
     const std::string path = FilePath(name.c_str());
     OsSetFileAttributesNormal(path);
@@ -102,24 +115,6 @@ ERRVAL cSession::Clear() {
       return ERRVAL_FILESYSTEM;
     }
   }
-  return 0;
-}
-
-ERRVAL cSession::MarkInvalid() {
-  mSetFlags(false, false);
-  return mWriteMarker();
-}
-
-ERRVAL cSession::MarkValid() {
-  const std::string marker = FilePath(kMarkerName);
-  if (OsFileExists(marker)) {
-    OsSetFileAttributesNormal(marker);
-    if (!OsDeleteFile(marker)) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Removing %s", marker.c_str());
-      return ERRVAL_FILESYSTEM;
-    }
-  }
-  mSetFlags(true, true);
   return 0;
 }
 

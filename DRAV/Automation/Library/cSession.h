@@ -26,8 +26,8 @@ class cSession {
   void Init(const std::string& folder);
   const std::string& Folder() const { return mFolder; }
   std::string FilePath(const char* name) const { return mFolder + "\\" + name; }
-  // The names of the folder's files (for a backup), and their bytes added up (11 when a
-  // file cannot be sized).
+  // The names of the folder's files (for a backup; temporaries of a cut-short write left
+  // out), and their bytes added up (11 when a file cannot be sized).
   std::vector<std::string> Files() const;
   ERRVAL FilesSize(u32* bytes) const;
 
@@ -35,19 +35,28 @@ class cSession {
   bool IsLoadable() const { return mLoadable.load() != 0; }
   const SessionSummary& Summary() const { return mSummary; }
 
-  // The start-up test: a session with the marker is invalid; otherwise "Config.arx" must
-  // hold this version's configuration whose groups match its speed (an unknown group
-  // leaves it valid but not loadable). Wrong content (missing, short, magic, version,
-  // group) clears the session; a failure of the platform to open or read the file marks
-  // it invalid and leaves its files alone. Returns the failure.
+  // The start-up test. A save cut short (the folder "<slot>.previous" beside an unfinished
+  // slot) first gets the session saved before it back. A session with the marker is
+  // invalid; otherwise "Config.arx" must hold this version's configuration whose groups
+  // match its speed (an unknown group leaves it valid but not loadable). Wrong content
+  // (missing, short, magic, version, group) moves the slot's files aside to the folder
+  // "<slot>.damaged" (".damaged.2", ... when taken), logged, and leaves the slot cleared;
+  // a failure of the platform to open or read the file marks it invalid and leaves its
+  // files alone. Returns the failure.
   ERRVAL Test();
   // Invalid: the marker first, then every other file of the folder removed (made writable
   // first). 11 for a file that cannot be removed.
   ERRVAL Clear();
-  // Invalid with the marker, before a save writes anything.
+  // Before a save writes anything: a session the slot holds is moved whole to the folder
+  // "<slot>.previous" (kept until the save has ended), then the slot is invalid with the
+  // marker.
   ERRVAL MarkInvalid();
-  // The marker removed: valid and loadable. 11 when it cannot be removed.
+  // The marker removed: valid and loadable, and the session kept before the save dropped.
+  // 11 when the marker cannot be removed.
   ERRVAL MarkValid();
+  // A save that failed: the session kept before it comes back into the slot (nothing
+  // when the slot held none).
+  void AbandonSave();
 
   ERRVAL SaveRegisters(const std::string& registerFolder);
   ERRVAL RestoreRegisters(const std::string& registerFolder);
@@ -62,6 +71,13 @@ class cSession {
   void mSetFlags(bool valid, bool loadable);
   ERRVAL mTestConfig();
   ERRVAL mWriteMarker();
+  std::string mPreviousFolder() const { return mFolder + ".previous"; }
+  // Every file of the folder, temporaries of a cut-short write included.
+  std::vector<std::string> mAllFiles() const;
+  ERRVAL mRemoveFiles();
+  void mRecoverCutSave();
+  void mRestorePrevious();
+  void mKeepDamaged();
 
   std::string mFolder;
   std::atomic<u8> mValid{0};

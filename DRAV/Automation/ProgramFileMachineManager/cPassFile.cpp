@@ -1,9 +1,11 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cPassFile.h"
 
 #include "foundation/CorvathFile.h"
+#include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/StoredFile.h"
 
 ERRVAL cPassFile::Start(const std::string& path) {
   Close();
@@ -40,12 +42,10 @@ ERRVAL ReadWholeFile(const std::string& path, std::vector<u8>* bytes) {
 }
 
 ERRVAL WriteWholeFile(const std::string& path, const std::vector<u8>& bytes) {
-  void* handle = nullptr;
-  ERRVAL err = OpenNewCorvathFileWrite(path.c_str(), &handle, true);
-  if (err != 0) return err;
-  u32 done = 0;
-  if (!bytes.empty())
-    err = WriteCorvathFile(handle, bytes.data(), static_cast<u32>(bytes.size()), &done);
-  OsCloseHandle(handle);
-  return err;
+  // Replaced whole: a process that dies mid-write leaves the old file.
+  if (!OsWriteStoredFile(path, bytes.data(), static_cast<u32>(bytes.size()))) {
+    ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
+    return ERRVAL_FILE_WRITE;
+  }
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstdio>
 
@@ -17,12 +18,9 @@ std::string cProgramFileMachineManager::SessionPath(const std::string& sessionFo
 ERRVAL cProgramFileMachineManager::SaveToSession(const std::string& sessionFolder) {
   cRecordLock lock(*mContext.records, mUnit, mPartition);
   const std::string target = SessionPath(sessionFolder);
-  // An earlier save into the slot left a read-only copy.
-  if (OsFileExists(target)) {
-    OsSetFileReadOnly(target, false);
-    OsDeleteFile(target);
-  }
-  if (!OsCopyFile(FilePath("Prog"), target, false)) {
+  // An earlier save into the slot left a read-only copy; the new one replaces it whole.
+  OsSetFileAttributesNormal(target);
+  if (!OsCopyStoredFile(FilePath("Prog"), target)) {
     ErrorMessage(ERRVAL_FILESYSTEM, "Unit:%u Partition:%u Saving program file", mUnit, mPartition);
     return ERRVAL_FILESYSTEM;
   }

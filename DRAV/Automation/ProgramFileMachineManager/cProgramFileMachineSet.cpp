@@ -5,6 +5,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 cProgramFileMachineSet::~cProgramFileMachineSet() {
   for (auto& machine : mMachines)
@@ -179,15 +180,13 @@ ERRVAL cProgramFileMachineSet::SaveAll(const std::string& sessionFolder) {
     }
     const std::string source = Machine(0, machine.GetPartition())->SessionPath(sessionFolder);
     const std::string target = machine.SessionPath(sessionFolder);
-    if (OsFileExists(target)) {
-      OsSetFileReadOnly(target, false);
-      OsDeleteFile(target);
-    }
-    // The copy keeps the source's read-only mark.
-    if (!OsCopyFile(source, target, false)) {
+    // Replaced whole, then read-only like the file it copies.
+    OsSetFileAttributesNormal(target);
+    if (!OsCopyStoredFile(source, target)) {
       ErrorMessage(ERRVAL_FILESYSTEM, "Copying unit 0's program file for unit %u", machine.GetUnit());
       return ERRVAL_FILESYSTEM;
     }
+    OsSetFileReadOnly(target, true);
   }
   return 0;
 }

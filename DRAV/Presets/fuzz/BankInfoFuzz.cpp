@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return root + "/F/006.bnk";
   }();
   const std::vector<u8> input(data, data + size);
+  // The copy an earlier input left aside; each input's own copy is checked below.
+  std::filesystem::remove(folder + "/Bank.inf.damaged");
   {
     std::ofstream out(folder + "/Bank.inf", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(after.size() == sizeof(BANK_INFO_FILE));
     FUZZ_CHECK(std::string(bankData.name) == "User Bank 7");
     FUZZ_CHECK(bankData.comment[0] == '\0');
+    FUZZ_CHECK(ReadAll(folder + "/Bank.inf.damaged") == input);
   }
   return 0;
 }

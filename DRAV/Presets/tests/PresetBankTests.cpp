@@ -92,25 +92,32 @@ TEST_F(PresetLibraryTest, AMissingShortOrForeignBankInfoGetsTheDefaultName) {
     ASSERT_EQ(stored.size(), 124u);
     EXPECT_EQ(std::vector<u8>(stored.begin(), stored.begin() + 4), (std::vector<u8>{0x54, 0xAC, 0x0F, 0}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&stored[4])), "User Bank 7");
-    // A damaged file is kept beside it (the last damage only) and its replacement logged.
-    EXPECT_EQ(ReadBytes(UserBank(6) + "/Bank.inf.damaged"), i == 0 ? std::vector<u8>{} : contents[i]);
-    EXPECT_EQ(ReadLog().find("006.bnk\\Bank.inf is damaged: kept as F:\\Orvex\\DriveD\\UserPresets\\006.bnk\\Bank.inf.damaged "
-                             "and replaced by the default name") != std::string::npos,
+    // Every damaged file is kept beside it under its own name, and its replacement logged.
+    const std::string copy = i == 2 ? "Bank.inf.damaged.2" : "Bank.inf.damaged";
+    EXPECT_EQ(ReadBytes(UserBank(6) + "/" + copy), i == 0 ? std::vector<u8>{} : contents[i]);
+    EXPECT_EQ(ReadLog().find("006.bnk\\Bank.inf is damaged: kept as F:\\Orvex\\DriveD\\UserPresets\\006.bnk\\" + copy +
+                             " and replaced by the default name") != std::string::npos,
               i != 0);
   }
+  EXPECT_EQ(ReadBytes(UserBank(6) + "/Bank.inf.damaged"), contents[1]) << "a later damage never replaces a kept copy";
   // A file cut short after a valid name keeps the name and loses the comment.
   BANK_INFO_FILE valid{};
   valid.magic = BANK_INFO_MAGIC;
   std::strcpy(valid.name, "Strings");
   std::strcpy(valid.comment, "lost");
-  std::vector<u8> shortBytes(30);
-  std::memcpy(shortBytes.data(), &valid, shortBytes.size());
-  WriteBytes(UserBank(6) + "/Bank.inf", shortBytes);
-  ASSERT_EQ(Start(), 0);
-  BankDataStructure data;
-  ASSERT_EQ(mLibrary->GetBankData(2054, &data, 0, 1), 0);
-  EXPECT_STREQ(data.name, "Strings");
-  EXPECT_STREQ(data.comment, "");
+  // The cut is logged with the file and what it held.
+  for (const auto& [cutTo, name] : {std::pair<size_t, const char*>{30, "Strings"}, {10, "String"}}) {
+    std::vector<u8> shortBytes(cutTo);
+    std::memcpy(shortBytes.data(), &valid, shortBytes.size());
+    WriteBytes(UserBank(6) + "/Bank.inf", shortBytes);
+    ASSERT_EQ(Start(), 0);
+    BankDataStructure data;
+    ASSERT_EQ(mLibrary->GetBankData(2054, &data, 0, 1), 0);
+    EXPECT_STREQ(data.name, name);
+    EXPECT_STREQ(data.comment, "");
+    EXPECT_NE(ReadLog().find("006.bnk\\Bank.inf holds " + std::to_string(cutTo) + " of 124 bytes: its comment is emptied"),
+              std::string::npos);
+  }
 }
 
 TEST_F(PresetLibraryTest, NamesAndCommentsAreCutAndStoredInTheBankInfoLayout) {

@@ -199,6 +199,14 @@ class PresetLibraryTest : public testing::Test {
     return mLibrary->WriteProgram(bank, program, registerType, 0x100, 0x105, 3, name, "",
                                   image.get(), confirmed, 1, 2);
   }
+  // The default state with the system muted, written as System.cfg.
+  std::unique_ptr<SYSTEM_STATE> WriteMutedState() {
+    auto state = std::make_unique<SYSTEM_STATE>();
+    SetSystemStateDefaults(state.get());
+    state->systemMute = 1;
+    EXPECT_EQ(mLibrary->WriteSystemConfig(state.get()), 0);
+    return state;
+  }
   std::string ReadLog() const {
     std::string text;
     for (u8 byte : ReadBytes(Host("C/Corvath.log")))

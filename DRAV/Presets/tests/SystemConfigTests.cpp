@@ -42,13 +42,16 @@ TEST_F(PresetLibraryTest, MissingOrDamagedSystemConfigIsReported) {
       ConfigFile(SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION, 100),
       ConfigFile(SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION, sizeof(SYSTEM_STATE) + 1),
   };
-  for (const auto& bytes : damaged) {
-    WriteBytes(UserPresets() + "/System.cfg", bytes);
+  // Every damage is kept under its own name; no copy replaces an earlier one.
+  const char* const copies[] = {"/System.cfg.damaged", "/System.cfg.damaged.2", "/System.cfg.damaged.3",
+                                "/System.cfg.damaged.4"};
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    WriteBytes(UserPresets() + "/System.cfg", damaged[i]);
     EXPECT_EQ(mLibrary->ReadSystemConfig(state.get()), ERRVAL_FILE_TRUNCATED);
     EXPECT_EQ(mLibrary->VerifySystemConfig(), ERRVAL_FILE_TRUNCATED);
     EXPECT_FALSE(Exists(UserPresets() + "/System.cfg"));
-    EXPECT_EQ(ReadBytes(UserPresets() + "/System.cfg.damaged"), bytes);
   }
+  for (size_t i = 0; i < std::size(damaged); ++i) EXPECT_EQ(ReadBytes(UserPresets() + copies[i]), damaged[i]);
   EXPECT_NE(ReadLog().find("Testing system config file"), std::string::npos);
   EXPECT_NE(ReadLog().find("UserPresets\\System.cfg is damaged: kept as F:\\Orvex\\DriveD\\UserPresets\\System.cfg.damaged"),
             std::string::npos);
@@ -56,17 +59,14 @@ TEST_F(PresetLibraryTest, MissingOrDamagedSystemConfigIsReported) {
 
 TEST_F(PresetLibraryTest, AWriteThatDiesLeavesThePreviousConfigLoadable) {
   ASSERT_EQ(Start(), 0);
-  auto state = std::make_unique<SYSTEM_STATE>();
-  SetSystemStateDefaults(state.get());
-  state->systemMute = 1;
-  ASSERT_EQ(mLibrary->WriteSystemConfig(state.get()), 0);
+  auto state = WriteMutedState();
   state->systemMute = 0;
   {
     cFileSizeLimit full(4096);
     EXPECT_EQ(mLibrary->WriteSystemConfig(state.get()), ERRVAL_UNDEFINED);
   }
   // A killed write leaves its temporary file behind; the next write is not hindered.
-  WriteBytes(UserPresets() + "/System.new", {1, 2, 3});
+  WriteBytes(UserPresets() + "/System.cfg.new", {1, 2, 3});
   auto read = std::make_unique<SYSTEM_STATE>();
   ASSERT_EQ(mLibrary->ReadSystemConfig(read.get()), 0);
   EXPECT_EQ(read->systemMute, 1);

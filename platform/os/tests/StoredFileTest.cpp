@@ -1,10 +1,12 @@
 #include "platform/os/StoredFile.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 #include "platform/os/tests/TempRoot.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,56 @@ TEST_F(StoredFileTest, EveryDamagedCopyIsKeptUnderItsOwnName) {
   EXPECT_FALSE(OsFileExists("C:\\System.cfg"));
   EXPECT_FALSE(OsKeepDamagedCopy("C:\\System.cfg", &copy));
   EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOENT));
+}
+
+TEST_F(StoredFileTest, AStreamedFileKilledMidWriteOrAbandonedLeavesTheOldFile) {
+  root.Put("F/S/Registers.arx", "old archive");
+  const auto stream = [](const char* text) {
+    void* file = OsBeginStoredFile("F:\\S\\Registers.arx");
+    EXPECT_NE(file, nullptr);
+    EXPECT_TRUE(OsWriteFile(file, text, 5, nullptr));
+    EXPECT_TRUE(OsWriteFile(file, text + 5, static_cast<u32>(std::strlen(text)) - 5, nullptr));
+    return file;
+  };
+  OsAbandonStoredFile(stream("abandoned"), "F:\\S\\Registers.arx");
+  EXPECT_EQ(root.Read("F/S/Registers.arx"), "old archive");
+  EXPECT_FALSE(OsFileExists("F:\\S\\Registers.arx.new"));
+  OsSetStoredFileWriteHook([](const std::string&) { raise(SIGKILL); });
+  EXPECT_EXIT(OsCommitStoredFile(stream("killed archive"), "F:\\S\\Registers.arx"),
+              ::testing::KilledBySignal(SIGKILL), "");
+  OsSetStoredFileWriteHook(nullptr);
+  EXPECT_EQ(root.Read("F/S/Registers.arx"), "old archive");
+  ASSERT_TRUE(OsCommitStoredFile(stream("new archive"), "F:\\S\\Registers.arx"));
+  EXPECT_EQ(root.Read("F/S/Registers.arx"), "new archive");
+  EXPECT_FALSE(OsFileExists("F:\\S\\Registers.arx.new"));
+}
+
+TEST_F(StoredFileTest, ACopyReplacesTheTargetWholeOrNotAtAll) {
+  root.Put("F/Prog.mvx", "machine file");
+  root.Put("F/S/Prog.mvx", "old copy");
+  ASSERT_TRUE(OsCopyStoredFile("F:\\Prog.mvx", "F:\\S\\Prog.mvx"));
+  EXPECT_EQ(root.Read("F/S/Prog.mvx"), "machine file");
+  root.Put("F/Empty.mvx", "");
+  ASSERT_TRUE(OsCopyStoredFile("F:\\Empty.mvx", "F:\\S\\Empty.mvx"));
+  EXPECT_TRUE(OsFileExists("F:\\S\\Empty.mvx"));
+  EXPECT_FALSE(OsCopyStoredFile("F:\\Missing.mvx", "F:\\S\\Prog.mvx"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOENT));
+  EXPECT_EQ(root.Read("F/S/Prog.mvx"), "machine file");
+}
+
+TEST_F(StoredFileTest, TemporariesAreKnownByTheirEnding) {
+  for (const char* name : {"Config.arx.new", "F:\\S\\Bank.inf.NEW", "x.New"}) EXPECT_TRUE(OsIsStoredFileTemporary(name)) << name;
+  for (const char* name : {".new", "New.pre", "Config.arx", "System.newer", ""}) EXPECT_FALSE(OsIsStoredFileTemporary(name)) << name;
+}
+
+TEST_F(StoredFileTest, ADamagedFolderIsKeptWholeUnderItsOwnName) {
+  for (const char* content : {"first", "second"}) {
+    root.Put("F/B/000.sess/Config.arx", content);
+    ASSERT_TRUE(OsKeepDamagedCopy("F:\\B\\000.sess", nullptr));
+  }
+  EXPECT_EQ(root.Read("F/B/000.sess.damaged/Config.arx"), "first");
+  EXPECT_EQ(root.Read("F/B/000.sess.damaged.2/Config.arx"), "second");
+  EXPECT_FALSE(OsFolderExists("F:\\B\\000.sess"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Any file as a session's "Config.arx": the start-up test leaves the session either valid
 // with a summary terminated within its fields and groups of its speed, or invalid with its
-// marker (content it refused is removed).
+// marker (content it refused is kept aside, whole, in "000.sess.damaged").
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return root + "/F/000.sess";
   }();
   std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(folder + ".damaged");
   std::filesystem::create_directories(folder);
   {
     std::ofstream out(folder + "/Config.arx", std::ios::binary | std::ios::trunc);
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     FUZZ_CHECK(std::filesystem::exists(folder + "/InvalidSession.txt"));
     FUZZ_CHECK(!std::filesystem::exists(folder + "/Config.arx"));
+    FUZZ_CHECK(std::filesystem::file_size(folder + ".damaged/Config.arx") == size);
   }
   return 0;
 }

@@ -43,6 +43,13 @@ class LibraryTest : public LibraryFixture {
     return result;
   }
   SESSION_SYSTEM_STATE Target(u32 units = 3) { return {&mState, nullptr, units}; }
+  // The bytes the files of drive F hold.
+  u32 DriveBytes() const {
+    u32 bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Host("F")))
+      if (entry.is_regular_file()) bytes += static_cast<u32>(entry.file_size());
+    return bytes;
+  }
 
   cProgramFileMachineSet mMachines;
   SYSTEM_STATE mState;
@@ -204,18 +211,29 @@ TEST_F(LibraryTest, RestoringAConfigurationNeedsAValidSessionOfThisVersion) {
   EXPECT_EQ(std::string(library->WorkingConfig().summary.name), "Working") << "left as it was";
 }
 
-TEST_F(LibraryTest, ASaveThatFailsHalfWayLeavesTheSessionInvalid) {
+TEST_F(LibraryTest, ASaveThatFailsHalfWayBringsBackTheSessionSavedBefore) {
   auto library = Load();
   library->WorkingConfig() = SampleConfig();
   ASSERT_EQ(Save(*library, 6, 2, "First"), 0);
-  void* held = OsOpenFile(SessionPath(6, 2) + "\\Config.arx", OsFileAccess::Read, OsFileShare::None,
-                          OsFileDisposition::OpenExisting);
-  ASSERT_NE(held, nullptr);
+  const std::vector<u8> first = ReadBytes(SessionHost(6, 2) + "/Config.arx");
   ASSERT_EQ(library->SaveSessionRegisters(6, 2), 0);
+  EXPECT_EQ(library->CheckSessionSlot(6, 2), ERRVAL_INVALID_SESSION) << "invalid while the save runs";
+  // The disk fills up before the configuration is written.
+  OsSetMediaCapacity('F', DriveBytes() + 100);
   EXPECT_NE(library->SaveSessionConfig(6, 2, "Second", nullptr), 0);
-  OsCloseHandle(held);
-  EXPECT_EQ(library->CheckSessionSlot(6, 2), ERRVAL_INVALID_SESSION);
-  EXPECT_EQ(BankData(*Load(), 6).sessions[2].valid, 0) << "and after a restart";
+  // An empty slot whose save fails keeps its marker.
+  EXPECT_EQ(library->SaveSessionRegisters(6, 3), 0);
+  EXPECT_NE(library->SaveSessionConfig(6, 3, "Third", nullptr), 0);
+  OsSetMediaCapacity('F', 0);
+  const auto expectFirstBack = [&](cAutomationLibrary& loaded) {
+    EXPECT_EQ(loaded.CheckSessionSlot(6, 2), 0);
+    EXPECT_EQ(std::string(BankData(loaded, 6).sessions[2].summary.name), "First");
+    EXPECT_EQ(loaded.CheckSessionSlot(6, 3), ERRVAL_INVALID_SESSION);
+  };
+  expectFirstBack(*library);
+  expectFirstBack(*Load());
+  EXPECT_EQ(ReadBytes(SessionHost(6, 2) + "/Config.arx"), first);
+  EXPECT_EQ(Names(BankHost(6)).size(), 11u) << "Bank.inf and the ten slots; nothing kept aside";
 }
 
 TEST_F(LibraryTest, BanksAndSessionsAboveNineAreRefused) {

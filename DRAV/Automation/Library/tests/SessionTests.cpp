@@ -40,6 +40,8 @@ TEST_F(SessionTest, TheStartupTestJudgesEverySlot) {
     bool loadable;
     std::vector<std::string> files;
     const char* logged;
+    // The files of a damaged session kept aside in their own folder (none: nothing kept).
+    std::vector<std::string> kept = {};
   };
   const SESSION_CONFIG good = SampleConfig();
   SESSION_CONFIG doubleTwelve = good;
@@ -65,26 +67,28 @@ TEST_F(SessionTest, TheStartupTestJudgesEverySlot) {
        },
        0, false, false, savedWithMarker, nullptr},
       {"version 5", [&] { WriteSession(ConfigFile(good, SESSION_CONFIG_MAGIC, 5)); },
-       ERRVAL_FILE_TRUNCATED, false, false, kMarkerOnly, "Session version or magic value incorrect"},
+       ERRVAL_FILE_TRUNCATED, false, false, kMarkerOnly, "Session version or magic value incorrect", kSaved},
       {"magic", [&] { WriteSession(ConfigFile(good, 0x12345678)); },
-       ERRVAL_FILE_TRUNCATED, false, false, kMarkerOnly, "Session version or magic value incorrect"},
+       ERRVAL_FILE_TRUNCATED, false, false, kMarkerOnly, "Session version or magic value incorrect", kSaved},
       {"double speed with group 12", [&] { WriteSession(ConfigFile(doubleTwelve)); },
-       ERRVAL_FILE_TRUNCATED, false, false, kMarkerOnly, "Invalid partition group in file"},
+       ERRVAL_FILE_TRUNCATED, false, false, kMarkerOnly, "Invalid partition group in file", kSaved},
       {"group -1", [&] { WriteSession(ConfigFile(noGroup)); }, ERRVAL_FILE_TRUNCATED,
-       false, false, kMarkerOnly, "Invalid partition group in file"},
+       false, false, kMarkerOnly, "Invalid partition group in file", kSaved},
       {"unknown group", [&] { WriteSession(ConfigFile(unknownGroup)); }, 0, true, false,
        kSaved, nullptr},
       {"short Config.arx",
        [&] { WriteSession(ConfigFile(good, SESSION_CONFIG_MAGIC, 6, 1000)); },
-       ERRVAL_FILE_SHORT, false, false, kMarkerOnly, "TestSession(reading session cfg)"},
+       ERRVAL_FILE_SHORT, false, false, kMarkerOnly, "TestSession(reading session cfg)", kSaved},
       {"no Config.arx",
        [&] {
          WriteSession(ConfigFile(good));
          std::filesystem::remove(File("Config.arx"));
        },
-       ERRVAL_FILE_OPEN, false, false, kMarkerOnly, "TestSession forced invalidation"},
+       ERRVAL_FILE_OPEN, false, false, kMarkerOnly, "TestSession forced invalidation",
+       {"Prog_00_00.mvx", "Prog_00_01.mvx", "Registers.arx"}},
       {"empty folder", [] {}, ERRVAL_FILE_OPEN, false, false, kMarkerOnly, nullptr},
   };
+  u32 damaged = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(Host("F/S/000.sess"));
@@ -97,6 +101,14 @@ TEST_F(SessionTest, TheStartupTestJudgesEverySlot) {
     if (c.logged != nullptr) {
       EXPECT_NE(ReadLog().find(c.logged), std::string::npos);
     }
+    // A damaged session is kept whole beside the slot, each under its own name, and logged.
+    if (!c.kept.empty()) {
+      const std::string folder = ++damaged == 1 ? "000.sess.damaged" : "000.sess.damaged." + std::to_string(damaged);
+      EXPECT_EQ(Names(Host("F/S/" + folder)), c.kept);
+      EXPECT_NE(ReadLog().find("Session F:\\S\\000.sess is damaged: its files are kept in F:\\S\\" + folder),
+                std::string::npos);
+    }
+    EXPECT_EQ(Names(Host("F/S")).size(), 1 + damaged) << "nothing else is kept";
     if (c.valid) {
       EXPECT_EQ(std::string(mSession.Summary().name), "Mix 12");
     }
@@ -132,6 +144,22 @@ TEST_F(SessionTest, ClearingRemovesReadOnlyFilesAndStopsAtOneThatStays) {
   EXPECT_EQ(Names(Host("F/S/000.sess")), kMarkerOnly);
   EXPECT_EQ(mSession.Test(), 0);
   EXPECT_FALSE(mSession.IsValid());
+}
+
+TEST_F(SessionTest, TemporariesOfACutShortWriteAreNoSessionFiles) {
+  WriteSession(ConfigFile(SampleConfig()));
+  WriteBytes(File("Config.arx.new"), Pattern(100, 4));
+  WriteBytes(File("Prog_00_02.mvx.new"), Pattern(10, 5));
+  ASSERT_EQ(mSession.Test(), 0);
+  EXPECT_TRUE(mSession.IsValid());
+  // A backup takes the session's own files only.
+  EXPECT_EQ(mSession.Files(), kSaved);
+  u32 bytes = 0;
+  ASSERT_EQ(mSession.FilesSize(&bytes), 0);
+  EXPECT_EQ(bytes, 2044u + 8u + 64u + 64u);
+  // A clear removes them with the rest.
+  ASSERT_EQ(mSession.Clear(), 0);
+  EXPECT_EQ(Names(Host("F/S/000.sess")), kMarkerOnly);
 }
 
 }  // namespace
