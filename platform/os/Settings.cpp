@@ -163,8 +163,6 @@ Line ParseLine(const std::string& body, bool inSection, std::string* expected) {
   return line;
 }
 
-bool HasControlByte(const std::string& text) { return !ValidText(text); }
-
 // The whole file; false with the system's error when it is there but cannot be read. A
 // missing file is an empty one.
 bool ReadWhole(const std::string& file, std::string* content, int* error) {
@@ -203,7 +201,7 @@ Document Load() {
     const std::string raw = content.substr(start, end - start);
     start = end + 1;
     const std::string body = !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
-    if (HasControlByte(body)) {
+    if (!ValidText(body)) {
       const bool header = Trimmed(body).rfind('[', 0) == 0;
       Report(file + "\n" + body, Where(file, number) + ": control bytes in '" + OsQuotedText(body) + "': skipped" +
                                       (header ? ", with the lines under it up to the next [KEY PATH] line" : ""));
@@ -218,8 +216,7 @@ Document Load() {
     line.raw = raw;
     if (line.kind == LineKind::Section) inDamagedSection = false;
     if (inDamagedSection) {
-      line = Line{raw, LineKind::Damaged, "", 0, "", 0};
-      document.lines.push_back(std::move(line));
+      document.lines.push_back(Line{raw, LineKind::Damaged, "", 0, "", 0});
       continue;
     }
     inSection = inSection || line.kind == LineKind::Section;

@@ -260,6 +260,9 @@ TEST_F(HostRemoteRunTest, TheBootConsoleHandsItsSerialDevicesToTheHost) {
   cHostProcess console;
   ASSERT_TRUE(console.StartProgram({STARTUP_CONSOLE_PATH, "--root", mRoot, "--com1", remote.DevicePath(), "--com2",
                                     silent.DevicePath()}));
+  // The boot phase (the silent remote counts as absent after its 2 s), then the host's start.
+  ASSERT_NE(console.LineStartingWith("Running \"D:\\Orvex\\App\\Zavorirov.exe\" ...", kStartMs), "")
+      << console.Output();
   EXPECT_NE(console.LineStartingWith("Remote 1 (COM1:): attach the remote at " + remote.DevicePath(), kStartMs), "")
       << console.Output();
   EXPECT_NE(console.LineStartingWith("Remote 2 (COM2:): attach the remote at " + silent.DevicePath(), kStartMs), "")
