@@ -4,8 +4,8 @@
 // the master writing records two moves of MidRT; read back against the same time code, the
 // card's chips get MidRT's commands for each recorded value in turn and the remote's fader
 // strip shows each value's text, without a touch; a locate between the moves applies the
-// value in force there. An input level of the same machine, recorded and read back the same
-// way, moves the card's mixer and the fader strip.
+// value in force there, and so does setting the machine to read again. An input level of the
+// same machine, recorded and read back the same way, moves the card's mixer and the fader strip.
 #include "DRAV/Algorithm/tests/StartedCoreCommands.h"
 #include "DRAV/Automation/PartitionAutomationRecord.h"
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
@@ -288,6 +288,18 @@ TEST_F(ParameterPlaybackCoreTest, ARecordedParameterMovePlaysBackToTheCardAndThe
   EXPECT_TRUE(Eventually([&] { return CardFollowed(&card, {kFirstMove}); }));
   EXPECT_TRUE(Shows([&] { return remote.Text(0, FIXED_SCREEN_FADER_LOWER_LABEL, {0, kFaderStrip}) == text[kFirstMove]; }))
       << testing::PrintToString(StripTexts(located));
+
+  // Out of automation the machine is the user's; set to read again it takes up at once,
+  // with no time code running, the mute and the value in force where the axis stands.
+  ASSERT_EQ(0, mUi->SetAutomationPartitionState(0, 0, PARTITION_NOT_AUTOMATED));
+  ASSERT_EQ(0, SetMidRt(kStored));
+  ASSERT_EQ(0, mUi->SetPartitionMute(0, 0, true));
+  ASSERT_TRUE(mDatabase->GetPartitionMute(0, 0));
+  ASSERT_TRUE(Shows([&] { return remote.Text(0, FIXED_SCREEN_FADER_LOWER_LABEL, {0, kFaderStrip}) == text[kStored]; }));
+  card = CardMark();
+  ASSERT_EQ(0, mUi->SetAutomationPartitionState(0, 0, PARTITION_AUTOMATION_READ));
+  EXPECT_TRUE(Eventually([&] { return !mDatabase->GetPartitionMute(0, 0) && CardFollowed(&card, {kFirstMove}); }));
+  EXPECT_TRUE(Shows([&] { return remote.Text(0, FIXED_SCREEN_FADER_LOWER_LABEL, {0, kFaderStrip}) == text[kFirstMove]; }));
 }
 
 // An input level recorded and played back the same way: the input shell's parameters live
