@@ -21,7 +21,7 @@ class IOclockTest : public IOmanagerTest {
   void StartFullBackplane() {
     MakeBackplane({0x02, 0x11, 0x21, 0x33, 0x33});
     ASSERT_EQ(StartManager(), 0);
-    ASSERT_NE(PollsUntilDone(), 0u) << "the start-up request completes";
+    ASSERT_TRUE(StartupRequestCompletes());
     mSink.Take();
   }
   // The clock events of each of the next polls (the AES receivers' are left out).

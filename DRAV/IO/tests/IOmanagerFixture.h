@@ -52,13 +52,17 @@ class IOmanagerTest : public DRAVTest {
     ASSERT_EQ(mCard->Init(), 0);
   }
 
-  // Init with polls fed by another thread; feed = false: card 0 is never polled.
+  // Init with polls fed by another thread; feed = false: card 0 is never polled. The
+  // manager runs from the end of Init on, and the feeding goes on until the test thread sees
+  // Init return: the polls between may take the start-up request in and carry its sequence
+  // on, to its end on a busy machine (mFedPollsCompleted tells).
   ERRVAL StartManager(u32 units = 3, bool feed = true) {
     mManager = std::make_unique<cIOmanager>();
     std::atomic<bool> done{false};
+    mFedPollsCompleted = false;
     std::thread poller([&] {
       while (feed && !done.load()) {
-        Poll();
+        if (Poll()) mFedPollsCompleted = true;
         std::this_thread::yield();
       }
     });
@@ -68,6 +72,9 @@ class IOmanagerTest : public DRAVTest {
     mSink.Take();
     return result;
   }
+
+  // The start-up request has completed: in a fed poll, or in one of the next polls.
+  bool StartupRequestCompletes() { return mFedPollsCompleted || PollsUntilDone() != 0; }
 
   bool Poll() {
     u8 data[FENN_PERIODIC_BYTES];
@@ -94,4 +101,5 @@ class IOmanagerTest : public DRAVTest {
   cRecordingIOSink mSink;
   std::unique_ptr<cIOmanager> mManager;
   IO_STATUS_BLOCK mStatus{};
+  bool mFedPollsCompleted = false;  // written by the feeding thread, read after its join
 };
