@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr u8 kSelectOption = 0;   // the algorithm page's SELECT option
-constexpr u16 kPopupItem = 1025;  // a popup menu item's text
-
 class HostFloppyRunTest : public SessionFloppyOnCore {
  protected:
   void TearDown() override {
@@ -69,8 +66,6 @@ class HostFloppyRunTest : public SessionFloppyOnCore {
     ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
   }
 
-  std::string PopupItem(u8 row) const { return Text(OBJECT_POPUP_LIST, kPopupItem, {row, 0}); }
-
   HostRun mHost;
 };
 
@@ -97,12 +92,7 @@ TEST_F(HostFloppyRunTest, TheHostTakesTheSystemDriveAndAWriteProtectedFloppyFrom
   EXPECT_FALSE(std::filesystem::exists(Archive()));
 
   // Edit mode's algorithm menu lists the module of E's algorithm folder.
-  ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_EDIT));
-  ASSERT_TRUE(SoftKey(kOptionsColumn));
-  ASSERT_TRUE(Eventually([&] { return Status() == "Algorithm Options Enabled"; })) << Status();
-  ASSERT_TRUE(SoftKey(kSelectOption));
-  EXPECT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && PopupItem(1) == "1 - PentaSheet"; }))
-      << PopupItem(1);
+  ASSERT_NO_FATAL_FAILURE(OpenAlgorithmMenu("PentaSheet"));
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
 }
 

@@ -79,7 +79,6 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
   static constexpr u8 kOkColumn = 3;      // OK and YES
   static constexpr u8 kCancelColumn = 4;  // CANCEL and NO
   static constexpr u16 kBoxText = 1025;
-  static constexpr u16 kPopupItem = 1025;
   static constexpr const char* kDiskFull =
       "Current Disk is Full. Please Insert a New Formatted Disk...\nPress OK to continue backup";
   static constexpr const char* kBackupComplete = "Session Backup Complete...\nPress OK to continue";
