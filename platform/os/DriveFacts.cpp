@@ -108,6 +108,9 @@ void OsApplyPlatformSettings() {
     if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Media" + letter, &text) && ParseMediaState(text, &state)) {
       OsSetMediaState(drive, state);
     }
+    u32 capacity = drive == 'A' ? OS_FLOPPY_BYTES : 0;
+    OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "Capacity" + letter, &capacity);
+    OsSetMediaCapacity(drive, capacity);
   }
   u32 windowsNT = 1;
   if (OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", &windowsNT)) OsSetWindowsNT(windowsNT != 0);

@@ -23,9 +23,13 @@ bool OsReleaseMedia(char letter);
 bool OsIsWindowsNT();
 void OsSetWindowsNT(bool windowsNT);
 
+// A formatted 1.44 MB floppy: what drive A: holds unless the settings say otherwise.
+constexpr u32 OS_FLOPPY_BYTES = 1457664;
+
 // Settings.ini key with the machine's drive facts: CdromDrive (text, a letter),
 // SystemDrive (text, a letter; an empty text makes the "%SystemDrive%" expansion fail),
-// Label<X> (text), Media<X> (text: Ready, Absent, Empty or WriteProtected) and
-// WindowsNT (number, 0 for no). Programs apply them once the root is set.
+// Label<X> (text), Media<X> (text: Ready, Absent, Empty or WriteProtected), Capacity<X>
+// (number, the bytes the medium holds, 0 for no limit; A: holds OS_FLOPPY_BYTES without
+// it) and WindowsNT (number, 0 for no). Every program applies them once its root is set.
 constexpr const char* PLATFORM_SETTINGS_KEY = "Platform";
 void OsApplyPlatformSettings();

@@ -14,6 +14,7 @@
 #include "platform/fennapi/FennAPIFactory.h"
 #include "programs/microlister/ViewerHeadless.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/DriveFacts.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/UiThreadContext.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   std::error_code code;
   std::filesystem::create_directories(root, code);
   if (code) return Fail("cannot create the root folder " + root + ": " + code.message());
+  OsApplyPlatformSettings();
   u32 cards = 0;
   if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
       !OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {

@@ -11,6 +11,7 @@
 #include "platform/midi/MidiSettings.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
+#include "platform/os/DriveFacts.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
@@ -125,8 +126,11 @@ int main(int argc, char** argv) {
   }
   // A settings file that cannot be read stops the host before anything in the root changes.
   OsSetPlatformRoot(options.root);
-  if (!OsSettingsReadable(&error) || !LockRoot(options.root, &error) || !PrepareRoot(options.root, &error))
-    return Fail(error.c_str());
+  if (!OsSettingsReadable(&error) || !LockRoot(options.root, &error)) return Fail(error.c_str());
+  // The machine's drive facts (system drive, media, their sizes, labels) before anything
+  // uses a drive, as every program of the root reads them.
+  OsApplyPlatformSettings();
+  if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
   if (!options.cardCountGiven && !ReadCardCount(&options.cardCount))
     return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
 

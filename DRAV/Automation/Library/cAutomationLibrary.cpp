@@ -111,6 +111,7 @@ ERRVAL cAutomationLibrary::EstimateAutomationBackupSize(u32 bank, u32 session, u
   const ERRVAL result = slot->FilesSize(&total);
   if (result != 0) return result;
   *bytes = total;
-  *disks = static_cast<u32>((static_cast<u64>(total) + BACKUP_DISK_BYTES - 1) / BACKUP_DISK_BYTES);
+  const u64 perDisk = BackupBytesPerDisk(static_cast<u32>(slot->Files().size()));
+  *disks = static_cast<u32>((static_cast<u64>(total) + perDisk - 1) / perDisk);
   return 0;
 }

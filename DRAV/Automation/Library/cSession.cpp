@@ -45,6 +45,7 @@ ERRVAL cSession::FilesSize(u32* bytes) const {
 }
 
 ERRVAL cSession::Test() {
+  mRecoverCutRestore();
   mRecoverCutSave();
   if (OsFileExists(FilePath(kMarkerName))) {
     mSetFlags(false, false);
@@ -67,27 +68,34 @@ ERRVAL cSession::Test() {
 }
 
 ERRVAL cSession::mTestConfig() {
-  // An empty slot (a new folder) has nothing to open; the failure is logged once below.
-  if (!OsFileExists(FilePath(kConfigName))) return ERRVAL_FILE_OPEN;
+  bool loadable = false;
+  const ERRVAL result = TestConfigIn(mFolder, &mSummary, &loadable);
+  if (result == 0) mSetFlags(true, loadable);
+  return result;
+}
+
+ERRVAL cSession::TestConfigIn(const std::string& folder, SessionSummary* summary, bool* loadable) {
+  const std::string path = folder + "\\" + kConfigName;
+  // An empty slot (a new folder) has nothing to open; the failure is logged once above.
+  if (!OsFileExists(path)) return ERRVAL_FILE_OPEN;
   SESSION_CONFIG config;
   InitSessionConfig(&config);
-  const ERRVAL result = ReadConfigArchive(FilePath(kConfigName), "TestSession", &config);
+  const ERRVAL result = ReadConfigArchive(path, "TestSession", &config);
   if (result == ERRVAL_VERSION) {
     ErrorMessage(ERRVAL_FILE_TRUNCATED, "Session version or magic value incorrect");
     return ERRVAL_FILE_TRUNCATED;
   }
   if (result != 0) return result;
-  mSummary = config.summary;
   const bool doubleSpeed = config.doubleSpeed != 0;
-  bool loadable = true;
+  *loadable = true;
   for (const PARTITION_GROUP group : config.groups) {
     if (group == PARTITION_GROUP_NONE || IsDoubleSpeedGroup(group) != doubleSpeed) {
       ErrorMessage(ERRVAL_FILE_TRUNCATED, "Invalid partition group in file");
       return ERRVAL_FILE_TRUNCATED;
     }
-    if (FindPartitionGroup(group, doubleSpeed) == nullptr) loadable = false;
+    if (FindPartitionGroup(group, doubleSpeed) == nullptr) *loadable = false;
   }
-  mSetFlags(true, loadable);
+  *summary = config.summary;
   return 0;
 }
 

@@ -35,8 +35,9 @@ class cSession {
   bool IsLoadable() const { return mLoadable.load() != 0; }
   const SessionSummary& Summary() const { return mSummary; }
 
-  // The start-up test. A save cut short (the folder "<slot>.previous" beside an unfinished
-  // slot) first gets the session saved before it back. A session with the marker is
+  // The start-up test. A restore cut short (the folder "<slot>.restoring") is dropped, and a
+  // save cut short (the folder "<slot>.previous" beside an unfinished slot) first gets the
+  // session saved before it back. A session with the marker is
   // invalid; otherwise "Config.arx" must hold this version's configuration whose groups
   // match its speed (an unknown group leaves it valid but not loadable). Wrong content
   // (missing, short, magic, version, group) moves the slot's files aside to the folder
@@ -58,6 +59,19 @@ class cSession {
   // when the slot held none).
   void AbandonSave();
 
+  // A restore from floppy fills a folder of its own beside the slot ("<slot>.restoring");
+  // the slot keeps its session until the restore is whole. BeginRestore makes the folder
+  // anew (11 when it cannot); the restored files go there.
+  ERRVAL BeginRestore();
+  std::string RestoredFilePath(const char* name) const { return mRestoringFolder() + "\\" + name; }
+  // The whole restore into the slot: its files must add up to total and hold a session
+  // this system can test, else nothing changes (2). The slot's session is moved aside as a
+  // save does it ("<slot>.previous"), the restored folder takes the slot's name, and the
+  // session test decides what the slot holds.
+  ERRVAL TakeRestored(u32 total);
+  // A restore that failed or was cancelled: its folder goes, the slot is untouched.
+  void AbandonRestore();
+
   ERRVAL SaveRegisters(const std::string& registerFolder);
   ERRVAL RestoreRegisters(const std::string& registerFolder);
   // Name and notes (cut to 16 and 150; null keeps the working one) into the working
@@ -70,12 +84,16 @@ class cSession {
  private:
   void mSetFlags(bool valid, bool loadable);
   ERRVAL mTestConfig();
+  // The checks of the start-up test on a folder's "Config.arx".
+  static ERRVAL TestConfigIn(const std::string& folder, SessionSummary* summary, bool* loadable);
   ERRVAL mWriteMarker();
   std::string mPreviousFolder() const { return mFolder + ".previous"; }
+  std::string mRestoringFolder() const { return mFolder + ".restoring"; }
   // Every file of the folder, temporaries of a cut-short write included.
   std::vector<std::string> mAllFiles() const;
   ERRVAL mRemoveFiles();
   void mRecoverCutSave();
+  void mRecoverCutRestore();
   void mRestorePrevious();
   void mKeepDamaged();
 

@@ -6,6 +6,7 @@
 #include "DRAV/Files/cOpenFile.h"
 #include "DRAV/interface/TerminatedText.h"
 #include "foundation/CorvathFile.h"
+#include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
@@ -53,14 +54,14 @@ ERRVAL cSessionBackup::StartBackup(u32 bank, u32 session, iFloppyProgress& progr
   // A first disk without room for the header holds nothing of the backup.
   if (result == ERRVAL_NEXT_FLOPPY) result = ERRVAL_FLOPPY_FULL;
   if (result == 0) result = mBackupFiles(archive.Get(), progress);
-  return mEndBackupStep(result);
+  return mEndBackupStep(archive.Get(), result);
 }
 
 ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) {
   cStep step(mLibrary);
   if (!step.Held()) return ERRVAL_FILESYSTEM;
   if (!nextDisk) {
-    if (mState == STATE_BACKUP_WAITING) mEndBackupStep(ERRVAL_RESTORE_ABORTED);
+    if (mState == STATE_BACKUP_WAITING) mEndBackupStep(nullptr, ERRVAL_RESTORE_ABORTED);
     return ERRVAL_RESTORE_ABORTED;
   }
   if (mState != STATE_BACKUP_WAITING) return ERRVAL_UNDEFINED;
@@ -70,10 +71,24 @@ ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) 
   if (header != 0) return header;
   ++mDisk;
   mState = STATE_BACKING_UP;
-  return mEndBackupStep(mBackupFiles(archive.Get(), progress));
+  return mEndBackupStep(archive.Get(), mBackupFiles(archive.Get(), progress));
 }
 
-ERRVAL cSessionBackup::mEndBackupStep(ERRVAL result) {
+ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
+  // A disk that is whole (the backup's end, or full) is marked finished once its bytes are
+  // on it; any other end leaves it unfinished.
+  const bool diskWhole = result == 0 || result == ERRVAL_NEXT_FLOPPY;
+  if (archive != nullptr && diskWhole) {
+    const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, 0, mIdentifier, mDisk, mTotal};
+    u32 done = 0;
+    OsSetLastError(0);
+    if (!OsFlushFile(archive) || !OsSetFilePointer(archive, 0) ||
+        !OsWriteFile(archive, &header, sizeof header, &done) || done < sizeof header) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Finishing disk %u of the backup", mDisk);
+      result = FloppyError(OsGetLastError(), false);
+      if (result == 0) result = ERRVAL_FILESYSTEM;
+    }
+  }
   // The disk is taken out after this answer: what was written must be on it.
   OsFlushFolder("A:");
   if (result == ERRVAL_NEXT_FLOPPY) {
@@ -90,7 +105,7 @@ ERRVAL cSessionBackup::mWriteArchiveHeader(void** archive, u32 disk) {
   *archive = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Write, OsFileShare::None,
                         OsFileDisposition::CreateAlways);
   if (*archive == nullptr) return FloppyError(OsGetLastError(), true);
-  const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, 0, mIdentifier, disk, mTotal};
+  const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, BACKUP_DISK_UNFINISHED, mIdentifier, disk, mTotal};
   u32 done = 0;
   if (!OsWriteFile(*archive, &header, sizeof header, &done) || done < sizeof header)
     return FloppyError(OsGetLastError(), true);

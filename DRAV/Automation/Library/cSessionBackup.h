@@ -28,11 +28,13 @@ class cSessionBackup final : public iFloppySessionJobs {
   ERRVAL StartBackup(u32 bank, u32 session, iFloppyProgress& progress) override;
   // The next disk (-1 unless a disk is awaited), or the abort (45 in any case).
   ERRVAL ContinueBackup(bool nextDisk, iFloppyProgress& progress) override;
-  // Only idle (else 11). The slot is cleared and filled from disk 0 on; a whole restore
-  // answers the session test's result.
+  // Only idle (else 11). The session is restored beside the slot from disk 0 on and takes
+  // the slot's place only when whole; a whole restore answers the session test's result.
+  // A disk whose backup was cut short ends the restore with 2; the slot never changes
+  // until the restore is whole.
   ERRVAL StartRestore(u32 bank, u32 session, iFloppyProgress& progress) override;
   // The next disk (-1 unless a disk is awaited; in the idle state it retries a start that
-  // failed on the first disk), or the abort (45; a waiting restore's slot is cleared).
+  // failed on the first disk), or the abort (45; a waiting restore's files are dropped).
   ERRVAL ContinueRestore(bool nextDisk, iFloppyProgress& progress) override;
 
   STATE GetState() const { return mState; }
@@ -57,7 +59,8 @@ class cSessionBackup final : public iFloppySessionJobs {
   ERRVAL mBackupFiles(void* archive, iFloppyProgress& progress);
   ERRVAL mBackupFile(void* archive, const std::string& name, iFloppyProgress& progress);
   ERRVAL mWriteArchiveHeader(void** archive, u32 disk);
-  ERRVAL mEndBackupStep(ERRVAL result);
+  // The step's end: a disk that is whole marked finished, the state for the answer.
+  ERRVAL mEndBackupStep(void* archive, ERRVAL result);
   ERRVAL mBeginRestore(iFloppyProgress& progress);
   ERRVAL mOpenRestoreDisk(void** archive, u32* archiveSize, const char* what);
   ERRVAL mRestoreFiles(void* archive, u32 archiveSize, iFloppyProgress& progress);

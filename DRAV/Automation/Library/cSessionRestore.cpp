@@ -43,9 +43,10 @@ ERRVAL cSessionBackup::mBeginRestore(iFloppyProgress& progress) {
   const ERRVAL opened = mOpenRestoreDisk(archive.Out(), &archiveSize, "Opening session file on floppy");
   mStartFailed = opened != 0;
   if (opened != 0) return opened;
+  // The files go beside the slot, which keeps its session until the restore is whole.
+  const ERRVAL begun = mSlot().BeginRestore();
+  if (begun != 0) return begun;
   mState = STATE_RESTORING;
-  // The slot is invalid while the restore runs.
-  mSlot().Clear();
   mDone = 0;
   mFilePosition = 0;
   mFileName.clear();
@@ -58,7 +59,7 @@ ERRVAL cSessionBackup::ContinueRestore(bool nextDisk, iFloppyProgress& progress)
   if (!nextDisk) {
     if (mState == STATE_RESTORE_WAITING) {
       mState = STATE_IDLE;
-      mSlot().Clear();
+      mSlot().AbandonRestore();
       ErrorMessage(ERRVAL_RESTORE_ABORTED, "Aborted session restore from floppy");
     }
     return ERRVAL_RESTORE_ABORTED;
@@ -67,9 +68,11 @@ ERRVAL cSessionBackup::ContinueRestore(bool nextDisk, iFloppyProgress& progress)
   if (mState != STATE_RESTORE_WAITING) return ERRVAL_UNDEFINED;
   cOpenFile archive;
   u32 archiveSize = 0;
-  // A disk that cannot be read or is not the next one leaves the restore waiting.
+  // A disk that cannot be read or is not the next one leaves the restore waiting; a disk
+  // whose backup was cut short ends it, since the set can never be whole.
   const ERRVAL opened =
       mOpenRestoreDisk(archive.Out(), &archiveSize, "Opening next session file on floppy");
+  if (opened == ERRVAL_FILE_TRUNCATED) return mEndRestoreStep(opened);
   if (opened != 0) return opened;
   mState = STATE_RESTORING;
   return mEndRestoreStep(mRestoreFiles(archive.Get(), archiveSize, progress));
@@ -90,6 +93,10 @@ ERRVAL cSessionBackup::mOpenRestoreDisk(void** archive, u32* archiveSize, const 
   if (!OsGetFileSize(*archive, archiveSize) ||
       !OsReadFile(*archive, &header, sizeof header, &done) || done < sizeof header)
     return FloppyError(OsGetLastError(), false);
+  if (header.magic == BACKUP_ARCHIVE_MAGIC && header.zero == BACKUP_DISK_UNFINISHED) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "The backup on this disk was cut short before the disk was finished");
+    return ERRVAL_FILE_TRUNCATED;
+  }
   if (header.magic != BACKUP_ARCHIVE_MAGIC || header.zero != 0) return ERRVAL_FILE_FORMAT;
   if (header.disk != mDisk || (mDisk > 0 && header.identifier != mIdentifier)) {
     ErrorMessage(ERRVAL_WRONG_FLOPPY, "Disk %u of backup %08X offered for disk %u", header.disk,
@@ -136,7 +143,7 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
     return ERRVAL_FILE_FORMAT;
   }
   mFileName = header.name;
-  const std::string path = mSlot().FilePath(header.name);
+  const std::string path = mSlot().RestoredFilePath(header.name);
   cOpenFile file;
   *file.Out() = OsOpenFile(path, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::OpenAlways);
   if (file.Get() == nullptr || !OsSetFilePointer(file.Get(), mFilePosition)) {
@@ -175,13 +182,15 @@ ERRVAL cSessionBackup::mEndRestoreStep(ERRVAL result) {
     mState = STATE_IDLE;
     if (result == 0) {
       LogText("Restore is complete\n");
-      // The session test decides what the slot holds, and its result is the restore's.
-      result = slot.MarkValid();
-      if (result == 0) result = slot.Test();
+      // The restored session takes the slot's place; the session test decides what the
+      // slot holds, and its result is the restore's.
+      result = slot.TakeRestored(mTotal);
     } else {
-      slot.Clear();
+      slot.AbandonRestore();
     }
   }
-  OsFlushFolder(slot.Folder());
+  // The slot's session bank holds the slot and the folders beside it.
+  const std::string& folder = slot.Folder();
+  OsFlushFolder(folder.substr(0, folder.rfind('\\')));
   return result;
 }

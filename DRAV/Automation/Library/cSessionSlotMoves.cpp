@@ -1,6 +1,7 @@
 // Whole sessions moved between a slot and the folders beside it: the session kept while a
-// save over it runs ("<slot>.previous"), and a damaged session kept for a person to look at
-// ("<slot>.damaged", numbered when taken). Folder renames are single steps, so a process
+// save over it runs ("<slot>.previous"), a session restored from floppy until it is whole
+// ("<slot>.restoring"), and a damaged session kept for a person to look at ("<slot>.damaged",
+// numbered when taken). Folder renames are single steps, so a process
 // that dies at any moment leaves each session whole in one of the folders.
 #include "DRAV/Automation/Library/cSession.h"
 
@@ -85,6 +86,68 @@ void cSession::mRestorePrevious() {
     ErrorMessage(ERRVAL_FILESYSTEM, "Bringing back %s", mPreviousFolder().c_str());
     OsCreateFolder(mFolder);
   }
+}
+
+ERRVAL cSession::BeginRestore() {
+  const std::string restoring = mRestoringFolder();
+  if ((OsFolderExists(restoring) && !RemoveFolder(restoring)) || !OsCreateFolder(restoring)) {
+    ErrorMessage(ERRVAL_FILESYSTEM, "Making %s for the restore", restoring.c_str());
+    return ERRVAL_FILESYSTEM;
+  }
+  return 0;
+}
+
+ERRVAL cSession::TakeRestored(u32 total) {
+  const std::string restoring = mRestoringFolder();
+  std::vector<std::string> names;
+  OsListFolder(restoring, "*", false, &names);
+  u64 bytes = 0;
+  for (const std::string& name : names) {
+    u32 size = 0;
+    if (OsGetFileSizeByPath(restoring + "\\" + name, &size)) bytes += size;
+  }
+  SessionSummary summary{};
+  bool loadable = false;
+  if (bytes != total) {
+    ErrorMessage(ERRVAL_FILE_TRUNCATED, "The restored files hold %llu bytes, the backup %u",
+                 static_cast<unsigned long long>(bytes), total);
+    AbandonRestore();
+    return ERRVAL_FILE_TRUNCATED;
+  }
+  if (const ERRVAL tested = TestConfigIn(restoring, &summary, &loadable); tested != 0) {
+    ErrorMessage(tested, "The restored session holds no session this system can open");
+    AbandonRestore();
+    return tested;
+  }
+  // As a save over a session: the slot's session aside, then the restored one in its place.
+  // Cut short between the two renames, the next start brings the slot's session back.
+  const std::string previous = mPreviousFolder();
+  if (OsFolderExists(previous)) RemoveFolder(previous);
+  if (!OsRenameFile(mFolder, previous)) {
+    ErrorMessage(ERRVAL_FILESYSTEM, "Keeping %s aside for the restore", mFolder.c_str());
+    AbandonRestore();
+    return ERRVAL_FILESYSTEM;
+  }
+  if (!OsRenameFile(restoring, mFolder)) {
+    ErrorMessage(ERRVAL_FILESYSTEM, "Putting the restored session into %s", mFolder.c_str());
+    mRestorePrevious();
+    AbandonRestore();
+    Test();
+    return ERRVAL_FILESYSTEM;
+  }
+  return Test();
+}
+
+void cSession::AbandonRestore() {
+  const std::string restoring = mRestoringFolder();
+  if (OsFolderExists(restoring) && !RemoveFolder(restoring))
+    ErrorMessage(ERRVAL_FILESYSTEM, "Removing %s", restoring.c_str());
+}
+
+void cSession::mRecoverCutRestore() {
+  if (!OsFolderExists(mRestoringFolder())) return;
+  ErrorMessage(ERRVAL_FILESYSTEM, "A restore into %s was cut short: the slot keeps its session", mFolder.c_str());
+  AbandonRestore();
 }
 
 void cSession::mKeepDamaged() {

@@ -49,10 +49,18 @@ TEST(DriveFacts, SettingsOfTheRootApply) {
   EXPECT_TRUE(OsExpandSystemDrive("%SystemDrive%", &expanded));
   EXPECT_EQ(expanded, "E:");
   EXPECT_FALSE(OsIsWindowsNT());
+  // The floppy holds a formatted 1.44 MB disk unless the settings give it another size.
+  EXPECT_EQ(OsGetMediaCapacity('A'), OS_FLOPPY_BYTES);
+  EXPECT_EQ(OsGetMediaCapacity('F'), 0u);
 
   OsSettingsSetString(PLATFORM_SETTINGS_KEY, "SystemDrive", "");
+  OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityA", 0);
+  OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityF", 4096);
   OsApplyPlatformSettings();
   EXPECT_FALSE(OsExpandSystemDrive("%SystemDrive%", &expanded));
+  EXPECT_EQ(OsGetMediaCapacity('A'), 0u);
+  EXPECT_EQ(OsGetMediaCapacity('F'), 4096u);
+  OsSetMediaCapacity('F', 0);
 
   OsSetWindowsNT(true);
   OsSetSystemDriveExpansionFails(false);

@@ -22,6 +22,7 @@ class AutomationTabOnCore : public DRAVTest {
   static constexpr u8 kAutoTab = 4;
   static constexpr u8 kOptionsColumn = 6;
   static constexpr u16 kPopupCount = 1030;     // the popup menu's item count
+  static constexpr u16 kPopupItemText = 1025;  // a popup menu item's text
   static constexpr u16 kListRow = 1028;        // a bank list's row
   static constexpr u16 kListMarker = 1030;     // a bank list's selection marker
   static constexpr u16 kBrowserRow = 1031;     // a bank browser's appended row
@@ -56,6 +57,18 @@ class AutomationTabOnCore : public DRAVTest {
     ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_MODE_SWITCH); }));
     ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
   }
+  // Edit mode's algorithm page with its SELECT menu open and showing the first algorithm
+  // (item 1, after "None Selected") under the given name.
+  void OpenAlgorithmMenu(const std::string& first) {
+    constexpr u8 kSelectOption = 0;
+    ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_EDIT));
+    ASSERT_TRUE(SoftKey(kOptionsColumn));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Algorithm Options Enabled"; })) << Status();
+    ASSERT_TRUE(SoftKey(kSelectOption));
+    ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && PopupItem(1) == "1 - " + first; }))
+        << PopupItem(1);
+  }
+  std::string PopupItem(u8 row) const { return Text(OBJECT_POPUP_LIST, kPopupItemText, {row, 0}); }
   // Control mode's AUTO tab showing the library.
   void ShowLibrary() {
     ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_CONTROL));

@@ -13,9 +13,6 @@
 namespace {
 
 constexpr u32 kPentaSheet = 0x104;
-constexpr u8 kOptionsKey = 6;     // soft key column of the options row
-constexpr u8 kSelectOption = 0;   // the algorithm page's SELECT option
-constexpr u16 kPopupItem = 1025;  // a popup menu item's text
 constexpr u16 kBoxText = 1025;    // the message box's text
 constexpr u16 kSetupName = 1030;  // the session setup form's name field
 constexpr u8 kOkColumn = 3;       // a notice's OK
@@ -34,18 +31,12 @@ class NewSessionCoreTest : public AutomationTabOnCore {
     ASSERT_NO_FATAL_FAILURE(StartAndLink());
   }
 
-  std::string PopupItem(u8 row) const { return Text(OBJECT_POPUP_LIST, kPopupItem, {row, 0}); }
   std::string BoxText() const { return AsText(Last(OBJECT_MESSAGE_BOX, kBoxText)); }
 
   // Edit mode's algorithm page, SELECT, and the menu's first algorithm: the user's load of
   // an algorithm without a program on machine 1.
   void SelectAlgorithm() {
-    ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_EDIT));
-    ASSERT_TRUE(SoftKey(kOptionsKey));
-    ASSERT_TRUE(Eventually([&] { return Status() == "Algorithm Options Enabled"; })) << Status();
-    ASSERT_TRUE(SoftKey(kSelectOption));
-    ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && PopupItem(1) == "1 - PentaSheet"; }))
-        << PopupItem(1);
+    ASSERT_NO_FATAL_FAILURE(OpenAlgorithmMenu("PentaSheet"));
     // Digits choose items by position: the first, "None Selected", takes 1.
     ASSERT_TRUE(Digit(2));
     ASSERT_TRUE(Eventually([&] {

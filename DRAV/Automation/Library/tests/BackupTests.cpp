@@ -3,9 +3,12 @@
 #include "DRAV/Automation/Library/cAutomationLibrary.h"
 #include "DRAV/Automation/Library/tests/LibraryFixture.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/DriveFacts.h"
 #include "platform/os/Files.h"
 #include "platform/os/Random.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -195,12 +198,19 @@ TEST_F(BackupTest, ARestoreTakesOnlyTheSessionsOwnFiles) {
   EXPECT_EQ(Names(SessionHost(3, 3)), std::vector<std::string>{"InvalidSession.txt"});
 }
 
-TEST_F(BackupTest, ARestoredSessionThatFailsItsTestReportsItAndListsEmpty) {
+TEST_F(BackupTest, ARestoredSessionThatFailsItsTestIsRefusedAndTheSlotKeepsItsSession) {
   InsertDisk(ArchiveOf({{"Config.arx", ConfigFile(SampleConfig(), SESSION_CONFIG_MAGIC, 5)},
                         {"Registers.arx", Pattern(8, 1)}}));
+  EXPECT_EQ(mJobs->StartRestore(2, 8, mProgress), ERRVAL_FILE_TRUNCATED);
+  EXPECT_EQ(mLibrary->CheckSessionSlot(2, 8), ERRVAL_INVALID_SESSION);
+  EXPECT_EQ(Names(SessionHost(2, 8)), std::vector<std::string>{"InvalidSession.txt"});
+
+  MakeSession(2, 9, {500});
+  const auto before = Contents(2, 9);
   EXPECT_EQ(mJobs->StartRestore(2, 9, mProgress), ERRVAL_FILE_TRUNCATED);
-  EXPECT_EQ(mLibrary->CheckSessionSlot(2, 9), ERRVAL_INVALID_SESSION);
-  EXPECT_EQ(Names(SessionHost(2, 9)), std::vector<std::string>{"InvalidSession.txt"});
+  EXPECT_EQ(mLibrary->CheckSessionSlot(2, 9), 0);
+  EXPECT_EQ(Contents(2, 9), before);
+  EXPECT_EQ(Names(BankHost(2)).size(), 11u) << "nothing is left beside the slots";
 }
 
 TEST_F(BackupTest, ContinuingWithNothingWaitingAndAbortingChangeNothing) {
@@ -212,7 +222,7 @@ TEST_F(BackupTest, ContinuingWithNothingWaitingAndAbortingChangeNothing) {
   EXPECT_EQ(mJobs->ContinueRestore(false, mProgress), ERRVAL_RESTORE_ABORTED);
   EXPECT_EQ(Contents(kBank, kSession), before);
 
-  // An aborted restore leaves its slot empty; an aborted backup leaves the session alone.
+  // An aborted backup leaves the session alone; so does an aborted restore over it.
   OsSetMediaCapacity('A', 3000);
   ASSERT_TRUE(OsFormatDrive('A'));
   ASSERT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_NEXT_FLOPPY);
@@ -221,10 +231,15 @@ TEST_F(BackupTest, ContinuingWithNothingWaitingAndAbortingChangeNothing) {
   EXPECT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_UNDEFINED);
   EXPECT_EQ(Contents(kBank, kSession), before);
   OsSetMediaCapacity('A', 0);
+  MakeSession(7, 1, {200, 300});
+  const auto target = Contents(7, 1);
   InsertDisk(first);
   ASSERT_EQ(mJobs->StartRestore(7, 1, mProgress), ERRVAL_NEXT_FLOPPY);
+  EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0) << "the slot lists its session while the restore waits";
   EXPECT_EQ(mJobs->ContinueRestore(false, mProgress), ERRVAL_RESTORE_ABORTED);
-  EXPECT_EQ(Names(SessionHost(7, 1)), std::vector<std::string>{"InvalidSession.txt"});
+  EXPECT_EQ(Contents(7, 1), target);
+  EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
+  EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
   EXPECT_NE(ReadLog().find("Aborted session restore from floppy"), std::string::npos);
 }
 
@@ -282,6 +297,76 @@ TEST_F(BackupTest, TheEstimateCountsDisksOfOnePointFourMillionBytes) {
   EXPECT_EQ(bytes, 0u);
   EXPECT_EQ(mLibrary->EstimateAutomationBackupSize(0, 0, &bytes, &disks), ERRVAL_NOT_FOUND);
   EXPECT_EQ(disks, 0u);
+
+  // A 1.44 MB floppy takes the 1,400,000 bytes counted; a smaller one is counted for what
+  // it holds beside the archive's headers (20, and 132 for each of the 3 files and one more).
+  const std::pair<u32, u32> floppies[] = {{OS_FLOPPY_BYTES, 3}, {737280, 5}, {1000000 + 20 + 4 * 132, 3}};
+  for (const auto& [capacity, expected] : floppies) {
+    SCOPED_TRACE(capacity);
+    OsSetMediaCapacity('A', capacity);
+    ASSERT_EQ(mLibrary->EstimateAutomationBackupSize(kBank, kSession, &bytes, &disks), 0);
+    EXPECT_EQ(disks, expected);
+  }
+}
+
+// Kills the process (a child of the test) once the floppy job has done half its bytes.
+class KillHalfway final : public iFloppyProgress {
+ public:
+  void Progress(u32 percent) override {
+    if (percent >= 50) std::raise(SIGKILL);
+  }
+};
+
+TEST_F(BackupTest, ABackupKilledMidWriteIsRefusedByARestoreThatKeepsTheSlot) {
+  MakeSession(kBank, kSession, {3000, 3000});
+  MakeSession(3, 4, {100});
+  const auto target = Contents(3, 4);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  EXPECT_EXIT(
+      {
+        KillHalfway kill;
+        mJobs->StartBackup(kBank, kSession, kill);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  ASSERT_TRUE(Exists(Host("A/Back.arx"))) << "the kill leaves a cut archive";
+
+  EXPECT_EQ(mJobs->StartRestore(3, 4, mProgress), ERRVAL_FILE_TRUNCATED);
+  EXPECT_NE(ReadLog().find("cut short before the disk was finished"), std::string::npos);
+  EXPECT_EQ(Contents(3, 4), target);
+  EXPECT_EQ(mLibrary->CheckSessionSlot(3, 4), 0);
+  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_FILE_TRUNCATED) << "retried, still cut";
+  EXPECT_EQ(Names(BankHost(3)).size(), 11u) << "nothing is left beside the slots";
+}
+
+TEST_F(BackupTest, ARestoreKilledMidWriteLeavesTheSlotsSessionForTheNextStart) {
+  MakeSession(kBank, kSession, {3000, 3000});
+  const std::vector<std::vector<u8>> disks = BackUp(kBank, kSession);
+  MakeSession(3, 4, {100});
+  const auto target = Contents(3, 4);
+  InsertDisk(disks[0]);
+  EXPECT_EXIT(
+      {
+        KillHalfway kill;
+        mJobs->StartRestore(3, 4, kill);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  ASSERT_TRUE(Exists(SessionHost(3, 4) + ".restoring")) << "the kill came mid-restore";
+
+  auto restarted = std::make_unique<cAutomationLibrary>(mMachines, 0);
+  restarted->MakeFolders("D:", "F:");
+  ASSERT_EQ(restarted->LoadBanks(), 0);
+  EXPECT_EQ(restarted->CheckSessionSlot(3, 4), 0);
+  EXPECT_EQ(Contents(3, 4), target);
+  EXPECT_FALSE(Exists(SessionHost(3, 4) + ".restoring"));
+  EXPECT_NE(ReadLog().find("was cut short: the slot keeps its session"), std::string::npos);
+
+  // The same disk restores whole afterwards.
+  mJobs = restarted->GetFloppyJobs();
+  ASSERT_EQ(Restore(3, 4, disks), 0);
+  EXPECT_EQ(Contents(3, 4), Contents(kBank, kSession));
+  mLibrary = std::move(restarted);
 }
 
 }  // namespace

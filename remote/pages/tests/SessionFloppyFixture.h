@@ -1,0 +1,245 @@
+#pragma once
+// Sessions on the floppy end to end: sessions saved by a second user interface on the core
+// (or on a core that ran before), the root's floppy size from its settings, and the session
+// library's FLOPPY menu driven from the test peer: the questions answered, the notices
+// followed, and the disks changed as a user changes them (the folder of A: is the disk in
+// the drive: its Back.arx moved away is a disk taken out, a copy put back a disk put in).
+#include "DRAV/System/DRAVExports.h"
+#include "platform/os/DriveFacts.h"
+#include "platform/os/Files.h"
+#include "platform/os/Settings.h"
+#include "remote/pages/tests/AutomationTabCoreFixture.h"
+#include "uisupport/cDRAVuserInterface.h"
+
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <regex>
+
+// A user interface that sends the session commands a remote would and waits for their
+// completion (notification 30); with killOnProgress its process dies at the first progress
+// of a floppy job, as a host killed mid-write.
+class cSessionCommander final : public cDRAVuserInterface {
+ public:
+  explicit cSessionCommander(iDRAVcommandInterface* core, bool killOnProgress = false)
+      : cDRAVuserInterface(core), mKillOnProgress(killOnProgress) {}
+  ~cSessionCommander() override { DisconnectFromCommandProcessor(); }
+  ERRVAL Stdout(const char*) override { return 0; }
+  int LocalPrintf(const char*, ...) override { return 0; }
+
+  // Connects, creates a session, saves it into each slot named (the name given per slot)
+  // and exits it.
+  ERRVAL SaveSessions(const std::vector<std::tuple<u32, u32, const char*>>& slots) {
+    if (Startup() != 0 || !ConnectToCommandProcessor()) return ERRVAL_UNDEFINED;
+    ERRVAL result = mRun([&] { return CreateSession(); });
+    for (const auto& [bank, session, name] : slots) {
+      if (result == 0) result = mRun([&] { return SaveSession(bank, session, name, "Floppy test"); });
+    }
+    if (result == 0) result = mRun([&] { return ExitSession(); });
+    return result;
+  }
+  void SignalAutomationComplete(u32 result) override {
+    std::lock_guard<std::mutex> guard(mLock);
+    mResult = result;
+    mCompleted = true;
+    mDone.notify_all();
+  }
+  void SignalAutomationFloppyProgress(u32) override {
+    if (mKillOnProgress) std::raise(SIGKILL);
+  }
+
+ private:
+  // A state-changing command: its queueing result, else the result of its work.
+  ERRVAL mRun(const std::function<ERRVAL()>& command) {
+    {
+      std::lock_guard<std::mutex> guard(mLock);
+      mCompleted = false;
+    }
+    const ERRVAL queued = command();
+    if (queued != 0) return queued;
+    std::unique_lock<std::mutex> guard(mLock);
+    if (!mDone.wait_for(guard, std::chrono::seconds(20), [&] { return mCompleted; })) return ERRVAL_TIMED_OUT;
+    return static_cast<ERRVAL>(mResult);
+  }
+
+  const bool mKillOnProgress;
+  std::mutex mLock;
+  std::condition_variable mDone;
+  bool mCompleted = false;
+  u32 mResult = 0;
+};
+
+class SessionFloppyOnCore : public AutomationTabOnCore {
+ protected:
+  static constexpr u8 kFloppyColumn = 1;  // the library's FLOPPY option
+  static constexpr u8 kOkColumn = 3;      // OK and YES
+  static constexpr u8 kCancelColumn = 4;  // CANCEL and NO
+  static constexpr u16 kBoxText = 1025;
+  static constexpr const char* kDiskFull =
+      "Current Disk is Full. Please Insert a New Formatted Disk...\nPress OK to continue backup";
+  static constexpr const char* kBackupComplete = "Session Backup Complete...\nPress OK to continue";
+  static constexpr const char* kDiskCopied =
+      "Current Disk has been Copied. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
+  static constexpr const char* kRestoreComplete = "Session Restore Complete...\nPress OK to continue";
+  static constexpr const char* kRestoreAborted = "Restore Aborted...\nPress OK to continue";
+  static constexpr const char* kRestoreQuestion =
+      "WARNING: Restore Will Overwrite Selected Session!\nWould you like to continue?";
+
+  void TearDown() override {
+    AutomationTabOnCore::TearDown();
+    OsSetMediaCapacity('A', 0);
+  }
+
+  // The root's floppy holds bytes (the setting a user writes), applied as the programs apply
+  // the root's platform settings; an empty disk is in the drive.
+  void UseFloppyOf(u32 bytes) {
+    ASSERT_TRUE(OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityA", bytes));
+    OsApplyPlatformSettings();
+    std::filesystem::create_directories(Drive());
+  }
+
+  // Sessions saved on the started core by a second user interface while the remote shows
+  // the library; the remote's busy notice has gone when this returns.
+  void SaveSessions(const std::vector<std::tuple<u32, u32, const char*>>& slots) {
+    cSessionCommander commander(mCore);
+    ASSERT_EQ(0, commander.SaveSessions(slots)) << ReadLog();
+    // The session's exit takes the transport row away: the screen options come back.
+    ASSERT_TRUE(Eventually([&] {
+      return !Shown(OBJECT_MESSAGE_BOX) && !mCore->IsAutomationActive() &&
+             OptionsLabel().find("OPTIONS") != std::string::npos;
+    })) << OptionsLabel();
+  }
+
+  std::string Drive() const { return mRoot + "/A"; }
+  std::string Archive() const { return Drive() + "/Back.arx"; }
+  // The disk in the drive taken out and kept under its number; an empty disk goes in.
+  void TakeDiskOut() {
+    const std::string kept = mRoot + "/disks/" + std::to_string(mDisks++);
+    std::filesystem::create_directories(mRoot + "/disks");
+    std::filesystem::rename(Archive(), kept);
+  }
+  // Disk n of the kept ones put into the drive.
+  void InsertDisk(u32 n) {
+    std::filesystem::remove(Archive());
+    std::filesystem::copy_file(mRoot + "/disks/" + std::to_string(n), Archive());
+  }
+  u32 DiskCount() const { return mDisks; }
+
+  // The files of a session slot with their bytes.
+  std::map<std::string, std::string> SlotFiles(u32 bank, u32 session) const {
+    std::map<std::string, std::string> files;
+    const std::string folder = std::filesystem::path(ConfigArchive(bank, session)).parent_path().string();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+
+  std::string BoxText() const { return AsText(Last(OBJECT_MESSAGE_BOX, kBoxText)); }
+  // How often the message box has been given this text.
+  u32 BoxTextCount(const std::string& text) const {
+    u32 count = 0;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      const auto box = screen.Object(OBJECT_MESSAGE_BOX);
+      if (!box) return;
+      for (const PEER_OBJECT_COMMAND& command : box->commands)
+        if (command.command == kBoxText && AsText(command.part2) == text) ++count;
+    });
+    return count;
+  }
+  // Waits for the message box to be given one of the texts once more than counted before;
+  // the text given ("" when none came).
+  std::string NextBox(const std::vector<std::string>& texts, const std::vector<u32>& before) {
+    std::string shown;
+    Eventually([&] {
+      for (size_t i = 0; i < texts.size(); ++i) {
+        if (BoxTextCount(texts[i]) > before[i]) shown = texts[i];
+      }
+      return !shown.empty();
+    });
+    return shown;
+  }
+  std::vector<u32> Counts(const std::vector<std::string>& texts) const {
+    std::vector<u32> counts;
+    for (const std::string& text : texts) counts.push_back(BoxTextCount(text));
+    return counts;
+  }
+  // A message box's soft key (the box takes it).
+  bool BoxKey(u8 column) { return Press(static_cast<u8>(KEY_SOFT_FIRST + column)); }
+
+  // The session list's marker on the session's row (row (s + 9) mod 10) of the bank shown.
+  void MarkSession(u32 session) {
+    const u8 row = static_cast<u8>((session + 9) % 10);
+    for (u32 step = 0; step < 10 && Last(OBJECT_SESSION_LIST, kListMarker) != std::vector<u8>{row}; ++step) {
+      const auto marker = Last(OBJECT_SESSION_LIST, kListMarker);
+      const bool down = !marker || marker->empty() || (*marker)[0] == 255 || (*marker)[0] < row;
+      const std::vector<u8> before = marker.value_or(std::vector<u8>{});
+      ASSERT_TRUE(Press(down ? KEY_DOWN : KEY_UP));
+      ASSERT_TRUE(Eventually([&] { return Last(OBJECT_SESSION_LIST, kListMarker).value_or(std::vector<u8>{}) != before; }));
+    }
+    ASSERT_EQ(Last(OBJECT_SESSION_LIST, kListMarker), std::vector<u8>{row});
+  }
+  // The library's FLOPPY menu, its item chosen by digit once the menu is filled; the box
+  // then asks the item's question, which is returned.
+  std::string FloppyItem(u8 item) {
+    const u32 asked = BoxTextCountAny();
+    // The options key switches the screen options on (label "<<OPTIONS") and off (">>").
+    if (OptionsLabel() != "<<OPTIONS" &&
+        (!SoftKey(kOptionsColumn) || !Eventually([&] { return OptionsLabel() == "<<OPTIONS"; }))) {
+      ADD_FAILURE() << "options: " << Status() << " / " << OptionsLabel();
+      return "";
+    }
+    if (!SoftKey(kFloppyColumn) || !Eventually([&] { return Shown(OBJECT_POPUP_LIST) && MenuCount() == 3; })) {
+      ADD_FAILURE() << "menu: " << Status() << " / " << MenuCount();
+      return "";
+    }
+    if (!Digit(item) || !Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxTextCountAny() > asked; })) {
+      ADD_FAILURE() << "item: " << Status() << " / " << BoxText();
+      return "";
+    }
+    return BoxText();
+  }
+  u32 BoxTextCountAny() const {
+    u32 count = 0;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      const auto box = screen.Object(OBJECT_MESSAGE_BOX);
+      if (!box) return;
+      for (const PEER_OBJECT_COMMAND& command : box->commands) count += command.command == kBoxText ? 1 : 0;
+    });
+    return count;
+  }
+
+  // Backs the marked session up from the FLOPPY menu, taking each full disk out (an empty one
+  // goes in) and pressing OK, until the backup is complete; returns the disks the question
+  // counted.
+  u32 BackUpAcrossDisks() {
+    const std::string question = FloppyItem(2);
+    std::smatch found;
+    const std::regex counted("^Backup will require (\\d+) formatted flopp(y|ies)\\.\\.\\.\n"
+                             "Would you like to continue with backup\\?$");
+    EXPECT_TRUE(std::regex_match(question, found, counted)) << question;
+    if (found.empty()) return 0;
+    const std::vector<std::string> ends = {kDiskFull, kBackupComplete};
+    std::vector<u32> before = Counts(ends);
+    EXPECT_TRUE(BoxKey(kOkColumn));  // YES
+    for (u32 disk = 0; disk < 50; ++disk) {
+      const std::string shown = NextBox(ends, before);
+      EXPECT_NE("", shown) << BoxText() << "\n" << ReadLog();
+      if (shown != kDiskFull) break;
+      TakeDiskOut();
+      before = Counts(ends);
+      EXPECT_TRUE(BoxKey(kOkColumn));
+    }
+    TakeDiskOut();
+    EXPECT_TRUE(BoxKey(kOkColumn));  // the complete notice's OK
+    EXPECT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+    return static_cast<u32>(std::stoul(found[1].str()));
+  }
+
+  u32 mDisks = 0;
+};
