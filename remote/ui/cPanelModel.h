@@ -232,6 +232,7 @@ class cPanelModel : public iScreenHost {
   void mSetCurrent(s32 index);
   void mClearUnit(u32 unit);
   void mOnProgramChange(const cAsyncMsg& message);
+  void mOnTextMessage(const char* text);
   void mOnMachineChange(s32 index);
   void mOnFloppyResult(u32 signal, ERRVAL result);
   void mTouchFader(u8 fader, bool touched);

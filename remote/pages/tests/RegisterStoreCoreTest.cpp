@@ -7,6 +7,7 @@
 
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/interface/iDRAVcommandInterface.h"
+#include "platform/os/tests/TempRoot.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -174,6 +175,118 @@ TEST_F(RegisterStoreCoreTest, TwoRemotesStoreIntoOneEmptyRegisterEachKeepTheirPr
   EXPECT_EQ(Register(2048, 2), names[loser]);
   ExpectCleanEnd();
   EXPECT_EQ(0, second.bridge->Stop());
+}
+
+// A full or read-only drive: the register store, a bank comment and the saved settings each
+// say that they failed, and the files keep what they held.
+TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister());
+  const std::string bank = FirstRegisterBank();
+  const std::string settings = mRoot + "/F/Orvex/DriveD/UserPresets/System.cfg";
+  const struct {
+    const char* fault;
+    bool readOnly;
+  } faults[] = {{"read-only", true}, {"full", false}};
+  bool mute = false;
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.fault);
+    const std::vector<u8> program = TempRoot::ReadBytes(bank + "/001.pre");
+    const std::vector<u8> information = TempRoot::ReadBytes(bank + "/Bank.inf");
+    const std::vector<u8> saved = TempRoot::ReadBytes(settings);
+    ASSERT_FALSE(program.empty());
+    if (fault.readOnly) {
+      OsSetMediaState('F', OsMediaState::WriteProtected);
+    } else {
+      u64 used = 0;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot + "/F"))
+        if (entry.is_regular_file()) used += entry.file_size();
+      OsSetMediaCapacity('F', static_cast<u32>(used));
+    }
+    auto notice = [&](const std::string& start) {
+      return Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText().rfind(start, 0) == 0; });
+    };
+    auto ok = [&] {
+      return Press(static_cast<u8>(KEY_SOFT_FIRST + kOkColumn)) && Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); });
+    };
+
+    // Store, Store over the current register: the notice, and OK ends store mode.
+    ASSERT_TRUE(Press(KEY_STORE));
+    ASSERT_TRUE(Eventually([&] { return ListMarker() == 0; })) << ListMarker();
+    ASSERT_TRUE(Press(KEY_STORE));
+    EXPECT_TRUE(notice("ERROR: Register Store Failed (")) << BoxText();
+    EXPECT_EQ(Status(), "Register Store Failed");
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(TempRoot::ReadBytes(bank + "/001.pre"), program);
+    EXPECT_EQ(Register(2048, 1), "Night Pass");
+
+    // A comment for the bank on the INFO page: the notice, and the entry shows the stored text.
+    ASSERT_TRUE(Press(KEY_LAST_MODE));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Banks"; })) << Status();
+    ASSERT_TRUE(SoftKey(kInfoTab));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Info Options Enabled"; })) << Status();
+    ASSERT_TRUE(Type("Lost words"));
+    ASSERT_TRUE(TypeEnter() && TypeEnter());
+    EXPECT_TRUE(notice("ERROR: Bank Information Update Failed (")) << BoxText();
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(TempRoot::ReadBytes(bank + "/Bank.inf"), information);
+    BankDataStructure data{};
+    ASSERT_EQ(0, ui->GetBankData(2048, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_USER));
+    EXPECT_STREQ(data.comment, "");
+    ASSERT_TRUE(Press(KEY_REGISTER));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Registers"; })) << Status();
+
+    // The system mute is kept in System.cfg: the notice comes from the core.
+    mute = !mute;
+    ASSERT_EQ(0, ui->SetSystemMute(mute));
+    EXPECT_TRUE(notice("ERROR: System Settings Not Saved (")) << BoxText();
+    ASSERT_TRUE(ok());
+    EXPECT_EQ(TempRoot::ReadBytes(settings), saved);
+
+    OsSetMediaState('F', OsMediaState::Ready);
+    OsSetMediaCapacity('F', 0);
+  }
+  ExpectCleanEnd();
+}
+
+// Damaged files at start-up: a program file that is no program and one cut after its info
+// block are kept aside and listed as empty registers, and a store into one of them leaves the
+// kept copy; a Bank.inf cut after its magic is kept aside and written whole with the default
+// name.
+TEST_F(RegisterStoreCoreTest, DamagedProgramFilesAreKeptAsideAndListedEmpty) {
+  const std::string bank = FirstRegisterBank();
+  const std::string second = mRoot + "/F/Orvex/DriveD/UserPresets/001.bnk";
+  std::filesystem::create_directories(bank);
+  std::filesystem::create_directories(second);
+  const std::vector<u8> garbage(40, 0x5A);
+  TempRoot::WriteBytes(bank + "/002.pre", garbage);
+  std::vector<u8> cut(PRESET_OBJECT_OFFSET, 0);
+  const u32 header[2] = {PRESET_FILE_MAGIC, PRESET_FILE_VERSION};
+  std::memcpy(cut.data(), header, sizeof header);
+  std::memcpy(cut.data() + sizeof header, "Cut Pass", 8);
+  TempRoot::WriteBytes(bank + "/003.pre", cut);
+  const u32 magic = BANK_INFO_MAGIC;
+  const std::vector<u8> cutInformation(reinterpret_cast<const u8*>(&magic), reinterpret_cast<const u8*>(&magic) + 4);
+  TempRoot::WriteBytes(second + "/Bank.inf", cutInformation);
+
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister());
+  for (const u8 row : {1, 2}) EXPECT_TRUE(Eventually([&] { return RegisterRow(row) == "Empty"; })) << RegisterRow(row);
+  EXPECT_EQ(TempRoot::ReadBytes(bank + "/002.pre.damaged"), garbage);
+  EXPECT_EQ(TempRoot::ReadBytes(bank + "/003.pre.damaged"), cut);
+  EXPECT_EQ(TempRoot::ReadBytes(second + "/Bank.inf.damaged"), cutInformation);
+  EXPECT_EQ(TempRoot::ReadBytes(second + "/Bank.inf").size(), sizeof(BANK_INFO_FILE));
+  BankDataStructure data{};
+  ASSERT_EQ(0, ui->GetBankData(2049, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_USER));
+  EXPECT_STREQ(data.name, "User Bank 2");
+
+  // Store marks the current register; the next one is the damaged one's slot.
+  ASSERT_TRUE(Press(KEY_STORE));
+  ASSERT_TRUE(Eventually([&] { return ListMarker() == 0; })) << ListMarker();
+  ASSERT_TRUE(Press(KEY_NEXT));
+  ASSERT_TRUE(Eventually([&] { return Status() == "2 - Empty"; })) << Status();
+  ASSERT_TRUE(Press(KEY_STORE));
+  ASSERT_TRUE(Eventually([&] { return ProgramName(bank + "/002.pre") == "Night Pass"; })) << ReadLog();
+  EXPECT_EQ(TempRoot::ReadBytes(bank + "/002.pre.damaged"), garbage);
+  ExpectCleanEnd();
 }
 
 }  // namespace
