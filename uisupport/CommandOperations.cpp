@@ -290,11 +290,12 @@ ERRVAL cDRAVuserInterface::LoadProgram(DSP_UNIT_ID unit, u32 partition, u32 bank
 
 ERRVAL cDRAVuserInterface::SaveProgram(DSP_UNIT_ID unit, u32 partition, u32 bank, u32 program,
                                        const char* name, const char* comment,
-                                       USER_REGISTER_TYPE registerType, bool flag) {
+                                       USER_REGISTER_TYPE registerType, bool flag,
+                                       bool emptySlotOnly) {
   u32 tag = mPartitionTag(unit, partition);
   if (!tag) return ERRVAL_UNDEFINED;
-  auto shared = cSharedCommand::Copy(
-      cSaveProgramCommand(unit, tag, bank, program, nullptr, nullptr, registerType, flag));
+  auto shared = cSharedCommand::Copy(cSaveProgramCommand(unit, tag, bank, program, nullptr, nullptr,
+                                                         registerType, flag, emptySlotOnly));
   auto& record = shared->As<cSaveProgramCommand>();
   record.name = shared->KeepText(name);
   record.comment = shared->KeepText(comment);

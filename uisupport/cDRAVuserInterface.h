@@ -127,8 +127,11 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   // ---- command operations: partition (-1 without a partition tag, nothing sent) ----
   ERRVAL LoadProgram(DSP_UNIT_ID unit, u32 partition, u32 bank, u32 program,
                      USER_REGISTER_TYPE registerType);
+  // emptySlotOnly: the slot was empty when the user chose it; should it hold a program by
+  // now, nothing is stored and the answer is ERRVAL_TRY_AGAIN.
   ERRVAL SaveProgram(DSP_UNIT_ID unit, u32 partition, u32 bank, u32 program, const char* name,
-                     const char* comment, USER_REGISTER_TYPE registerType, bool flag);
+                     const char* comment, USER_REGISTER_TYPE registerType, bool flag,
+                     bool emptySlotOnly = false);
   ERRVAL SetCompareMode(DSP_UNIT_ID unit, u32 partition, bool compare);
   ERRVAL LoadRawAlgorithm(DSP_UNIT_ID unit, u32 partition, u32 algorithmId);
   // 6 without a database, without a partition tag or for slot 10 or more.

@@ -194,6 +194,13 @@ ERRVAL cProgramLayer::mReadTemp(cPartition& partition, const char* prefix, u32 p
   return err;
 }
 
+bool cProgramLayer::mSlotHoldsProgram(cPartition& partition, const cSaveProgramCommand& save) {
+  PresetInfoStructure held{};
+  return mPrograms->GetPresetInfo(save.bank, save.program, partition.GetMachineWord(MD_TYPE),
+                                  save.registerType, &held) &&
+         held.valid != 0;
+}
+
 ERRVAL cProgramLayer::SaveProgram(cPartition& partition, cCommand* command) {
   auto* save = static_cast<cSaveProgramCommand*>(command);
   cAlgorithm* algorithm = partition.GetRunningAlgorithm();
@@ -202,7 +209,11 @@ ERRVAL cProgramLayer::SaveProgram(cPartition& partition, cCommand* command) {
   if (!mPrograms->Grab()) return ERRVAL_TIMED_OUT;
   cCorvathFileStruct image;
   mPrograms->PrepareProgramBuffer(&image);
-  ERRVAL err = SaveProgramObject(partition, &image);
+  // Checked and written under one hold of the library lock: a store meant for an empty
+  // slot never replaces a program that another user interface stored there meanwhile.
+  ERRVAL err = save->emptySlotOnly != 0 && mSlotHoldsProgram(partition, *save) ? ERRVAL_TRY_AGAIN
+                                                                              : ERRVAL_OK;
+  if (err == ERRVAL_OK) err = SaveProgramObject(partition, &image);
   if (err == ERRVAL_OK) {
     err = mPrograms->WriteProgram(save->bank, save->program, save->registerType,
                                   description->family, description->id,

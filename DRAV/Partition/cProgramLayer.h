@@ -14,6 +14,7 @@
 class cAlgorithm;
 class cAlgorithmLibrary;
 class cCorvathFileStruct;
+class cSaveProgramCommand;
 class iPartitionPrograms;
 struct PARTITION_AUTOMATION_REQUEST;
 
@@ -67,6 +68,8 @@ class cProgramLayer final : public iPartitionLoader {
   void mShutdownRunning(cPartition& partition);
   ERRVAL mStartBuilt(cPartition& partition);
   ERRVAL mSaveTemp(cPartition& partition, const char* prefix, u32 partitionIndex);
+  // Whether the slot a store names holds a program now.
+  bool mSlotHoldsProgram(cPartition& partition, const cSaveProgramCommand& save);
   ERRVAL mReadTemp(cPartition& partition, const char* prefix, u32 partitionIndex,
                    cCorvathFileStruct* image);
   const ALG_INIT_STRUCT* mValidated(cPartition& partition, u32 algorithmIndex) const;

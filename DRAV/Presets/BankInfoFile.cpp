@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-bool ReadBankInfoFile(const std::string& path, u32 magic, BANK_INFO_FILE* info) {
+bool ReadBankInfoFile(const std::string& path, u32 magic, BANK_INFO_FILE* info, bool* cut) {
   BANK_INFO_FILE stored{};
   u32 done = 0;
   void* file = nullptr;
@@ -19,7 +19,9 @@ bool ReadBankInfoFile(const std::string& path, u32 magic, BANK_INFO_FILE* info) 
   }
   if (done < sizeof stored.magic || stored.magic != magic) return false;
   SetFixedText(info->name, sizeof info->name, stored.name, sizeof stored.name);
-  if (done < sizeof stored) {
+  const bool shortFile = done < sizeof stored;
+  if (cut != nullptr) *cut = shortFile;
+  if (shortFile) {
     // A cut file keeps its name; what is left of the comment is not trusted.
     ErrorMessage(ERRVAL_FILE_TRUNCATED, "%s holds %u of %u bytes: its comment is emptied", path.c_str(), done,
                  static_cast<u32>(sizeof stored));

@@ -87,7 +87,8 @@ ERRVAL TestProgramFile(iPresetLibraryOwner* owner, PresetInfoStructure* slot,
   if (version > PRESET_FILE_VERSION) return ERRVAL_VERSION;
   if (version < PRESET_FILE_VERSION) {
     result = ConvertProgramFile(owner, image.get(), version, slot, path, temporaryPath);
-  } else if (image->GetSize() < PRESET_OBJECT_OFFSET) {
+  } else if (image->GetSize() <= PRESET_OBJECT_OFFSET) {
+    // Cut at or before the end of its info block: the program object is missing.
     result = ERRVAL_FILE_TRUNCATED;
   } else {
     result = image->Read(&slot->info, sizeof slot->info);

@@ -54,18 +54,28 @@ std::string cPresetBank::ProgramPath(u32 program) const {
 }
 
 ERRVAL cPresetBank::Load() {
-  if (!ReadBankInfoFile(FilePath(kBankInfoName), BANK_INFO_MAGIC, &mInfo)) {
+  bool cut = false;
+  if (!ReadBankInfoFile(FilePath(kBankInfoName), BANK_INFO_MAGIC, &mInfo, &cut)) {
     KeepDamagedFile(FilePath(kBankInfoName), "the default name");
     mSetLabelName(mLabel.c_str());
     std::memset(mInfo.comment, 0, sizeof mInfo.comment);
     const ERRVAL result = WriteInfo();
     if (result != 0) ErrorMessage(result, "Setting Bank name %s", mFolder.c_str());
+  } else if (cut) {
+    // A cut file keeps what it held of the name (the default name when nothing) and is
+    // written whole again, its damaged self kept beside it.
+    if (mInfo.name[0] == '\0') mSetLabelName(mLabel.c_str());
+    KeepDamagedFile(FilePath(kBankInfoName), "its name and an empty comment");
+    const ERRVAL result = WriteInfo();
+    if (result != 0) ErrorMessage(result, "Setting Bank name %s", mFolder.c_str());
   }
   for (u32 program = 0; program < PROGRAMS_PER_BANK; ++program) {
-    const ERRVAL result =
-        TestProgramFile(mOwner, &mSlots[program], ProgramPath(program), FilePath(kConversionName));
-    if (result != 0 && result != ERRVAL_NOT_FOUND)
-      ErrorMessage(result, "Testing Preset %s", ProgramPath(program).c_str());
+    const std::string path = ProgramPath(program);
+    const ERRVAL result = TestProgramFile(mOwner, &mSlots[program], path, FilePath(kConversionName));
+    if (result == 0 || result == ERRVAL_NOT_FOUND) continue;
+    ErrorMessage(result, "Testing Preset %s", path.c_str());
+    // The slot shows empty, and the next store there must not destroy what the file holds.
+    KeepDamagedFile(path, "an empty register");
   }
   return 0;
 }

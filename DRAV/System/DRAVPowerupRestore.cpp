@@ -24,7 +24,7 @@ void cDRAV::mRequestMuteOnUnits(u32 reasons, bool set) {
 void cDRAV::mReadSavedState() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
   if (mPresets.RestoreSystemConfig(&mSystemState) == 0 && CheckStoredCards(&mSystemState))
-    mPresets.WriteSystemConfig(&mSystemState);
+    mWriteSavedState();
   ReleaseCorvathMutex(mSystemStateMutex);
 }
 

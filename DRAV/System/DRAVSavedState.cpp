@@ -4,12 +4,25 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/interface/SystemCommands.h"
+#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
+
+#include <cstdio>
 
 void cDRAV::mSaveSystemState() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
-  if (IsSystemStateReady()) mPresets.WriteSystemConfig(&mSystemState);
+  if (IsSystemStateReady()) mWriteSavedState();
   ReleaseCorvathMutex(mSystemStateMutex);
+}
+
+void cDRAV::mWriteSavedState() {
+  const ERRVAL result = mPresets.WriteSystemConfig(&mSystemState);
+  if (result == 0) return;
+  const char* reason = LookupErrvalText(result);
+  char text[128];
+  std::snprintf(text, sizeof text, "ERROR: System Settings Not Saved (%s)\nPress OK to continue",
+                reason != nullptr ? reason : FindErrvalString(result));
+  BroadcastText(text);
 }
 
 void cDRAV::mSetStoredWordclock(u32 source, u8 doubleSpeed) {
@@ -18,7 +31,7 @@ void cDRAV::mSetStoredWordclock(u32 source, u8 doubleSpeed) {
   if (mSystemState.wordclockSource != source || mSystemState.doubleSpeed != doubleSpeed) {
     mSystemState.wordclockSource = source;
     mSystemState.doubleSpeed = doubleSpeed;
-    mPresets.WriteSystemConfig(&mSystemState);
+    mWriteSavedState();
   }
   ReleaseCorvathMutex(mSystemStateMutex);
 }
@@ -28,7 +41,7 @@ void cDRAV::mSetStoredSystemMute(u8 mute) {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
   if (mSystemState.systemMute != mute) {
     mSystemState.systemMute = mute;
-    mPresets.WriteSystemConfig(&mSystemState);
+    mWriteSavedState();
   }
   ReleaseCorvathMutex(mSystemStateMutex);
 }

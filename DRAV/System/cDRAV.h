@@ -174,6 +174,9 @@ class cDRAV final : public iDRAVcommandInterface,
   void mSetStoredWordclock(u32 source, u8 doubleSpeed);
   void mSetStoredSystemMute(u8 mute);
   void mSaveSystemState();
+  // Writes System.cfg from the record (the caller holds the system-state mutex); a write
+  // that fails leaves the file as it was and is told to every user interface.
+  void mWriteSavedState();
   ERRVAL mLoadStoredRecord(u32 unit, PARTITION_GROUP group, bool doubleSpeed,
                            UNIT_RECORD* record);
   // Commands 16 and 17: the stored inputs or outputs of the command's unit, group and

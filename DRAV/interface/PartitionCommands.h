@@ -45,12 +45,16 @@ public:
     const char* name;
     const char* comment;
     u8 flag;
+    // 1: the store is meant for a slot that was empty when the user chose it; a slot that
+    // holds a program by now is left as it is and the store answers ERRVAL_TRY_AGAIN.
+    u8 emptySlotOnly;
 
     cSaveProgramCommand(DSP_UNIT_ID unit, u32 partitionTag, u32 bank, u32 program,
                         const char* name, const char* comment, USER_REGISTER_TYPE registerType,
-                        bool flag)
+                        bool flag, bool emptySlotOnly = false)
         : cPartitionCommand(CMD_SAVE_PROGRAM, unit, partitionTag), bank(bank), program(program),
-          registerType(registerType), name(name), comment(comment), flag(flag ? 1 : 0)
+          registerType(registerType), name(name), comment(comment), flag(flag ? 1 : 0),
+          emptySlotOnly(emptySlotOnly ? 1 : 0)
     {
     }
 };

@@ -1,5 +1,6 @@
 #include "remote/pages/cBankTextEntry.h"
 
+#include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
 #include "remote/widgets/BankReading.h"
@@ -7,6 +8,7 @@
 #include "uisupport/cDRAVuserInterface.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -69,11 +71,12 @@ void cBankTextEntry::Show(bool shown) {
 void cBankTextEntry::Save() {
   if (mEditedRow < 0) return;
   const u32 bank = RegisterBankOfRow(static_cast<u32>(mEditedRow));
-  if (mKind.comment) {
-    mPanel.Core().CommentBank(bank, Text(), REGISTER_CURRENT_SET);
-  } else {
-    mPanel.Core().NameBank(bank, Text(), REGISTER_CURRENT_SET);
-  }
+  const ERRVAL result = mKind.comment ? mPanel.Core().CommentBank(bank, Text(), REGISTER_CURRENT_SET)
+                                      : mPanel.Core().NameBank(bank, Text(), REGISTER_CURRENT_SET);
+  if (result == 0) return;
+  // Not stored (a full or read-only drive): the entry shows the bank's text again.
+  Restore();
+  mPanel.ShowFailure((std::string(mKind.bankStatus) + " Update").c_str(), result, false);
 }
 
 void cBankTextEntry::Restore() {

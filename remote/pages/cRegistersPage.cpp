@@ -165,11 +165,18 @@ void cRegistersPage::PrepareStore() {
     mUpdateCancel();
     return;
   }
-  const s32 lastRow = RegisterRowOfBank(static_cast<s32>(mContext.panel->LastStoredBank()));
-  const bool floppy = lastRow >= static_cast<s32>(REGISTER_ROWS);
+  if (mMarkEmptyRegister(RegisterRowOfBank(static_cast<s32>(mContext.panel->LastStoredBank())))) return;
+  // Every register full: bank 1's first register is marked, and the store can be cancelled.
+  ShowRow(0);
+  mList.PutMarker(0);
+  mUpdateCancel();
+}
+
+bool cRegistersPage::mMarkEmptyRegister(s32 startRow) {
+  const bool floppy = startRow >= static_cast<s32>(REGISTER_ROWS);
   const u32 first = floppy ? REGISTER_ROWS : 0;
   const u32 count = floppy ? REGISTER_BANK_ROWS - REGISTER_ROWS : REGISTER_ROWS;
-  const u32 start = lastRow < 0 ? 0 : static_cast<u32>(lastRow) - first;
+  const u32 start = startRow < 0 ? 0 : static_cast<u32>(startRow) - first;
   auto data = std::make_unique<BankDataStructure>();
   for (u32 step = 0; step < count; ++step) {
     const u32 candidate = first + (start + step) % count;
@@ -180,16 +187,38 @@ void cRegistersPage::PrepareStore() {
       ShowRow(candidate);
       mList.PutMarker(listRow);
       mUpdateCancel();
-      return;
+      return true;
     }
   }
-  // Every register full: bank 1's first register is marked, and the store can be cancelled.
-  ShowRow(0);
-  mList.PutMarker(0);
-  mUpdateCancel();
+  return false;
 }
 
-bool cRegistersPage::StoreSelected() { return mList.Store() == 0; }
+bool cRegistersPage::StoreSelected() {
+  const ERRVAL result = mList.Store();
+  if (result == ERRVAL_TRY_AGAIN) {
+    // Another remote stored into the register meanwhile: the next empty one is marked for
+    // the next Store, or store mode ends when none is left.
+    const bool marked = mMarkEmptyRegister(mList.Row());
+    mContext.panel->StoreTargetTaken(marked);
+  }
+  return result == 0;
+}
+
+// A bank change while a register is marked for a store keeps the mark; a mark on a register
+// that was empty and holds a program by now moves to the next empty one.
+void cRegistersPage::mReloadKeepingStoreMark() {
+  const u32 marker = mContext.panel->StoreMode() ? mList.MarkerRow() : BANK_LIST_NO_ROW;
+  const u32 bank = mList.Bank();
+  const bool wasEmpty = marker != BANK_LIST_NO_ROW && !mList.SlotValid(BankListSlotOfRow(marker));
+  mList.ShowRow(mContext.panel->BrowsedRegisterRow());
+  if (marker == BANK_LIST_NO_ROW || mList.Bank() != bank) return;
+  if (wasEmpty && mList.SlotValid(BankListSlotOfRow(marker))) {
+    mMarkEmptyRegister(mList.Row());
+  } else {
+    mList.PutMarker(marker);
+  }
+  mUpdateCancel();
+}
 
 u32 cRegistersPage::OnKey(const LINK_RECEIVED_RECORD& record, u32 handled, u32 switched) {
   const u8 key = record.data[1];
@@ -288,7 +317,7 @@ void cRegistersPage::OnSignal(const cAsyncMsg& message) {
       mBrowser.ReloadNames();
       mBrowser.DrawRows(true);
       mBrowser.ShowComment(mContext.panel->BrowsedRegisterRow());
-      mList.ShowRow(mContext.panel->BrowsedRegisterRow());
+      mReloadKeepingStoreMark();
       break;
     case ASYNC_STORE_MODE_CHANGE:
       if (static_cast<const cAsyncValueMsg&>(message).value == 0) Cancel();

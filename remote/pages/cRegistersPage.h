@@ -54,6 +54,10 @@ class cRegistersPage : public cRemotePage,
   bool mCurrentRegister(u32* row, s32* slot);
   void mShowCurrentProgram();
   void mShowFirstRunnableBank();
+  // Marks the first empty register from the row's bank on (register or floppy banks, as the
+  // row is); false when every one is full.
+  bool mMarkEmptyRegister(s32 startRow);
+  void mReloadKeepingStoreMark();
   void mFillEditMenu();
   void mFillFloppyMenu();
   void mEditChosen(u32 value);

@@ -3,6 +3,7 @@
 // wrappers on the current machine and the meters.
 #include "remote/ui/cPanelModel.h"
 
+#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
 #include "remote/widgets/cRoutingElement.h"
 #include "uisupport/cDRAVuserInterface.h"
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr const char* STORE_IN_WRITE = "Storing registers is not allowed when in WRITE";
+constexpr const char* STORE_TARGET_TAKEN =
+    "Register Already Stored by Another Remote. Next Empty Register Selected.\nPress OK to continue";
+constexpr const char* STORE_NO_TARGET_LEFT =
+    "Register Already Stored by Another Remote. No Empty Register Left.\nPress OK to continue";
 constexpr const char* STORE_IN_SESSION =
     "Register is Being Used in Session. Do you wish to continue saving?\n"
     "Press YES to overwrite register, press NO to cancel";
@@ -84,22 +89,55 @@ ERRVAL cPanelModel::mSendLoad(u32 bank, u32 program) {
   return result;
 }
 
-ERRVAL cPanelModel::StoreRegister(u32 bank, u32 program, bool force) {
+ERRVAL cPanelModel::StoreRegister(u32 bank, u32 program, bool force, bool emptySlotOnly) {
   DSP_UNIT_ID unit;
   u32 partition;
   if (!CurrentPair(&unit, &partition)) return ERRVAL_UNDEFINED;
   const PANEL_MACHINE_RECORD& record = *MachineRecord(unit, partition);
   const ERRVAL result =
       mCore.SaveProgram(unit, partition, bank, program, record.registerName,
-                        record.registerInformation, REGISTER_CURRENT_SET, force);
+                        record.registerInformation, REGISTER_CURRENT_SET, force, emptySlotOnly);
+  if (result == ERRVAL_OK || result == ERRVAL_TRY_AGAIN) return result;
   if (result == ERRVAL_AUTOMATION_WRITING) {
     mMessageBox.Ask(STORE_IN_WRITE, {nullptr, nullptr, nullptr, "OK"},
                     std::make_unique<cStoreRefusedCallback>(*this), false);
   } else if (result == ERRVAL_AUTOMATION_REFERENCED) {
     mMessageBox.Ask(STORE_IN_SESSION, {nullptr, nullptr, nullptr, "YES", "NO"},
                     std::make_unique<cStoreOverSessionCallback>(*this, bank, program), false);
+  } else {
+    // A full or read-only drive: the register keeps what it held.
+    ShowFailure("Register Store", result, true);
   }
   return result;
+}
+
+void cPanelModel::StoreTargetTaken(bool nextMarked) {
+  if (nextMarked) {
+    SetStatusText("Register Taken");
+    mMessageBox.Ask(STORE_TARGET_TAKEN, {nullptr, nullptr, nullptr, "OK"},
+                    std::make_unique<cCloseOnOkCallback>(mMessageBox), false);
+  } else {
+    SetStatusText("Register Not Stored");
+    mMessageBox.Ask(STORE_NO_TARGET_LEFT, {nullptr, nullptr, nullptr, "OK"},
+                    std::make_unique<cStoreRefusedCallback>(*this), false);
+  }
+}
+
+void cPanelModel::ShowFailure(const char* what, ERRVAL result, bool endStore) {
+  const char* reason = LookupErrvalText(result);
+  char text[160];
+  std::snprintf(text, sizeof text, "ERROR: %s Failed (%s)\nPress OK to continue", what,
+                reason != nullptr ? reason : FindErrvalString(result));
+  char status[64];
+  std::snprintf(status, sizeof status, "%s Failed", what);
+  SetStatusText(status);
+  std::unique_ptr<cConfirmCallback> onOk;
+  if (endStore) {
+    onOk = std::make_unique<cStoreRefusedCallback>(*this);
+  } else {
+    onOk = std::make_unique<cCloseOnOkCallback>(mMessageBox);
+  }
+  mMessageBox.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::move(onOk), false);
 }
 
 void cPanelModel::SetStoreMode(bool on) {

@@ -7,6 +7,8 @@
 #include "remote/ui/cAutomationController.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -58,6 +60,9 @@ void cPanelModel::OnSignal(const cAsyncMsg& message) {
     case ASYNC_MACHINE_CHANGE:
       mOnMachineChange(static_cast<s32>(static_cast<const cAsyncValueMsg&>(message).value));
       break;
+    case ASYNC_TEXT_MESSAGE:
+      mOnTextMessage(static_cast<const cAsyncTextMsg&>(message).text);
+      break;
     case ASYNC_FLOPPY_FORMAT:
     case ASYNC_FLOPPY_FLUSH:
     case ASYNC_FLOPPY_LOAD:
@@ -92,6 +97,16 @@ void cPanelModel::mOnProgramChange(const cAsyncMsg& message) {
   char text[64];
   std::snprintf(text, sizeof text, "%s Loaded", name.c_str());
   SetStatusText(text);
+}
+
+// The core's texts that begin "ERROR: " tell of something the user asked for that was not
+// done (System.cfg not written): they show as a notice with OK. Every text also goes to the
+// System Information page's list.
+void cPanelModel::mOnTextMessage(const char* text) {
+  constexpr char kError[] = "ERROR: ";
+  if (std::strncmp(text, kError, sizeof kError - 1) != 0) return;
+  mMessageBox.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(mMessageBox),
+                  false);
 }
 
 void cPanelModel::mOnMachineChange(s32 index) {

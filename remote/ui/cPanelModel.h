@@ -124,7 +124,16 @@ class cPanelModel : public iScreenHost {
 
   // ---- operations with logic of their own ----
   ERRVAL RequestProgramLoad(u32 bank, u32 program);
-  ERRVAL StoreRegister(u32 bank, u32 program, bool force);
+  // emptySlotOnly: the register was empty when the user chose it. ERRVAL_TRY_AGAIN (another
+  // user interface stored there meanwhile) is left to the caller, which marks another
+  // register and tells the user with StoreTargetTaken; other failures are told here.
+  ERRVAL StoreRegister(u32 bank, u32 program, bool force, bool emptySlotOnly = false);
+  // The notice after a store found its register taken: the next empty register is marked
+  // (store mode stays on), or none is left (OK ends store mode).
+  void StoreTargetTaken(bool nextMarked);
+  // A notice "ERROR: <what> Failed (<reason>)" with OK, and the status "<what> Failed"; with
+  // endStore OK also ends store mode.
+  void ShowFailure(const char* what, ERRVAL result, bool endStore);
   void SetStoreMode(bool on);
   bool StoreMode() const { return mStoreMode; }
   ERRVAL ToggleMachineMute(s32 index);
@@ -223,6 +232,7 @@ class cPanelModel : public iScreenHost {
   void mSetCurrent(s32 index);
   void mClearUnit(u32 unit);
   void mOnProgramChange(const cAsyncMsg& message);
+  void mOnTextMessage(const char* text);
   void mOnMachineChange(s32 index);
   void mOnFloppyResult(u32 signal, ERRVAL result);
   void mTouchFader(u8 fader, bool touched);

@@ -105,11 +105,15 @@ void cBankSlotList::LoadSelected() {
   if (row != BANK_LIST_NO_ROW) LoadSlot(BankListSlotOfRow(row));
 }
 
-int cBankSlotList::StoreSelected() {
-  if (MarkerRow() == BANK_LIST_NO_ROW || mBank == SLOT_LIST_NO_BANK) return -1;
+ERRVAL cBankSlotList::StoreSelected() {
+  if (MarkerRow() == BANK_LIST_NO_ROW || mBank == SLOT_LIST_NO_BANK) return ERRVAL_UNDEFINED;
   const u32 row = MarkerRow();
+  const u32 slot = BankListSlotOfRow(row);
+  // A slot shown empty is stored only while it still is: another user interface may have
+  // stored there since this list read the bank.
+  const ERRVAL result = mPanel.StoreRegister(mBank, slot, false, !SlotValid(slot));
   // A store that fails leaves the marker where it was.
-  if (mPanel.StoreRegister(mBank, BankListSlotOfRow(row), false) != 0) return -1;
+  if (result != 0) return result;
   PutCursor(row, DRAW, true);
   return 0;
 }

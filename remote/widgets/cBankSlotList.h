@@ -37,8 +37,9 @@ class cBankSlotList : public cMarkedBankList {
   // Loads the selected slot (marker, else cursor); nothing without one.
   void LoadSelected();
   // Stores the current program into the marker's slot (then the cursor moves there): -1
-  // without a marker or when refused.
-  int StoreSelected();
+  // without a marker, else the store's answer (ERRVAL_TRY_AGAIN: the slot shown empty holds
+  // a program by now, and nothing was stored).
+  ERRVAL StoreSelected();
   // The marked (else loaded) program's slot, 255 for none.
   u32 SelectedSlot() const;
   bool SlotValid(u32 slot) const { return slot < PROGRAMS_PER_BANK && mData->presets[slot].valid != 0; }

@@ -2,9 +2,10 @@
 
 #include "remote/ui/cPanelModel.h"
 
-int cRegisterList::Store() {
+ERRVAL cRegisterList::Store() {
   const u32 bank = Bank();
-  if (StoreSelected() != 0) return -1;
+  const ERRVAL result = StoreSelected();
+  if (result != 0) return result;
   mPanel.SetLastStoredBank(bank);
   mPanel.SetStatusText("Register Stored");
   return 0;

@@ -14,6 +14,6 @@ class cRegisterList : public cBankSlotList {
   // The browser row of the bank shown, -1 for none.
   s32 Row() const { return RegisterRowOfBank(Bank() == SLOT_LIST_NO_BANK ? -1 : static_cast<s32>(Bank())); }
   // Stores into the marked register: the panel model remembers the bank and the status line
-  // shows "Register Stored". -1 without a marker or when refused.
-  int Store();
+  // shows "Register Stored". Otherwise StoreSelected's answer.
+  ERRVAL Store();
 };

@@ -42,10 +42,18 @@ void cSessionBank::mSetDefaultText() {
 ERRVAL cSessionBank::mWriteInfo() { return WriteBankInfoFile(mFolder + "\\" + kBankInfoName, mInfo); }
 
 ERRVAL cSessionBank::Load() {
-  if (!ReadBankInfoFile(mFolder + "\\" + kBankInfoName, SESSION_BANK_INFO_MAGIC, &mInfo)) {
+  bool cut = false;
+  if (!ReadBankInfoFile(mFolder + "\\" + kBankInfoName, SESSION_BANK_INFO_MAGIC, &mInfo, &cut)) {
     LogText("\tNo bank info found for %s\n", mFolder.c_str());
     KeepDamagedFile(mFolder + "\\" + kBankInfoName, "the default name");
     std::memset(mInfo.comment, 0, sizeof mInfo.comment);
+    const ERRVAL result = mWriteInfo();
+    if (result != 0) ErrorMessage(result, "Setting Session Bank name");
+  } else if (cut) {
+    // A cut file keeps what it held of the name (the default name when nothing) and is
+    // written whole again, its damaged self kept beside it.
+    if (mInfo.name[0] == '\0') mSetDefaultText();
+    KeepDamagedFile(mFolder + "\\" + kBankInfoName, "its name and an empty comment");
     const ERRVAL result = mWriteInfo();
     if (result != 0) ErrorMessage(result, "Setting Session Bank name");
   }

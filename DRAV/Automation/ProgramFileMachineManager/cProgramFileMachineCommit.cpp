@@ -36,6 +36,13 @@ ERRVAL cProgramFileMachineManager::mCommit(bool afterStop, bool undoable) {
   mClearPending();
   if (!mPassHasData) return 0;
   mPassHasData = false;
+  if (mPassFault != 0) {
+    // Part of the pass never reached its files: the program file stays as it was.
+    ErrorMessage(mPassFault, "Unit:%u Partition:%u Dropping a pass its files could not hold", mUnit, mPartition);
+    mRedoKept = false;
+    mSetUndoStatus(UNDO_NONE);
+    return mPassFault;
+  }
   mContext.core->Database()->SetCurrentSessionDirty(true);
 
   std::vector<u8> old, program, mute, parameters, merged;

@@ -149,6 +149,8 @@ class cProgramFileMachineManager {
   // Punch-out records at the time; offset: the first old frame not reached.
   void mWritePunchOut(u32 time, u32 offset);
   void mAppendPassFrame(u32 time);
+  // Takes the result of a pass file's start or append.
+  void mPassWritten(ERRVAL result);
   // Commit's first step: the record's pending changes, requests and slot flags cleared.
   void mClearPending();
   // An edit's file replaces the program file as an undoable pass.
@@ -221,6 +223,7 @@ class cProgramFileMachineManager {
   bool mPassHasData = false;
   bool mFramesSinceLocate = false;
   bool mFramesSincePassStart = false;
+  ERRVAL mPassFault = 0;  // the first failed pass file write since the pass files started
   bool mPlaying = false;
   UNDO_STATUS mUndoStatus = UNDO_NONE;
   bool mSnapshotEnable = false;

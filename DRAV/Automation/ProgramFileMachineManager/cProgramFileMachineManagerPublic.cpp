@@ -172,9 +172,10 @@ void cProgramFileMachineManager::StartRecording(s32 position, u32 masterState) {
 }
 
 void cProgramFileMachineManager::mStartPassFiles() {
-  mProgramPass.Start(FilePath("TProg"));
-  mMutePass.Start(FilePath("TMut"));
-  mParameterPass.Start(FilePath("TPar"));
+  mPassFault = 0;
+  mPassWritten(mProgramPass.Start(FilePath("TProg")));
+  mPassWritten(mMutePass.Start(FilePath("TMut")));
+  mPassWritten(mParameterPass.Start(FilePath("TPar")));
   mPassRunning = false;
   mPassHasData = false;
 }
@@ -275,9 +276,9 @@ void cProgramFileMachineManager::mStartPass(s32 position, bool write, bool fromM
   record[0] = RECORD_PUNCH_IN;
   PutTime24(record + 4, static_cast<u32>(position));
   PutLittleU32(record + 10, parameterOffset);
-  mProgramPass.Append(record, sizeof record);
+  mPassWritten(mProgramPass.Append(record, sizeof record));
   PutLittleU32(record + 10, 0);
-  mMutePass.Append(record, sizeof record);
+  mPassWritten(mMutePass.Append(record, sizeof record));
   mPassRunning = true;
   mPassHasData = true;
   mPassStart = position;
@@ -297,11 +298,11 @@ void cProgramFileMachineManager::mWritePunchOut(u32 time, u32 offset) {
   PutTime24(record + 4, time);
   PutLittleU32(record + 10, offset);
   record[14] = mOwnProgramWritten ? 1 : 0;
-  mProgramPass.Append(record, sizeof record);
+  mPassWritten(mProgramPass.Append(record, sizeof record));
   u8 muteRecord[AUTOMATION_EVENT_SIZE] = {};
   muteRecord[0] = RECORD_PUNCH_OUT;
   PutTime24(muteRecord + 4, time);
-  mMutePass.Append(muteRecord, sizeof muteRecord);
+  mPassWritten(mMutePass.Append(muteRecord, sizeof muteRecord));
   mPassRunning = false;
 }
 
@@ -322,6 +323,16 @@ void cProgramFileMachineManager::mQueueAllSlots() {
   for (u32 i = 0; i < record.listBCount && i < AUTOMATION_LIST_B_SLOTS; ++i)
     record.slots[AUTOMATION_LIST_B_FIRST + i].changed = 1;
   record.mainDirty = record.listADirty = record.listBDirty = 1;
+}
+
+// The first pass file write that fails tells the user interfaces (notification 30 with its
+// ERRVAL), and the commit drops the pass: a recording the drive could not take never
+// replaces the machine's automation.
+void cProgramFileMachineManager::mPassWritten(ERRVAL result) {
+  if (result == 0 || mPassFault != 0) return;
+  mPassFault = result;
+  ErrorMessage(result, "Unit:%u Partition:%u Writing pass file", mUnit, mPartition);
+  mContext.core->Notify(RESPONSE_AUTOMATION_COMPLETE, static_cast<u32>(result), 0);
 }
 
 // Said every time: a pass start tells the user interfaces that its undo is gone.

@@ -108,7 +108,7 @@ void cProgramFileMachineManager::mAppendPassFrame(u32 time) {
   mPassFrame.time = time;
   std::vector<u8> bytes;
   AppendFrame(bytes, mPassFrame);
-  mParameterPass.Append(bytes.data(), static_cast<u32>(bytes.size()));
+  mPassWritten(mParameterPass.Append(bytes.data(), static_cast<u32>(bytes.size())));
   mPassFrame.count = 0;
 }
 
@@ -116,13 +116,13 @@ void cProgramFileMachineManager::mWriteProgramRecord(u32 kind, u32 time, u32 ban
   u8 record[AUTOMATION_EVENT_SIZE] = {};
   PutEvent(record, {kind, time, 0, static_cast<u8>(program), static_cast<u16>(bank),
                     mParameterPass.Size() | kPassFileOffset});
-  mProgramPass.Append(record, sizeof record);
+  mPassWritten(mProgramPass.Append(record, sizeof record));
 }
 
 void cProgramFileMachineManager::mWriteMuteRecord(u32 kind, u32 time, u8 mute) {
   u8 record[AUTOMATION_EVENT_SIZE] = {};
   PutEvent(record, {kind, time, 0, mute, 0, 0});
-  mMutePass.Append(record, sizeof record);
+  mPassWritten(mMutePass.Append(record, sizeof record));
 }
 
 // Global-marked slots in state 0 or 2 have their current value written (2 becomes 3).

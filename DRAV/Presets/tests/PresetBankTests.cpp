@@ -100,24 +100,67 @@ TEST_F(PresetLibraryTest, AMissingShortOrForeignBankInfoGetsTheDefaultName) {
               i != 0);
   }
   EXPECT_EQ(ReadBytes(UserBank(6) + "/Bank.inf.damaged"), contents[1]) << "a later damage never replaces a kept copy";
-  // A file cut short after a valid name keeps the name and loses the comment.
+  // A file cut short after a valid magic keeps what it held of the name (the default name
+  // when nothing) and loses the comment; it is kept aside and written whole again.
   BANK_INFO_FILE valid{};
   valid.magic = BANK_INFO_MAGIC;
   std::strcpy(valid.name, "Strings");
   std::strcpy(valid.comment, "lost");
-  // The cut is logged with the file and what it held.
-  for (const auto& [cutTo, name] : {std::pair<size_t, const char*>{30, "Strings"}, {10, "String"}}) {
-    std::vector<u8> shortBytes(cutTo);
+  const struct {
+    size_t cutTo;
+    const char* name;
+    const char* copy;
+  } cuts[] = {{30, "Strings", "Bank.inf.damaged.3"}, {10, "String", "Bank.inf.damaged.4"}, {4, "User Bank 7", "Bank.inf.damaged.5"}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.cutTo);
+    std::vector<u8> shortBytes(cut.cutTo);
     std::memcpy(shortBytes.data(), &valid, shortBytes.size());
     WriteBytes(UserBank(6) + "/Bank.inf", shortBytes);
     ASSERT_EQ(Start(), 0);
     BankDataStructure data;
     ASSERT_EQ(mLibrary->GetBankData(2054, &data, 0, 1), 0);
-    EXPECT_STREQ(data.name, name);
+    EXPECT_STREQ(data.name, cut.name);
     EXPECT_STREQ(data.comment, "");
-    EXPECT_NE(ReadLog().find("006.bnk\\Bank.inf holds " + std::to_string(cutTo) + " of 124 bytes: its comment is emptied"),
+    // The cut is logged with the file and what it held.
+    EXPECT_NE(ReadLog().find("006.bnk\\Bank.inf holds " + std::to_string(cut.cutTo) + " of 124 bytes: its comment is emptied"),
               std::string::npos);
+    EXPECT_EQ(ReadBytes(UserBank(6) + "/" + cut.copy), shortBytes);
+    const std::vector<u8> stored = ReadBytes(UserBank(6) + "/Bank.inf");
+    ASSERT_EQ(stored.size(), 124u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&stored[4])), cut.name);
   }
+}
+
+// Program files that fail their test are listed as empty slots and kept aside, so that a
+// store into the slot never destroys them: one that is no program file, one of a newer
+// version and one cut at the end of its info block (no program object behind it).
+TEST_F(PresetLibraryTest, ProgramFilesThatFailTheirTestAreKeptAsideAndTheSlotIsEmpty) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Store(2048, 1, "Whole", 0x11), 0);
+  const std::vector<u8> whole = ReadBytes(UserBank(0) + "/001.pre");
+  std::vector<u8> newer = whole;
+  newer[4] = 19;
+  const std::vector<u8> cut(whole.begin(), whole.begin() + 188);
+  const std::vector<u8> damaged[] = {std::vector<u8>(40, 0x5A), newer, cut};
+  for (u32 slot = 2; slot < 5; ++slot) WriteBytes(UserBank(0) + "/00" + std::to_string(slot) + ".pre", damaged[slot - 2]);
+  ASSERT_EQ(Start(), 0);
+  BankDataStructure data;
+  ASSERT_EQ(mLibrary->GetBankData(2048, &data, 0, 1), 0);
+  EXPECT_EQ(data.presets[1].valid, 1);
+  for (u32 slot = 2; slot < 5; ++slot) {
+    SCOPED_TRACE(slot);
+    const std::string path = UserBank(0) + "/00" + std::to_string(slot) + ".pre";
+    EXPECT_EQ(data.presets[slot].valid, 0);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(ReadBytes(path + ".damaged"), damaged[slot - 2]);
+    EXPECT_NE(ReadLog().find("000.bnk\\00" + std::to_string(slot) + ".pre is damaged: kept as"), std::string::npos);
+  }
+  ASSERT_EQ(Store(2048, 2, "New", 0x22), 0);
+  EXPECT_EQ(ReadBytes(UserBank(0) + "/002.pre.damaged"), damaged[0]);
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(mLibrary->GetBankData(2048, &data, 0, 1), 0);
+  EXPECT_EQ(data.presets[2].valid, 1);
+  EXPECT_STREQ(data.presets[2].info.name, "New");
 }
 
 TEST_F(PresetLibraryTest, NamesAndCommentsAreCutAndStoredInTheBankInfoLayout) {

@@ -20,18 +20,21 @@
 struct REMOTE_ON_CORE {
   // Starts the peer and the bridge and waits until the panel is up; with manualTimers the
   // test fires each remote timer's expiry itself.
-  void Link(const std::string& root, iDRAVcommandInterface* core, u32 waitMs, bool manualTimers = false) {
+  // The second remote of a test links on COM2.
+  void Link(const std::string& root, iDRAVcommandInterface* core, u32 waitMs, bool manualTimers = false,
+            PELLORANID link = PELLORAN_COM1) {
     WriteFirmwareImage(root, 2, 0, 'A');
     REMOTE_PEER_OPTIONS peerOptions;
     peerOptions.heartbeatMs = 50;
     peerOptions.manualTimers = manualTimers;
     peer = std::make_unique<cRemotePeer>(peerOptions);
-    SetSerialPortDevice("COM1:", peer->DevicePath().c_str());
+    port = PelloranPortName(link);
+    SetSerialPortDevice(port.c_str(), peer->DevicePath().c_str());
     ASSERT_TRUE(peer->Start());
     REMOTE_BRIDGE_OPTIONS options;
     options.watchdogPeriodMs = 300;
     ERRVAL built = -1;
-    bridge = std::make_unique<cRemoteBridge>(PELLORAN_COM1, core, nullptr, 0, &built, 1, options);
+    bridge = std::make_unique<cRemoteBridge>(link, core, nullptr, 0, &built, 1, options);
     ASSERT_EQ(0, built);
     ASSERT_EQ(0, bridge->Start());
     ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, waitMs));
@@ -78,9 +81,10 @@ struct REMOTE_ON_CORE {
   void Close() {
     bridge.reset();
     peer.reset();
-    SetSerialPortDevice("COM1:", "");
+    SetSerialPortDevice(port.c_str(), "");
   }
 
+  std::string port = "COM1:";
   std::unique_ptr<cRemotePeer> peer;
   std::unique_ptr<cRemoteBridge> bridge;
 };

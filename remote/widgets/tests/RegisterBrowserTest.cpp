@@ -66,7 +66,7 @@ TEST_F(RegisterBrowser, StoreNeedsAMarkerAndMovesTheCursorThere) {
 
   answers[CMD_SAVE_PROGRAM] = ERRVAL_OUT_OF_RANGE;  // a refused store keeps the marker
   list.PutMarker(BankListRowOfSlot(3));
-  EXPECT_EQ(list.Store(), -1);
+  EXPECT_EQ(list.Store(), ERRVAL_OUT_OF_RANGE);
   EXPECT_EQ(list.MarkerRow(), BankListRowOfSlot(3));
 }
 

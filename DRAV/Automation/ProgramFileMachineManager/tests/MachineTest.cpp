@@ -3,6 +3,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/tests/MachineFixture.h"
 #include "DRAV/Files/LittleEndian.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/Files.h"
 
 namespace {
 
@@ -285,6 +286,48 @@ TEST_F(MachineTest, StopCommitsThePassUndoAndRedoSwapItAndAFailedRenameIsTurnedB
   mMachine->Undo(0);
   EXPECT_EQ(committed, ReadHost("Prog")) << "the first rename is turned back";
   EXPECT_EQ(UNDO_NONE, mMachine->GetUndoStatus());
+}
+
+// A drive that fills up while a pass records: the first pass file write that fails is told
+// once (notification 30 with its ERRVAL), and the commit drops the pass, so the program
+// file stays as it was; once the drive has room the next pass records and commits again.
+TEST_F(MachineTest, APassTheDriveCannotHoldIsToldAndLeavesTheProgramFile) {
+  WriteSampleFile();
+  const Bytes original = ReadHost("Prog");
+  ASSERT_EQ(0, mMachine->Open());
+  mRecord->partitionState = PARTITION_WRITE_PASS;
+  mMachine->Locate(0);
+  mCore.Clear();
+  mMachine->MasterStateChanged(0, AUTOMATION_WRITE);
+  u64 used = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot + "/F"))
+    if (entry.is_regular_file()) used += entry.file_size();
+  OsSetMediaCapacity('F', static_cast<u32>(used));  // full from here on
+  UserMoves(1, 33);
+  mMachine->ProcessFrame(100, false);
+  UserMoves(1, 44);
+  mMachine->ProcessFrame(150, true);
+  mMachine->MasterStateChanged(300, AUTOMATION_READ);
+  OsSetMediaCapacity('F', 0);
+  u32 told = 0;
+  for (const CORE_NOTICE& notice : mCore.Notices()) {
+    if (notice.type != RESPONSE_AUTOMATION_COMPLETE) continue;
+    ++told;
+    EXPECT_EQ(static_cast<ERRVAL>(notice.value), ERRVAL_FILE_SHORT);
+  }
+  EXPECT_EQ(told, 1u);
+  mMachine->StopAndCommit(300);
+  EXPECT_EQ(original, ReadHost("Prog"));
+  EXPECT_EQ(UNDO_NONE, mMachine->GetUndoStatus());
+
+  mMachine->Locate(0);
+  mMachine->MasterStateChanged(0, AUTOMATION_WRITE);
+  UserMoves(1, 55);
+  mMachine->ProcessFrame(100, false);
+  mMachine->MasterStateChanged(300, AUTOMATION_READ);
+  mMachine->StopAndCommit(300);
+  EXPECT_NE(original, ReadHost("Prog"));
+  EXPECT_EQ(UNDO_AVAILABLE, mMachine->GetUndoStatus());
 }
 
 }  // namespace
