@@ -7,7 +7,8 @@
 // that a crash leaves the old file or the new one.
 //
 // A line that cannot be read is reported once per process: on standard error and to the
-// reporter (the host's ring log), with the file, the line's number and what was expected.
+// reporter (the host's ring log, at most 256 reports a run), with the file, the line's
+// number and what was expected.
 // A line of the name of a value that holds no readable value keeps the name taken: the
 // value reads as missing and no default is added beside it.
 //
