@@ -1,6 +1,7 @@
 #include "boot/BootConsole.h"
 
 #include "boot/cBootServices.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
@@ -9,7 +10,6 @@
 #include "platform/os/RootLock.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace boot {
@@ -48,7 +48,7 @@ int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex
     if (!lock.empty()) environment.push_back(lock);
     OsReplaceProcess(host, {path}, environment);
   }
-  console((path + " : Can't run application: " + std::strerror(static_cast<int>(OsGetLastError())) + "\n").c_str());
+  console((path + " : Can't run application: " + OsErrorText(OsGetLastError()) + "\n").c_str());
   return 1;
 }
 

@@ -1,9 +1,9 @@
 #include "boot/BootLog.h"
 
+#include "platform/os/ErrorText.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 
-#include <cstring>
 #include <mutex>
 
 namespace boot {
@@ -68,7 +68,7 @@ void cBootLog::Write(u32 linkNumber, const std::string& text) {
   }
   if (Shared().failuresShown < kFailuresShown) {
     ++Shared().failuresShown;
-    mConsole(("can't write to Log: " + std::string(std::strerror(static_cast<int>(OsGetLastError()))) + "\n").c_str());
+    mConsole(("can't write to Log: " + OsErrorText(OsGetLastError()) + "\n").c_str());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "boot/cBootServices.h"
 
+#include "platform/os/ErrorText.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
@@ -8,7 +9,6 @@
 #include "remote/link/SystemMessages.h"
 
 #include <cstdarg>
-#include <cstring>
 
 namespace boot {
 
@@ -68,7 +68,7 @@ void cBootServices::Display(const std::string& text) {
 }
 
 void cBootServices::DisplayError(const std::string& text) {
-  Display(text + " : " + std::strerror(static_cast<int>(OsGetLastError())) + "\n");
+  Display(text + " : " + OsErrorText(OsGetLastError()) + "\n");
 }
 
 int cBootServices::SendSystemMessage(u16 id, u32 n, const void* data) {

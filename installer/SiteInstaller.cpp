@@ -77,16 +77,13 @@ bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
 // Copies the results file into the ring log, line by line (at most 254 characters a
 // piece, as read), then deletes it.
 void LogResults() {
-  void* file = OsOpenFile(kResultsPath, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
-  if (file == nullptr) {
+  // The copies' output of a whole install: a few lines for each file copied.
+  constexpr u32 kResultsSizeLimit = 16 * 1024 * 1024;
+  std::string text;
+  if (!OsReadWholeFile(kResultsPath, kResultsSizeLimit, &text)) {
     LogText("Can't find the temporary logfile\n");
     return;
   }
-  std::string text;
-  char buffer[4096];
-  u32 got = 0;
-  while (OsReadFile(file, buffer, sizeof buffer, &got) && got > 0) text.append(buffer, got);
-  OsCloseHandle(file);
 
   LogText("\n<<<< File Transfer Results >>>>\n");
   std::string piece;

@@ -1,7 +1,9 @@
 #include "diagnostics/app/DiagSettingsFile.h"
 
 #include "platform/os/DriveMap.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
+#include "platform/os/Handles.h"
 #include "platform/os/Settings.h"
 
 namespace {
@@ -36,6 +38,10 @@ s32 RegistryNumber(const NUMBER_SETTING& number) {
   return static_cast<s8>(value & 0xFF);
 }
 
+std::string CannotRead(const std::string& path) {
+  return "cannot read " + path + ": " + OsErrorText(OsGetLastError());
+}
+
 }  // namespace
 
 DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
@@ -67,6 +73,7 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
   files.settings = defaults;
   if (!files.iniPath.empty()) {
     const cTestBenchIni ini(files.iniPath);
+    if (!ini.Readable()) files.iniProblem = CannotRead(files.iniPath);
     DIAG_SETTINGS& settings = files.settings;
     settings.helpFilePath = ini.GetString("HelpFilePath", defaults.helpFilePath);
     settings.logFile = ini.GetString("LogFile", defaults.logFile);
@@ -80,18 +87,27 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
   return files;
 }
 
-void WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files) {
-  if (files.iniPath.empty()) return;
+bool WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files, std::string* problem) {
+  if (files.iniPath.empty()) return true;
+  cTestBenchIni::VALUES values = {{"HelpFilePath", files.settings.helpFilePath},
+                                  {"LogFile", files.settings.logFile}};
+  for (const NUMBER_SETTING& number : kNumbers) {
+    values.emplace_back(number.name, EncodeIniNumber(files.settings.*number.field));
+  }
   cTestBenchIni ini(files.iniPath);
-  ini.SetString("HelpFilePath", files.settings.helpFilePath);
-  ini.SetString("LogFile", files.settings.logFile);
-  for (const NUMBER_SETTING& number : kNumbers) ini.SetNumber(number.name, files.settings.*number.field);
+  if (!ini.Readable()) {
+    if (problem != nullptr) *problem = CannotRead(files.iniPath);
+    return false;
+  }
+  if (ini.SetValues(values)) return true;
+  if (problem != nullptr) *problem = "cannot write " + files.iniPath + ": " + OsErrorText(OsGetLastError());
+  return false;
 }
 
-void ConfirmDiagSettings(DIAG_SETTINGS_FILES& files) {
+bool ConfirmDiagSettings(DIAG_SETTINGS_FILES& files, std::string* problem) {
   DIAG_SETTINGS& settings = files.settings;
   if (settings.terminalPort == settings.pelloranPort) settings.terminalPort = settings.pelloranPort == 1 ? 2 : 1;
-  WriteDiagSettingsFile(files);
+  return WriteDiagSettingsFile(files, problem);
 }
 
 void cDiagIniStore::StoreLogFileEnable(s32 value) {

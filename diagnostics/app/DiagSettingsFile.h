@@ -13,18 +13,20 @@ struct DIAG_SETTINGS_FILES {
   DIAG_SETTINGS settings;
   DIAG_SETTINGS defaults;  // the registry's values
   std::string iniPath;     // empty without WRITEABLE_DRIVE: no file is read or written
+  std::string iniProblem;  // why TestBench.ini is there but cannot be read; empty when it can
 };
 
 // Reads the registry (creating what is missing) and TestBench.ini; makes the folders
 // "<W>\Orvex" and "<W>\Orvex\Diags". A port outside 1 to 2 takes its default.
 DIAG_SETTINGS_FILES ReadDiagSettingsFiles();
 
-// Writes HelpFilePath, LogFile and the eight numbers to TestBench.ini.
-void WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files);
+// Writes HelpFilePath, LogFile and the eight numbers to TestBench.ini in one write of the
+// whole file. False when that fails (the file is left as it was), with *problem saying why.
+bool WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files, std::string* problem = nullptr);
 
 // What OK of the settings form does with the values: the terminal never shares the remote's
-// port (TerminalPort becomes the other one), then the values are written.
-void ConfirmDiagSettings(DIAG_SETTINGS_FILES& files);
+// port (TerminalPort becomes the other one), then the values are written; false as above.
+bool ConfirmDiagSettings(DIAG_SETTINGS_FILES& files, std::string* problem = nullptr);
 
 // The store that LOGFILE and VIEWLOG use.
 class cDiagIniStore : public iDiagSettingsStore {

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
 constexpr const char* kSection = "[GlobalSettings]";
-constexpr u32 kIniSizeLimit = 65536;
+// A site's file may hold sections of its own beside the console's; one longer than this is
+// no settings file, and is neither read nor replaced.
+constexpr u32 kIniSizeLimit = 1024 * 1024;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -67,30 +70,32 @@ bool DecodeIniNumber(const std::string& text, s32* value) {
   return true;
 }
 
-std::vector<std::string> cTestBenchIni::ReadLines() const {
-  std::vector<std::string> lines;
-  void* file = OsOpenFile(mPath, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
-  if (file == nullptr) return lines;
-  std::string text(kIniSizeLimit, '\0');
-  u32 done = 0;
-  if (!OsReadFile(file, text.data(), kIniSizeLimit, &done)) done = 0;
-  OsCloseHandle(file);
-  text.resize(done);
+bool cTestBenchIni::ReadLines(std::vector<std::string>* lines) const {
+  lines->clear();
+  std::string text;
+  if (!OsReadWholeFile(mPath, kIniSizeLimit, &text)) return OsGetLastError() == ENOENT;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    lines->push_back(line);
     start = end + 1;
   }
-  return lines;
+  return true;
+}
+
+bool cTestBenchIni::Readable() const {
+  std::vector<std::string> lines;
+  return ReadLines(&lines);
 }
 
 bool cTestBenchIni::Find(const std::string& key, std::string* value) const {
   bool inSection = false;
-  for (const std::string& line : ReadLines()) {
+  std::vector<std::string> lines;
+  ReadLines(&lines);
+  for (const std::string& line : lines) {
     if (IsSection(line)) {
       inSection = SameName(line, kSection);
     } else if (inSection && !key.empty() && SameName(KeyOf(line), key)) {
@@ -112,35 +117,44 @@ s32 cTestBenchIni::GetNumber(const std::string& key, s32 fallback) const {
   return Find(key, &text) && DecodeIniNumber(text, &value) ? value : fallback;
 }
 
-bool cTestBenchIni::SetString(const std::string& key, const std::string& value) {
-  std::vector<std::string> lines = ReadLines();
+namespace {
+
+// Puts "key=value" on the key's line in the section, or after the section's last line that
+// holds something (adding the section at the end when there is none).
+void PutValue(std::vector<std::string>* lines, const std::string& key, const std::string& value) {
   const std::string entry = key + "=" + value;
   bool inSection = false;
   bool sectionSeen = false;
-  bool done = false;
-  std::size_t insertAt = lines.size();
-  for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-    if (IsSection(lines[i])) {
+  std::size_t insertAt = lines->size();
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    const std::string& line = (*lines)[i];
+    if (IsSection(line)) {
       if (inSection) insertAt = i;
-      inSection = SameName(lines[i], kSection);
+      inSection = SameName(line, kSection);
       sectionSeen = sectionSeen || inSection;
       if (inSection) insertAt = i + 1;
     } else if (inSection) {
-      if (SameName(KeyOf(lines[i]), key)) {
-        lines[i] = entry;
-        done = true;
-      } else if (!lines[i].empty()) {
-        insertAt = i + 1;
+      if (SameName(KeyOf(line), key)) {
+        (*lines)[i] = entry;
+        return;
       }
+      if (!line.empty()) insertAt = i + 1;
     }
   }
-  if (!done) {
-    if (!sectionSeen) {
-      lines.push_back(kSection);
-      insertAt = lines.size();
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+  if (!sectionSeen) {
+    lines->push_back(kSection);
+    insertAt = lines->size();
   }
+  lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+}
+
+}  // namespace
+
+bool cTestBenchIni::SetValues(const VALUES& values) {
+  std::vector<std::string> lines;
+  // What could not be read is not known: writing what was read would lose it.
+  if (!ReadLines(&lines)) return false;
+  for (const auto& [key, value] : values) PutValue(&lines, key, value);
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   // Replaced whole: a process that dies mid-write leaves the file as it was.

@@ -6,6 +6,7 @@
 #include "platform/os/Types.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 std::string EncodeIniNumber(s32 value);
@@ -13,18 +14,27 @@ bool DecodeIniNumber(const std::string& text, s32* value);
 
 class cTestBenchIni {
  public:
+  using VALUES = std::vector<std::pair<std::string, std::string>>;
+
   explicit cTestBenchIni(std::string path) : mPath(std::move(path)) {}
 
+  // A file that is there but cannot be read gives the fallbacks.
   std::string GetString(const std::string& key, const std::string& fallback) const;
   s32 GetNumber(const std::string& key, s32 fallback) const;
-  // Rewrite the key's line in place (or add it to the section); false when the file
+  // Rewrites each key's line in place (or adds it to the section), all in one write of the
+  // whole file; every other line stays. False with the last error set when the file is there
+  // but cannot be read (it is then left as it was, never replaced by what could be read) or
   // cannot be written.
-  bool SetString(const std::string& key, const std::string& value);
+  bool SetValues(const VALUES& values);
+  bool SetString(const std::string& key, const std::string& value) { return SetValues({{key, value}}); }
   bool SetNumber(const std::string& key, s32 value) { return SetString(key, EncodeIniNumber(value)); }
+  // False with the last error set when the file is there but cannot be read (a missing file
+  // reads as empty).
+  bool Readable() const;
 
  private:
   bool Find(const std::string& key, std::string* value) const;
-  std::vector<std::string> ReadLines() const;
+  bool ReadLines(std::vector<std::string>* lines) const;
 
   std::string mPath;
 };

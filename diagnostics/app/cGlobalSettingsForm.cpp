@@ -116,7 +116,12 @@ void cGlobalSettingsForm::Confirm() {
   DIAG_SETTINGS settings = mConsole.Settings();
   if (!TakeValues(&settings)) return;
   mFiles.settings = settings;
-  ConfirmDiagSettings(mFiles);
+  std::string problem;
+  // The values hold for this run either way; the user learns that the next start will not
+  // have them.
+  if (!ConfirmDiagSettings(mFiles, &problem)) {
+    mConsole.Write("\r\nThe Global Settings are not saved: " + problem + "\r\n");
+  }
   mConsole.Settings() = mFiles.settings;
   if (mLinks != nullptr) mLinks->MoveRemoteLink(mFiles.settings.pelloranPort - 1);
   mDesk.EndModal(mForm, FORM_OK);

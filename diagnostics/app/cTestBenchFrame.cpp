@@ -114,6 +114,9 @@ void cTestBenchFrame::ShowBanner() {
   editor.EchoText("Tervoxa Orvex Diagnostics\r\n");
   editor.EchoText(DiagVersionText());
   editor.EchoText("\r\n");
+  if (!mFiles.iniProblem.empty()) {
+    editor.EchoText("The registry's defaults are used: " + mFiles.iniProblem + "\r\n");
+  }
   mCard->Open();
   editor.EchoText("\r\n");
   mCard->DisplayIOCardInfo(0);

@@ -1,6 +1,7 @@
 #include "diagnostics/engine/LogCommands.h"
 
 #include "diagnostics/engine/DiagFormat.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
@@ -96,7 +97,7 @@ void cViewLogCommand::ListLines() {
     u32 done = 0;
     if (!OsReadFile(mFile, &byte, 1, &done)) {
       m_Output("Error reading from log file\r");
-      m_Output(std::string(std::strerror(static_cast<int>(OsGetLastError()))) + "\r");
+      m_Output(OsErrorText(OsGetLastError()) + "\r");
       return;
     }
     if (done == 0) break;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -177,6 +181,43 @@ TEST_F(SettingsFormTest, TheProgramTakesMenuAndFormLinesAmongItsKeys) {
   const std::string ini = Ini();
   EXPECT_NE(ini.find("TerminalPort=0100000001"), std::string::npos) << ini;
   EXPECT_NE(ini.find("PelloranPort=0200000002"), std::string::npos) << ini;
+}
+
+// OK on a drive that takes no write (a read-only TestBench.ini, a full drive) tells the
+// console why the values are not saved; they hold for this run and the file stays as it was.
+TEST_F(SettingsFormTest, OkThatCannotSaveTellsTheConsoleAndLeavesTheFile) {
+  RunSettings({"type 1014 3", "click 1"});
+  const std::string saved = Ini();
+  ASSERT_NE(saved.find("BoardRev=0300000003"), std::string::npos);
+  const std::string file = root.Path() + "/F/Orvex/Diags/TestBench.ini";
+  const std::pair<const char*, int> cases[] = {{"read-only", EACCES}, {"full drive", ENOSPC}};
+  for (const auto& [what, error] : cases) {
+    SCOPED_TRACE(what);
+    if (error == EACCES) {
+      ASSERT_TRUE(OsSetFileReadOnly("F:\\Orvex\\Diags\\TestBench.ini", true));
+    } else {
+      u64 used = 0;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path() + "/F")) {
+        if (entry.is_regular_file()) used += entry.file_size();
+      }
+      OsSetMediaCapacity('F', static_cast<u32>(used));
+    }
+    driver.TakeText();
+    RunSettings({"type 1014 4", "click 1"});
+    EXPECT_NE(driver.Text().find("The Global Settings are not saved: cannot write F:\\Orvex\\Diags\\TestBench.ini: " +
+                                 std::string(std::strerror(error)) + "\r\n"),
+              std::string::npos)
+        << driver.Text();
+    EXPECT_EQ(Settings().boardRev, 4);
+    EXPECT_EQ(Ini(), saved);
+    EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+    OsSetFileReadOnly("F:\\Orvex\\Diags\\TestBench.ini", false);
+    OsSetMediaCapacity('F', 0);
+  }
+  driver.TakeText();
+  RunSettings({"type 1014 5", "click 1"});
+  EXPECT_EQ(driver.Text().find("not saved"), std::string::npos) << driver.Text();
+  EXPECT_NE(Ini().find("BoardRev=0500000005"), std::string::npos);
 }
 
 }  // namespace

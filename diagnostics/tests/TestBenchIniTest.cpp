@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(TestBenchIni, NumbersAreHexBytesWithTheirSum) {
@@ -134,6 +136,78 @@ TEST(TestBenchIni, AZeroByteInsideANameIsPartOfTheName) {
   ASSERT_TRUE(ini.SetString("LogFile", "new.txt"));
   EXPECT_EQ(root.Read("F/TestBench.ini"), "[GlobalSettings]\r\nLogFile\0old=hidden.txt\r\nLogFile=new.txt\r\n"
                                           "[GlobalSettings]\0x\r\nHaltScript=0100000001\r\n"s);
+}
+
+// A site's file far longer than 64 KiB is read to its end, and a write keeps every line of it.
+TEST(TestBenchIni, ALongFileIsReadWholeAndAWriteKeepsItsEnd) {
+  TestBenchRoot root;
+  std::string site = "[Site]\r\n";
+  for (u32 i = 0; site.size() < 200 * 1024; ++i) site += "Note" + std::to_string(i) + "=kept\r\n";
+  const std::string written = site + "[GlobalSettings]\r\nLogFile=log.txt\r\n";
+  root.Write("F/TestBench.ini", written);
+  cTestBenchIni ini("F:\\TestBench.ini");
+  EXPECT_EQ(ini.GetString("LogFile", "none"), "log.txt");
+  ASSERT_TRUE(ini.SetString("LogFile", "new.txt"));
+  EXPECT_EQ(root.Read("F/TestBench.ini"), site + "[GlobalSettings]\r\nLogFile=new.txt\r\n");
+}
+
+// A TestBench.ini that is there but cannot be read (a FIFO, a link to a device, a file longer
+// than any settings file) gives the registry's defaults and is never written over: what it
+// holds is not known. The reason reaches the console.
+TEST(TestBenchIni, NotAFileOrAFileTooLongIsNeverWrittenOver) {
+  TestBenchRoot root;
+  DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  const std::string file = root.Path() + "/F/Orvex/Diags/TestBench.ini";
+  const std::string tooLong = "[GlobalSettings]\r\nBoardRev=0500000005\r\n" + std::string(1024 * 1024, ';');
+  const std::pair<const char*, const char*> cases[] = {
+      {"a FIFO", "not a regular file"}, {"a link to /dev/zero", "not a regular file"}, {"too long", "File too large"}};
+  for (const auto& [what, reason] : cases) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(file);
+    if (std::string(what) == "a FIFO") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
+    } else if (std::string(what) == "too long") {
+      root.Write("F/Orvex/Diags/TestBench.ini", tooLong);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", file);
+    }
+    const std::string problem = "cannot read " + files.iniPath + ": " + reason;
+    const DIAG_SETTINGS_FILES read = ReadDiagSettingsFiles();
+    EXPECT_EQ(read.iniProblem, problem);
+    EXPECT_EQ(read.settings.boardRev, read.defaults.boardRev);
+    std::string said;
+    files.settings.boardRev = 9;
+    EXPECT_FALSE(ConfirmDiagSettings(files, &said));
+    EXPECT_EQ(said, problem);
+    EXPECT_FALSE(cTestBenchIni(files.iniPath).SetString("LogFile", "x.txt"));
+  }
+  EXPECT_EQ(root.Read("F/Orvex/Diags/TestBench.ini"), tooLong);
+  EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+}
+
+// One OK is one write of the whole file with every key: a crash can leave the old settings
+// or the new ones, never half of them.
+TEST(TestBenchSettings, TheSettingsAreWrittenInOneWholeWrite) {
+  TestBenchRoot root;
+  DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
+  static u32 writes = 0;
+  writes = 0;
+  OsSetStoredFileWriteHook([](const std::string&) { ++writes; });
+  ASSERT_TRUE(WriteDiagSettingsFile(files));
+  OsSetStoredFileWriteHook(nullptr);
+  EXPECT_EQ(writes, 1u);
+
+  files.settings.boardRev = 5;
+  files.settings.logFile = "old.txt";
+  ASSERT_TRUE(WriteDiagSettingsFile(files));
+  files.settings.boardRev = 6;
+  files.settings.logFile = "new.txt";
+  files.settings.haltScript = 1;
+  ExpectKilledMidWrite("TestBench.ini", [&] { WriteDiagSettingsFile(files); });
+  const DIAG_SETTINGS_FILES after = ReadDiagSettingsFiles();
+  EXPECT_EQ(after.settings.boardRev, 5);
+  EXPECT_EQ(after.settings.logFile, "old.txt");
+  EXPECT_EQ(after.settings.haltScript, 0);
 }
 
 }  // namespace

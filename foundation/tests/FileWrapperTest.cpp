@@ -3,7 +3,11 @@
 #include "foundation/tests/LogCapture.h"
 #include "platform/os/Files.h"
 
+#include "platform/enums/Errval.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +68,26 @@ TEST_F(FileWrapperTest, FailedOpenLogsOnlyWhenAsked) {
   EXPECT_EQ(log.Logged(), "");
   EXPECT_EQ(OpenExistingCorvathFileRead("F:\\Orvex\\..\\none", &handle, true), 57);  // leaves nothing
   EXPECT_NE(log.Logged().find("ERRVAL_FILE_OPEN"), std::string::npos);
+}
+
+// A FIFO or a link to a device fails every open variant at once with 57 (never waiting for
+// a writer that does not come) and stays what it was.
+TEST_F(FileWrapperTest, NotAFileFailsEveryOpenAtOnce) {
+  const std::string folder = log.Root().Path() + "/F";
+  ASSERT_EQ(mkfifo((folder + "/fifo.bin").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", folder + "/zero.bin");
+  const OpenFunction opens[] = {OpenExistingCorvathFileRead, OpenExistingCorvathFileReadShared,
+                                OpenExistingCorvathFileReadWrite, OpenNewCorvathFileWrite,
+                                OpenNewCorvathFileReadWrite, OpenCorvathFileReadWrite};
+  for (const char* path : {"F:\\fifo.bin", "F:\\zero.bin"}) {
+    for (const OpenFunction open : opens) {
+      void* handle = reinterpret_cast<void*>(1);
+      EXPECT_EQ(open(path, &handle, true), ERRVAL_FILE_OPEN) << path;
+      EXPECT_EQ(handle, nullptr);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder + "/fifo.bin"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/zero.bin"));
 }
 
 TEST_F(FileWrapperTest, ShortReadGives56WithTheCountDone) {

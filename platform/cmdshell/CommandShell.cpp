@@ -62,19 +62,14 @@ bool IsDrivePath(const std::string& path) {
 }
 
 SHELL_STATUS RunBatchFile(const std::string& path, const SHELL_OUTPUT& output) {
-  void* file = IsDrivePath(path)
-                   ? OsOpenFile(path, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting)
-                   : nullptr;
-  if (file == nullptr) {
+  // A batch file is a page of command lines.
+  constexpr u32 kBatchFileSizeLimit = 1024 * 1024;
+  std::string text;
+  if (!IsDrivePath(path) || !OsReadWholeFile(path, kBatchFileSizeLimit, &text)) {
     output.err("'" + path + "' is not recognized as an internal or external command,\r\n"
                "operable program or batch file.\r\n");
     return SHELL_STATUS::FAILED;
   }
-  std::string text;
-  char buffer[4096];
-  u32 got = 0;
-  while (OsReadFile(file, buffer, sizeof buffer, &got) && got > 0) text.append(buffer, got);
-  OsCloseHandle(file);
 
   SHELL_STATUS status = SHELL_STATUS::OK;
   size_t start = 0;

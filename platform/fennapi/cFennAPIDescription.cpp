@@ -1,9 +1,13 @@
 // The simulated card's description: the set-up and planted faults of simcard.conf, applied
 // line by line through the test API.
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "platform/fennapi/cFennAPIDescriber.h"
+#include "platform/os/ErrorText.h"
+#include "platform/os/Files.h"
+#include "platform/os/Handles.h"
 #include "platform/os/QuotedText.h"
 
 #include <stdexcept>
@@ -43,12 +47,20 @@ bool cFennAPI::mDescribe(std::string_view line, const std::string& place) {
 bool cFennAPI::mReadDescriptionFile() {
   // Read once per object: a second Init must not plant the file's faults twice.
   if (mSetup.descriptionFile.empty() || mDescriptionRead) return true;
-  std::ifstream file(mSetup.descriptionFile);
-  if (!file) return true;  // no description: a healthy card
+  // A description of the cards and their faults is a page of lines.
+  constexpr u32 kDescriptionSizeLimit = 1024 * 1024;
+  std::string text;
+  if (!OsReadWholeFile(mSetup.descriptionFile, kDescriptionSizeLimit, &text)) {
+    const u32 error = OsGetLastError();
+    if (error == ENOENT) return true;  // no description: a healthy card
+    if (mPrint) mPrint("cannot read %s: %s\n", mSetup.descriptionFile.c_str(), OsErrorText(error).c_str());
+    return false;
+  }
   const std::string name = std::filesystem::path(mSetup.descriptionFile).filename().string();
+  std::istringstream lines(text);
   std::string line;
   bool good = true;
-  for (u32 number = 1; std::getline(file, line); ++number)
+  for (u32 number = 1; std::getline(lines, line); ++number)
     good = mDescribe(line, name + ":" + std::to_string(number)) && good;
   mDescriptionRead = good;
   return good;

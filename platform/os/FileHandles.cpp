@@ -1,5 +1,6 @@
 // Open files as handles, with the original platform's sharing and read-only rules.
 #include "platform/os/DriveMap.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/HandleTable.h"
 #include "platform/os/MediaCheck.h"
@@ -137,13 +138,18 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
   if (!OsCheckMedia(drive, changes)) return nullptr;
 
   if (exists && S_ISDIR(info.st_mode)) return FailOpen(EISDIR);
+  // A FIFO would block the open (and every read after it), a device such as /dev/zero feed
+  // reads without end: only regular files are files here.
+  if (exists && !S_ISREG(info.st_mode)) return FailOpen(OS_ERROR_NOT_A_FILE);
   if (!exists && disposition == OsFileDisposition::OpenExisting) return FailOpen(ENOENT);
   if (exists && disposition == OsFileDisposition::CreateNew) return FailOpen(EEXIST);
   // The read-only attribute holds for every user, root included.
   const bool truncates = disposition == OsFileDisposition::CreateAlways;
   if (exists && (writes || truncates) && (info.st_mode & S_IWUSR) == 0) return FailOpen(EACCES);
 
-  int flags = O_CLOEXEC;
+  // Without blocking, so that a FIFO put in place after the check above cannot hang the
+  // open; the check is made again on what was opened.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   flags |= access == OsFileAccess::Read ? O_RDONLY : access == OsFileAccess::Write ? O_WRONLY : O_RDWR;
   if (disposition != OsFileDisposition::OpenExisting) flags |= O_CREAT;
   if (disposition == OsFileDisposition::CreateNew) flags |= O_EXCL;
@@ -153,7 +159,11 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
   const int descriptor = open(host.c_str(), flags, 0666);
   if (descriptor < 0) return FailOpen(static_cast<u32>(errno));
   struct stat opened;
-  fstat(descriptor, &opened);
+  if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return FailOpen(OS_ERROR_NOT_A_FILE);
+  }
   const FileKey key(opened.st_dev, opened.st_ino);
   std::vector<OpenEntry>& entries = registry.entries[key];
   if (!SharingAllows(entries, accessBits, static_cast<u32>(share))) {

@@ -1,5 +1,6 @@
 // Path operations on files and folders with the original platform's rules.
 #include "platform/os/DriveMap.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/MediaCheck.h"
 
@@ -30,7 +31,7 @@ bool Resolve(const std::string& path, bool forChange, std::string* host) {
 
 bool StatRegular(const std::string& host, struct stat* info) {
   if (stat(host.c_str(), info) != 0) return Fail(static_cast<u32>(errno));
-  if (!S_ISREG(info->st_mode)) return Fail(S_ISDIR(info->st_mode) ? EISDIR : EINVAL);
+  if (!S_ISREG(info->st_mode)) return Fail(S_ISDIR(info->st_mode) ? EISDIR : OS_ERROR_NOT_A_FILE);
   return true;
 }
 
@@ -144,7 +145,7 @@ bool OsReplaceFile(const std::string& from, const std::string& to) {
   struct stat info;
   if (!StatRegular(hostFrom, &info)) return false;
   if (stat(hostTo.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    if (!S_ISREG(info.st_mode)) return Fail(S_ISDIR(info.st_mode) ? EISDIR : OS_ERROR_NOT_A_FILE);
     if (IsReadOnlyMode(info.st_mode)) return Fail(EACCES);
     if (OsIsHostFileOpen(hostTo.c_str())) return Fail(EBUSY);
   }

@@ -23,8 +23,9 @@ enum class OsFileDisposition : u32 {
 };
 
 // Opens a file; the handle is closed with OsCloseHandle. Null on failure: missing file
-// (ENOENT), read-only file opened for writing (EACCES), sharing conflict (EBUSY), drive
-// absent or empty (ENODEV / ENOMEDIUM), write-protected medium (EROFS).
+// (ENOENT), a folder (EISDIR), no regular file (OS_ERROR_NOT_A_FILE: a FIFO or a device is
+// refused without being waited for), read-only file opened for writing (EACCES), sharing
+// conflict (EBUSY), drive absent or empty (ENODEV / ENOMEDIUM), write-protected medium (EROFS).
 void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
                  OsFileDisposition disposition);
 
@@ -32,6 +33,12 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
 // short read at the end of the file is not a failure.
 bool OsReadFile(void* file, void* buffer, u32 count, u32* done);
 bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done);
+
+// Reads a whole file of at most limit bytes (a limit that fits the file's kind: no reader
+// takes more of a file than such a file holds). False with the last error set: missing
+// (ENOENT), a folder (EISDIR), not a regular file (OS_ERROR_NOT_A_FILE,
+// platform/os/ErrorText.h), longer than limit (EFBIG), or a failed read.
+bool OsReadWholeFile(const std::string& path, u32 limit, std::string* content);
 
 // Position from the start of the file.
 bool OsSetFilePointer(void* file, u32 offset);

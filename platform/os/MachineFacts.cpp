@@ -1,15 +1,21 @@
 #include "platform/os/MachineFacts.h"
 
+#include "platform/os/Files.h"
 #include "platform/os/Settings.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
+// The kernel's list of processors holds about a kilobyte for each.
+constexpr u32 kMachineFactsSizeLimit = 4 * 1024 * 1024;
+
 // The first "cpu MHz : 2400.000" line, rounded down; false when there is none.
 bool ReadProcessorMegahertz(const std::string& path, u32* megahertz) {
-  std::ifstream in(path);
+  std::string text;
+  if (!OsReadWholeFile(path, kMachineFactsSizeLimit, &text)) return false;
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("cpu MHz", 0) != 0) continue;
@@ -22,8 +28,10 @@ bool ReadProcessorMegahertz(const std::string& path, u32* megahertz) {
 }
 
 bool ReadFirstLine(const std::string& path, std::string* text) {
-  std::ifstream in(path);
-  return std::getline(in, *text) && !text->empty();
+  std::string whole;
+  if (!OsReadWholeFile(path, kMachineFactsSizeLimit, &whole)) return false;
+  *text = whole.substr(0, whole.find('\n'));
+  return !text->empty();
 }
 
 }  // namespace

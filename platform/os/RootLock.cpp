@@ -1,5 +1,7 @@
 #include "platform/os/RootLock.h"
 
+#include "platform/os/ErrorText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,9 +54,16 @@ cRootLock::~cRootLock() {
 bool cRootLock::Take(const std::string& root, const std::string& program, std::string* error) {
   const std::string path = LockPath(root);
   int descriptor = HandedOverDescriptor(path);
-  if (descriptor < 0) descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // Without blocking, and a regular file only: a FIFO or a device in its place is no lock.
+  if (descriptor < 0) descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (descriptor < 0) {
     *error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat opened{};
+  if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    *error = "cannot open " + path + ": " + OsErrorText(OS_ERROR_NOT_A_FILE);
+    close(descriptor);
     return false;
   }
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {

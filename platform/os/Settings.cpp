@@ -7,7 +7,8 @@
 // that a crash leaves the old file or the new one.
 //
 // A line that cannot be read is reported once per process: on standard error and to the
-// reporter (the host's ring log), with the file, the line's number and what was expected.
+// reporter (the host's ring log, at most 256 reports a run), with the file, the line's
+// number and what was expected.
 // A line of the name of a value that holds no readable value keeps the name taken: the
 // value reads as missing and no default is added beside it.
 //
@@ -23,6 +24,8 @@
 #include "platform/os/Settings.h"
 
 #include "platform/os/DriveMap.h"
+#include "platform/os/ErrorText.h"
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 #include "platform/os/QuotedText.h"
 #include "platform/os/StoredFile.h"
@@ -30,12 +33,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <set>
+#include <unordered_set>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,24 +67,47 @@ std::mutex& SettingsLock() {
 // Reports (under the settings lock).
 OsSettingsReporter gReporter = nullptr;
 
+std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
+
+// What the ring log receives: the first kLogged reports of the run and then one line that
+// says the rest went to standard error only, so that a file full of bad lines cannot push
+// the start of the run out of the log.
+constexpr size_t kLogged = 256;
+
 std::vector<std::string>& Reports() {
   static std::vector<std::string>* reports = new std::vector<std::string>;
   return *reports;
 }
 
-// Each problem once (a line that moves when a value is added above it is the same
-// problem); the memory of what was said is bounded, for a file that changes under a long run.
-void Report(const std::string& problem, const std::string& message) {
-  constexpr size_t kRemembered = 256;
-  static std::set<std::string>* reported = new std::set<std::string>;
-  if (reported->size() >= kRemembered) reported->clear();
-  if (!reported->insert(problem).second) return;
-  std::fprintf(stderr, "%s\n", message.c_str());
-  if (Reports().size() < kRemembered) Reports().push_back(message);
-  if (gReporter != nullptr) gReporter((message + "\n").c_str());
+void Log(const std::string& message) {
+  if (Reports().size() > kLogged) return;
+  const std::string text =
+      Reports().size() < kLogged
+          ? message
+          : SettingsFile() + ": more than " + std::to_string(kLogged) +
+                " problems: the others are reported on standard error only";
+  Reports().push_back(text);
+  if (gReporter != nullptr) gReporter((text + "\n").c_str());
 }
 
-std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
+// Each problem once per run, however often the file is read (a line that moves when a value
+// is added above it is the same problem). What was said is remembered as one hash a problem,
+// at most kRemembered of them, for a file that changes under a long run; past that the
+// reports end with one line that says so.
+void Report(const std::string& problem, const std::string& message) {
+  constexpr size_t kRemembered = 65536;
+  static std::unordered_set<size_t>* reported = new std::unordered_set<size_t>;
+  static bool ended = false;
+  if (ended || !reported->insert(std::hash<std::string>{}(problem)).second) return;
+  std::string text = message;
+  if (reported->size() > kRemembered) {
+    text = SettingsFile() + ": more than " + std::to_string(kRemembered) +
+           " problems: the others are not reported in this run";
+    ended = true;
+  }
+  std::fprintf(stderr, "%s\n", text.c_str());
+  Log(text);
+}
 
 bool Refuse(int error) {
   OsSetLastError(static_cast<u32>(error));
@@ -163,25 +186,15 @@ Line ParseLine(const std::string& body, bool inSection, std::string* expected) {
   return line;
 }
 
-// The whole file; false with the system's error when it is there but cannot be read. A
-// missing file is an empty one.
+// A settings file holds a few dozen lines; one far longer is no settings file.
+constexpr u32 kSettingsSizeLimit = 1024 * 1024;
+
+// The whole file; false with the system's error when it is there but cannot be read (no
+// regular file, longer than the limit). A missing file is an empty one.
 bool ReadWhole(const std::string& file, std::string* content, int* error) {
-  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    *error = errno == ENOENT ? 0 : errno;
-    return *error == 0;
-  }
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      *error = got < 0 ? errno : 0;
-      break;
-    }
-    content->append(chunk, static_cast<size_t>(got));
-  }
-  close(descriptor);
+  *error = 0;
+  if (OsReadWholeFile(file, kSettingsSizeLimit, content)) return true;
+  *error = OsGetLastError() == ENOENT ? 0 : static_cast<int>(OsGetLastError());
   return *error == 0;
 }
 
@@ -323,7 +336,7 @@ bool OsSettingsReadable(std::string* error) {
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();
   if (document.error == 0) return true;
-  *error = "cannot read the settings file " + SettingsFile() + ": " + std::strerror(document.error);
+  *error = "cannot read the settings file " + SettingsFile() + ": " + OsErrorText(static_cast<u32>(document.error));
   return Refuse(document.error);
 }
 

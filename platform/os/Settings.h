@@ -10,7 +10,8 @@
 #include <string>
 
 // True when the settings can be read: the file is there and readable, or not there at all
-// (no settings yet). False when it is there but cannot be read (a folder, no permission),
+// (no settings yet). False when it is there but cannot be read (a folder, no permission, no
+// regular file such as a FIFO or a link to a device, longer than 1 MiB),
 // with *error "cannot read the settings file PATH: " and the system's text, and the last
 // error set. Every program asks this first and stops on false: the values then read as
 // missing and every store refuses, so nothing replaces the file.
@@ -37,7 +38,9 @@ bool OsSettingsDefaultNumber(const std::string& keyPath, const std::string& valu
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName);
 
 // Lines of the file that cannot be read, and a damaged file put aside, are reported once
-// each: on standard error when found, and to the reporter (the host's ring log), which
-// also receives those found before it was set. Each text ends with a line feed.
+// each in a run, however often the file is read: on standard error when found, and to the
+// reporter (the host's ring log), which also receives those found before it was set. The
+// reporter takes the first 256 of a run and then one line that says the others went to
+// standard error only. Each text ends with a line feed.
 using OsSettingsReporter = void (*)(const char* text);
 void OsSetSettingsReporter(OsSettingsReporter reporter);

@@ -3,10 +3,14 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/MediaCheck.h"
 
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +21,34 @@ constexpr const char* kTemporarySuffix = ".new";
 std::atomic<OsStoredFileWriteHook> gWriteHook{nullptr};
 
 std::string TemporaryOf(const std::string& path) { return path + kTemporarySuffix; }
+
+// The file a stored file's path names: a symbolic link is followed to the file it points at
+// (through further links, up to the system's own limit), so that the new content replaces
+// that file and the link stays a link. Any other path is itself.
+std::string FileNamedBy(const std::string& path) {
+  std::string host;
+  char drive = 0;
+  // A medium that takes no change refuses the write where the path is, with its reason.
+  if (!OsMapPath(path, &host, &drive) || !OsCheckMedia(drive, true)) return path;
+  bool linked = false;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(host.c_str(), target.data(), target.size());
+    if (length <= 0) break;
+    target.resize(static_cast<size_t>(length));
+    if (target[0] != '/') target = host.substr(0, host.find_last_of('/') + 1) + target;
+    host = target;
+    linked = true;
+  }
+  if (!linked) return path;
+  // The folder by its own name, without "." and ".." (they may pass through links).
+  const size_t slash = host.find_last_of('/');
+  char folder[PATH_MAX];
+  if (slash == std::string::npos || realpath(host.substr(0, slash).c_str(), folder) == nullptr) return host;
+  return std::string(folder) + host.substr(slash);
+}
 
 void CallHook(const std::string& path) {
   if (const OsStoredFileWriteHook hook = gWriteHook.load()) hook(path);
@@ -52,7 +84,8 @@ bool Commit(void* file, const std::string& path) {
 
 void OsSetStoredFileWriteHook(OsStoredFileWriteHook hook) { gWriteHook.store(hook); }
 
-void* OsBeginStoredFile(const std::string& path) {
+void* OsBeginStoredFile(const std::string& named) {
+  const std::string path = FileNamedBy(named);
   const std::string temporary = TemporaryOf(path);
   // A temporary left by a process that died mid-write is replaced.
   OsSetFileAttributesNormal(temporary);
@@ -61,20 +94,21 @@ void* OsBeginStoredFile(const std::string& path) {
   return file;
 }
 
-bool OsCommitStoredFile(void* file, const std::string& path) {
-  CallHook(path);
-  return Commit(file, path);
+bool OsCommitStoredFile(void* file, const std::string& named) {
+  CallHook(named);
+  return Commit(file, FileNamedBy(named));
 }
 
-void OsAbandonStoredFile(void* file, const std::string& path) { Fail(file, path); }
+void OsAbandonStoredFile(void* file, const std::string& named) { Fail(file, FileNamedBy(named)); }
 
-bool OsWriteStoredFile(const std::string& path, const void* data, u32 size) {
+bool OsWriteStoredFile(const std::string& named, const void* data, u32 size) {
+  const std::string path = FileNamedBy(named);
   void* file = OsBeginStoredFile(path);
   if (file == nullptr) return false;
   const auto* bytes = static_cast<const u8*>(data);
   const u32 half = size / 2;
   if (!OsWriteFile(file, bytes, half, nullptr)) return Fail(file, path);
-  CallHook(path);
+  CallHook(named);
   if (!OsWriteFile(file, bytes + half, size - half, nullptr)) return Fail(file, path);
   return Commit(file, path);
 }
@@ -137,7 +171,9 @@ bool OsKeepDamagedCopy(const std::string& path, std::string* copy) {
   return KeepUnderFreeName(path, copy, [&path](const std::string& name) { return OsRenameFile(path, name); });
 }
 
-bool OsKeepDamagedCopyInPlace(const std::string& path, std::string* copy) {
+bool OsKeepDamagedCopyInPlace(const std::string& named, std::string* copy) {
+  // Beside the file a link names: a second name of the link would follow it to the new content.
+  const std::string path = FileNamedBy(named);
   std::string host;
   if (!OsMapPath(path, &host)) return false;
   return KeepUnderFreeName(path, copy, [&host](const std::string& name) {

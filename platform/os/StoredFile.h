@@ -7,6 +7,9 @@
 
 #include <string>
 
+// A path that is a symbolic link names the file the link points at: that file is replaced
+// (its temporary and any damaged copy sit beside it) and the link stays.
+
 // Writes the whole file. False with the last error set (platform/os/Handles.h) when the
 // temporary cannot be written or the old file cannot be replaced (a read-only target: EACCES);
 // the old file is then left as it was and the temporary removed.

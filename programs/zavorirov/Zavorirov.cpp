@@ -9,6 +9,7 @@
 #include "programs/zavorirov/HostOptions.h"
 #include "programs/zavorirov/HostRemotes.h"
 #include "platform/midi/MidiSettings.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
 #include "platform/os/DriveFacts.h"
@@ -19,7 +20,6 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <pthread.h>
@@ -89,7 +89,7 @@ bool PrepareRoot(const std::string& root, std::string* error) {
       !OsSettingsDefaultString(kSettingsKey, MIDI_IN_SETTING, kDefaultMidiIn) ||
       !OsSettingsDefaultString(kSettingsKey, MIDI_OUT_SETTING, kDefaultMidiOut) ||
       !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
-    *error = "cannot write the settings file in " + root + ": " + std::strerror(static_cast<int>(OsGetLastError()));
+    *error = "cannot write the settings file in " + root + ": " + OsErrorText(OsGetLastError());
     return false;
   }
   return true;

@@ -1,10 +1,12 @@
 #include "platform/os/Files.h"
 
+#include "platform/os/ErrorText.h"
 #include "platform/os/tests/TempRoot.h"
 
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -178,6 +180,66 @@ TEST_F(FilesTest, AFullMediumTakesWhatFitsAndRefusesTheRest) {
   EXPECT_TRUE(OsCopyFile("A:\\second.bin", "D:\\copy.bin", false));  // other drives have no limit
   OsSetMediaCapacity('A', 0);
   Write("A:\\third.bin", std::string(200, 'c'));
+}
+
+// A FIFO would block an open until a writer came (forever, with no output), a device such as
+// /dev/zero would feed a reader without end: both are refused at once with their reason, for
+// every way of opening, and stay what they were.
+TEST_F(FilesTest, NotAFileIsRefusedAtOnceWithItsReason) {
+  const std::string fifo = root.Path() + "/F/fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", root.Path() + "/F/zero.ini");
+  const OsFileAccess accesses[] = {OsFileAccess::Read, OsFileAccess::Write, OsFileAccess::ReadWrite};
+  const OsFileDisposition dispositions[] = {OsFileDisposition::OpenExisting, OsFileDisposition::OpenAlways,
+                                            OsFileDisposition::CreateAlways};
+  for (const char* path : {"F:\\fifo.ini", "F:\\zero.ini"}) {
+    for (const OsFileAccess access : accesses) {
+      for (const OsFileDisposition disposition : dispositions) {
+        SCOPED_TRACE(std::string(path) + " " + std::to_string(static_cast<u32>(access)) + " " +
+                     std::to_string(static_cast<u32>(disposition)));
+        EXPECT_EQ(OsOpenFile(path, access, OsFileShare::ReadWrite, disposition), nullptr);
+        EXPECT_EQ(OsGetLastError(), OS_ERROR_NOT_A_FILE);
+      }
+    }
+    std::string content = "old";
+    EXPECT_FALSE(OsReadWholeFile(path, 1024, &content)) << path;
+    EXPECT_EQ(OsGetLastError(), OS_ERROR_NOT_A_FILE);
+    EXPECT_EQ(content, "");
+    EXPECT_FALSE(OsFileExists(path));
+  }
+  EXPECT_EQ(OsErrorText(OS_ERROR_NOT_A_FILE), "not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_symlink(root.Path() + "/F/zero.ini"));
+}
+
+// A whole-file read takes the file to its last byte up to its limit, and refuses a longer
+// file (never a part of it), a missing one and a folder with their reasons.
+TEST_F(FilesTest, AWholeFileIsReadUpToItsLimitAndALongerOneRefused) {
+  std::string text;
+  for (u32 i = 0; text.size() < 200000; ++i) text += "line " + std::to_string(i) + "\n";
+  Write("F:\\long.txt", text);
+  std::filesystem::create_directory(root.Path() + "/F/folder");
+  struct CASE {
+    const char* path;
+    u32 limit;
+    u32 error;
+  };
+  const u32 size = static_cast<u32>(text.size());
+  const CASE cases[] = {{"F:\\long.txt", size, 0},
+                        {"F:\\long.txt", size - 1, EFBIG},
+                        {"F:\\missing.txt", size, ENOENT},
+                        {"F:\\folder", size, EISDIR}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+    std::string content = "old";
+    EXPECT_EQ(OsReadWholeFile(c.path, c.limit, &content), c.error == 0);
+    if (c.error == 0) {
+      EXPECT_EQ(content, text);
+    } else {
+      EXPECT_EQ(OsGetLastError(), c.error);
+      EXPECT_EQ(content, "");
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/os/Settings.h"
 
+#include "platform/os/ErrorText.h"
 #include "platform/os/Handles.h"
 #include "platform/os/StoredFile.h"
 #include "platform/os/tests/TempRoot.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -253,7 +255,7 @@ std::string UnreadableFileFindings(const std::string& file, int expected) {
   std::string findings, error, text;
   const u32 code = static_cast<u32>(expected);
   if (OsSettingsReadable(&error) || OsGetLastError() != code) findings += "readable; ";
-  if (error != "cannot read the settings file " + file + ": " + std::strerror(expected))
+  if (error != "cannot read the settings file " + file + ": " + OsErrorText(code))
     findings += "message '" + error + "'; ";
   if (OsSettingsGetString(kKey, "COM1", &text) || OsGetLastError() != code) findings += "read; ";
   if (OsSettingsDefaultString(kKey, "COM1", "/dev/ttyS0") || OsGetLastError() != code) findings += "default; ";
@@ -302,6 +304,89 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsRefusedAndLeftAsItIs) {
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(root.Read("Settings.ini"), written);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path()), {}), 5);  // A, C, D, F, Settings.ini
+}
+
+// A FIFO, a link to a device and a file far longer than any settings file are refused with
+// their reason at once (a FIFO is never waited on, a device never read without end), and
+// stay as they were.
+TEST_F(SettingsTest, NotAFileOrAFileTooLongIsRefusedAndLeftAsItIs) {
+  const std::string file = root.Path() + "/Settings.ini";
+  struct CASE {
+    const char* what;
+    u32 error;
+  };
+  const CASE cases[] = {{"a FIFO", OS_ERROR_NOT_A_FILE}, {"a link to /dev/zero", OS_ERROR_NOT_A_FILE},
+                        {"a file of more than 1 MiB", EFBIG}};
+  const std::string tooLong = "[HKLM\\Software\\Tervoxa\\Orvex]\n" + std::string(1024 * 1024, ';') + "\n";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    if (std::string(c.what) == "a FIFO") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
+    } else if (c.error == OS_ERROR_NOT_A_FILE) {
+      std::filesystem::create_symlink("/dev/zero", file);
+    } else {
+      root.Put("Settings.ini", tooLong);
+    }
+    EXPECT_EQ(UnreadableFileFindings(file, static_cast<int>(c.error)), "");
+  }
+  EXPECT_EQ(root.Read("Settings.ini"), tooLong);
+  std::filesystem::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
+  EXPECT_FALSE(OsSettingsSetString(kKey, "COM1", "x"));
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+// A Settings.ini that is a symbolic link stays one: a store replaces the file it points at,
+// and the copy of a damaged file is kept beside that file with the bytes it held.
+TEST_F(SettingsTest, ASettingsFileThatIsASymbolicLinkStaysALink) {
+  const std::string link = root.Path() + "/Settings.ini";
+  root.Put("site/orvex.ini", "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n");
+  std::filesystem::create_symlink("site/orvex.ini", link);
+  ASSERT_TRUE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS1"));
+  EXPECT_EQ(std::filesystem::read_symlink(link).string(), "site/orvex.ini");
+  EXPECT_EQ(root.Read("site/orvex.ini"), "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS1\n");
+
+  const std::string damaged = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS1\nbad\x01line\n";
+  root.Put("site/orvex.ini", damaged);
+  ASSERT_TRUE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS2"));
+  EXPECT_EQ(std::filesystem::read_symlink(link).string(), "site/orvex.ini");
+  EXPECT_EQ(root.Read("site/orvex.ini"), "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS2\n");
+  EXPECT_EQ(root.Read("site/orvex.ini.damaged"), damaged);
+}
+
+// However often the file is read, each bad line is reported once on standard error; the
+// reporter (the ring log) takes at most 256 reports of a run and then one line that says
+// where the others went, so that a file full of bad lines cannot wipe the log.
+TEST_F(SettingsTest, EachBadLineIsReportedOncePerRun) {
+  std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:2\n";
+  constexpr u32 kBadLines = 2000;
+  for (u32 i = 0; i < kBadLines; ++i) written += "bad line " + std::to_string(i) + "\n";
+  root.Put("Settings.ini", written);
+  const std::string file = root.Path() + "/Settings.ini";
+  gReported.clear();
+  OsSetSettingsReporter(&Collect);
+  ::testing::internal::CaptureStderr();
+  u32 number = 0;
+  for (int read = 0; read < 5; ++read) EXPECT_TRUE(OsSettingsGetNumber(kKey, "SimulatedCards", &number));
+  EXPECT_TRUE(OsSettingsSetNumber(kKey, "SimulatedCards", 3));
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  OsSetSettingsReporter(nullptr);
+
+  std::istringstream lines(errors);
+  std::string line;
+  u32 reports = 0;
+  while (std::getline(lines, line)) {
+    const std::string expected = file + ":" + std::to_string(reports + 3) + ": cannot read 'bad line " +
+                                 std::to_string(reports) + "'";
+    EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+    ++reports;
+  }
+  EXPECT_EQ(reports, kBadLines);
+  const size_t logged = static_cast<size_t>(std::count(gReported.begin(), gReported.end(), '\n'));
+  EXPECT_LE(logged, 257u);
+  EXPECT_NE(gReported.find(file + ": more than 256 problems: the others are reported on standard error only\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,52 @@ TEST_F(StoredFileTest, ADamagedFolderIsKeptWholeUnderItsOwnName) {
   EXPECT_EQ(root.Read("F/B/000.sess.damaged/Config.arx"), "first");
   EXPECT_EQ(root.Read("F/B/000.sess.damaged.2/Config.arx"), "second");
   EXPECT_FALSE(OsFolderExists("F:\\B\\000.sess"));
+}
+
+// A stored file that is a symbolic link (relative, absolute, or a link to a link) stays a
+// link: each way of writing replaces the file it points at, whose temporary sits beside it.
+TEST_F(StoredFileTest, AWriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  const std::string site = root.Path() + "/C/site";
+  root.Put("C/site/real.ini", "old");
+  struct LINK_CASE {
+    const char* name;
+    std::string target;
+  };
+  const LINK_CASE links[] = {{"relative.ini", "../C/site/real.ini"},
+                             {"absolute.ini", site + "/real.ini"},
+                             {"chained.ini", "relative.ini"}};
+  for (const LINK_CASE& link : links) std::filesystem::create_symlink(link.target, root.Path() + "/F/" + link.name);
+  using WRITE = bool (*)(const std::string& path, const std::string& content);
+  const std::pair<const char*, WRITE> writes[] = {
+      {"whole", [](const std::string& path, const std::string& content) { return OsWriteStoredFile(path, content); }},
+      {"streamed",
+       [](const std::string& path, const std::string& content) {
+         void* file = OsBeginStoredFile(path);
+         return file != nullptr && OsWriteFile(file, content.data(), static_cast<u32>(content.size()), nullptr) &&
+                OsCommitStoredFile(file, path);
+       }},
+      {"copied", [](const std::string& path, const std::string& content) {
+         return OsWriteStoredFile("F:\\source", content) && OsCopyStoredFile("F:\\source", path);
+       }}};
+  for (const LINK_CASE& link : links) {
+    for (const auto& [how, write] : writes) {
+      SCOPED_TRACE(std::string(link.name) + " " + how);
+      const std::string content = std::string(link.name) + " " + how;
+      ASSERT_TRUE(write(std::string("F:\\") + link.name, content));
+      EXPECT_TRUE(std::filesystem::is_symlink(root.Path() + "/F/" + link.name));
+      EXPECT_EQ(std::filesystem::read_symlink(root.Path() + "/F/" + link.name).string(), link.target);
+      EXPECT_EQ(root.Read("C/site/real.ini"), content);
+      EXPECT_FALSE(std::filesystem::exists(site + "/real.ini.new"));
+    }
+  }
+  // A damaged copy of a linked file holds the file's bytes, beside it.
+  root.Put("C/site/real.ini", "damaged");
+  std::string copy;
+  ASSERT_TRUE(OsKeepDamagedCopyInPlace("F:\\relative.ini", &copy));
+  EXPECT_EQ(copy, site + "/real.ini.damaged");
+  ASSERT_TRUE(OsWriteStoredFile("F:\\relative.ini", std::string("mended")));
+  EXPECT_EQ(root.Read("C/site/real.ini.damaged"), "damaged");
+  EXPECT_EQ(root.Read("C/site/real.ini"), "mended");
 }
 
 }  // namespace
