@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   OsApplyPlatformSettings();
+  // A fresh root has no drive folders yet: the boot log on F: is written from the first start.
+  if (!CreateFixedDriveFolders(&error)) {
+    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
+    return 1;
+  }
   MapSerialPortsFromSettings(options.serial);
   LinkPrograms();
   OsFillMachineSettings();

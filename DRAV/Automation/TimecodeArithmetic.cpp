@@ -6,6 +6,8 @@ namespace {
 constexpr s32 kSecondsPerMinute = 60;
 constexpr s32 kMinutesPerHour = 60;
 constexpr s32 kHoursPerDay = 24;
+// MTC carries the hours in five bits; the frame thread takes them modulo a day.
+constexpr s32 kMtcHours = 32;
 // Drop-frame counting leaves out frames 0 and 1 of every minute but each tenth.
 constexpr s32 kDropFramesPerMinute = 2;
 constexpr s32 kDropFramesPerTenMinutes = 17982;
@@ -99,7 +101,7 @@ u8 ExpectedMtcCode(TIMECODE_RATE sessionRate) {
 
 bool IsValidMtcTime(TIMECODE_STATUS time, u8 rateCode) {
   const u32 fps = FramesPerSecond(kArithmeticOfCode[rateCode & 3]);
-  return HoursOf(time) < kHoursPerDay && MinutesOf(time) < kMinutesPerHour &&
+  return HoursOf(time) < kMtcHours && MinutesOf(time) < kMinutesPerHour &&
          SecondsOf(time) < kSecondsPerMinute && FramesOf(time) < fps;
 }
 

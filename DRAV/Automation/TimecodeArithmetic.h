@@ -48,7 +48,7 @@ TIMECODE_CONVERSION SessionConversion(TIMECODE_RATE sessionRate);
 u8 ExpectedMtcCode(TIMECODE_RATE sessionRate);
 
 // A time carried by MTC of the rate code is usable: minutes and seconds 0 to 59, frames
-// below the rate, hours below 24.
+// below the rate, hours 0 to 31 (what MTC can carry; the frame thread takes them modulo 24).
 bool IsValidMtcTime(TIMECODE_STATUS time, u8 rateCode);
 
 // Ticks from the offset to the frame (a frame before the offset counts into the next day).

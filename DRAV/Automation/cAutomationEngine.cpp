@@ -29,10 +29,6 @@ cAutomationEngine::~cAutomationEngine() {
   if (mAxisLock != nullptr) DeleteCorvathMutex(mAxisLock);
 }
 
-void cAutomationEngine::SetMachines(iAutomationMachines* machines) {
-  mAxis.SetMachines(machines != nullptr ? *machines : mNoMachines);
-}
-
 ERRVAL cAutomationEngine::Start(cDRAV* owner, iMIDIparser* midi) {
   mCoreLink = cAutomationCoreLink(owner);
   mLibraryLink.SetPresetLibrary(owner->GetPresetLibrary());

@@ -38,8 +38,6 @@ class cAutomationEngine final : public iMIDIautomationInput {
   cAutomationEngine(const cAutomationEngine&) = delete;
   cAutomationEngine& operator=(const cAutomationEngine&) = delete;
 
-  // The machines the time axis drives (before Start; none until set).
-  void SetMachines(iAutomationMachines* machines);
   // Events, locks and the frame thread, then MIDI with the engine as its sink: 8 when an
   // event or lock cannot be made, 25 when the thread does not start, else MIDI's result.
   ERRVAL Start(cDRAV* owner, iMIDIparser* midi);

@@ -157,15 +157,3 @@ void cMIDImessageHandler::EncodeProgramChange(u32 channel, u32 program, u8 messa
   message[0] = static_cast<u8>(kProgramChange | (channel & 0x0F));
   message[1] = static_cast<u8>(program == 0 ? 9 : (program - 1) & 0x7F);
 }
-
-void cMIDImessageHandler::SendControlChange(u32 channel, u32 controller, u32 value) {
-  u8 message[3];
-  EncodeControlChange(channel, controller, value, message);
-  mPorts.send(message, sizeof message);
-}
-
-void cMIDImessageHandler::SendProgramChange(u32 channel, u32 program) {
-  u8 message[2];
-  EncodeProgramChange(channel, program, message);
-  mPorts.send(message, sizeof message);
-}

@@ -44,12 +44,8 @@ class cMIDImessageHandler {
   // The identity reply: F0 7E 00 06 02, the manufacturer, family 0C 00, model 00 00, the
   // core's version (major, minor, build-type letter), 00, F7.
   void SendIdentity();
-  // The engine's mirror: controller changes, and program changes (program p as MIDI
-  // program p - 1, program 0 as 9).
-  void SendControlChange(u32 channel, u32 controller, u32 value);
-  void SendProgramChange(u32 channel, u32 program);
-
-  // The two mirror messages: controller change (3 bytes) and program change (2 bytes).
+  // The two messages of the engine's mirror, which the parser sends: controller change
+  // (3 bytes) and program change (2 bytes; program p as MIDI program p - 1, program 0 as 9).
   static void EncodeControlChange(u32 channel, u32 controller, u32 value, u8 message[3]);
   static void EncodeProgramChange(u32 channel, u32 program, u8 message[2]);
 

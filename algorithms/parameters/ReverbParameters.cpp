@@ -136,7 +136,12 @@ ERRVAL cSpread::mRun() {
   return 0;
 }
 
-bool cScale::InitHook() { return mBindReverb(false); }
+// The scale's maximum lets the reverb place a value on the diffusors' scale.
+bool cScale::InitHook() {
+  if (!mBindReverb(false)) return false;
+  mReverb->DeclareScale(mMaximum);
+  return true;
+}
 
 ERRVAL cScale::mRun() {
   mReverb->SetScaleDirty(static_cast<u32>(mCurrentValue));
@@ -150,6 +155,8 @@ void cScale::FormatShortDisplay(char* text, s16 value) {
 void cScale::FormatLongDisplay(char* text, s16 value) {
   ParameterText::Long(text, "%4.1f Meters", mReverb->GetScale(value));
 }
+
+bool cAmbience::InitHook() { return mBindReverb(false); }
 
 ERRVAL cAmbience::mRun() {
   mReverb->SetAmbienceDirty(static_cast<u32>(mCurrentValue));

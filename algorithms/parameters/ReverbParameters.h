@@ -67,9 +67,10 @@ protected:
   void FormatLongDisplay(char* text, s16 value) override;
 };
 
-// The ambience: twice the size of its value.
+// The ambience: twice the size of its value. It declares no scale maximum.
 class cAmbience : public cScale {
 protected:
+  bool InitHook() override;
   ERRVAL mRun() override;
   void FormatShortDisplay(char* text, s16 value) override;
   void FormatLongDisplay(char* text, s16 value) override;

@@ -5,7 +5,8 @@
 
 cReverb::cReverb()
     : mTypeTag(ALGORITHM_TAG_REVERB), mValues(REVERB_VALUE_OPCODE), mScale(0),
-      mMidRT(nullptr), mBassRTElement(0), mShapeMaximum(0), mSpreadMaximum(0) {
+      mMidRT(nullptr), mBassRTElement(0), mShapeMaximum(0), mSpreadMaximum(0),
+      mScaleMaximum(0) {
   for (REVERB_VALUE n : {REVERB_MID_RT, REVERB_BASS_MULTIPLIER, REVERB_DEFINITION, REVERB_TILT}) {
     mValues.MarkFraction(n);
   }
@@ -33,6 +34,8 @@ void cReverb::SetMidRTDirty(double composite) {
 void cReverb::SetScaleDirty(u32 value) {
   mScale = value;
   mValues.Set(REVERB_SCALE, value);
+  // Without a declared maximum the value has no place on the diffusors' scale.
+  if (mScaleMaximum > 0) SetDiffusScaleGain(static_cast<double>(value) / mScaleMaximum);
 }
 
 double cReverb::GetScale(s32 value) const { return std::pow(SIZE_BASE, value); }

@@ -12,7 +12,9 @@
 //   4 spread (value)                      10 predelay (samples)
 //   5 scale (value)                       11 rear predelay (samples)
 // Size and section time are plain formulas: size = 1.03^scale metres, section time =
-// size / 343 seconds at the current scale value.
+// size / 343 seconds at the current scale value. The mid RT (its composite value) and the
+// scale (its value over the maximum its parameter declares) also drive the diffusors that
+// follow them.
 #include "DRAV/Algorithm/cAlgorithm.h"
 #include "algorithms/standin/cStandInValues.h"
 
@@ -55,8 +57,8 @@ public:
   void DeclareBassRT(u32 element) { mBassRTElement = element; }
   void DeclareShape(s16 maximum) { mShapeMaximum = maximum; }
   void DeclareSpread(s16 maximum) { mSpreadMaximum = maximum; }
+  void DeclareScale(s16 maximum) { mScaleMaximum = maximum; }
 
-  // The mid RT also drives the diffusors that follow it.
   void SetMidRTDirty(double composite);
   void SetBassRTDirty(double multiplier) { mValues.Set(REVERB_BASS_MULTIPLIER, multiplier); }
   void SetDefinitionDirty(double composite) { mValues.Set(REVERB_DEFINITION, composite); }
@@ -81,6 +83,7 @@ public:
   u32 GetBassRTElement() const { return mBassRTElement; }
   s16 GetShapeMaximum() const { return mShapeMaximum; }
   s16 GetSpreadMaximum() const { return mSpreadMaximum; }
+  s16 GetScaleMaximum() const { return mScaleMaximum; }
 
 private:
   u32 mTypeTag;
@@ -90,6 +93,7 @@ private:
   u32 mBassRTElement;
   s16 mShapeMaximum;
   s16 mSpreadMaximum;
+  s16 mScaleMaximum;
 };
 
 cAlgorithm* CreateReverbAlgorithm();

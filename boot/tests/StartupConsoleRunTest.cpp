@@ -69,6 +69,16 @@ TEST_F(StartupConsoleRunTest, RemotePreferringTheApplicationStartsIt) {
   EXPECT_NE(root.Read("F/StartDesk.log").find("1 Got PSYS_FIRMWARE_VERSION message"), std::string::npos);
 }
 
+// A fresh root holds only what an install put on the system drive: the console makes the
+// other fixed drives, so its first start already writes the boot log.
+TEST_F(StartupConsoleRunTest, AFreshRootsFirstStartWritesTheBootLog) {
+  for (const char* drive : {"/C", "/F"}) std::filesystem::remove_all(root.Path() + drive);
+  cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP));
+  EXPECT_EQ(Wait(Spawn(&remote)), 0);
+  EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
+  EXPECT_NE(root.Read("F/StartDesk.log").find("1 Got PSYS_FIRMWARE_VERSION message"), std::string::npos);
+}
+
 bool MenuShown(const cRemotePeer& remote) {
   for (const std::vector<u8>& record : remote.Records()) {
     const std::string text(record.begin(), record.end());

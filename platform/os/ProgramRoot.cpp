@@ -1,7 +1,10 @@
 #include "platform/os/ProgramRoot.h"
 
+#include "platform/os/DriveMap.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 std::string DefaultHostRoot() {
   if (const char* root = std::getenv(ORVEX_ROOT_VARIABLE); root != nullptr && root[0] != '\0')
@@ -26,6 +29,18 @@ bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* er
     *argc -= 2;
     argv[*argc] = nullptr;
     return true;
+  }
+  return true;
+}
+
+bool CreateFixedDriveFolders(std::string* error) {
+  for (char drive : {'C', OsGetSystemDrive(), 'F'}) {
+    std::error_code code;
+    std::filesystem::create_directories(OsDriveFolder(drive), code);
+    if (code) {
+      *error = "cannot create the drive folders in " + OsGetPlatformRoot() + ": " + code.message();
+      return false;
+    }
   }
   return true;
 }

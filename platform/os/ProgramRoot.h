@@ -15,3 +15,8 @@ std::string DefaultHostRoot();
 // and gives DIR, or DefaultHostRoot() when the option is not there. False with a
 // message in *error when "--root" has no value or an empty one.
 bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* error);
+
+// Creates the folders of the mainframe's fixed drives under the platform root, as a fresh
+// root lacks them: C (the boot drive: ring log), the system drive and F (the data drive:
+// boot log, presets, sessions). False with a message in *error when one cannot be made.
+bool CreateFixedDriveFolders(std::string* error);

@@ -13,6 +13,7 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
 #include "platform/os/DriveFacts.h"
+#include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
@@ -70,16 +71,8 @@ bool LockRoot(const std::string& root, std::string* error) {
 
 // The root folder with the settings the system needs, created on the first run.
 bool PrepareRoot(const std::string& root, std::string* error) {
-  std::error_code code;
   OsSetPlatformRoot(root);
-  // The boot drive (ring log), the system drive and the data drive.
-  for (char drive : {'C', OsGetSystemDrive(), 'F'}) {
-    std::filesystem::create_directories(OsDriveFolder(drive), code);
-    if (code) {
-      *error = "cannot create the drive folders in " + root + ": " + code.message();
-      return false;
-    }
-  }
+  if (!CreateFixedDriveFolders(error)) return false;
   if (!WriteFennDramTestProgram(std::string(1, OsGetSystemDrive()) + ":")) {
     *error = "cannot write the card's firmware files in " + root;
     return false;

@@ -214,7 +214,7 @@ class cPanelModel : public iScreenHost {
   iTextEditor& TextEditor() { return *mTextEditor; }
   cAutomationController& Automation() { return *mAutomation; }
   ERRVAL PostAutomationStoreModeChange(bool on) { return mPoster.PostAutomationStoreModeChange(on); }
-  // The parts of later issues take the place of the empty ones.
+  // Tests and fuzz targets put doubles in place of the option rows and the popup list.
   void SetOptionRows(std::unique_ptr<iOptionRowSwitcher> rows) { mOptionRows = std::move(rows); }
   void SetPopupList(std::unique_ptr<iPopupList> popup) { mPopupList = std::move(popup); }
   u32 LastStoredBank() const { return mLastStoredBank; }

@@ -109,18 +109,31 @@ void AddFrame(FRAMES& frames, u32 time, const PARAMETER_FRAME& frame) {
 }
 }  // namespace
 
+const char* MergeStepText(MERGE_STEP step) {
+  switch (step) {
+    case MERGE_STEP_PROGRAM: return "Merging program";
+    case MERGE_STEP_MUTE: return "Merging mute";
+    case MERGE_STEP_FRAMES: break;
+  }
+  return "mMergeSingleProgram";
+}
+
 ERRVAL MergePass(const std::vector<u8>& oldFile, const PASS_FILES& pass, bool afterStop,
-                 std::vector<u8>* merged) {
+                 std::vector<u8>* merged, MERGE_STEP* failed) {
+  MERGE_STEP unasked = MERGE_STEP_PROGRAM;
+  if (failed == nullptr) failed = &unasked;
   const PROGRAM_FILE_HEADER header = GetHeader(oldFile.data());
   const u32 parameterSize = static_cast<u32>(pass.parameters->size());
   const u32 oldSize = static_cast<u32>(oldFile.size());
 
   std::vector<INTERVAL> intervals, muteIntervals;
   std::vector<CHANGE> passPrograms, passMutes;
+  *failed = MERGE_STEP_PROGRAM;
   ERRVAL err = ReadStream(*pass.program, RECORD_PROGRAM_CHANGE, parameterSize, oldSize, &intervals,
                           &passPrograms);
-  if (err == 0)
-    err = ReadStream(*pass.mute, RECORD_MUTE_CHANGE, parameterSize, oldSize, &muteIntervals, &passMutes);
+  if (err != 0) return err;
+  *failed = MERGE_STEP_MUTE;
+  err = ReadStream(*pass.mute, RECORD_MUTE_CHANGE, parameterSize, oldSize, &muteIntervals, &passMutes);
   if (err != 0) return err;
 
   // The old automation: its changes, and its frames by time.
@@ -142,9 +155,13 @@ ERRVAL MergePass(const std::vector<u8>& oldFile, const PASS_FILES& pass, bool af
   }
 
   std::vector<CHANGE> programs, mutes;
+  *failed = MERGE_STEP_PROGRAM;
   err = MergeChanges(oldPrograms, passPrograms, intervals, afterStop, MERGE_PROGRAM_SNAP, &programs);
-  if (err == 0) err = MergeChanges(oldMutes, passMutes, muteIntervals, afterStop, MERGE_MUTE_SNAP, &mutes);
   if (err != 0) return err;
+  *failed = MERGE_STEP_MUTE;
+  err = MergeChanges(oldMutes, passMutes, muteIntervals, afterStop, MERGE_MUTE_SNAP, &mutes);
+  if (err != 0) return err;
+  *failed = MERGE_STEP_FRAMES;
   // A mute change that repeats the state before it changes nothing.
   std::vector<CHANGE> keptMutes;
   for (const CHANGE& change : mutes)

@@ -20,8 +20,16 @@ struct PASS_FILES {
   const std::vector<u8>* parameters;
 };
 
+// The step of a merge that failed: the program changes, the mute changes, or the
+// parameter frames of the program changes.
+enum MERGE_STEP : u32 { MERGE_STEP_PROGRAM, MERGE_STEP_MUTE, MERGE_STEP_FRAMES };
+
+// The log text of a failed step: "Merging program", "Merging mute", "mMergeSingleProgram".
+const char* MergeStepText(MERGE_STEP step);
+
 // 0 with the merged file; 710 when no program change or no mute change is left, 711 when
 // times fall, 2 for a damaged pass (a record cut short, an offset past its file, a bad
-// frame). oldFile must have passed CheckProgramFile.
+// frame), with the step that failed in *failed when given. oldFile must have passed
+// CheckProgramFile.
 ERRVAL MergePass(const std::vector<u8>& oldFile, const PASS_FILES& pass, bool afterStop,
-                 std::vector<u8>* merged);
+                 std::vector<u8>* merged, MERGE_STEP* failed = nullptr);

@@ -46,14 +46,16 @@ ERRVAL cProgramFileMachineManager::mCommit(bool afterStop, bool undoable) {
   mContext.core->Database()->SetCurrentSessionDirty(true);
 
   std::vector<u8> old, program, mute, parameters, merged;
+  // Reading the files is the first step of merging the program changes.
+  MERGE_STEP failed = MERGE_STEP_PROGRAM;
   ERRVAL err = ReadWholeFile(FilePath("Prog"), &old);
   if (err == 0) err = CheckProgramFile(old);
   if (err == 0) err = ReadWholeFile(FilePath("TProg"), &program);
   if (err == 0) err = ReadWholeFile(FilePath("TMut"), &mute);
   if (err == 0) err = ReadWholeFile(FilePath("TPar"), &parameters);
-  if (err == 0) err = MergePass(old, {&program, &mute, &parameters}, afterStop, &merged);
+  if (err == 0) err = MergePass(old, {&program, &mute, &parameters}, afterStop, &merged, &failed);
   if (err != 0) {
-    ErrorMessage(err, "Unit:%u Partition:%u Merging program", mUnit, mPartition);
+    ErrorMessage(err, "Unit:%u Partition:%u %s", mUnit, mPartition, MergeStepText(failed));
     mRedoKept = false;
     mSetUndoStatus(UNDO_NONE);
     return err;

@@ -207,6 +207,41 @@ TEST_F(AutomationEngineTest, TimeCodeRunsAndStopsTheAxisOnlyInASession) {
   mEngine.SetEnabled(false, kTag);
 }
 
+// MTC carries hours 0 to 31; the engine takes them modulo a day. A full frame at 24 to 31
+// hours locates to the same time a day earlier; quarter frames past a day run there.
+TEST_F(AutomationEngineTest, TimeCodeHoursPastADayAreTakenModuloTheDay) {
+  ASSERT_EQ(0, Start());
+  mEngine.SetEnabled(true, kTag);
+  auto located = [&](TIMECODE_STATUS time) {
+    const std::vector<CORE_NOTICE> notices = mCore.Notices();
+    return std::find(notices.begin(), notices.end(), CORE_NOTICE{RESPONSE_TIMECODE_LOCATE, time, 0}) !=
+           notices.end();
+  };
+  for (u8 hours = 24; hours < 32; ++hours) {
+    SCOPED_TRACE(static_cast<int>(hours));
+    mEngine.FullFrame(kCode30, MakeTimecode(hours, 1, 2, 3));
+    EXPECT_TRUE(WaitUntil([&] { return located(MakeTimecode(hours - 24, 1, 2, 3)); }));
+  }
+
+  // Rising quarter-frame times at 31 hours until the axis runs: it runs at 7 hours.
+  std::atomic<bool> running{false};
+  std::thread midi([&] {
+    for (u32 frame = 0; !running; frame += 2) {
+      mEngine.QuarterFrameTime(kCode30, MakeTimecode(31, static_cast<u8>(frame / 1800 % 60),
+                                                     static_cast<u8>(frame / 30 % 60), static_cast<u8>(frame % 30)));
+      mEngine.QuarterFrameTick();
+    }
+  });
+  TIMECODE_STATUS time = 0;
+  TIMECODE_RATE rate{};
+  const bool started = WaitUntil([&] { return mEngine.FetchTimecode(&time, &rate); });
+  running = true;
+  midi.join();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(7, HoursOf(time));
+  mEngine.SetEnabled(false, kTag);
+}
+
 // The partition side of the record lock, as a parameter sees it.
 class RecordPartition final : public ParameterPartitionDouble<> {
  public:

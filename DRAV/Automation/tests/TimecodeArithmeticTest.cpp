@@ -77,7 +77,8 @@ TEST(TimecodeArithmetic, MtcTimesOutsideTheirRangeAreNotUsable) {
   EXPECT_TRUE(IsValidMtcTime(MakeTimecode(0, 0, 0, 29), 3));
   EXPECT_FALSE(IsValidMtcTime(MakeTimecode(0, 60, 0, 0), 3));
   EXPECT_FALSE(IsValidMtcTime(MakeTimecode(0, 0, 60, 0), 3));
-  EXPECT_FALSE(IsValidMtcTime(MakeTimecode(24, 0, 0, 0), 3));
+  EXPECT_TRUE(IsValidMtcTime(MakeTimecode(31, 0, 0, 0), 3));
+  EXPECT_FALSE(IsValidMtcTime(MakeTimecode(32, 0, 0, 0), 3));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Whole MIDI messages into the core: identity, the maker's commands, bank select, program
-// and controller changes, MTC full frames and quarter frames, and the two sends.
+// and controller changes, MTC full frames and quarter frames, and the mirror's two messages.
 #include "DRAV/MIDI/cMIDImessageHandler.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
@@ -198,11 +198,17 @@ TEST_F(MIDIhandlerTest, QuarterFramesAndFullFrames) {
   EXPECT_EQ(engine.lines.size(), 1u);
 }
 
-TEST_F(MIDIhandlerTest, TheMirrorsSends) {
-  handler.SendProgramChange(4, 0);
-  handler.SendProgramChange(4, 3);
-  handler.SendControlChange(2, 7, 64);
-  EXPECT_EQ(sent, (std::vector<Bytes>{{0xC4, 0x09}, {0xC4, 0x02}, {0xB2, 7, 64}}));
+TEST(MIDIhandler, TheMirrorsMessages) {
+  std::vector<Bytes> encoded;
+  for (u32 program : {0u, 3u}) {
+    Bytes message(2);
+    cMIDImessageHandler::EncodeProgramChange(4, program, message.data());
+    encoded.push_back(message);
+  }
+  Bytes control(3);
+  cMIDImessageHandler::EncodeControlChange(2, 7, 64, control.data());
+  encoded.push_back(control);
+  EXPECT_EQ(encoded, (std::vector<Bytes>{{0xC4, 0x09}, {0xC4, 0x02}, {0xB2, 7, 64}}));
 }
 
 }  // namespace

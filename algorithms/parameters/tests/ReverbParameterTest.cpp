@@ -38,7 +38,9 @@ struct REVERB_CASE {
   const char* longText;
 };
 
-// The test chips' diffusor 1 follows the mid RT: full value 150 from 0.25 up.
+// The test chips' diffusor 0 follows the scale (its value over the declared maximum): full
+// value 200 from 0.5 up, else 2 x 100 x scale + 10.5; diffusor 1 follows the mid RT: full
+// value 150 from 0.25 up.
 const REVERB_CASE kCases[] = {
     {"bass 11", CreateBassRT, 25, 0, 44100, 11, REVERB_BASS_MULTIPLIER, 1.2, {ValueBytes(REVERB_BASS_MULTIPLIER, 1200)}, " 1.2", " 1.2 * Mid"},
     {"bass 25", CreateBassRT, 25, 0, 44100, 25, REVERB_BASS_MULTIPLIER, 4.0, {ValueBytes(REVERB_BASS_MULTIPLIER, 4000)}, " 4.0", " 4.0 * Mid"},
@@ -54,8 +56,9 @@ const REVERB_CASE kCases[] = {
     {"mid RT 40", CreateMidRT, 100, 0, 44100, 40, REVERB_MID_RT, 0.4, {{25, 0, 1, 150}, ValueBytes(REVERB_MID_RT, 400)}, "0.811", "0.811 Seconds"},
     {"mid RT 50", CreateMidRT, 100, 0, 44100, 50, REVERB_MID_RT, 0.5, {{25, 0, 1, 150}, ValueBytes(REVERB_MID_RT, 500)}, "1.036", " 1.04 Seconds"},
     {"mid RT 72", CreateMidRT, 100, 0, 44100, 72, REVERB_MID_RT, 0.72, {{25, 0, 1, 150}, ValueBytes(REVERB_MID_RT, 720)}, "2.034", " 2.03 Seconds"},
-    {"scale 0", CreateScale, 127, 0, 44100, 0, REVERB_SCALE, 0.0, {ValueBytes(REVERB_SCALE, 0)}, " 1.0", " 1.0 Meters"},
-    {"scale 127", CreateScale, 127, 0, 44100, 127, REVERB_SCALE, 127.0, {ValueBytes(REVERB_SCALE, 127)}, "42.7", "42.7 Meters"},
+    {"scale 0", CreateScale, 127, 0, 44100, 0, REVERB_SCALE, 0.0, {{25, 0, 0, 11}, ValueBytes(REVERB_SCALE, 0)}, " 1.0", " 1.0 Meters"},
+    {"scale 32", CreateScale, 127, 0, 44100, 32, REVERB_SCALE, 32.0, {{25, 0, 0, 61}, ValueBytes(REVERB_SCALE, 32)}, " 2.6", " 2.6 Meters"},
+    {"scale 127", CreateScale, 127, 0, 44100, 127, REVERB_SCALE, 127.0, {{25, 0, 0, 200}, ValueBytes(REVERB_SCALE, 127)}, "42.7", "42.7 Meters"},
     {"ambience 0", CreateAmbience, 127, 0, 44100, 0, REVERB_AMBIENCE, 0.0, {ValueBytes(REVERB_AMBIENCE, 0)}, " 2.0", " 2.0 Meters"},
     {"ambience 127", CreateAmbience, 127, 0, 44100, 127, REVERB_AMBIENCE, 127.0, {ValueBytes(REVERB_AMBIENCE, 127)}, "85.4", "85.4 Meters"},
     {"definition 50", CreateDefinition, 100, 0, 44100, 50, REVERB_DEFINITION, 0.5, {ValueBytes(REVERB_DEFINITION, 500)}, "50", "50"},
@@ -131,6 +134,7 @@ TEST(ReverbParameters, DeclarationsReachTheReverb) {
   EXPECT_EQ(3u, reverb->GetBassRTElement());
   EXPECT_EQ(255, reverb->GetShapeMaximum());
   EXPECT_EQ(200, reverb->GetSpreadMaximum());
+  EXPECT_EQ(127, reverb->GetScaleMaximum());
 }
 
 // Command 213 formats values below the minimum too: no table read outside, no logarithm

@@ -127,29 +127,44 @@ TEST(PassMerge, TwoChangesThatLandOnThePunchInKeepTheLater) {
   EXPECT_EQ(8, second.value);
 }
 
-TEST(PassMerge, PassesThatCannotBeMergedAreRefused) {
+// Each refusal names the step that failed, for the log.
+TEST(PassMerge, PassesThatCannotBeMergedAreRefusedWithTheStepThatFailed) {
   const Bytes emptyParameters;
   const Bytes noMarks;
   const Bytes wholeMute = Cat({Mark(RECORD_PUNCH_IN, 0, 0), Mark(RECORD_PUNCH_OUT, AUTOMATION_TIME_OPEN, 0)});
+  const Bytes wholeProgram = Cat({Mark(RECORD_PUNCH_IN, 0, kPar), Mark(RECORD_PUNCH_OUT, AUTOMATION_TIME_OPEN, 0)});
   const Bytes falling = Cat({Mark(RECORD_PUNCH_IN, 100, kPar), Change(RECORD_PROGRAM_CHANGE, 500, 7, 10),
                              Change(RECORD_PROGRAM_CHANGE, 400, 8, 10), Mark(RECORD_PUNCH_OUT, 900, 0)});
+  const Bytes fallingMute = Cat({Mark(RECORD_PUNCH_IN, 100, 0), Change(RECORD_MUTE_CHANGE, 500, 1),
+                                 Change(RECORD_MUTE_CHANGE, 400, 0), Mark(RECORD_PUNCH_OUT, 900, 0)});
   const Bytes pastParameters = Cat({Mark(RECORD_PUNCH_IN, 100, kPar | 50), Mark(RECORD_PUNCH_OUT, 900, 0)});
+  const Bytes framed = Cat({Mark(RECORD_PUNCH_IN, 100, kPar), Mark(RECORD_PUNCH_OUT, 900, 0)});
+  const Bytes badFrame = {0, 0, 0, 0, 0, 0, 0};  // a frame of no items
   const Bytes cut(AUTOMATION_EVENT_SIZE - 1, 0);
   const struct {
     const char* name;
     const Bytes* program;
     const Bytes* mute;
+    const Bytes* parameters;
     ERRVAL result;
+    const char* text;
   } cases[] = {
-      {"no mute change left", &noMarks, &wholeMute, ERRVAL_MERGE_EMPTY},
-      {"times fall", &falling, &noMarks, ERRVAL_MERGE_ORDER},
-      {"a parameter offset past its file", &pastParameters, &noMarks, ERRVAL_FILE_TRUNCATED},
-      {"a record cut short", &cut, &noMarks, ERRVAL_FILE_TRUNCATED},
+      {"no program change left", &wholeProgram, &noMarks, &emptyParameters, ERRVAL_MERGE_EMPTY, "Merging program"},
+      {"no mute change left", &noMarks, &wholeMute, &emptyParameters, ERRVAL_MERGE_EMPTY, "Merging mute"},
+      {"program times fall", &falling, &noMarks, &emptyParameters, ERRVAL_MERGE_ORDER, "Merging program"},
+      {"mute times fall", &noMarks, &fallingMute, &emptyParameters, ERRVAL_MERGE_ORDER, "Merging mute"},
+      {"a parameter offset past its file", &pastParameters, &noMarks, &emptyParameters, ERRVAL_FILE_TRUNCATED,
+       "Merging program"},
+      {"a program record cut short", &cut, &noMarks, &emptyParameters, ERRVAL_FILE_TRUNCATED, "Merging program"},
+      {"a mute record cut short", &noMarks, &cut, &emptyParameters, ERRVAL_FILE_TRUNCATED, "Merging mute"},
+      {"a frame of no items", &framed, &noMarks, &badFrame, ERRVAL_FILE_TRUNCATED, "mMergeSingleProgram"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes merged;
-    EXPECT_EQ(c.result, MergePass(OldFile(), {c.program, c.mute, &emptyParameters}, false, &merged));
+    MERGE_STEP failed = MERGE_STEP_FRAMES;
+    EXPECT_EQ(c.result, MergePass(OldFile(), {c.program, c.mute, c.parameters}, false, &merged, &failed));
+    EXPECT_STREQ(c.text, MergeStepText(failed));
   }
 }
 
