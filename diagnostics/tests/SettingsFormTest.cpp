@@ -1,5 +1,6 @@
 #include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/tests/TestBenchFixture.h"
+#include "platform/os/Files.h"
 
 #include <gtest/gtest.h>
 

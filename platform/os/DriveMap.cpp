@@ -4,16 +4,18 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <mutex>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 struct DriveMapState {
   std::mutex lock;
-  std::string root = ".";
+  std::string root;  // absolute; empty: the working folder
   char systemDrive = 'D';
   char cdromDrive = 'G';
   bool expansionFails = false;
@@ -71,14 +73,32 @@ const char kSystemDriveVariable[] = "%SystemDrive%";
 
 }  // namespace
 
+namespace {
+
+// The root as an absolute path, so that its own files (Settings.ini, simcard.conf) are host
+// paths, which the file calls take as they are.
+std::string Absolute(const std::string& root) {
+  if (!root.empty() && root[0] == '/') return root;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) return root.empty() ? "." : root;
+  if (root.empty() || root == ".") return folder;
+  return std::string(folder) + "/" + root;
+}
+
+}  // namespace
+
 void OsSetPlatformRoot(const std::string& root) {
+  const std::string absolute = Absolute(root);
   std::lock_guard<std::mutex> guard(State().lock);
-  State().root = root.empty() ? "." : root;
+  State().root = absolute;
 }
 
 std::string OsGetPlatformRoot() {
-  std::lock_guard<std::mutex> guard(State().lock);
-  return State().root;
+  {
+    std::lock_guard<std::mutex> guard(State().lock);
+    if (!State().root.empty()) return State().root;
+  }
+  return Absolute("");
 }
 
 void OsSetSystemDrive(char letter) {

@@ -8,7 +8,9 @@
 #include <string>
 
 // The root under which every drive folder lives. Set by the host (and tests) before
-// anything touches a file; the default is the current directory.
+// anything touches a file; the default is the current directory. Kept as an absolute path
+// (a relative one is taken from the current directory when set), so that the root's own
+// files are host paths.
 void OsSetPlatformRoot(const std::string& root);
 std::string OsGetPlatformRoot();
 

@@ -103,9 +103,15 @@ inline std::string ReadRingLog(const std::string& root) {
 }
 
 // Runs a program that should end by itself: its exit status and everything it wrote. One
-// that does not end is killed after a minute (status -1).
-inline int RunToEnd(std::vector<std::string> arguments, std::string* text, bool asOtherUser = false) {
+// that does not end is killed after a minute (status -1). withoutInput: its input ends at
+// once (a headless console then ends after its start).
+inline int RunToEnd(std::vector<std::string> arguments, std::string* text, bool asOtherUser = false,
+                    bool withoutInput = false) {
   Program program = Spawn(std::move(arguments), true, asOtherUser);
+  if (withoutInput) {
+    close(program.input);
+    program.input = -1;
+  }
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
@@ -121,9 +127,24 @@ inline int RunToEnd(std::vector<std::string> arguments, std::string* text, bool 
   }
   ended.notify_one();
   watchdog.join();
-  close(program.input);
+  if (program.input >= 0) close(program.input);
   std::fclose(program.output);
   return status;
+}
+
+// Starts the host on the root (no card count: the settings give it), waits until it runs and
+// stops it with SIGTERM; true when it ran and then ended with status 0. *all receives all it
+// wrote (its errors too when errorsToo).
+inline bool RunsAndStops(const std::string& root, std::string* all, bool errorsToo = false) {
+  Program host = Spawn({ZAVORIROV_PATH, "--root", root}, errorsToo);
+  if (host.pid <= 0) return false;
+  close(host.input);
+  const bool running = ReadUntil(host.output, "Running.", all) != "";
+  kill(host.pid, SIGTERM);
+  ReadUntil(host.output, "\x01never", all);
+  const int status = WaitExit(host.pid);
+  std::fclose(host.output);
+  return running && status == 0;
 }
 
 // Every file below the root with its bytes.

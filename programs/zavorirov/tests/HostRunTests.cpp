@@ -74,13 +74,8 @@ TEST_F(HostRunTest, AHandWrittenSettingsFileKeepsItsLinesAndTheRingLogNamesTheBa
   const std::string written =
       "; the studio's own MIDI port\n[HKLM\\Software\\Tervoxa\\Orvex]\nMidiIn=alsa:#2\nSimulatedCards=n:1\n";
   std::ofstream(mRoot + "/Settings.ini") << written;
-  HostRun host = StartHost(mRoot, nullptr);
-  ASSERT_GT(host.pid, 0);
   std::string all;
-  EXPECT_NE(ReadUntil(host.output, "Running.", &all), "") << all;
-  kill(host.pid, SIGTERM);
-  EXPECT_EQ(WaitExit(host.pid), 0);
-  std::fclose(host.output);
+  EXPECT_TRUE(RunsAndStops(mRoot, &all)) << all;
   const std::string stored = ReadFile(mRoot + "/Settings.ini");
   EXPECT_EQ(stored.rfind(written, 0), 0u) << stored;
   EXPECT_NE(ReadRingLog(mRoot).find(mRoot + "/Settings.ini:3: cannot read 'MidiIn=alsa:#2'"), std::string::npos);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <string>
@@ -81,33 +80,6 @@ TEST_F(HostRunTest, ASettingsFileThatCannotBeWrittenStopsTheHostWithTheReason) {
   std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
-// Starts a program with its input closed (a headless console ends after its last key) and
-// reads all it writes; killed after a minute like RunToEnd.
-int RunWithoutInput(std::vector<std::string> arguments, std::string* text) {
-  Program program = Spawn(std::move(arguments), true);
-  close(program.input);
-  program.input = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  std::thread watchdog;
-  std::mutex lock;
-  std::condition_variable ended;
-  bool done = false;
-  watchdog = std::thread([&] {
-    std::unique_lock<std::mutex> guard(lock);
-    if (!ended.wait_for(guard, std::chrono::seconds(60), [&] { return done; })) kill(program.pid, SIGKILL);
-  });
-  ReadUntil(program.output, "\x01never", text);
-  const int status = WaitExit(program.pid);
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    done = true;
-  }
-  ended.notify_one();
-  watchdog.join();
-  close(program.input);
-  std::fclose(program.output);
-  return status;
-}
-
 // A Settings.ini that is a FIFO (which blocked every program in its open, silent, deaf to
 // SIGTERM) or a link to /dev/zero (read without end) stops each program at once with the
 // reason, and stays what it was.
@@ -145,20 +117,15 @@ TEST_F(HostRunTest, NotAFileAmongTheFilesOfTheRootHangsNoProgram) {
   const std::string bank = mRoot + "/F/Orvex/DriveD/UserPresets/000.bnk";
   std::filesystem::create_directories(bank);
   ASSERT_EQ(mkfifo((bank + "/Bank.inf").c_str(), 0666), 0);
-  HostRun host = StartHost(mRoot, nullptr);
-  ASSERT_GT(host.pid, 0);
   std::string all;
-  EXPECT_NE(ReadUntil(host.output, "Running.", &all), "") << all;
-  kill(host.pid, SIGTERM);
-  EXPECT_EQ(WaitExit(host.pid), 0);
-  std::fclose(host.output);
+  EXPECT_TRUE(RunsAndStops(mRoot, &all)) << all;
   EXPECT_TRUE(std::filesystem::is_fifo(bank + "/Bank.inf"));
 
   const std::string ini = mRoot + "/F/Orvex/Diags/TestBench.ini";
   std::filesystem::create_directories(mRoot + "/F/Orvex/Diags");
   ASSERT_EQ(mkfifo(ini.c_str(), 0666), 0);
   std::string text;
-  EXPECT_EQ(RunWithoutInput({TESTBENCH_PATH, "--root", mRoot, "--headless"}, &text), 0) << text;
+  EXPECT_EQ(RunToEnd({TESTBENCH_PATH, "--root", mRoot, "--headless"}, &text, false, true), 0) << text;
   EXPECT_NE(text.find("The registry's defaults are used: cannot read F:\\Orvex\\Diags\\TestBench.ini: "
                       "not a regular file"),
             std::string::npos)
@@ -190,15 +157,8 @@ TEST_F(HostRunTest, EachBadSettingsLineIsReportedOncePerRunAndTheRingLogKeepsIts
     return seen;
   };
 
-  Program host = Spawn({ZAVORIROV_PATH, "--root", mRoot}, true);
-  ASSERT_GT(host.pid, 0);
   std::string all;
-  EXPECT_NE(ReadUntil(host.output, "Running.", &all), "") << all.substr(all.size() > 2000 ? all.size() - 2000 : 0);
-  kill(host.pid, SIGTERM);
-  ReadUntil(host.output, "\x01never", &all);
-  EXPECT_EQ(WaitExit(host.pid), 0);
-  close(host.input);
-  std::fclose(host.output);
+  EXPECT_TRUE(RunsAndStops(mRoot, &all, true)) << all.substr(all.size() > 2000 ? all.size() - 2000 : 0);
   EXPECT_EQ(countReports(all), std::vector<int>(kBadLines, 1));
   const std::string log = ReadRingLog(mRoot);
   EXPECT_NE(log.find("****APPLICATION_BOOT::"), std::string::npos);
@@ -208,7 +168,7 @@ TEST_F(HostRunTest, EachBadSettingsLineIsReportedOncePerRunAndTheRingLogKeepsIts
   EXPECT_EQ(std::count(logged.begin(), logged.end(), 1), 256);
 
   std::string text;
-  EXPECT_EQ(RunWithoutInput({TESTBENCH_PATH, "--root", mRoot, "--headless"}, &text), 0);
+  EXPECT_EQ(RunToEnd({TESTBENCH_PATH, "--root", mRoot, "--headless"}, &text, false, true), 0);
   EXPECT_EQ(countReports(text), std::vector<int>(kBadLines, 1));
 }
 
