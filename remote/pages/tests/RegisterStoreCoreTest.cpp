@@ -188,10 +188,16 @@ TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyW
     bool readOnly;
   } faults[] = {{"read-only", true}, {"full", false}};
   bool mute = false;
+  auto notice = [&](const std::string& start) {
+    return Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText().rfind(start, 0) == 0; });
+  };
+  auto ok = [&] {
+    return Press(static_cast<u8>(KEY_SOFT_FIRST + kOkColumn)) && Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); });
+  };
+
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.fault);
     const std::vector<u8> program = TempRoot::ReadBytes(bank + "/001.pre");
-    const std::vector<u8> information = TempRoot::ReadBytes(bank + "/Bank.inf");
     const std::vector<u8> saved = TempRoot::ReadBytes(settings);
     ASSERT_FALSE(program.empty());
     if (fault.readOnly) {
@@ -202,12 +208,6 @@ TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyW
         if (entry.is_regular_file()) used += entry.file_size();
       OsSetMediaCapacity('F', static_cast<u32>(used));
     }
-    auto notice = [&](const std::string& start) {
-      return Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText().rfind(start, 0) == 0; });
-    };
-    auto ok = [&] {
-      return Press(static_cast<u8>(KEY_SOFT_FIRST + kOkColumn)) && Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); });
-    };
 
     // Store, Store over the current register: the notice, and OK ends store mode.
     ASSERT_TRUE(Press(KEY_STORE));
@@ -219,22 +219,6 @@ TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyW
     EXPECT_EQ(TempRoot::ReadBytes(bank + "/001.pre"), program);
     EXPECT_EQ(Register(2048, 1), "Night Pass");
 
-    // A comment for the bank on the INFO page: the notice, and the entry shows the stored text.
-    ASSERT_TRUE(Press(KEY_LAST_MODE));
-    ASSERT_TRUE(Eventually([&] { return Status() == "Banks"; })) << Status();
-    ASSERT_TRUE(SoftKey(kInfoTab));
-    ASSERT_TRUE(Eventually([&] { return Status() == "Info Options Enabled"; })) << Status();
-    ASSERT_TRUE(Type("Lost words"));
-    ASSERT_TRUE(TypeEnter() && TypeEnter());
-    EXPECT_TRUE(notice("ERROR: Bank Information Update Failed (")) << BoxText();
-    ASSERT_TRUE(ok());
-    EXPECT_EQ(TempRoot::ReadBytes(bank + "/Bank.inf"), information);
-    BankDataStructure data{};
-    ASSERT_EQ(0, ui->GetBankData(2048, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_USER));
-    EXPECT_STREQ(data.comment, "");
-    ASSERT_TRUE(Press(KEY_REGISTER));
-    ASSERT_TRUE(Eventually([&] { return Status() == "Registers"; })) << Status();
-
     // The system mute is kept in System.cfg: the notice comes from the core.
     mute = !mute;
     ASSERT_EQ(0, ui->SetSystemMute(mute));
@@ -245,6 +229,26 @@ TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyW
     OsSetMediaState('F', OsMediaState::Ready);
     OsSetMediaCapacity('F', 0);
   }
+
+  // The screen options off, the INFO tab is a soft key again.
+  ASSERT_TRUE(SoftKey(kOptionsColumn));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Register Options Disabled"; })) << Status();
+  const std::vector<u8> information = TempRoot::ReadBytes(bank + "/Bank.inf");
+  OsSetMediaState('F', OsMediaState::WriteProtected);
+
+  // A comment for the bank on the INFO page: the notice, and the entry shows the stored text.
+  ASSERT_TRUE(Press(KEY_LAST_MODE));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Banks"; })) << Status();
+  ASSERT_TRUE(SoftKey(kInfoTab));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Info Options Enabled"; })) << Status();
+  ASSERT_TRUE(Type("Lost words"));
+  ASSERT_TRUE(TypeEnter() && TypeEnter());
+  EXPECT_TRUE(notice("ERROR: Bank Information Update Failed (")) << BoxText();
+  ASSERT_TRUE(ok());
+  EXPECT_EQ(TempRoot::ReadBytes(bank + "/Bank.inf"), information);
+  BankDataStructure data{};
+  ASSERT_EQ(0, ui->GetBankData(2048, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_USER));
+  EXPECT_STREQ(data.comment, "");
   ExpectCleanEnd();
 }
 

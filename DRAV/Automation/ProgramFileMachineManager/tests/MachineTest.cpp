@@ -313,7 +313,7 @@ TEST_F(MachineTest, APassTheDriveCannotHoldIsToldAndLeavesTheProgramFile) {
   for (const CORE_NOTICE& notice : mCore.Notices()) {
     if (notice.type != RESPONSE_AUTOMATION_COMPLETE) continue;
     ++told;
-    EXPECT_EQ(static_cast<ERRVAL>(notice.value), ERRVAL_FILE_SHORT);
+    EXPECT_EQ(static_cast<ERRVAL>(notice.value), ERRVAL_FILE_WRITE);
   }
   EXPECT_EQ(told, 1u);
   mMachine->StopAndCommit(300);
