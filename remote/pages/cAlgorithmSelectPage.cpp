@@ -399,6 +399,28 @@ void cAlgorithmSelectPage::OnOptionsEvent(u32, u32 event, u32 index, u32) {
   }
 }
 
+// The algorithm and V-Page menus list what the current machine can run and holds. One that
+// shows while the machine, its partitioning or its algorithm changes is filled again: at
+// link-up the page can open before the first machine's selection has been handled, and the
+// list filled then knows no machine type and offers no algorithm.
+void cAlgorithmSelectPage::mRefillShownMenu() {
+  iPopupList& popup = mContext.panel->PopupList();
+  switch (popup.MenuShown()) {
+    case MENU_ALGORITHMS:
+      mFillAlgorithms();
+      break;
+    case MENU_VPAGE_FADERS:
+      mFillSlots(0, VPAGE_FADER_SLOTS, false);
+      break;
+    case MENU_VPAGE_JOYSTICK:
+      mFillSlots(JOYSTICK_FIRST_SLOT, JOYSTICK_SLOTS, true);
+      break;
+    default:
+      return;
+  }
+  popup.Redraw();
+}
+
 void cAlgorithmSelectPage::mPassToBoth(const cAsyncMsg& message) {
   mStandard.OnSignal(message);
   mVoices.OnSignal(message);
@@ -414,6 +436,7 @@ void cAlgorithmSelectPage::OnSignal(const cAsyncMsg& message) {
         return;
       }
       mRefresh();
+      mRefillShownMenu();
       mPassToBoth(message);
       return;
     case ASYNC_PROGRAM_CHANGE: {
@@ -434,6 +457,7 @@ void cAlgorithmSelectPage::OnSignal(const cAsyncMsg& message) {
         mSwitchTo(SubPageOfAlgorithm(panel.Core().CurrentAlgorithmID(unit, partition)));
       }
       mRefresh();
+      mRefillShownMenu();
       if (mSubPage == before) mPage(mSubPage).OnSignal(message);
       return;
     }
@@ -460,6 +484,7 @@ void cAlgorithmSelectPage::OnSignal(const cAsyncMsg& message) {
         }
       }
       mRefresh();
+      mRefillShownMenu();
       mPassToBoth(message);
       return;
     }

@@ -57,6 +57,7 @@ class cAlgorithmSelectPage : public cRemotePage,
   void mFillSubPages();
   void mFillAlgorithms();
   void mFillSlots(u32 first, u32 count, bool joystick);
+  void mRefillShownMenu();
   std::string mSlotDescription(const SOFT_ROW_SLOT& slot);
   void mAssign(u32 slot);
   void mToggleMixType();

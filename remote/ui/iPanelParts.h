@@ -40,6 +40,8 @@ class iPopupList {
   virtual void SetValue(u32 /*row*/, u32 /*value*/) {}
   virtual void SetCount(u32 /*count*/) {}
   virtual void SetCursor(u32 /*draw*/, u32 /*row*/) {}
+  // Shows what was set since the list was drawn (a menu filled again while it shows).
+  virtual void Redraw() {}
   // A key equal to the held key while the list is shown; its answer is the key's.
   virtual u32 OnMenuKey(const LINK_RECEIVED_RECORD& /*record*/) { return 0; }
 };

@@ -26,6 +26,7 @@ class cPopupList : public iPopupList {
   // At most the 32 rows of the list.
   void SetCount(u32 count) override;
   void SetCursor(u32 draw, u32 row) override;
+  void Redraw() override { mList.Redraw(); }
   u32 Count() const { return mCount; }
   u32 Cursor() const { return mCursor; }
   u32 OnMenuKey(const LINK_RECEIVED_RECORD& record) override;

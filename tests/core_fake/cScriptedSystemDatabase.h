@@ -177,8 +177,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   s32 CurrentPreset(u32 unit, u32 partition) override;
   u32 CurrentInputParameterCount(u32 unit, u32 partition) override;
   u32 CurrentOutputParameterCount(u32 unit, u32 partition) override;
-  bool AlgorithmWillRun(u32 index, PARTITION_TYPE) override {
-    return index < algorithms.size() && algorithms[index].willRun;
+  // As the core's table: an algorithm runs only in machines of its own type.
+  bool AlgorithmWillRun(u32 index, PARTITION_TYPE type) override {
+    return index < algorithms.size() && algorithms[index].willRun && algorithms[index].type == type;
   }
   bool TimecodeAutomationEnabled() override { return timecodeAutomation; }
   ERRVAL GetAutomationUndoStatus(u32 unit, u32 partition, UNDO_STATUS* out) override;

@@ -131,6 +131,35 @@ TEST_F(AlgorithmSelectPage, TheAlgorithmMenuListsWhatWillRunAndLoadsTheChoice) {
   EXPECT_EQ(screen.model.LastCommand(OBJECT_POPUP_LIST, 1026), (Bytes{1, 0}));
 }
 
+// At link-up the page can open its menus before the first machine's selection has been
+// handled: no machine, no type, nothing that will run. Once the machine is known the menu
+// that shows lists what it runs and holds.
+TEST_F(AlgorithmSelectPage, AMenuOpenedBeforeTheMachineIsKnownIsFilledAgainWhenItIs) {
+  Start(-1);
+  Option(0);
+  EXPECT_EQ(Item(0), "     None Selected");
+  EXPECT_EQ(Item(1), "<none>");
+  EXPECT_FALSE(screen.model.LastCommand(OBJECT_POPUP_LIST, 1027).has_value());
+  MakeCurrent(0);
+  page.OnSignal(cAsyncValueMsg(ASYNC_MACHINE_CHANGE, nullptr, 0));
+  EXPECT_EQ(Item(0), "     None Selected");
+  EXPECT_EQ(Item(1), "1 - Sheet");
+  EXPECT_EQ(Item(3), "3 - Room");
+  EXPECT_TRUE(screen.model.LastCommand(OBJECT_POPUP_LIST, 1027).has_value()) << "redrawn";
+  Digit(2);
+  ASSERT_EQ(Commands(CMD_LOAD_RAW_ALGORITHM).size(), 1u);
+  EXPECT_EQ(Commands(CMD_LOAD_RAW_ALGORITHM)[0].program, 262u);
+
+  // The V-Page menu likewise, when the machine's algorithm arrives while it shows.
+  page.Deactivate();
+  Start();
+  Option(1);
+  EXPECT_EQ(Item(0), "<none>");
+  Runs(0, 262, 3);
+  page.OnSignal(cAsyncProgramChangeMsg(nullptr, 0, 0, PROGRAM_CHANGE_LOAD, false, true, false));
+  EXPECT_EQ(Item(0), "1 -  Available");
+}
+
 TEST_F(AlgorithmSelectPage, VPageMenusNameTheSlotsAndAssignTheSelectedParameter) {
   Runs(0, 262, 3);
   SCRIPTED_PARTITION& p = *database.Partition(0, 0);
