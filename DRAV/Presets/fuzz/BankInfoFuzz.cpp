@@ -1,6 +1,7 @@
 // Any file as a bank's Bank.inf: the bank loads with its name and comment terminated within
-// their fields; a file it takes is left as it was, any other is rewritten as a whole
-// 124-byte Bank.inf with the bank's default name.
+// their fields; a whole file it takes is left as it was, any other is kept aside and
+// rewritten as a whole 124-byte Bank.inf (a cut one keeps its name, a foreign one gets the
+// bank's default name).
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,14 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(strnlen(bankData.name, sizeof bankData.name) <= BANK_NAME_LENGTH);
   FUZZ_CHECK(strnlen(bankData.comment, sizeof bankData.comment) <= BANK_COMMENT_LENGTH);
   const std::vector<u8> after = ReadAll(folder + "/Bank.inf");
-  const bool taken = size >= 4 && data[0] == 0x54 && data[1] == 0xAC && data[2] == 0x0F && data[3] == 0;
-  if (taken) {
+  const bool magic = size >= 4 && data[0] == 0x54 && data[1] == 0xAC && data[2] == 0x0F && data[3] == 0;
+  if (magic && size >= sizeof(BANK_INFO_FILE)) {
     FUZZ_CHECK(after == input);
+    return 0;
+  }
+  // Anything else is kept aside as it was and written whole; a cut file keeps what it held
+  // of its name (the default name when nothing) and loses its comment.
+  FUZZ_CHECK(after.size() == sizeof(BANK_INFO_FILE));
+  FUZZ_CHECK(ReadAll(folder + "/Bank.inf.damaged") == input);
+  FUZZ_CHECK(bankData.comment[0] == '\0');
+  if (magic) {
+    FUZZ_CHECK(bankData.name[0] != '\0');
   } else {
-    FUZZ_CHECK(after.size() == sizeof(BANK_INFO_FILE));
     FUZZ_CHECK(std::string(bankData.name) == "User Bank 7");
-    FUZZ_CHECK(bankData.comment[0] == '\0');
-    FUZZ_CHECK(ReadAll(folder + "/Bank.inf.damaged") == input);
   }
   return 0;
 }
