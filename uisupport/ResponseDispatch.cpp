@@ -1,6 +1,7 @@
 // Turns each notification of the core into one Signal* call.
 #include <cstring>
 
+#include "DRAV/interface/ProgramChangeNotice.h"
 #include "uisupport/cCoreAccess.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -47,7 +48,8 @@ void cDRAVuserInterface::DatabaseResponseHandler(cAsynchronousDatabaseResponse* 
     case RESPONSE_CONFIGURATION_CHANGE: SignalConfigurationChange(unit); break;
     case RESPONSE_PROGRAM_CHANGE:
       SignalProgramChange(unit, partition, static_cast<PROGRAM_CHANGE_MODE>(w0), own, core,
-                          r.Byte(4));
+                          r.Byte(PROGRAM_CHANGE_SAME_ALGORITHM_BYTE),
+                          r.Byte(PROGRAM_CHANGE_FAILED_BYTE) != 0);
       break;
     case RESPONSE_PARTITION_MUTE: SignalPartitionMute(unit, partition, b0); break;
     case RESPONSE_SYSTEM_MUTE: SignalSystemMute(b0); break;

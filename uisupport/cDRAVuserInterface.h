@@ -254,7 +254,7 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   virtual void SignalUnitMultipleInputChange(DSP_UNIT_ID, const UNIT_INPUT_REQUEST*) {}
   virtual void SignalUnitMultipleOutputChange(DSP_UNIT_ID, const UNIT_OUTPUT_REQUEST*) {}
   virtual void SignalProgramChange(DSP_UNIT_ID, u32 /*partition*/, PROGRAM_CHANGE_MODE,
-                                   bool /*own*/, bool /*core*/, u8 /*flag*/) {}
+                                   bool /*own*/, bool /*core*/, u8 /*flag*/, bool /*failed*/) {}
   virtual void SignalPartitionMute(DSP_UNIT_ID, u32 /*partition*/, u8 /*mute*/) {}
   virtual void SignalSystemMute(u8 /*mute*/) {}
   virtual void SignalTextMessage(const char* /*text*/) {}

@@ -11,6 +11,7 @@
 #include "DRAV/Partition/iPartitionPrograms.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "DRAV/interface/PresetRecords.h"
+#include "DRAV/interface/ProgramChangeNotice.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
@@ -85,11 +86,13 @@ ERRVAL cProgramLayer::RunLoad(cPartition& partition, PARTITION_LOAD_JOB job) {
   mSameAlgorithm = 0;
   mBackupArmed.store(0);
   const ERRVAL result = job == LOAD_JOB_PROGRAM ? mProgramJob(partition) : mAlgorithmJob(partition);
-  // The job's last act, on every path: the user interfaces learn that the load ended.
+  // The job's last act, on every path: the user interfaces learn that the load ended, and
+  // whether it failed, so that none of them reports a failed load as loaded.
   cAsynchronousDatabaseResponse response(RESPONSE_PROGRAM_CHANGE, partition.GetUnit()->GetUnitID(),
                                          partition.GetPartitionIndex(), mPending.requesterTag);
-  response.SetWord(0, 0);
-  response.SetByte(4, mSameAlgorithm);
+  response.SetWord(0, PROGRAM_CHANGE_LOAD);
+  response.SetByte(PROGRAM_CHANGE_SAME_ALGORITHM_BYTE, mSameAlgorithm);
+  response.SetByte(PROGRAM_CHANGE_FAILED_BYTE, result != ERRVAL_OK ? 1 : 0);
   partition.GetSystem()->SendNotification(&response);
   return result;
 }

@@ -112,15 +112,18 @@ class cAsyncMachineMsg : public cAsyncMsg {
 class cAsyncProgramChangeMsg : public cAsyncMsg {
  public:
   cAsyncProgramChangeMsg(cRemoteBridge* owner, DSP_UNIT_ID unit, u32 partition,
-                         PROGRAM_CHANGE_MODE mode, bool own, bool core, bool third)
+                         PROGRAM_CHANGE_MODE mode, bool own, bool core, bool third,
+                         bool failed = false)
       : cAsyncMsg(ASYNC_PROGRAM_CHANGE, owner),
-        unit(unit), partition(partition), mode(mode), own(own), core(core), third(third) {}
+        unit(unit), partition(partition), mode(mode), own(own), core(core), third(third),
+        failed(failed) {}
   const DSP_UNIT_ID unit;
   const u32 partition;
   const PROGRAM_CHANGE_MODE mode;
   const bool own;    // this user interface asked for the change
   const bool core;   // the core made the change itself
   const bool third;  // the notification's third flag
+  const bool failed; // the load did not complete: the machine runs no program
 };
 
 class cAsyncUnitInputsMsg : public cAsyncMsg {

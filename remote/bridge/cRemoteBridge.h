@@ -78,7 +78,7 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   void SignalUnitMultipleInputChange(DSP_UNIT_ID unit, const UNIT_INPUT_REQUEST* request) override;
   void SignalUnitMultipleOutputChange(DSP_UNIT_ID unit, const UNIT_OUTPUT_REQUEST* request) override;
   void SignalProgramChange(DSP_UNIT_ID unit, u32 partition, PROGRAM_CHANGE_MODE mode, bool own,
-                           bool core, u8 flag) override;
+                           bool core, u8 flag, bool failed) override;
   void SignalPartitionMute(DSP_UNIT_ID unit, u32 partition, u8 mute) override;
   void SignalSystemMute(u8 mute) override;
   void SignalTextMessage(const char* text) override;

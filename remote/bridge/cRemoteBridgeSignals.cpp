@@ -11,8 +11,9 @@ void cRemoteBridge::SignalConfigurationChange(DSP_UNIT_ID unit) {
 }
 
 void cRemoteBridge::SignalProgramChange(DSP_UNIT_ID unit, u32 partition, PROGRAM_CHANGE_MODE mode,
-                                        bool own, bool core, u8 flag) {
-  mPost(new cAsyncProgramChangeMsg(this, unit, partition, mode, own, core, flag != 0), false);
+                                        bool own, bool core, u8 flag, bool failed) {
+  mPost(new cAsyncProgramChangeMsg(this, unit, partition, mode, own, core, flag != 0, failed),
+        false);
 }
 
 void cRemoteBridge::SignalSoftRowChange(DSP_UNIT_ID unit, u32 partition, u32 slot) {

@@ -91,7 +91,8 @@ void cPanelModel::mOnProgramChange(const cAsyncMsg& message) {
     record->ClearPagePositions();
     record->standardParameter = record->voiceParameter = record->vpageCell = 0;
   }
-  if (!IsCurrentMachine(change.unit, change.partition)) return;
+  // A failed load was told "Program Not Loadable" by the load itself; it is never "Loaded".
+  if (change.failed || !IsCurrentMachine(change.unit, change.partition)) return;
   std::string name = ProgramName(mCurrent.load());
   name.erase(name.find_last_not_of(' ') + 1);
   char text[64];

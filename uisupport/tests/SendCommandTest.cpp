@@ -250,8 +250,8 @@ TEST_F(SendCommandTest, EachResponseTypeCallsItsSignal) {
   const u32 own = ui.GetClientTag();
   const std::vector<DispatchCase> cases = {
       {0, 2, 0, 0, {}, {}, "Configuration 2"},
-      {1, 1, 3, own, {{0, 2}}, {{4, 1}}, "Program 1 3 2 1 0 1"},
-      {1, 1, 3, 1, {{0, 0}}, {}, "Program 1 3 0 0 1 0"},
+      {1, 1, 3, own, {{0, 2}}, {{4, 1}}, "Program 1 3 2 1 0 1 0"},
+      {1, 1, 3, 1, {{0, 0}}, {{5, 1}}, "Program 1 3 0 0 1 0 1"},
       {2, 1, 2, 0, {}, {{0, 1}}, "PartitionMute 1 2 1"},
       {3, 0, 0, 0, {}, {{0, 1}}, "SystemMute 1"},
       {4, 0, 0, 0, {{0, 2}}, {{4, 1}}, "AESValid 2 1"},

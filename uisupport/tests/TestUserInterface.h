@@ -23,8 +23,8 @@ class TestUserInterface : public cDRAVuserInterface {
     Add("Outputs", u, r->channel[7]);
   }
   void SignalProgramChange(DSP_UNIT_ID u, u32 p, PROGRAM_CHANGE_MODE m, bool own, bool core,
-                           u8 flag) override {
-    Add("Program", u, p, m, own, core, flag);
+                           u8 flag, bool failed) override {
+    Add("Program", u, p, m, own, core, flag, failed);
   }
   void SignalPartitionMute(DSP_UNIT_ID u, u32 p, u8 m) override { Add("PartitionMute", u, p, m); }
   void SignalSystemMute(u8 m) override { Add("SystemMute", m); }

@@ -2,7 +2,8 @@
 // end to end on a started core: two remotes that store into the same empty register each
 // end with their own program on disk; a store, a bank comment and a bank name on a full or
 // read-only drive say so and leave the files as they were; damaged program files are kept
-// aside and shown as empty registers, which a store fills without touching the kept copy.
+// aside and shown as empty registers, which a store fills without touching the kept copy;
+// a program file damaged after start-up fails to load and is not told loaded.
 #include "remote/pages/tests/RegisterModeCoreFixture.h"
 
 #include "DRAV/Presets/cPresetLibrary.h"
@@ -75,6 +76,18 @@ std::string CaptionOf(const REMOTE_ON_CORE& on) {
   return caption ? std::string(caption->begin(), std::find(caption->begin(), caption->end(), 0)) : "";
 }
 
+// Every text the status line showed, oldest first.
+std::vector<std::string> StatusTextsOf(const REMOTE_ON_CORE& on) {
+  std::vector<std::string> texts;
+  on.peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+    for (const PEER_OBJECT_COMMAND& command : screen.FixedScreenCommands()) {
+      if (command.command != FIXED_SCREEN_STATUS_TEXT || command.part1 != std::vector<u8>{1, 0}) continue;
+      texts.emplace_back(command.part2.begin(), std::find(command.part2.begin(), command.part2.end(), 0));
+    }
+  });
+  return texts;
+}
+
 int MarkerOf(const REMOTE_ON_CORE& on) {
   const auto bytes = on.Last(OBJECT_REGISTER_LIST, kListMarker);
   return bytes && !bytes->empty() ? (*bytes)[0] : -1;
@@ -111,6 +124,8 @@ class RegisterStoreCoreTest : public RegisterModeCoreTest {
     ASSERT_TRUE(on.Press(KEY_STORE));
     ASSERT_TRUE(on.peer->WaitUntil([&] { return on.Status() == "Load/Save Registers"; }, kWaitMs)) << on.Status();
   }
+
+  std::vector<std::string> StatusTexts() const { return StatusTextsOf(remote); }
 
   std::string RegisterFile(u32 slot) const {
     return FirstRegisterBank() + "/00" + std::to_string(slot) + ".pre";
@@ -290,6 +305,35 @@ TEST_F(RegisterStoreCoreTest, DamagedProgramFilesAreKeptAsideAndListedEmpty) {
   ASSERT_TRUE(Press(KEY_STORE));
   ASSERT_TRUE(Eventually([&] { return ProgramName(bank + "/002.pre") == "Night Pass"; })) << ReadLog();
   EXPECT_EQ(TempRoot::ReadBytes(bank + "/002.pre.damaged"), garbage);
+  ExpectCleanEnd();
+}
+
+// A register damaged after start-up is still listed; loading it from the remote says
+// "Program Not Loadable" and never " Loaded". The load of another register by a second
+// user interface follows through the same notifications, so once the remote shows it, the
+// failed load's notification has been handled too.
+TEST_F(RegisterStoreCoreTest, AFailedLoadIsNeverToldLoaded) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRegister({{2048, 2, "Dawn Pass"}}));
+  const std::string file = RegisterFile(1);
+  std::vector<u8> program = TempRoot::ReadBytes(file);
+  ASSERT_GT(program.size(), PRESET_OBJECT_OFFSET);
+  program.resize(PRESET_OBJECT_OFFSET);
+  TempRoot::WriteBytes(file, program);
+  EXPECT_EQ(Register(2048, 1), "Night Pass");
+
+  const std::size_t before = StatusTexts().size();
+  ASSERT_TRUE(Press(KEY_DIGIT_1));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Program Not Loadable"; })) << Status() << "\n" << ReadLog();
+  ASSERT_EQ(0, ui->LoadProgram(0, 0, 2048, 2, REGISTER_CURRENT_SET)) << ReadLog();
+  ASSERT_TRUE(Eventually([&] { return Status() == "Dawn Pass Loaded"; })) << Status();
+
+  const std::vector<std::string> texts = StatusTexts();
+  std::vector<std::string> loaded;
+  for (std::size_t i = before; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
+    if (text.size() >= 7 && text.compare(text.size() - 7, 7, " Loaded") == 0) loaded.push_back(text);
+  }
+  EXPECT_EQ(loaded, std::vector<std::string>{"Dawn Pass Loaded"}) << testing::PrintToString(texts);
   ExpectCleanEnd();
 }
 

@@ -229,6 +229,9 @@ TEST_F(PanelModel, ProgramChangeOfTheCurrentMachineNamesTheProgram) {
   std::strcpy(bank.presets[2].info.name, "Big Hall  ");
   database.banks[4] = bank;
   MakeCurrent(1);
+  // A load that failed names nothing: the machine runs no program.
+  panel.OnSignal(cAsyncProgramChangeMsg(nullptr, 0, 1, PROGRAM_CHANGE_LOAD, false, false, false, true));
+  EXPECT_NE(LastStatusText(), "Big Hall Loaded");
   panel.OnSignal(cAsyncProgramChangeMsg(nullptr, 0, 1, PROGRAM_CHANGE_LOAD, false, false, false));
   EXPECT_EQ(LastStatusText(), "Big Hall Loaded");
   panel.OnSignal(cAsyncProgramChangeMsg(nullptr, 0, 2, PROGRAM_CHANGE_LOAD, false, false, false));
