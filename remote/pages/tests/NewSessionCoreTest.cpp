@@ -42,6 +42,9 @@ class NewSessionCoreTest : public AutomationTabOnCore {
     ASSERT_TRUE(Eventually([&] {
       return mCore->GetSystemDatabase()->CurrentAlgorithmID(0, 0) == static_cast<s32>(kPentaSheet);
     })) << ReadLog();
+    // The core signals the load after it took the algorithm; until the remote has shown the
+    // load's status (no program, so no name) that status can still overwrite the next page's.
+    ASSERT_TRUE(Eventually([&] { return Status() == " Loaded"; })) << Status();
   }
 
   // The session menu's New item, chosen on the AUTO tab.
