@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -85,10 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
   }
-  std::error_code made;
-  std::filesystem::create_directories(options.root, made);
-  error = "cannot create the root folder " + options.root;
-  if (made || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
+  if (!CreateRootFolder(options.root, &error) || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
   }

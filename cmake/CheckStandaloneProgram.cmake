@@ -16,6 +16,9 @@ foreach(entry ${needed})
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "${PROGRAM} needs deliverable libraries: ${found}")
+  # The finding comes first and the program's path last: CMake wraps the message by length,
+  # so only text ahead of the path stays on one line whatever folder the build is in.
+  list(JOIN found ", " names)
+  message(FATAL_ERROR "needs deliverable libraries: ${names}\n(the program ${PROGRAM})")
 endif()
 message(STATUS "${PROGRAM} needs no deliverable library")

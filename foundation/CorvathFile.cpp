@@ -3,7 +3,11 @@
 
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
+
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -137,4 +141,25 @@ ERRVAL SetPointerAndWriteCorvathFile(void* handle, u32 offset, const void* buffe
   const ERRVAL moved = SetCorvathFilePointer(handle, offset);
   if (moved != ERRVAL_OK) return moved;
   return WriteCorvathFile(handle, buffer, count, done);
+}
+
+ERRVAL WithFileFailureReason(ERRVAL result) {
+  if (result == ERRVAL_OK) return ERRVAL_OK;
+  const ERRVAL carried = ErrvalOfSystemError(OsGetLastError());
+  return SystemErrorOfErrval(carried) != 0 ? carried : result;
+}
+
+ERRVAL LogFileFailure(ERRVAL withoutReason, const char* format, ...) {
+  const ERRVAL code = WithFileFailureReason(withoutReason);
+  char text[LOG_MESSAGE_MAX + 1];
+  va_list arguments;
+  va_start(arguments, format);
+  if (std::vsnprintf(text, sizeof text, format, arguments) < 0) text[0] = '\0';
+  va_end(arguments);
+  if (const u32 error = SystemErrorOfErrval(code)) {
+    ErrorMessage(code, "%s (%s)", text, OsErrorText(error).c_str());
+  } else {
+    ErrorMessage(code, "%s", text);
+  }
+  return code;
 }

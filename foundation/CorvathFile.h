@@ -2,6 +2,7 @@
 // File wrappers: open, position, read and write platform file handles, returning ERRVAL
 // 51 to 57 and logging each failure with ErrorMessage. Paths are Windows paths mapped
 // through the drive map. Close a handle with OsCloseHandle (platform/os/Handles.h).
+#include "foundation/CorvathLog.h"
 #include "platform/os/Types.h"
 
 // Every open first sets *handle to null; on success stores the handle and returns 0; on
@@ -30,3 +31,13 @@ ERRVAL WriteCorvathFile(void* handle, const void* buffer, u32 count, u32* done);
 ERRVAL SetPointerAndReadCorvathFile(void* handle, u32 offset, void* buffer, u32 count, u32* done);
 ERRVAL SetPointerAndWriteCorvathFile(void* handle, u32 offset, const void* buffer, u32 count,
                                      u32* done);
+
+// A file operation that has just failed in a platform call (a wrapper's 55 or 57, a stored
+// file that could not be written): its result as the ERRVAL that carries the system's
+// reason (the last error, platform/os/Handles.h; ErrvalOfSystemError, platform/enums/Errval.h)
+// when the platform gave one, else as it is; 0 stays 0. Call it before any other platform
+// call can fail, so that the reason is this failure's.
+ERRVAL WithFileFailureReason(ERRVAL result);
+// The same for a failure not logged yet: logs the formatted text with the system's reason
+// and returns WithFileFailureReason(withoutReason).
+ERRVAL LogFileFailure(ERRVAL withoutReason, const char* format, ...) CORVATH_PRINTF_FORMAT(2, 3);

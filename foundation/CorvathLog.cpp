@@ -4,6 +4,7 @@
 #include "foundation/LogFileHeader.h"
 #include "platform/enums/Enums.h"
 #include "platform/os/Clock.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
@@ -19,6 +20,9 @@ constexpr u32 kHeaderSize = sizeof(LOG_FILE_HEADER);
 // The open log. Touched only with the log mutex held.
 void* gLogFile = nullptr;
 LOG_FILE_HEADER gHeader{};
+// The last open left the log closed, and the platform's error that said why.
+bool gOpenFailed = false;
+u32 gOpenError = 0;
 
 std::atomic<u32> gBootTick{0};
 std::atomic<CORVATH_PRINTF_CALLBACK> gPrintf{nullptr};
@@ -47,7 +51,8 @@ void WriteHeader() {
   OsWriteFile(gLogFile, bytes, kHeaderSize, nullptr);
 }
 
-// A fresh file: the header followed by a zeroed 1 MiB ring.
+// A fresh file: the header followed by a zeroed 1 MiB ring. A file that cannot be written
+// whole (a full drive) is no log: it is closed, and null returned with the last error set.
 void* CreateFreshLog() {
   void* file = OsOpenFile(LOG_FILE_PATH, OsFileAccess::ReadWrite, OsFileShare::Read, OsFileDisposition::CreateAlways);
   if (file == nullptr) return nullptr;
@@ -57,12 +62,18 @@ void* CreateFreshLog() {
   gHeader.ringSize = LOG_FILE_RING_SIZE;
   u8 bytes[kHeaderSize];
   EncodeLogFileHeader(gHeader, bytes);
-  OsWriteFile(file, bytes, kHeaderSize, nullptr);
+  bool written = OsWriteFile(file, bytes, kHeaderSize, nullptr);
   // The zeroed ring in 64 KiB blocks: a few writes instead of thousands.
   static const u8 zeros[0x10000] = {};
   static_assert(LOG_FILE_RING_SIZE % sizeof zeros == 0);
-  for (u32 block = 0; block < LOG_FILE_RING_SIZE / sizeof zeros; ++block) {
-    OsWriteFile(file, zeros, sizeof zeros, nullptr);
+  for (u32 block = 0; written && block < LOG_FILE_RING_SIZE / sizeof zeros; ++block) {
+    written = OsWriteFile(file, zeros, sizeof zeros, nullptr);
+  }
+  if (!written) {
+    const u32 error = OsGetLastError();
+    OsCloseHandle(file);
+    OsSetLastError(error);
+    return nullptr;
   }
   return file;
 }
@@ -88,20 +99,34 @@ bool OpenLogFile() {
       file = CreateFreshLog();
     }
     gLogFile = file;
+    gOpenFailed = file == nullptr;
+    gOpenError = gOpenFailed ? OsGetLastError() : 0;
   }
   const bool open = gLogFile != nullptr;
   UnlockLog();
   return open;
 }
 
+bool GetCorvathLogProblem(std::string* reason) {
+  if (!LockLog()) return false;
+  const bool closed = gLogFile == nullptr && gOpenFailed;
+  if (closed && reason != nullptr) *reason = gOpenError != 0 ? OsErrorText(gOpenError) : "no reason given";
+  UnlockLog();
+  return closed;
+}
+
 void CloseLogFile() {
   if (!LockLog()) return;
   if (gLogFile != nullptr) OsCloseHandle(gLogFile);
   gLogFile = nullptr;
+  gOpenFailed = false;
   UnlockLog();
 }
 
+// A line logged after a failure leaves the failure's last error for the caller to read,
+// also when the log's own write fails.
 void StoreLogText(const char* text) {
+  const u32 callersError = OsGetLastError();
   if (!LockLog()) return;
   if (gLogFile != nullptr) {
     // Fill to the ring's end, then go on from its start; never past the ring.
@@ -121,6 +146,7 @@ void StoreLogText(const char* text) {
     WriteHeader();
   }
   UnlockLog();
+  OsSetLastError(callersError);
 }
 
 void LogText(const char* format, ...) {

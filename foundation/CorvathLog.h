@@ -6,6 +6,7 @@
 #include "platform/os/Types.h"
 
 #include <cstddef>
+#include <string>
 
 constexpr u32 LOG_FILE_MAGIC = 0x09108300;
 constexpr u32 LOG_FILE_VERSION = 1;
@@ -39,6 +40,11 @@ void CloseCorvathErrorLog();
 // Opens (or creates afresh) the log file; true when it is open.
 bool OpenLogFile();
 void CloseLogFile();
+// True when the last open left the log closed: it cannot be opened, or a fresh one cannot
+// be written whole (a full drive). *reason (when given) receives the system's reason
+// ("No space left on device", "Is a directory", "not a regular file"). Every log call then
+// does nothing; the host says so once at start and goes on.
+bool GetCorvathLogProblem(std::string* reason);
 
 // Writes text into the ring as it stands (no formatting, no cut).
 void StoreLogText(const char* text);

@@ -57,8 +57,22 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
   return written;
 }
 
-// Writes batch file n and runs it with its output into the results file; false when the
-// file cannot be written or a copy in it failed (the batch then ended there).
+// A message of the shell as one line: its line breaks become blanks, the last one goes.
+std::string OneLine(const std::string& message) {
+  std::string line;
+  for (const char c : message) {
+    if (c == '\n') line += ' ';
+    else if (c != '\r') line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// Writes batch file n and runs it with its output into the results file; false, said on
+// the console and in the ring log, when the file cannot be written, when it did not run
+// (the results file or the batch file cannot be opened) or when a copy in it failed (the
+// batch then ended there). The batch files' other failures are not judged: their text
+// lands in the results.
 bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
   const std::string path = SiteBatchFilePath(number);
   if (!WriteTextFile(path, SiteBatchFileText(number, places))) {
@@ -66,12 +80,17 @@ bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
     return false;
   }
   const std::string command = path + (number == 1 ? " > " : " >> ") + kResultsPath;
+  std::string lastError;
   const SHELL_OUTPUT output{[](const std::string& text) { Print(text); },
-                            [](const std::string& text) {
+                            [&lastError](const std::string& text) {
+                              lastError = text;
                               std::fputs(text.c_str(), stderr);
                               std::fflush(stderr);
                             }};
-  return RunShellCommand(command, output) != SHELL_STATUS::COPY_FAILED;
+  const SHELL_STATUS status = RunShellCommand(command, output);
+  if (status == SHELL_STATUS::NOT_RUN) PrintAndLog(path + " did not run: " + OneLine(lastError) + "\n");
+  if (status == SHELL_STATUS::COPY_FAILED) PrintAndLog(path + " ended at a copy that failed: " + OneLine(lastError) + "\n");
+  return status != SHELL_STATUS::NOT_RUN && status != SHELL_STATUS::COPY_FAILED;
 }
 
 // Copies the results file into the ring log, line by line (at most 254 characters a
@@ -175,7 +194,11 @@ int RunSiteSetup(int argc, char** argv) {
   places.source = FindInstallSource();
 
   const bool installed = Install(places);
-  LogText(installed ? "Installation is completed.\n" : "Installation failed.\n");
+  if (installed) {
+    LogText("Installation is completed.\n");
+  } else {
+    PrintAndLog("Installation failed.\n");
+  }
   CloseLogFile();
   return installed ? SITE_EXIT_INSTALLED : SITE_EXIT_FAILED;
 }

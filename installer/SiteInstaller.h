@@ -5,7 +5,7 @@
 
 constexpr int SITE_EXIT_INSTALLED = 0;
 constexpr int SITE_EXIT_NOT_WINDOWS_NT = 1;
-constexpr int SITE_EXIT_FAILED = 2;  // target refused, or a copy failed
+constexpr int SITE_EXIT_FAILED = 2;  // target refused, or a step did not run or a copy failed
 
 // The program: `SiteSetup [--root DIR] TARGET`.
 int RunSiteSetup(int argc, char** argv);

@@ -77,15 +77,12 @@ ERRVAL cCorvathFileStruct::LoadFile(const char* path) {
 ERRVAL cCorvathFileStruct::SaveFile(const char* path) const {
   // Replaced whole: a process that dies mid-write leaves the file as it was.
   void* file = OsBeginStoredFile(path);
-  if (file == nullptr) {
-    ErrorMessage(ERRVAL_FILESYSTEM, "writing preset %s\n", path);
-    return ERRVAL_FILESYSTEM;
+  if (file == nullptr) return LogFileFailure(ERRVAL_FILESYSTEM, "writing preset %s", path);
+  if (WriteCorvathFile(file, mData, mSize, nullptr) != 0) {
+    const ERRVAL failed = LogFileFailure(ERRVAL_IMAGE_WRITE_SHORT, "writing preset %s", path);
+    OsAbandonStoredFile(file, path);
+    return failed;
   }
-  const bool written = WriteCorvathFile(file, mData, mSize, nullptr) == 0;
-  if (!written) OsAbandonStoredFile(file, path);
-  if (!written || !OsCommitStoredFile(file, path)) {
-    ErrorMessage(ERRVAL_IMAGE_WRITE_SHORT, "writing preset %s\n", path);
-    return ERRVAL_IMAGE_WRITE_SHORT;
-  }
+  if (!OsCommitStoredFile(file, path)) return LogFileFailure(ERRVAL_IMAGE_WRITE_SHORT, "writing preset %s", path);
   return 0;
 }

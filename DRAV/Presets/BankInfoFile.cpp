@@ -35,10 +35,7 @@ bool ReadBankInfoFile(const std::string& path, u32 magic, BANK_INFO_FILE* info, 
 ERRVAL WriteBankInfoFile(const std::string& path, const BANK_INFO_FILE& info) {
   // Replaced whole: a process that dies here leaves the old name and comment.
   OsSetFileAttributesNormal(path);
-  if (!OsWriteStoredFile(path, &info, sizeof info)) {
-    ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
-    return ERRVAL_FILE_WRITE;
-  }
+  if (!OsWriteStoredFile(path, &info, sizeof info)) return LogFileFailure(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
   return 0;
 }
 

@@ -162,10 +162,7 @@ ERRVAL cPresetBank::StoreProgram(u32 program, const PresetInfoBlock& info,
     // program's own file stays in place, so a store cut short at any moment leaves the
     // slot with the old program or the new one.
     RemoveFile(doomed);
-    if (!OsCopyStoredFile(path, doomed)) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Storing preset %s", path.c_str());
-      return ERRVAL_FILESYSTEM;
-    }
+    if (!OsCopyStoredFile(path, doomed)) return LogFileFailure(ERRVAL_FILESYSTEM, "Storing preset %s", path.c_str());
     slot.valid = 0;
   }
   slot.info = info;

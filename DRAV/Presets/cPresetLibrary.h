@@ -74,7 +74,8 @@ class cPresetLibrary {
   ERRVAL ReadTempProgram(const char* prefix, u32 unit, u32 partition, cCorvathFileStruct* image);
   void DeleteTempProgram(const char* prefix, u32 unit, u32 partition);
 
-  // System.cfg.
+  // System.cfg. A failed write answers the system's reason when there is one. Restore and
+  // Verify save the record they make or correct through the owner's SaveSystemConfig.
   ERRVAL ReadSystemConfig(SYSTEM_STATE* state);
   ERRVAL WriteSystemConfig(const SYSTEM_STATE* state);
   ERRVAL RestoreSystemConfig(SYSTEM_STATE* state);

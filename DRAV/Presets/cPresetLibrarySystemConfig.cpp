@@ -56,10 +56,8 @@ ERRVAL cPresetLibrary::WriteSystemConfig(const SYSTEM_STATE* state) {
   const u32 header[2] = {SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION};
   std::memcpy(bytes.data(), header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, state, sizeof *state);
-  if (!OsWriteStoredFile(mSystemConfigPath, bytes.data(), kFileBytes)) {
-    ErrorMessage(ERRVAL_UNDEFINED, "Writing system config file");
-    return ERRVAL_UNDEFINED;
-  }
+  if (!OsWriteStoredFile(mSystemConfigPath, bytes.data(), kFileBytes))
+    return LogFileFailure(ERRVAL_UNDEFINED, "Writing system config file");
   return 0;
 }
 
@@ -69,7 +67,7 @@ ERRVAL cPresetLibrary::RestoreSystemConfig(SYSTEM_STATE* state) {
   if (read == ERRVAL_FILE_TRUNCATED) KeepDamagedFile(mSystemConfigPath, "the default state");
   mDeleteTemporaryPrograms();
   mOwner->DefaultSystemState(state);
-  return WriteSystemConfig(state);
+  return mOwner->SaveSystemConfig(state);
 }
 
 ERRVAL cPresetLibrary::VerifySystemConfig() {
@@ -80,7 +78,7 @@ ERRVAL cPresetLibrary::VerifySystemConfig() {
     OsSetFileAttributesNormal(mSystemConfigPath);
     OsDeleteFile(mSystemConfigPath);
   } else if (result == 0 && mOwner->CheckStoredCards(state.get())) {
-    result = WriteSystemConfig(state.get());
+    result = mOwner->SaveSystemConfig(state.get());
   }
   return result;
 }

@@ -41,6 +41,9 @@ class iPresetLibraryOwner {
   // the record that replaces a missing or damaged file.
   virtual bool CheckStoredCards(SYSTEM_STATE* state) = 0;
   virtual void DefaultSystemState(SYSTEM_STATE* state) = 0;
+  // Writes System.cfg (the default record, or the card check's correction) through the
+  // core's one writer, which tells the user interfaces when the write fails; its result.
+  virtual ERRVAL SaveSystemConfig(const SYSTEM_STATE* state) = 0;
 
   // The floppy jobs' notifications: one u32 of a floppy type (16 to 22), and notification
   // 11 for a bank that changed (the automation flag marks a session bank).

@@ -20,11 +20,12 @@ void cDRAV::mRequestMuteOnUnits(u32 reasons, bool set) {
 }
 
 // Step 2: System.cfg into the record; a missing or damaged file is replaced by defaults
-// for the cards present. What the cards cannot serve is corrected and saved.
+// for the cards present (saved through SaveSystemConfig). What the cards cannot serve is
+// corrected and saved.
 void cDRAV::mReadSavedState() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
   if (mPresets.RestoreSystemConfig(&mSystemState) == 0 && CheckStoredCards(&mSystemState))
-    mWriteSavedState();
+    mWriteSavedState(mSystemState);
   ReleaseCorvathMutex(mSystemStateMutex);
 }
 

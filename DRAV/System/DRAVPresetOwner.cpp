@@ -1,5 +1,6 @@
 // What the preset library asks of the system object: program conversion, the automation's
-// references to session registers and the stored card configuration of System.cfg.
+// references to session registers, the stored card configuration of System.cfg and its
+// writes at start.
 #include "DRAV/Partition/cProgramLayer.h"
 #include "DRAV/State/SystemStateCards.h"
 #include "DRAV/System/cDRAV.h"
@@ -32,4 +33,13 @@ bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
 void cDRAV::DefaultSystemState(SYSTEM_STATE* state) {
   SetSystemStateDefaults(state);
   SetDefaultCardSelections(state, mIOmanager.GetIOCardTable());
+}
+
+// The preset library's own rewrites at start go through the one writer, so that a failure
+// is told like any other.
+ERRVAL cDRAV::SaveSystemConfig(const SYSTEM_STATE* state) {
+  WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
+  const ERRVAL result = mWriteSavedState(*state);
+  ReleaseCorvathMutex(mSystemStateMutex);
+  return result;
 }

@@ -4,25 +4,24 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/interface/SystemCommands.h"
-#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
 
 #include <cstdio>
 
 void cDRAV::mSaveSystemState() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
-  if (IsSystemStateReady()) mWriteSavedState();
+  if (IsSystemStateReady()) mWriteSavedState(mSystemState);
   ReleaseCorvathMutex(mSystemStateMutex);
 }
 
-void cDRAV::mWriteSavedState() {
-  const ERRVAL result = mPresets.WriteSystemConfig(&mSystemState);
-  if (result == 0) return;
-  const char* reason = LookupErrvalText(result);
+ERRVAL cDRAV::mWriteSavedState(const SYSTEM_STATE& state) {
+  const ERRVAL result = mPresets.WriteSystemConfig(&state);
+  if (result == 0) return 0;
   char text[128];
   std::snprintf(text, sizeof text, "ERROR: System Settings Not Saved (%s)\nPress OK to continue",
-                reason != nullptr ? reason : FindErrvalString(result));
+                ErrvalReasonText(result).c_str());
   BroadcastText(text);
+  return result;
 }
 
 void cDRAV::mSetStoredWordclock(u32 source, u8 doubleSpeed) {
@@ -31,7 +30,7 @@ void cDRAV::mSetStoredWordclock(u32 source, u8 doubleSpeed) {
   if (mSystemState.wordclockSource != source || mSystemState.doubleSpeed != doubleSpeed) {
     mSystemState.wordclockSource = source;
     mSystemState.doubleSpeed = doubleSpeed;
-    mWriteSavedState();
+    mWriteSavedState(mSystemState);
   }
   ReleaseCorvathMutex(mSystemStateMutex);
 }
@@ -41,7 +40,7 @@ void cDRAV::mSetStoredSystemMute(u8 mute) {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
   if (mSystemState.systemMute != mute) {
     mSystemState.systemMute = mute;
-    mWriteSavedState();
+    mWriteSavedState(mSystemState);
   }
   ReleaseCorvathMutex(mSystemStateMutex);
 }

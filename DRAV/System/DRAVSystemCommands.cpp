@@ -116,7 +116,7 @@ ERRVAL cDRAV::mSetWordclockSource(cCommand* command) {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
   mSystemState.wordclockSource = clock->source;
   mSystemState.doubleSpeed = clock->doubleSpeed;
-  if (IsSystemStateReady()) mWriteSavedState();
+  if (IsSystemStateReady()) mWriteSavedState(mSystemState);
   ReleaseCorvathMutex(mSystemStateMutex);
   // The restore's own result is the answer, not 0 regardless.
   return mPowerupRestore(nullptr, false);

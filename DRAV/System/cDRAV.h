@@ -174,9 +174,10 @@ class cDRAV final : public iDRAVcommandInterface,
   void mSetStoredWordclock(u32 source, u8 doubleSpeed);
   void mSetStoredSystemMute(u8 mute);
   void mSaveSystemState();
-  // Writes System.cfg from the record (the caller holds the system-state mutex); a write
-  // that fails leaves the file as it was and is told to every user interface.
-  void mWriteSavedState();
+  // The one writer of System.cfg: writes the record (the caller holds the system-state
+  // mutex); a write that fails leaves the file as it was and is told, with the system's
+  // reason, to every user interface. The write's result.
+  ERRVAL mWriteSavedState(const SYSTEM_STATE& state);
   ERRVAL mLoadStoredRecord(u32 unit, PARTITION_GROUP group, bool doubleSpeed,
                            UNIT_RECORD* record);
   // Commands 16 and 17: the stored inputs or outputs of the command's unit, group and
@@ -216,6 +217,7 @@ class cDRAV final : public iDRAVcommandInterface,
   ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) override;
   bool CheckStoredCards(SYSTEM_STATE* state) override;
   void DefaultSystemState(SYSTEM_STATE* state) override;
+  ERRVAL SaveSystemConfig(const SYSTEM_STATE* state) override;
   void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override { BroadcastValue(type, value); }
   void SendBankChange(u32 bank, bool automation) override { BroadcastBankChange(bank, automation); }
 

@@ -42,6 +42,18 @@ std::string CannotRead(const std::string& path) {
   return "cannot read " + path + ": " + OsErrorText(OsGetLastError());
 }
 
+// One write of the values into the file; false with *problem (when given) saying why.
+bool StoreValues(const std::string& iniPath, const cTestBenchIni::VALUES& values, std::string* problem) {
+  cTestBenchIni ini(iniPath);
+  if (!ini.Readable()) {
+    if (problem != nullptr) *problem = CannotRead(iniPath);
+    return false;
+  }
+  if (ini.SetValues(values)) return true;
+  if (problem != nullptr) *problem = "cannot write " + iniPath + ": " + OsErrorText(OsGetLastError());
+  return false;
+}
+
 }  // namespace
 
 DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
@@ -94,14 +106,7 @@ bool WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files, std::string* proble
   for (const NUMBER_SETTING& number : kNumbers) {
     values.emplace_back(number.name, EncodeIniNumber(files.settings.*number.field));
   }
-  cTestBenchIni ini(files.iniPath);
-  if (!ini.Readable()) {
-    if (problem != nullptr) *problem = CannotRead(files.iniPath);
-    return false;
-  }
-  if (ini.SetValues(values)) return true;
-  if (problem != nullptr) *problem = "cannot write " + files.iniPath + ": " + OsErrorText(OsGetLastError());
-  return false;
+  return StoreValues(files.iniPath, values, problem);
 }
 
 bool ConfirmDiagSettings(DIAG_SETTINGS_FILES& files, std::string* problem) {
@@ -110,6 +115,10 @@ bool ConfirmDiagSettings(DIAG_SETTINGS_FILES& files, std::string* problem) {
   return WriteDiagSettingsFile(files, problem);
 }
 
-void cDiagIniStore::StoreLogFileEnable(s32 value) {
-  if (!mIniPath.empty()) cTestBenchIni(mIniPath).SetNumber("LogFileEnable", value);
+bool cDiagIniStore::StoreLogFileEnable(s32 value, std::string* problem) {
+  if (mIniPath.empty()) return true;
+  if (StoreValues(mIniPath, {{"LogFileEnable", EncodeIniNumber(value)}}, problem)) return true;
+  // A file that cannot be written but holds the value already keeps the switch (VIEWLOG
+  // stores the switch it found).
+  return cTestBenchIni(mIniPath).GetNumber("LogFileEnable", DIAG_SETTINGS().logFileEnable) == value;
 }

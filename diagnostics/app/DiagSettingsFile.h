@@ -28,11 +28,12 @@ bool WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files, std::string* proble
 // port (TerminalPort becomes the other one), then the values are written; false as above.
 bool ConfirmDiagSettings(DIAG_SETTINGS_FILES& files, std::string* problem = nullptr);
 
-// The store that LOGFILE and VIEWLOG use.
+// The store that LOGFILE and VIEWLOG use. Without a settings file (no WRITEABLE_DRIVE)
+// nothing is stored and nothing is said.
 class cDiagIniStore : public iDiagSettingsStore {
  public:
   explicit cDiagIniStore(std::string iniPath) : mIniPath(std::move(iniPath)) {}
-  void StoreLogFileEnable(s32 value) override;
+  bool StoreLogFileEnable(s32 value, std::string* problem) override;
 
  private:
   std::string mIniPath;

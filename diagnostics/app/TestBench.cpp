@@ -7,7 +7,6 @@
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
-#include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
@@ -88,11 +87,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "TestBench: %s\n", error.c_str());
     return 1;
   }
-  if (!OsCreateFolder(root)) {
-    std::fprintf(stderr, "TestBench: cannot create the root folder %s\n", root.c_str());
-    return 1;
-  }
-  if (!ProgramRootLock().Take(root, "TestBench", &error)) {
+  if (!CreateRootFolder(root, &error) || !ProgramRootLock().Take(root, "TestBench", &error)) {
     std::fprintf(stderr, "TestBench: %s\n", error.c_str());
     return 1;
   }

@@ -157,6 +157,11 @@ bool cTestBenchIni::SetValues(const VALUES& values) {
   for (const auto& [key, value] : values) PutValue(&lines, key, value);
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
+  // A file longer than is read would be refused at every later start: it is not written.
+  if (text.size() > kIniSizeLimit) {
+    OsSetLastError(EFBIG);
+    return false;
+  }
   // Replaced whole: a process that dies mid-write leaves the file as it was.
   return OsWriteStoredFile(mPath, text);
 }

@@ -24,7 +24,7 @@ class cTestBenchIni {
   // Rewrites each key's line in place (or adds it to the section), all in one write of the
   // whole file; every other line stays. False with the last error set when the file is there
   // but cannot be read (it is then left as it was, never replaced by what could be read) or
-  // cannot be written.
+  // cannot be written, and EFBIG when it would grow past the 1 MiB that is read (left as it was).
   bool SetValues(const VALUES& values);
   bool SetString(const std::string& key, const std::string& value) { return SetValues({{key, value}}); }
   bool SetNumber(const std::string& key, s32 value) { return SetString(key, EncodeIniNumber(value)); }

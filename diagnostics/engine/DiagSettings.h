@@ -29,5 +29,7 @@ std::string DiagsFolder(const std::string& drive);
 class iDiagSettingsStore {
  public:
   virtual ~iDiagSettingsStore() = default;
-  virtual void StoreLogFileEnable(s32 value) = 0;
+  // False when the settings file does not hold the value afterwards (the next start would
+  // not have it), with *problem saying why.
+  virtual bool StoreLogFileEnable(s32 value, std::string* problem) = 0;
 };

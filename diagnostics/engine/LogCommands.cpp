@@ -11,15 +11,21 @@ namespace {
 
 constexpr std::size_t kLogLineLimit = 255;
 
+// The console is told when the switch holds for this run only.
+std::string NotKept(const std::string& problem) {
+  return "The switch is not kept for the next start: " + problem + "\r";
+}
+
 }  // namespace
 
-void SwitchDiagLog(cDiagConsole& console, bool on) {
+std::string SwitchDiagLog(cDiagConsole& console, bool on) {
   if (on) {
     console.Log().Open();
   } else {
     console.Log().Close();
   }
-  console.StoreLogFileEnable();
+  std::string problem;
+  return console.StoreLogFileEnable(&problem) ? "" : problem;
 }
 
 cLogFileCommand::cLogFileCommand(cDiagConsole& console, cCommandLine* commandLine, cCommandRoot& root)
@@ -34,11 +40,13 @@ s32 cLogFileCommand::m_LocalCommandHandler() {
   }
   const char* word = Token(1);
   if (std::strcmp(word, "ON") == 0) {
-    SwitchDiagLog(m_Console, true);
+    const std::string problem = SwitchDiagLog(m_Console, true);
     m_Output("Log File Enabled\r");
+    if (!problem.empty()) m_Output(NotKept(problem));
   } else if (std::strcmp(word, "OFF") == 0) {
-    SwitchDiagLog(m_Console, false);
+    const std::string problem = SwitchDiagLog(m_Console, false);
     m_Output("Log File disabled\r");
+    if (!problem.empty()) m_Output(NotKept(problem));
   } else if (!log.NameIsInDiagsFolder(word)) {
     // The consoles are not authenticated: only a file of the console's own folder is taken.
     m_Output(DiagFormat("The new log file %s could not be opened.\r", word));
@@ -65,7 +73,7 @@ cViewLogCommand::~cViewLogCommand() {
 
 s32 cViewLogCommand::m_LocalCommandHandler() {
   const bool wasOn = m_Console.Settings().logFileEnable != 0;
-  SwitchDiagLog(m_Console, false);
+  std::string problem = SwitchDiagLog(m_Console, false);
   const std::string path = m_Console.Log().Path();
   mFile = OsOpenFile(path, OsFileAccess::Read, OsFileShare::None, OsFileDisposition::OpenExisting);
   if (mFile == nullptr) {
@@ -75,7 +83,9 @@ s32 cViewLogCommand::m_LocalCommandHandler() {
     OsCloseHandle(mFile);
     mFile = nullptr;
   }
-  if (wasOn) SwitchDiagLog(m_Console, true);
+  // The last store decides what the next start has.
+  if (wasOn) problem = SwitchDiagLog(m_Console, true);
+  if (!problem.empty()) m_Output(NotKept(problem));
   return 0;
 }
 

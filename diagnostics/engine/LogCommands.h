@@ -19,5 +19,6 @@ class cViewLogCommand : public cGlobalCommand {
   void* mFile = nullptr;  // the log opened for reading while VIEWLOG runs
 };
 
-// Switches the log on (open) or off (close) and stores LogFileEnable.
-void SwitchDiagLog(cDiagConsole& console, bool on);
+// Switches the log on (open) or off (close) and stores LogFileEnable. Gives why the switch is
+// not kept in the settings file for the next start, or "" when it is.
+std::string SwitchDiagLog(cDiagConsole& console, bool on);

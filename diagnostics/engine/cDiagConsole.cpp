@@ -20,8 +20,8 @@ void cDiagConsole::Write(const std::string& text) {
   if (mRemote != nullptr && mSettings.pelloranEnable != 0) mRemote->Write(text);
 }
 
-void cDiagConsole::StoreLogFileEnable() {
-  if (mStore != nullptr) mStore->StoreLogFileEnable(mSettings.logFileEnable);
+bool cDiagConsole::StoreLogFileEnable(std::string* problem) {
+  return mStore == nullptr || mStore->StoreLogFileEnable(mSettings.logFileEnable, problem);
 }
 
 void cDiagConsole::SetWaiting() {

@@ -34,8 +34,9 @@ class cDiagConsole {
   // To the view, the log, the terminal when TerminalEnable is on and the remote when
   // PelloranEnable is on.
   void Write(const std::string& text);
-  // Stores LogFileEnable in the settings file.
-  void StoreLogFileEnable();
+  // Stores LogFileEnable in the settings file; false when it is not kept there, with
+  // *problem saying why.
+  bool StoreLogFileEnable(std::string* problem);
 
   void SetWaiting();
   bool IsWaiting() const;

@@ -45,5 +45,5 @@ class cFakeTest : public cDiagTest {
 
 class cNoSettingsStore : public iDiagSettingsStore {
  public:
-  void StoreLogFileEnable(s32) override {}
+  bool StoreLogFileEnable(s32, std::string*) override { return true; }
 };

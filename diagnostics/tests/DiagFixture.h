@@ -22,7 +22,10 @@
 // Records every LogFileEnable stored.
 class cRecordingStore : public iDiagSettingsStore {
  public:
-  void StoreLogFileEnable(s32 value) override { stored.push_back(value); }
+  bool StoreLogFileEnable(s32 value, std::string*) override {
+    stored.push_back(value);
+    return true;
+  }
   std::vector<s32> stored;
 };
 

@@ -84,7 +84,8 @@ TEST(TestBenchSettings, TheFileIsWrittenAsGoldenAndReadBack) {
   EXPECT_EQ(again.settings.pelloranPort, 2);
 
   // A line rewritten in place keeps the others where they are.
-  cDiagIniStore(files.iniPath).StoreLogFileEnable(0);
+  std::string problem;
+  EXPECT_TRUE(cDiagIniStore(files.iniPath).StoreLogFileEnable(0, &problem)) << problem;
   EXPECT_NE(root.Read("F/Orvex/Diags/TestBench.ini").find("LogFile=log.txt\r\nShowKeyData=0000000000\r\nLogFileEnable=0000000000\r\n"),
             std::string::npos);
 }

@@ -1,7 +1,13 @@
 #include "diagnostics/tests/TestBenchFixture.h"
 
+#include "platform/os/Files.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -27,6 +33,30 @@ TEST_F(TestBenchStartTest, AnEnabledLogOpensAtStartAndLogfileStoresItsSwitch) {
   }
   EXPECT_EQ(root.Read("F/Orvex/Diags/err.txt"), std::string(kBanner) + "logfile off\n\r");
   EXPECT_NE(root.Read("F/Orvex/Diags/TestBench.ini").find("LogFileEnable=0000000000"), std::string::npos);
+}
+
+// A switch the settings file cannot take (read-only here) holds for this run and the console
+// says it is not kept; a store the file already holds (LOGFILE OFF over the stored off, the
+// switch VIEWLOG turns off for its listing) says nothing.
+TEST_F(TestBenchStartTest, ALogSwitchTheSettingsFileCannotTakeIsSaidNotToBeKept) {
+  root.Write("F/Orvex/Diags/TestBench.ini", "[GlobalSettings]\r\nLogFileEnable=0000000000\r\n");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\Orvex\\Diags\\TestBench.ini", true));
+  auto frame = Start();
+  driver.TakeText();
+  const std::string notKept = "The switch is not kept for the next start: cannot write F:\\Orvex\\Diags\\TestBench.ini: " +
+                              std::string(std::strerror(EACCES)) + "\r\n>";
+  const std::pair<const char*, std::string> steps[] = {
+      {"logfile on\r", "logfile on\n\rLog File Enabled\r\n" + notKept},
+      {"viewlog\r", notKept},  // the last store, on again after the listing, is not kept
+      {"logfile off\r", "logfile off\n\rLog File disabled\r\n>"},
+  };
+  for (const auto& [keys, said] : steps) {
+    driver.TypeAndSettle(keys);
+    const std::string text = driver.TakeText();
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), said.size())), said) << keys;
+  }
+  EXPECT_EQ(frame->Console().Settings().logFileEnable, 0);
+  EXPECT_EQ(root.Read("F/Orvex/Diags/TestBench.ini"), "[GlobalSettings]\r\nLogFileEnable=0000000000\r\n");
 }
 
 TEST_F(TestBenchStartTest, TheProgramPrintsItsBannerRunsTypedLinesAndKeepsItsSettings) {

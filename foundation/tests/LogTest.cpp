@@ -2,12 +2,16 @@
 
 #include "foundation/tests/LogCapture.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/Handles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +137,36 @@ TEST(RingLog, ClosedLogAndMissingCallbackDoNothing) {
   EXPECT_EQ(CorvathPrintf("%s", longText.c_str()), 511);
   EXPECT_EQ(printed, std::string(511, 'z'));
   SetCorvathPrintf(nullptr);
+}
+
+// A log that cannot be opened, or whose fresh file does not fit the drive, is closed and
+// says why; a good one says nothing. Logging leaves the caller's last error as it found it.
+TEST(RingLog, ALogThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& log);
+    const char* reason;
+  } cases[] = {
+      {"folder", [](const std::string& log) { std::filesystem::create_directory(log); }, "Is a directory"},
+      {"fifo", [](const std::string& log) { mkfifo(log.c_str(), 0600); }, "not a regular file"},
+      {"full drive", [](const std::string&) { OsSetMediaCapacity('C', 4096); }, "No space left on device"},
+      {"good", [](const std::string&) {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot root;
+    c.make(root.Path() + "/C/Corvath.log");
+    InitCorvathErrorLog();
+    OsSetMediaCapacity('C', 0);
+    std::string reason;
+    EXPECT_EQ(GetCorvathLogProblem(&reason), c.reason != nullptr);
+    if (c.reason != nullptr) EXPECT_EQ(reason, c.reason);
+    OsSetLastError(EROFS);
+    LogText("a line\n");
+    EXPECT_EQ(OsGetLastError(), u32{EROFS});
+    CloseCorvathErrorLog();
+    EXPECT_FALSE(GetCorvathLogProblem(nullptr));
+  }
 }
 
 }  // namespace

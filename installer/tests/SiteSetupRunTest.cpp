@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +189,43 @@ TEST_F(SiteSetupRunTest, AFailedCopyLeavesTheBootConfigurationAlone) {
   EXPECT_NE(log.find("<<<< End Of Results >>>>"), std::string::npos);
   EXPECT_NE(log.find("Installation failed.\n"), std::string::npos);
   EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
+}
+
+// A results file that cannot be written (a folder, a FIFO, a link to a folder that is not
+// there) keeps every batch file from running: the install installed nothing, says which
+// step did not run and why, and ends with the failure status.
+TEST_F(SiteSetupRunTest, InstallThatDidNothingSaysWhichStepAndFails) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }, "Is a directory"},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }, "not a regular file"},
+      {"a broken link", [](const std::string& path) { fs::create_symlink("/nonexistent-folder/log.txt", path); },
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string results = Host("C/HostUpdateLog.txt");
+    fs::remove_all(results);
+    c.make(results);
+    const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, std::string("Saving User Presets and Sessions...\nC:\\Temp1.bat did not run: Cannot write to "
+                                      "C:\\HostUpdateLog.txt: ") +
+                              c.reason + ".\nInstallation failed.\n");
+    EXPECT_FALSE(Exists("E/Orvex/App/Zavorirov.exe"));
+    EXPECT_TRUE(Exists("E/Orvex/Old.txt"));
+    EXPECT_TRUE(Exists("F/Orvex/DriveE/UserPresets/Stale.cfg"));
+    EXPECT_EQ(Read("C/boot.ini"), "boot D");
+    EXPECT_FALSE(Exists("C/Temp2.bat"));
+    const std::string log = RingLog();
+    EXPECT_NE(log.find("C:\\Temp1.bat did not run: "), std::string::npos);
+    EXPECT_NE(log.find("Installation failed.\n"), std::string::npos);
+    EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
+    fs::remove_all(Host("C/Corvath.log"));
+  }
 }
 
 }  // namespace

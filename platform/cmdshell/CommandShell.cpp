@@ -1,6 +1,7 @@
 #include "platform/cmdshell/CommandShell.h"
 
 #include "platform/cmdshell/ShellCommands.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 
 #include <cctype>
@@ -68,7 +69,7 @@ SHELL_STATUS RunBatchFile(const std::string& path, const SHELL_OUTPUT& output) {
   if (!IsDrivePath(path) || !OsReadWholeFile(path, kBatchFileSizeLimit, &text)) {
     output.err("'" + path + "' is not recognized as an internal or external command,\r\n"
                "operable program or batch file.\r\n");
-    return SHELL_STATUS::FAILED;
+    return SHELL_STATUS::NOT_RUN;
   }
 
   SHELL_STATUS status = SHELL_STATUS::OK;
@@ -81,7 +82,7 @@ SHELL_STATUS RunBatchFile(const std::string& path, const SHELL_OUTPUT& output) {
     if (line.empty()) continue;
     const SHELL_STATUS result = RunShellCommand(line, output);
     if (result == SHELL_STATUS::COPY_FAILED) return result;
-    if (result != SHELL_STATUS::OK) status = result;
+    if (result != SHELL_STATUS::OK) status = SHELL_STATUS::FAILED;
   }
   return status;
 }
@@ -117,9 +118,10 @@ SHELL_STATUS RunShellCommand(const std::string& line, const SHELL_OUTPUT& output
                                 append ? OsFileDisposition::OpenAlways : OsFileDisposition::CreateAlways)
                    : nullptr;
   if (file == nullptr) {
-    output.err(IsDrivePath(target) && OsGetLastError() == EROFS ? "The media is write protected.\r\n"
-                                                                : "The system cannot find the path specified.\r\n");
-    return SHELL_STATUS::FAILED;
+    const u32 error = IsDrivePath(target) ? OsGetLastError() : EINVAL;
+    output.err(error == EROFS ? "The media is write protected.\r\n"
+                              : "Cannot write to " + target + ": " + OsErrorText(error) + ".\r\n");
+    return SHELL_STATUS::NOT_RUN;
   }
   u32 size = 0;
   if (append && OsGetFileSize(file, &size)) OsSetFilePointer(file, size);

@@ -15,6 +15,8 @@ enum class SHELL_STATUS : u32 {
   OK,           // the command did what it says
   FAILED,       // reported on the error output; a batch file goes on
   COPY_FAILED,  // copy or xcopy could not copy an existing file; a batch file ends here
+  NOT_RUN,      // its output file or its batch file cannot be opened, so nothing of it ran;
+                // reported on the error output; a batch file goes on (the line failed)
 };
 
 struct SHELL_OUTPUT {

@@ -132,6 +132,25 @@
 ORVEX_ERRVAL_LIST(ORVEX_ERRVAL_CONSTANT)
 #undef ORVEX_ERRVAL_CONSTANT
 
+// A failure whose cause the operating system named: ERRVAL_SYSTEM_ERROR_BASE plus the
+// platform's error number (OsGetLastError, platform/os/Handles.h: an errno value, or one of
+// the platform's own refusals up to 0x1FFFF). It reaches a user interface like any other
+// ERRVAL, and its text is the system's own reason ("No space left on device"). Its log
+// name is "ERRVAL_SYSTEM_ERROR".
+constexpr ERRVAL ERRVAL_SYSTEM_ERROR_BASE = 0x40000;
+constexpr u32 ERRVAL_SYSTEM_ERROR_SPAN = 0x20000;
+// The ERRVAL of a platform error; ERRVAL_FILESYSTEM for 0 (no reason) or one out of span.
+constexpr ERRVAL ErrvalOfSystemError(u32 error) {
+  return error == 0 || error >= ERRVAL_SYSTEM_ERROR_SPAN ? ERRVAL_FILESYSTEM
+                                                          : ERRVAL_SYSTEM_ERROR_BASE + static_cast<ERRVAL>(error);
+}
+// The platform error an ERRVAL carries; 0 for every other value.
+constexpr u32 SystemErrorOfErrval(ERRVAL code) {
+  return code > ERRVAL_SYSTEM_ERROR_BASE && code < ERRVAL_SYSTEM_ERROR_BASE + static_cast<ERRVAL>(ERRVAL_SYSTEM_ERROR_SPAN)
+             ? static_cast<u32>(code - ERRVAL_SYSTEM_ERROR_BASE)
+             : 0;
+}
+
 // The texts live in the Enums library (platform/enums/ErrvalTexts.cpp), so the stand-alone
 // programs, which link no deliverable library, show them too.
 
@@ -139,6 +158,10 @@ ORVEX_ERRVAL_LIST(ORVEX_ERRVAL_CONSTANT)
 // for it (41, 51 to 57, 402 and others are in use but have no text).
 const char* LookupErrvalText(ERRVAL code);
 
-// The text to show: the table's text, or "There is no definition for this error value: %d"
-// with the code when the table has no row.
+// The text to show: the system's reason for a value that carries one, the table's text, or
+// "There is no definition for this error value: %d" with the code when the table has no row.
 std::string ErrvalDisplayText(ERRVAL code);
+
+// The reason a failure notice gives: the system's reason for a value that carries one, the
+// table's text, else the value's name.
+std::string ErrvalReasonText(ERRVAL code);

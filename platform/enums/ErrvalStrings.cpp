@@ -20,6 +20,7 @@ constexpr ErrvalName kErrvalNames[] = {
 }  // namespace
 
 const char* FindErrvalString(ERRVAL code) {
+  if (SystemErrorOfErrval(code) != 0) return "ERRVAL_SYSTEM_ERROR";
   for (const ErrvalName& row : kErrvalNames) {
     if (row.code == code) return row.name;
   }

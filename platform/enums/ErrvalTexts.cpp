@@ -2,6 +2,9 @@
 // in table order: a lookup takes the first row whose code matches.
 #include "platform/enums/Errval.h"
 
+#include "platform/enums/Enums.h"
+#include "platform/os/ErrorText.h"
+
 #include <cstdio>
 
 namespace {
@@ -100,8 +103,15 @@ const char* LookupErrvalText(ERRVAL code) {
 }
 
 std::string ErrvalDisplayText(ERRVAL code) {
+  if (const u32 error = SystemErrorOfErrval(code)) return OsErrorText(error);
   if (const char* text = LookupErrvalText(code)) return text;
   char buffer[80];
   std::snprintf(buffer, sizeof buffer, "There is no definition for this error value: %d", code);
   return buffer;
+}
+
+std::string ErrvalReasonText(ERRVAL code) {
+  if (const u32 error = SystemErrorOfErrval(code)) return OsErrorText(error);
+  if (const char* text = LookupErrvalText(code)) return text;
+  return FindErrvalString(code);
 }

@@ -95,11 +95,7 @@ u32 BytesThatFit(const cOsFile& file, u32 count) {
   struct stat info;
   const off_t position = lseek(file.Descriptor(), 0, SEEK_CUR);
   if (fstat(file.Descriptor(), &info) != 0 || position < 0) return count;
-  u64 used = 0;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(OsDriveFolder(file.Drive()), error)) {
-    if (entry.is_regular_file(error)) used += entry.file_size(error);
-  }
+  const u64 used = OsGetMediaUsedBytes(file.Drive());
   const u64 end = static_cast<u64>(position) + count;
   const u64 growth = end > static_cast<u64>(info.st_size) ? end - static_cast<u64>(info.st_size) : 0;
   const u64 room = used < capacity ? capacity - used : 0;
@@ -113,6 +109,15 @@ std::shared_ptr<cOsFile> LookupFile(void* handle) {
 }
 
 }  // namespace
+
+u64 OsGetMediaUsedBytes(char drive) {
+  u64 used = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(OsDriveFolder(drive), error)) {
+    if (entry.is_regular_file(error)) used += entry.file_size(error);
+  }
+  return used;
+}
 
 bool OsIsHostFileOpen(const char* hostPath) {
   struct stat info;
@@ -132,6 +137,9 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
   const bool writes = (accessBits & static_cast<u32>(OsFileAccess::Write)) != 0;
   struct stat info;
   const bool exists = stat(host.c_str(), &info) == 0;
+  // A name that cannot be followed (a link loop, a folder that may not be searched) is no
+  // missing file: a writer would otherwise put a new file in place of the link.
+  if (!exists && errno != ENOENT && errno != ENOTDIR) return FailOpen(static_cast<u32>(errno));
   const bool changes = writes || disposition == OsFileDisposition::CreateAlways ||
                        disposition == OsFileDisposition::CreateNew ||
                        (!exists && disposition == OsFileDisposition::OpenAlways);

@@ -94,6 +94,9 @@ OsMediaState OsGetMediaState(char drive);
 // files of the drive's folder exceed it write what fits and fail with ENOSPC. 0: no limit.
 void OsSetMediaCapacity(char drive, u32 bytes);
 u32 OsGetMediaCapacity(char drive);
+// The bytes of every file on a drive's medium (its folder and the folders below it), as
+// the capacity counts them.
+u64 OsGetMediaUsedBytes(char drive);
 
 // Empties a drive's folder (the floppy format). Refused unless the medium is Ready.
 bool OsFormatDrive(char drive);

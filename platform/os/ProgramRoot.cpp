@@ -33,6 +33,14 @@ bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* er
   return true;
 }
 
+bool CreateRootFolder(const std::string& root, std::string* error) {
+  std::error_code code;
+  std::filesystem::create_directories(root, code);
+  if (!code) return true;
+  *error = "cannot create the root folder " + root + ": " + code.message();
+  return false;
+}
+
 bool CreateFixedDriveFolders(std::string* error) {
   for (char drive : {'C', OsGetSystemDrive(), 'F'}) {
     std::error_code code;

@@ -16,6 +16,11 @@ std::string DefaultHostRoot();
 // message in *error when "--root" has no value or an empty one.
 bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* error);
 
+// Creates the root folder and those above it as needed; a relative root is taken from the
+// working folder. False with "cannot create the root folder ROOT: " and the system's reason
+// in *error.
+bool CreateRootFolder(const std::string& root, std::string* error);
+
 // Creates the folders of the mainframe's fixed drives under the platform root, as a fresh
 // root lacks them: C (the boot drive: ring log), the system drive and F (the data drive:
 // boot log, presets, sessions). False with a message in *error when one cannot be made.

@@ -147,6 +147,16 @@ bool ParseNumber(const std::string& text, u32* value) {
   return true;
 }
 
+// What a line of the name should have been to hold a value of the type.
+std::string Expected(const std::string& valueName, char type) {
+  return type == 'n' ? valueName + "=n:NUMBER with a number from 0 to 4294967295" : valueName + "=s:TEXT";
+}
+
+// A line as written without its line end (a carriage return before the line feed).
+std::string Body(const std::string& raw) {
+  return !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+}
+
 // One line without its line end, all of Line but raw (the caller's); *expected says what
 // a line that cannot be read should have been. Blanks around a value's name are no part of it.
 Line ParseLine(const std::string& body, bool inSection, std::string* expected) {
@@ -179,7 +189,7 @@ Line ParseLine(const std::string& body, bool inSection, std::string* expected) {
     line.type = rest[0];
     line.text = rest.substr(2);
   } else if (rest.compare(0, 2, "n:") == 0) {
-    *expected = line.name + "=n:NUMBER with a number from 0 to 4294967295";
+    *expected = Expected(line.name, 'n');
   } else {
     *expected = line.name + "=s:TEXT or " + line.name + "=n:NUMBER";
   }
@@ -213,7 +223,7 @@ Document Load() {
     if (end == std::string::npos) end = content.size();
     const std::string raw = content.substr(start, end - start);
     start = end + 1;
-    const std::string body = !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+    const std::string body = Body(raw);
     if (!ValidText(body)) {
       const bool header = Trimmed(body).rfind('[', 0) == 0;
       Report(file + "\n" + body, Where(file, number) + ": control bytes in '" + OsQuotedText(body) + "': skipped" +
@@ -243,17 +253,28 @@ Document Load() {
 // A file with damaged lines is first kept as it was under a new damaged name; the file
 // written then holds every line but the damaged ones. Nothing is written when the copy
 // cannot be made.
-bool Save(Document document) {
+//
+// A file that would be longer than the programs read is not written: every program would
+// refuse it from then on. The store is refused (EFBIG) and reported, the file stays as it was.
+bool Save(const Document& document, const std::string& valueName) {
   const std::string file = SettingsFile();
+  std::string text;
+  for (const Line& line : document.lines) {
+    if (line.kind != LineKind::Damaged) text += line.raw + '\n';
+  }
+  if (text.size() > kSettingsSizeLimit) {
+    Report("too long\n" + file, file + ": storing " + valueName + " would make the file " +
+                                      std::to_string(text.size()) + " bytes, more than the " +
+                                      std::to_string(kSettingsSizeLimit) +
+                                      " that are read: not stored, the file is left as it was");
+    return Refuse(EFBIG);
+  }
   if (document.damaged) {
     std::string copy;
     if (!OsKeepDamagedCopyInPlace(file, &copy)) return false;
     Report("copy\n" + copy, file + " held damaged lines: the file as it was is kept as " + copy +
                                  "; the settings are written without them");
-    std::erase_if(document.lines, [](const Line& line) { return line.kind == LineKind::Damaged; });
   }
-  std::string text;
-  for (const Line& line : document.lines) text += line.raw + '\n';
   return OsWriteStoredFile(file, text);
 }
 
@@ -270,11 +291,19 @@ size_t Find(const Document& document, const std::string& keyPath, const std::str
   return document.lines.size();
 }
 
+// A value of the other kind than the one asked for reads as missing, and is reported as a
+// line that cannot be read is (a text where a number is wanted is as unusable as a bad number).
 const Line* FindValue(const Document& document, const std::string& keyPath, const std::string& valueName, char type) {
   const size_t at = Find(document, keyPath, valueName);
   if (at == document.lines.size()) return nullptr;
   const Line& line = document.lines[at];
-  return line.kind == LineKind::Value && line.type == type ? &line : nullptr;
+  if (line.kind != LineKind::Value) return nullptr;
+  if (line.type == type) return &line;
+  const std::string file = SettingsFile();
+  const std::string body = Body(line.raw);
+  Report(file + "\n" + body, Where(file, static_cast<u32>(at + 1)) + ": cannot read '" + OsQuotedText(body) +
+                                 "': expected " + Expected(line.name, type));
+  return nullptr;
 }
 
 // Where a new value of the key goes: after the last value line of the key's last section
@@ -311,7 +340,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
   if (present) {
     if (document.lines[at].raw == line.raw) return true;
     document.lines[at] = std::move(line);
-    return Save(std::move(document));
+    return Save(document, valueName);
   }
   size_t point = 0;
   if (!InsertionPoint(document, keyPath, &point)) {
@@ -320,7 +349,7 @@ bool Store(const std::string& keyPath, const std::string& valueName, char kind, 
     point = document.lines.size();
   }
   document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(point), std::move(line));
-  return Save(std::move(document));
+  return Save(document, valueName);
 }
 
 }  // namespace
@@ -388,5 +417,5 @@ bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName) 
   const size_t at = Find(document, keyPath, valueName);
   if (at == document.lines.size()) return Refuse(document.error);
   document.lines.erase(document.lines.begin() + static_cast<std::ptrdiff_t>(at));
-  return Save(std::move(document));
+  return Save(document, valueName);
 }

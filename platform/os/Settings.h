@@ -22,11 +22,14 @@ bool OsSettingsKeyExists(const std::string& keyPath);
 
 // False when the key or value is missing or has the other kind (the last error is then 0),
 // or when the file cannot be read (the last error is the system's: EACCES, EISDIR, ...).
+// A value of the other kind ("n:" asked, "s:" found) is reported as a line that cannot be
+// read is, once a run.
 bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value);
 bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value);
 
 // Store a value (creating key and file as needed); false with the last error set when the
-// file cannot be read or written.
+// file cannot be read or written, or EFBIG (reported once a run) when the file would grow
+// past the 1 MiB that the programs read: the file is then left as it was.
 bool OsSettingsSetString(const std::string& keyPath, const std::string& valueName, const std::string& value);
 bool OsSettingsSetNumber(const std::string& keyPath, const std::string& valueName, u32 value);
 

@@ -4,11 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "microviewer/MicroListerStartup.h"
 #include "platform/fennapi/FennAPIFactory.h"
@@ -73,9 +71,7 @@ int main(int argc, char** argv) {
   OsSetPlatformRoot(root);
   // A settings file that cannot be read stops the viewer before anything in the root changes.
   if (!OsSettingsReadable(&error)) return Fail(error);
-  std::error_code code;
-  std::filesystem::create_directories(root, code);
-  if (code) return Fail("cannot create the root folder " + root + ": " + code.message());
+  if (!CreateRootFolder(root, &error)) return Fail(error);
   OsApplyPlatformSettings();
   u32 cards = 0;
   if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||

@@ -21,7 +21,6 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <pthread.h>
 #include <string>
@@ -60,13 +59,7 @@ int Fail(const char* message) {
 
 // The root folder, held by this program alone from here on.
 bool LockRoot(const std::string& root, std::string* error) {
-  std::error_code code;
-  std::filesystem::create_directories(root, code);
-  if (code) {
-    *error = "cannot create the root folder " + root + ": " + code.message();
-    return false;
-  }
-  return ProgramRootLock().Take(root, "Zavorirov", error);
+  return CreateRootFolder(root, error) && ProgramRootLock().Take(root, "Zavorirov", error);
 }
 
 // The root folder with the settings the system needs, created on the first run.
@@ -137,6 +130,10 @@ int main(int argc, char** argv) {
   OsSetSettingsReporter([](const char* text) { LogText("%s", text); });
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
+  // A log that cannot be written is said once; the host runs on without it.
+  std::string logProblem;
+  if (GetCorvathLogProblem(&logProblem))
+    std::printf("The log %s cannot be written (%s); running without it\n", LOG_FILE_PATH, logProblem.c_str());
   // A port left unmapped gets a pseudo-terminal when the remotes start.
   MapSerialPortsFromSettings(options.serial);
   MapMidiDevicesFromSettings(options.midiIn, options.midiOut);

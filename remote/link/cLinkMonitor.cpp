@@ -50,7 +50,14 @@ void cLinkMonitor::mWatchdogThread(void* argument) {
   }
 }
 
+// A remote that restarted while its link was up (switched off and on, or back on the line
+// within a period) keeps being heard, so silence never takes the old link down: its
+// announcement does, and the handshake then runs as at first contact.
 void cLinkMonitor::WatchdogPeriod() {
+  if (mRestarted.exchange(0) != 0 && mLinkUp.load() != 0) {
+    mSetLinkDown();
+    return;
+  }
   if (mHeard.exchange(0) != 0) {
     if (mLinkUp.load() == 0) mSetLinkUp();
     if (mIdleCount.load() == LINK_BACKLIGHT_IDLE_PERIODS) SetBacklight(false);
@@ -67,11 +74,14 @@ void cLinkMonitor::mSetLinkUp() {
 }
 
 // The remote dims itself when it loses the link, so the backlight counts as off and the
-// next link-up sends "on" again.
+// next link-up sends "on" again. What was heard while the link-down sequence ran belongs
+// to the old link: the sequence has cleared the keep-alive flag, and only what comes after
+// it counts towards the next link-up.
 void cLinkMonitor::mSetLinkDown() {
   mHost->SetLinkState(0);
   mLinkUp = 0;
   mBacklightOn = 0;
+  mHeard = 0;
 }
 
 void cLinkMonitor::NoteRecord() {

@@ -1,6 +1,7 @@
 #pragma once
 // Decides whether the remote is there: a 3-second watchdog sets the link up after a period
-// in which the remote was heard and down after a whole period of silence. It also keeps
+// in which the remote was heard and down after a whole period of silence, or after the
+// remote announced a restart while its link was up. It also keeps
 // the keep-alive flag, sends the keep-alive and switches the backlight off after an hour
 // without use.
 #include "foundation/CorvathThread.h"
@@ -34,6 +35,10 @@ public:
   void NoteRecord();
   // The remote said its application runs while the keep-alive flag is set: heard.
   void NoteHeard() { mHeard = 1; }
+  // The remote said it restarted (its boot firmware or its application): whatever the link
+  // showed on it is gone. A link that still counts as up is taken down at the next period,
+  // so that the remote links up anew as at first contact.
+  void NoteRestart() { mRestarted = 1; }
   // A key, fader, joystick or keyboard record: restarts the idle count. True when the
   // backlight was off and has been switched on; the caller then drops the record.
   bool NoteUserActivity();
@@ -71,4 +76,5 @@ private:
   std::atomic<u32> mIdleCount{0};
   std::atomic<u32> mBacklightOn{1};
   std::atomic<u32> mKeepAlive{0};
+  std::atomic<u32> mRestarted{0};  // a restart was announced since the last period
 };

@@ -14,6 +14,7 @@ void cSystemMessageHandler::Handle(const LINK_RECEIVED_RECORD& record) {
       break;
     case PSYS_REBOOTED:
       mMonitor->SetKeepAliveFlag(true);
+      mMonitor->NoteRestart();
       mMonitor->SystemSender().AreYouThere();
       break;
     case PSYS_APP_RUNNING:
@@ -28,6 +29,7 @@ void cSystemMessageHandler::Handle(const LINK_RECEIVED_RECORD& record) {
       break;
     case PSYS_APP_REBOOTED:
       mMonitor->SetKeepAliveFlag(true);
+      mMonitor->NoteRestart();
       break;
     default:
       break;

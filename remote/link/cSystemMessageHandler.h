@@ -1,7 +1,8 @@
 #pragma once
 // Answers the system messages the remote sends and drives the link-up handshake: a remote
 // that reports its application running is told to restart until it has been seen
-// restarting; from then on it gets keep-alives and its reports count as heard.
+// restarting; from then on it gets keep-alives and its reports count as heard. A restart
+// announced while the link is up ends that link (the remote's screen is gone).
 #include "remote/link/LinkRecords.h"
 
 class cLinkMonitor;

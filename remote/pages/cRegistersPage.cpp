@@ -513,21 +513,23 @@ void cRegistersPage::mEditChosen(u32 value) {
   }
 }
 
-// After YES for load, store and format the floppy notices replace the box.
+// After YES for load, store and format the floppy notices replace the box; a request the
+// core refused is told at once instead.
 void cRegistersPage::mFloppyChosen(u32 value) {
   cDRAVuserInterface& core = mContext.panel->Core();
+  cPanelModel& panel = *mContext.panel;
   switch (value) {
     case FLOPPY_LOAD:
       mAsk("WARNING: Operation Will Overwrite Floppy Register Banks!\nWould you like to continue?",
-           [&core] { core.LoadFloppy(); });
+           [&core, &panel] { panel.TellFloppyRefusal(core.LoadFloppy()); });
       break;
     case FLOPPY_STORE:
       mAsk("WARNING: Operation Will Overwrite all Data on Floppy!\nWould you like to continue?",
-           [&core] { core.FlushFloppy(); });
+           [&core, &panel] { panel.TellFloppyRefusal(core.FlushFloppy()); });
       break;
     case FLOPPY_FORMAT:
       mAsk("WARNING: Operation Will Erase all Data on Floppy!\nWould you like to continue?",
-           [&core] { core.FormatFloppy(); });
+           [&core, &panel] { panel.TellFloppyRefusal(core.FormatFloppy()); });
       break;
     case FLOPPY_CLEAR:
       mAsk("WARNING: Operation Will Clear all Floppy Register Banks!\nWould you like to continue?",

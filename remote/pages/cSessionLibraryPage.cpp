@@ -408,15 +408,17 @@ void cSessionLibraryPage::mEditChosen(u32 item) {
   }
 }
 
-// A refused estimate leaves the disk count at 0: the session counts as empty.
+// A refused estimate leaves the disk count at 0: the session counts as empty. A floppy
+// request the core refused is told in place of the box it leaves.
 void cSessionLibraryPage::mFloppyChosen(u32 item) {
   cDRAVuserInterface& core = mContext.panel->Core();
-  cMessageBox& box = mContext.panel->MessageBox();
-  const u32 bank = mContext.panel->Automation().SelectedSessionBank();
+  cPanelModel& panel = *mContext.panel;
+  cMessageBox& box = panel.MessageBox();
+  const u32 bank = panel.Automation().SelectedSessionBank();
   const u32 session = mList.SelectedSession();
   if (item == FLOPPY_FORMAT) {
     mAsk("WARNING: Operation Will Erase all Data on Floppy!\nWould you like to continue?",
-         [&core] { core.FormatFloppy(); });
+         [&core, &panel] { panel.TellFloppyRefusal(core.FormatFloppy()); });
     return;
   }
   if (session == NO_SESSION) {
@@ -436,15 +438,13 @@ void cSessionLibraryPage::mFloppyChosen(u32 item) {
                   "Backup will require %u formatted flopp%s...\nWould you like to continue with "
                   "backup?",
                   disks, disks < 2 ? "y" : "ies");
-    mAsk(question, [&core, &box, bank, session] {
-      core.BackupSessionToFloppy(bank, session);
-      box.Close(false);
+    mAsk(question, [&core, &panel, &box, bank, session] {
+      if (!panel.TellFloppyRefusal(core.BackupSessionToFloppy(bank, session))) box.Close(false);
     });
   } else if (item == FLOPPY_RESTORE) {
     mAsk("WARNING: Restore Will Overwrite Selected Session!\nWould you like to continue?",
-         [&core, &box, bank, session] {
-           core.RestoreSessionFromFloppy(bank, session);
-           box.Close(false);
+         [&core, &panel, &box, bank, session] {
+           if (!panel.TellFloppyRefusal(core.RestoreSessionFromFloppy(bank, session))) box.Close(false);
          });
   }
 }

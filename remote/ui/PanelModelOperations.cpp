@@ -3,7 +3,6 @@
 // wrappers on the current machine and the meters.
 #include "remote/ui/cPanelModel.h"
 
-#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
 #include "remote/widgets/cRoutingElement.h"
 #include "uisupport/cDRAVuserInterface.h"
@@ -124,10 +123,9 @@ void cPanelModel::StoreTargetTaken(bool nextMarked) {
 }
 
 void cPanelModel::ShowFailure(const char* what, ERRVAL result, bool endStore) {
-  const char* reason = LookupErrvalText(result);
   char text[160];
   std::snprintf(text, sizeof text, "ERROR: %s Failed (%s)\nPress OK to continue", what,
-                reason != nullptr ? reason : FindErrvalString(result));
+                ErrvalReasonText(result).c_str());
   char status[64];
   std::snprintf(status, sizeof status, "%s Failed", what);
   SetStatusText(status);
@@ -138,6 +136,27 @@ void cPanelModel::ShowFailure(const char* what, ERRVAL result, bool endStore) {
     onOk = std::make_unique<cCloseOnOkCallback>(mMessageBox);
   }
   mMessageBox.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::move(onOk), false);
+}
+
+bool cPanelModel::TellFloppyRefusal(ERRVAL result) {
+  static constexpr struct {
+    ERRVAL result;
+    const char* status;
+    const char* box;
+  } REFUSALS[] = {
+      {ERRVAL_TIMED_OUT, "Floppy is Busy!", "ERROR: Floppy is Busy!\nPress OK to continue"},
+      {ERRVAL_FLOPPY_QUEUE_FULL, "Floppy Not Responding!", "ERROR: Floppy Not Responding!\nPress OK to continue"},
+  };
+  if (result == ERRVAL_OK) return false;
+  for (const auto& refusal : REFUSALS) {
+    if (refusal.result != result) continue;
+    SetStatusText(refusal.status);
+    mMessageBox.Ask(refusal.box, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(mMessageBox),
+                    false);
+    return true;
+  }
+  ShowFailure("Floppy Request", result, false);
+  return true;
 }
 
 void cPanelModel::SetStoreMode(bool on) {

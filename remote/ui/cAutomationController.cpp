@@ -1,7 +1,6 @@
 #include "remote/ui/cAutomationController.h"
 
 #include "DRAV/interface/AutomationRecords.h"
-#include "platform/enums/Enums.h"
 #include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cPanelModel.h"
@@ -39,11 +38,15 @@ constexpr FLOPPY_DIALOG BACKUP_DIALOGS[] = {
     {ERRVAL_NEXT_FLOPPY, "Insert a New Formatted Disk...",
      "Current Disk is Full. Please Insert a New Formatted Disk...\nPress OK to continue backup",
      false, true},
+    {ERRVAL_FLOPPY_FULL, "Not Enough Room on Floppy!",
+     "ERROR: Not Enough Room on Floppy for the Backup. Backup Aborted..\nPress OK to continue", false,
+     false},
 };
+// Every other answer has ended the backup in the core: nothing is left to try again.
 constexpr FLOPPY_DIALOG BACKUP_FAILED = {
     ERRVAL_UNDEFINED, "A Fatal Error Has Ocurred...",
-    "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to try again",
-    false, true};
+    "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to continue",
+    false, false};
 
 constexpr FLOPPY_DIALOG RESTORE_DIALOGS[] = {
     {ERRVAL_OK, "Session Restore Complete", "Session Restore Complete...\nPress OK to continue",
@@ -72,7 +75,8 @@ constexpr FLOPPY_DIALOG RESTORE_FAILED = {
     "ERROR: A Fatal Error Has Ocurred During Restore. Restore Aborted..\nPress OK to continue",
     false, false};
 
-// OK goes on with the next disk (or tries again), CANCEL gives up; both close the box.
+// OK goes on with the next disk (or tries again), CANCEL gives up; both close the box, or
+// tell why the core refused the answer.
 class cContinueFloppyCallback : public cConfirmCallback {
  public:
   cContinueFloppyCallback(cPanelModel& panel, bool backup) : mPanel(panel), mBackup(backup) {}
@@ -81,12 +85,9 @@ class cContinueFloppyCallback : public cConfirmCallback {
 
  private:
   void mContinue(bool proceed) {
-    if (mBackup) {
-      mPanel.Core().ContinueBackupToFloppy(proceed);
-    } else {
-      mPanel.Core().ContinueRestoreFromFloppy(proceed);
-    }
-    mPanel.MessageBox().Close(false);
+    const ERRVAL result = mBackup ? mPanel.Core().ContinueBackupToFloppy(proceed)
+                                  : mPanel.Core().ContinueRestoreFromFloppy(proceed);
+    if (!mPanel.TellFloppyRefusal(result)) mPanel.MessageBox().Close(false);
   }
   cPanelModel& mPanel;
   bool mBackup;
@@ -311,10 +312,9 @@ void cAutomationController::mOnComplete(ERRVAL result) {
   cMessageBox& box = mPanel.MessageBox();
   box.Close(true);
   if (result == ERRVAL_OK) return;
-  const char* reason = LookupErrvalText(result);
   char text[128];
   std::snprintf(text, sizeof text, "ERROR: Automation Operation Failed (%s)\nPress OK to continue",
-                reason != nullptr ? reason : FindErrvalString(result));
+                ErrvalReasonText(result).c_str());
   mPanel.SetStatusText("Automation Operation Failed");
   box.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(box), false);
 }

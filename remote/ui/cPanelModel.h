@@ -134,6 +134,10 @@ class cPanelModel : public iScreenHost {
   // A notice "ERROR: <what> Failed (<reason>)" with OK, and the status "<what> Failed"; with
   // endStore OK also ends store mode.
   void ShowFailure(const char* what, ERRVAL result, bool endStore);
+  // A floppy request that the core did not queue (the floppy busy with another job, its
+  // thread not reached): no floppy notice follows, so the refusal is told here with OK.
+  // False when the request was queued (result 0).
+  bool TellFloppyRefusal(ERRVAL result);
   void SetStoreMode(bool on);
   bool StoreMode() const { return mStoreMode; }
   ERRVAL ToggleMachineMute(s32 index);

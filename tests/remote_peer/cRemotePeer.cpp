@@ -10,6 +10,7 @@ constexpr u16 CSYS_REQUEST_FIRMWARE_VERSION = 3;
 constexpr u16 CSYS_REQUEST_BOOT_PREFERENCE = 4;
 constexpr u16 CSYS_RUN_APP = 7;
 constexpr u16 CSYS_ARE_YOU_THERE = 9;
+constexpr u16 CSYS_KEEP_ALIVE = 13;
 constexpr u8 PSYS_FIRMWARE_VERSION = 2;
 constexpr u8 PSYS_APP_RUNNING = 7;
 constexpr u8 PSYS_REQUEST_BOOT_INSTRUCTION = 8;
@@ -58,6 +59,7 @@ bool cRemotePeer::mLaunch(cCorvathThreadBlock* block, void (*body)(void*), const
 
 bool cRemotePeer::Start() {
   if (!mPort.IsOpen() || mRunning.load() != 0) return false;
+  mAnnounced = 0;
   mRunning = 1;
   if (!mLaunch(&mReader, mReaderThread, "Remote Peer Reader") ||
       !mLaunch(&mClock, mClockThread, "Remote Peer Clock")) {
@@ -161,15 +163,22 @@ void cRemotePeer::mReceive(const std::vector<u8>& record) {
 
 // The remote's side of the handshake: a restart request restarts the application, a boot
 // firmware that is asked whether it is there asks what to boot, and the version request is
-// answered with the firmware version.
+// answered with the firmware version. A keep-alive goes only to a remote that told the
+// mainframe it restarted; one that reaches a remote that never did (it came onto a line
+// whose mainframe still counts an earlier remote as linked) restarts it as a restart
+// request would, so that the mainframe hears the restart and links it anew.
 void cRemotePeer::mAnswerSystemMessage(u16 id) {
   switch (id) {
+    case CSYS_KEEP_ALIVE:
+      if (mAnnounced.load() != 0) break;
+      [[fallthrough]];
     case CSYS_VREBOOT:
       {
         // The restarted application has forgotten everything on its screen.
         cLocked locked(mLock);
         mScreen.Clear();
       }
+      mAnnounced = 1;
       SendSystemMessage(mOptions.rebootAnswer);
       break;
     case CSYS_REQUEST_FIRMWARE_VERSION: {

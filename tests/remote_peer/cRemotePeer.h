@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in remote for tests: it holds the far end of a pseudo-terminal pair (or attaches
 // to a device that already exists, such as the one a running host prints), speaks the
-// link frame, plays the remote's side of the system-message handshake, keeps a model of
-// the screen the mainframe builds, runs the remote timers (or lets the test fire each
+// link frame, plays the remote's side of the system-message handshake (a remote that comes
+// onto a line where it gets keep-alives it never asked for restarts and says so), keeps a
+// model of the screen the mainframe builds, runs the remote timers (or lets the test fire each
 // expiry) and sends keys, faders, joystick and keyboard records.
 #include "foundation/CorvathThread.h"
 #include "platform/serial/cSerialPort.h"
@@ -103,6 +104,7 @@ private:
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mLineClosed{0};
   std::atomic<u32> mSilent{0};
+  std::atomic<u32> mAnnounced{0};  // a restart was reported since Start
   void* mLock = CreateCorvathMutex();       // guards everything below
   void* mWriteLock = CreateCorvathMutex();  // one frame at a time on the line
   void* mChangeEvent = CreateCorvathEvent();

@@ -10,7 +10,7 @@ ERRVAL AppendFile(void* destination, void* source, u32 count) {
     u32 done = 0;
     const ERRVAL read = ReadCorvathFile(source, piece, size, "mAppendFile", &done);
     if (read != 0) return read;
-    if (WriteCorvathFile(destination, piece, size, &done) != 0) return ERRVAL_FILESYSTEM;
+    if (WriteCorvathFile(destination, piece, size, &done) != 0) return WithFileFailureReason(ERRVAL_FILESYSTEM);
     count -= size;
   }
   return 0;

@@ -2,10 +2,42 @@
 
 #include "platform/os/Files.h"
 
-u32 BackupBytesPerDisk(u32 files) {
+u32 CountBackupDisks(const std::vector<u32>& fileBytes, u64 firstRoom, u64 diskBytes) {
+  u32 disks = 1;
+  u64 room = firstRoom;
+  size_t file = 0;
+  u64 left = fileBytes.empty() ? 0 : fileBytes[0];
+  for (;;) {
+    const size_t fileAtStart = file;
+    const u64 leftAtStart = left;
+    if (room >= sizeof(BACKUP_ARCHIVE_HEADER)) {
+      room -= sizeof(BACKUP_ARCHIVE_HEADER);
+      while (file < fileBytes.size() && room >= sizeof(BACKUP_FILE_HEADER)) {
+        room -= sizeof(BACKUP_FILE_HEADER);
+        const u64 taken = left < room ? left : room;
+        left -= taken;
+        room -= taken;
+        if (left > 0) break;
+        if (++file < fileBytes.size()) left = fileBytes[file];
+      }
+    }
+    if (file == fileBytes.size()) return disks;
+    if (file == fileAtStart && left == leftAtStart) return disks;
+    ++disks;
+    room = diskBytes;
+  }
+}
+
+u32 BackupDisksFor(const std::vector<u32>& fileBytes) {
+  if (fileBytes.empty()) return 0;
   const u64 capacity = OsGetMediaCapacity('A');
-  if (capacity == 0) return BACKUP_DISK_BYTES;
-  const u64 headers = sizeof(BACKUP_ARCHIVE_HEADER) + static_cast<u64>(files + 1) * sizeof(BACKUP_FILE_HEADER);
-  const u64 room = capacity > headers ? capacity - headers : 1;
-  return static_cast<u32>(room < BACKUP_DISK_BYTES ? room : BACKUP_DISK_BYTES);
+  if (capacity == 0) {
+    u64 total = 0;
+    for (const u32 bytes : fileBytes) total += bytes;
+    return static_cast<u32>((total + BACKUP_DISK_BYTES - 1) / BACKUP_DISK_BYTES);
+  }
+  u64 used = OsGetMediaUsedBytes('A');
+  u32 archive = 0;
+  if (OsGetFileSizeByPath(BACKUP_ARCHIVE_PATH, &archive)) used -= archive < used ? archive : used;
+  return CountBackupDisks(fileBytes, used < capacity ? capacity - used : 0, capacity);
 }

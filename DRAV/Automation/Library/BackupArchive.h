@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little,
               "backup records are stored as they lie in memory");
@@ -18,7 +19,7 @@ constexpr const char* BACKUP_ARCHIVE_PATH = "A:\\Back.arx";
 constexpr u32 BACKUP_ARCHIVE_MAGIC = 0x19FC54FC;
 constexpr u32 BACKUP_FILE_NAME_SIZE = 128;
 constexpr u32 BACKUP_PIECE = 1024;
-constexpr u32 BACKUP_DISK_BYTES = 1400000;  // what one disk is counted for in estimates
+constexpr u32 BACKUP_DISK_BYTES = 1400000;  // a disk in the estimate for a drive of no set size
 constexpr u32 BACKUP_DISK_UNFINISHED = 0xFFFFFFFF;
 
 #pragma pack(push, 1)
@@ -39,7 +40,14 @@ static_assert(sizeof(BACKUP_ARCHIVE_HEADER) == 20);
 static_assert(sizeof(BACKUP_FILE_HEADER) == 132);
 static_assert(offsetof(BACKUP_FILE_HEADER, bytes) == 128);
 
-// What one disk is counted for in the estimate of a backup of so many files: 1,400,000
-// bytes, or less on a floppy too small for that beside the archive's headers (a disk's
-// header and, at most, one file header per file and one for the file it continues).
-u32 BackupBytesPerDisk(u32 files);
+// The disks a backup of files of these sizes (in the order it writes them) fills, as it
+// writes them: each disk begins with the archive header, each file, and the rest of a file
+// cut at a disk's end, with a file header; a file header that does not fit ends the disk.
+// The first disk has firstRoom bytes free, every further one diskBytes. Counting stops at
+// a disk that takes nothing of the session (the backup refuses such a disk and ends).
+u32 CountBackupDisks(const std::vector<u32>& fileBytes, u64 firstRoom, u64 diskBytes);
+// The disks a backup of these files takes with the floppy of drive A: (0 without files):
+// the first disk is the one in the drive with the room its other files leave (its archive
+// is written over), each further one an empty disk of the drive's capacity. A drive
+// without a capacity counts BACKUP_DISK_BYTES a disk.
+u32 BackupDisksFor(const std::vector<u32>& fileBytes);

@@ -18,10 +18,8 @@ ERRVAL WriteConfigArchive(const std::string& path, const SESSION_CONFIG& config)
   const CONFIG_ARCHIVE_HEADER header{SESSION_CONFIG_MAGIC, SESSION_CONFIG_VERSION};
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, &config, sizeof config);
-  if (!OsWriteStoredFile(path, bytes.data(), static_cast<u32>(bytes.size()))) {
-    ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
-    return ERRVAL_FILE_WRITE;
-  }
+  if (!OsWriteStoredFile(path, bytes.data(), static_cast<u32>(bytes.size())))
+    return LogFileFailure(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
   OsSetFileReadOnly(path, true);
   return 0;
 }

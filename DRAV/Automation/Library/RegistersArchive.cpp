@@ -44,7 +44,7 @@ ERRVAL AppendRecord(void* archive, const std::string& path, u32 kind, u32 bank, 
   header[9] = static_cast<u8>(program);
   const u32 headerSize = kind == REGISTERS_RECORD_BANK_INFO ? 9 : 10;
   const ERRVAL written = WriteCorvathFile(archive, header, headerSize, nullptr);
-  if (written != 0) return written;
+  if (written != 0) return WithFileFailureReason(written);
   return AppendFile(archive, source.Get(), size);
 }
 
@@ -97,16 +97,13 @@ ERRVAL RestoreRecord(void* archive, u32 archiveSize, const std::string& register
   // Replaced whole, so a restore cut short leaves each register old or new.
   OsSetFileAttributesNormal(target);
   void* file = OsBeginStoredFile(target);
-  if (file == nullptr) {
-    ErrorMessage(ERRVAL_FILE_OPEN, "Creating %s", target.c_str());
-    return ERRVAL_FILE_OPEN;
-  }
+  if (file == nullptr) return LogFileFailure(ERRVAL_FILE_OPEN, "Creating %s", target.c_str());
   result = AppendFile(file, archive, size);
   if (result != 0) {
     OsAbandonStoredFile(file, target);
     return result;
   }
-  return OsCommitStoredFile(file, target) ? 0 : ERRVAL_FILESYSTEM;
+  return OsCommitStoredFile(file, target) ? 0 : LogFileFailure(ERRVAL_FILESYSTEM, "Writing %s", target.c_str());
 }
 }  // namespace
 
@@ -115,20 +112,18 @@ ERRVAL WriteRegistersArchive(const std::string& archivePath, const std::string& 
   // archive.
   OsSetFileAttributesNormal(archivePath);
   void* archive = OsBeginStoredFile(archivePath);
-  if (archive == nullptr) {
-    ErrorMessage(ERRVAL_FILE_OPEN, "Creating %s", archivePath.c_str());
-    return ERRVAL_FILE_OPEN;
-  }
+  if (archive == nullptr) return LogFileFailure(ERRVAL_FILE_OPEN, "Creating %s", archivePath.c_str());
   u8 header[8];
   PutLittleU32(header, REGISTERS_ARCHIVE_MAGIC);
   PutLittleU32(header + 4, 0);
-  ERRVAL result = WriteCorvathFile(archive, header, sizeof header, nullptr);
+  ERRVAL result = WithFileFailureReason(WriteCorvathFile(archive, header, sizeof header, nullptr));
   if (result == 0) result = WriteRecords(archive, registerFolder);
   if (result != 0) {
     OsAbandonStoredFile(archive, archivePath);
     return result;
   }
-  if (!OsCommitStoredFile(archive, archivePath)) return ERRVAL_FILESYSTEM;
+  if (!OsCommitStoredFile(archive, archivePath))
+    return LogFileFailure(ERRVAL_FILESYSTEM, "Writing %s", archivePath.c_str());
   OsSetFileReadOnly(archivePath, true);
   return 0;
 }

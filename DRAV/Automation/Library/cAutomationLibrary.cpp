@@ -107,11 +107,10 @@ ERRVAL cAutomationLibrary::EstimateAutomationBackupSize(u32 bank, u32 session, u
   cHold hold(*this, {});
   if (!hold.Held()) return ERRVAL_FILESYSTEM;
   if (!slot->IsValid()) return ERRVAL_NOT_FOUND;
-  u32 total = 0;
-  const ERRVAL result = slot->FilesSize(&total);
+  std::vector<u32> sizes;
+  const ERRVAL result = slot->FileSizes(&sizes);
   if (result != 0) return result;
-  *bytes = total;
-  const u64 perDisk = BackupBytesPerDisk(static_cast<u32>(slot->Files().size()));
-  *disks = static_cast<u32>((static_cast<u64>(total) + perDisk - 1) / perDisk);
+  for (const u32 size : sizes) *bytes += size;
+  *disks = BackupDisksFor(sizes);
   return 0;
 }

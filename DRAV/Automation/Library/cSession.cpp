@@ -34,14 +34,22 @@ std::vector<std::string> cSession::Files() const {
   return names;
 }
 
-ERRVAL cSession::FilesSize(u32* bytes) const {
-  *bytes = 0;
+ERRVAL cSession::FileSizes(std::vector<u32>* sizes) const {
+  sizes->clear();
   for (const std::string& name : Files()) {
     u32 size = 0;
     if (!OsGetFileSizeByPath(FilePath(name.c_str()), &size)) return ERRVAL_FILESYSTEM;
-    *bytes += size;
+    sizes->push_back(size);
   }
   return 0;
+}
+
+ERRVAL cSession::FilesSize(u32* bytes) const {
+  *bytes = 0;
+  std::vector<u32> sizes;
+  const ERRVAL result = FileSizes(&sizes);
+  for (const u32 size : sizes) *bytes += size;
+  return result;
 }
 
 ERRVAL cSession::Test() {
@@ -102,7 +110,9 @@ ERRVAL cSession::TestConfigIn(const std::string& folder, SessionSummary* summary
 ERRVAL cSession::mWriteMarker() {
   // An empty file: created in one step, there is nothing to write half.
   cOpenFile marker;
-  return OpenNewCorvathFileReadWrite(FilePath(kMarkerName).c_str(), marker.Out(), true);
+  const std::string path = FilePath(kMarkerName);
+  if (OpenNewCorvathFileReadWrite(path.c_str(), marker.Out(), false) == 0) return 0;
+  return LogFileFailure(ERRVAL_FILE_OPEN, "Creating %s", path.c_str());
 }
 
 ERRVAL cSession::Clear() {
@@ -118,10 +128,7 @@ ERRVAL cSession::mRemoveFiles() {
     if (name == kMarkerName) continue;
     const std::string path = FilePath(name.c_str());
     OsSetFileAttributesNormal(path);
-    if (!OsDeleteFile(path)) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Clearing session file %s", path.c_str());
-      return ERRVAL_FILESYSTEM;
-    }
+    if (!OsDeleteFile(path)) return LogFileFailure(ERRVAL_FILESYSTEM, "Clearing session file %s", path.c_str());
   }
   return 0;
 }

@@ -27,8 +27,10 @@ class cSession {
   const std::string& Folder() const { return mFolder; }
   std::string FilePath(const char* name) const { return mFolder + "\\" + name; }
   // The names of the folder's files (for a backup; temporaries of a cut-short write left
-  // out), and their bytes added up (11 when a file cannot be sized).
+  // out), their bytes in the same order, and their bytes added up (11 when a file cannot
+  // be sized).
   std::vector<std::string> Files() const;
+  ERRVAL FileSizes(std::vector<u32>* sizes) const;
   ERRVAL FilesSize(u32* bytes) const;
 
   bool IsValid() const { return mValid.load() != 0; }

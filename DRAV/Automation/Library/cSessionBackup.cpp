@@ -31,9 +31,19 @@ void cSessionBackup::mReport(iFloppyProgress& progress) const {
   progress.Progress(static_cast<u32>(percent));
 }
 
+void cSessionBackup::mMarkDiskStart() { mDiskStart = {mFileIndex, mFilePosition, mDone}; }
+
+void cSessionBackup::mBackToDiskStart() {
+  mFileIndex = mDiskStart.fileIndex;
+  mFilePosition = mDiskStart.filePosition;
+  mDone = mDiskStart.done;
+}
+
 ERRVAL cSessionBackup::StartBackup(u32 bank, u32 session, iFloppyProgress& progress) {
   cStep step(mLibrary);
   if (!step.Held() || mState != STATE_IDLE) return ERRVAL_FILESYSTEM;
+  // The restore start that failed before is not retried after another job.
+  mStartFailed = false;
   cSession* slot = mLibrary.FindSession(bank, session);
   if (slot == nullptr || !slot->IsValid()) return ERRVAL_NOT_FOUND;
   u32 total = 0;
@@ -49,32 +59,41 @@ ERRVAL cSessionBackup::StartBackup(u32 bank, u32 session, iFloppyProgress& progr
   mDisk = 0;
   mIdentifier = OsRandom();
   mState = STATE_BACKING_UP;
-  cOpenFile archive;
-  result = mWriteArchiveHeader(archive.Out(), 0);
-  // A first disk without room for the header holds nothing of the backup.
-  if (result == ERRVAL_NEXT_FLOPPY) result = ERRVAL_FLOPPY_FULL;
-  if (result == 0) result = mBackupFiles(archive.Get(), progress);
-  return mEndBackupStep(archive.Get(), result);
+  return mBackUpDisk(progress);
 }
 
 ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) {
   cStep step(mLibrary);
   if (!step.Held()) return ERRVAL_FILESYSTEM;
   if (!nextDisk) {
-    if (mState == STATE_BACKUP_WAITING) mEndBackupStep(nullptr, ERRVAL_RESTORE_ABORTED);
+    if (mState == STATE_BACKUP_WAITING) {
+      mState = STATE_IDLE;
+      mFiles.clear();
+    }
     return ERRVAL_RESTORE_ABORTED;
   }
   if (mState != STATE_BACKUP_WAITING) return ERRVAL_UNDEFINED;
-  cOpenFile archive;
-  // A disk that cannot take the header holds nothing yet: the backup waits for another.
-  const ERRVAL header = mWriteArchiveHeader(archive.Out(), mDisk + 1);
-  if (header != 0) return header;
-  ++mDisk;
   mState = STATE_BACKING_UP;
-  return mEndBackupStep(archive.Get(), mBackupFiles(archive.Get(), progress));
+  return mBackUpDisk(progress);
+}
+
+ERRVAL cSessionBackup::mBackUpDisk(iFloppyProgress& progress) {
+  mMarkDiskStart();
+  cOpenFile archive;
+  ERRVAL result = mWriteArchiveHeader(archive.Out(), mDisk);
+  if (result == 0) result = mBackupFiles(archive.Get(), progress);
+  return mEndBackupStep(archive.Get(), result);
 }
 
 ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
+  // A disk that filled before it took a byte of the session (or a file of none) can never
+  // take any: asking for the next disk again would go on without end.
+  if (result == ERRVAL_NEXT_FLOPPY && mFileIndex == mDiskStart.fileIndex &&
+      mFilePosition == mDiskStart.filePosition) {
+    ErrorMessage(ERRVAL_FLOPPY_FULL, "Disk %u has no room for the backup's headers and a byte of the session",
+                 mDisk);
+    result = ERRVAL_FLOPPY_FULL;
+  }
   // A disk that is whole (the backup's end, or full) is marked finished once its bytes are
   // on it; any other end leaves it unfinished.
   const bool diskWhole = result == 0 || result == ERRVAL_NEXT_FLOPPY;
@@ -92,6 +111,12 @@ ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
   // The disk is taken out after this answer: what was written must be on it.
   OsFlushFolder("A:");
   if (result == ERRVAL_NEXT_FLOPPY) {
+    mState = STATE_BACKUP_WAITING;
+    ++mDisk;
+  } else if (result == ERRVAL_NO_FLOPPY || result == ERRVAL_FLOPPY_WRITE_PROTECTED) {
+    // The user puts a disk in, or unprotects it: this disk is written again from its start.
+    ErrorMessage(result, "Disk %u of the backup waits to be written again", mDisk);
+    mBackToDiskStart();
     mState = STATE_BACKUP_WAITING;
   } else {
     mState = STATE_IDLE;

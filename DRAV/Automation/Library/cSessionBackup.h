@@ -24,17 +24,24 @@ class cSessionBackup final : public iFloppySessionJobs {
 
   explicit cSessionBackup(cAutomationLibrary& library) : mLibrary(library) {}
 
-  // Only idle (else 11). The session's files one after the other from disk 0 on.
+  // Only idle (else 11). The session's files one after the other from disk 0 on. A step
+  // answers 46 for a full disk (the backup waits for the next), 26 or 27 for a disk that is
+  // missing or write-protected (the backup waits to write that disk again from its start),
+  // 48 for a disk that takes nothing of the session (too small, or too full of other
+  // files: the backup ends), anything else ends it.
   ERRVAL StartBackup(u32 bank, u32 session, iFloppyProgress& progress) override;
-  // The next disk (-1 unless a disk is awaited), or the abort (45 in any case).
+  // The disk awaited (-1 unless one is), or the abort (45 in any case).
   ERRVAL ContinueBackup(bool nextDisk, iFloppyProgress& progress) override;
   // Only idle (else 11). The session is restored beside the slot from disk 0 on and takes
   // the slot's place only when whole; a whole restore answers the session test's result.
-  // A disk whose backup was cut short ends the restore with 2; the slot never changes
-  // until the restore is whole.
+  // The disk in the drive may be changed when a step answers 3 (no backup data on it), 26
+  // (no disk) or 47 (another disk than the one awaited), and 46 asks for the next; the
+  // restore waits for a continue then. Any other answer has ended it (a disk whose backup
+  // was cut short 2, a damaged file entry 28, a drive failure 11), and the slot never
+  // changes until the restore is whole.
   ERRVAL StartRestore(u32 bank, u32 session, iFloppyProgress& progress) override;
-  // The next disk (-1 unless a disk is awaited; in the idle state it retries a start that
-  // failed on the first disk), or the abort (45; a waiting restore's files are dropped).
+  // The disk awaited (-1 unless one is; in the idle state it retries a start whose first
+  // disk may be changed), or the abort (45; a waiting restore's files are dropped).
   ERRVAL ContinueRestore(bool nextDisk, iFloppyProgress& progress) override;
 
   STATE GetState() const { return mState; }
@@ -56,6 +63,17 @@ class cSessionBackup final : public iFloppySessionJobs {
     cAutomationLibrary& mLibrary;
     bool mHeld;
   };
+  // Where the backup's disk under way began: what the disk took shows against it, and a
+  // disk written again starts from it.
+  struct DISK_START {
+    size_t fileIndex = 0;
+    u32 filePosition = 0;
+    u32 done = 0;
+  };
+  void mMarkDiskStart();
+  void mBackToDiskStart();
+  // One disk of the backup (disk mDisk) from where the one before ended.
+  ERRVAL mBackUpDisk(iFloppyProgress& progress);
   ERRVAL mBackupFiles(void* archive, iFloppyProgress& progress);
   ERRVAL mBackupFile(void* archive, const std::string& name, iFloppyProgress& progress);
   ERRVAL mWriteArchiveHeader(void** archive, u32 disk);
@@ -83,6 +101,7 @@ class cSessionBackup final : public iFloppySessionJobs {
   size_t mFileIndex = 0;
   std::string mFileName;
   u32 mFilePosition = 0;
-  // A restore start that failed on the first disk may be retried by a continue.
+  DISK_START mDiskStart;
+  // A restore start whose first disk may be changed is retried by a continue.
   bool mStartFailed = false;
 };

@@ -5,9 +5,11 @@
 #include "DRAV/Files/cOpenFile.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +27,18 @@ bool IsSessionFileName(const char* name) {
   }
   return false;
 }
+
+// What a disk whose archive cannot be opened or read tells: no backup data on it when
+// there is no archive file (none, a folder or no regular file), else what the drive said.
+ERRVAL ArchiveOpenError(u32 systemError) {
+  if (systemError == ENOENT || systemError == EISDIR || systemError == OS_ERROR_NOT_A_FILE) return ERRVAL_FILE_FORMAT;
+  return FloppyError(systemError, false);
+}
+
+// The answers after which the user may put another disk in and go on.
+bool DiskMayBeChanged(ERRVAL result) {
+  return result == ERRVAL_FILE_FORMAT || result == ERRVAL_NO_FLOPPY || result == ERRVAL_WRONG_FLOPPY;
+}
 }  // namespace
 
 ERRVAL cSessionBackup::StartRestore(u32 bank, u32 session, iFloppyProgress& progress) {
@@ -41,7 +55,7 @@ ERRVAL cSessionBackup::mBeginRestore(iFloppyProgress& progress) {
   cOpenFile archive;
   u32 archiveSize = 0;
   const ERRVAL opened = mOpenRestoreDisk(archive.Out(), &archiveSize, "Opening session file on floppy");
-  mStartFailed = opened != 0;
+  mStartFailed = DiskMayBeChanged(opened);
   if (opened != 0) return opened;
   // The files go beside the slot, which keeps its session until the restore is whole.
   const ERRVAL begun = mSlot().BeginRestore();
@@ -57,6 +71,7 @@ ERRVAL cSessionBackup::ContinueRestore(bool nextDisk, iFloppyProgress& progress)
   cStep step(mLibrary);
   if (!step.Held()) return ERRVAL_FILESYSTEM;
   if (!nextDisk) {
+    mStartFailed = false;
     if (mState == STATE_RESTORE_WAITING) {
       mState = STATE_IDLE;
       mSlot().AbandonRestore();
@@ -68,12 +83,12 @@ ERRVAL cSessionBackup::ContinueRestore(bool nextDisk, iFloppyProgress& progress)
   if (mState != STATE_RESTORE_WAITING) return ERRVAL_UNDEFINED;
   cOpenFile archive;
   u32 archiveSize = 0;
-  // A disk that cannot be read or is not the next one leaves the restore waiting; a disk
-  // whose backup was cut short ends it, since the set can never be whole.
+  // A disk that may still be changed for the right one leaves the restore waiting; any
+  // other failure (a disk whose backup was cut short, a failing drive) ends it.
   const ERRVAL opened =
       mOpenRestoreDisk(archive.Out(), &archiveSize, "Opening next session file on floppy");
-  if (opened == ERRVAL_FILE_TRUNCATED) return mEndRestoreStep(opened);
-  if (opened != 0) return opened;
+  if (DiskMayBeChanged(opened)) return opened;
+  if (opened != 0) return mEndRestoreStep(opened);
   mState = STATE_RESTORING;
   return mEndRestoreStep(mRestoreFiles(archive.Get(), archiveSize, progress));
 }
@@ -83,21 +98,26 @@ ERRVAL cSessionBackup::mOpenRestoreDisk(void** archive, u32* archiveSize, const 
   *archive = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Read, OsFileShare::Read,
                         OsFileDisposition::OpenExisting);
   if (*archive == nullptr) {
-    const ERRVAL result = FloppyError(OsGetLastError(), false);
+    const ERRVAL result = ArchiveOpenError(OsGetLastError());
     ErrorMessage(result, "%s", what);
     return result;
   }
   BACKUP_ARCHIVE_HEADER header{};
   u32 done = 0;
   OsSetLastError(0);
-  if (!OsGetFileSize(*archive, archiveSize) ||
-      !OsReadFile(*archive, &header, sizeof header, &done) || done < sizeof header)
-    return FloppyError(OsGetLastError(), false);
-  if (header.magic == BACKUP_ARCHIVE_MAGIC && header.zero == BACKUP_DISK_UNFINISHED) {
+  if (!OsGetFileSize(*archive, archiveSize) || !OsReadFile(*archive, &header, sizeof header, &done)) {
+    const ERRVAL result = ArchiveOpenError(OsGetLastError());
+    ErrorMessage(result, "%s", what);
+    return result;
+  }
+  if (header.magic == BACKUP_ARCHIVE_MAGIC && header.zero == BACKUP_DISK_UNFINISHED && done == sizeof header) {
     ErrorMessage(ERRVAL_FILE_TRUNCATED, "The backup on this disk was cut short before the disk was finished");
     return ERRVAL_FILE_TRUNCATED;
   }
-  if (header.magic != BACKUP_ARCHIVE_MAGIC || header.zero != 0) return ERRVAL_FILE_FORMAT;
+  if (done < sizeof header || header.magic != BACKUP_ARCHIVE_MAGIC || header.zero != 0) {
+    ErrorMessage(ERRVAL_FILE_FORMAT, "The disk holds no backup data");
+    return ERRVAL_FILE_FORMAT;
+  }
   if (header.disk != mDisk || (mDisk > 0 && header.identifier != mIdentifier)) {
     ErrorMessage(ERRVAL_WRONG_FLOPPY, "Disk %u of backup %08X offered for disk %u", header.disk,
                  header.identifier, mDisk);
@@ -139,8 +159,8 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
   const bool continues = mFilePosition > 0;
   if (!terminated || !IsSessionFileName(header.name) || header.bytes > mTotal - mDone ||
       (continues && mFileName != header.name)) {
-    ErrorMessage(ERRVAL_FILE_FORMAT, "Refusing a file of the backup");
-    return ERRVAL_FILE_FORMAT;
+    ErrorMessage(ERRVAL_FLOPPY_CORRUPTED, "Refusing a file of the backup");
+    return ERRVAL_FLOPPY_CORRUPTED;
   }
   mFileName = header.name;
   const std::string path = mSlot().RestoredFilePath(header.name);

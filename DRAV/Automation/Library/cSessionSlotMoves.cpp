@@ -5,6 +5,7 @@
 // that dies at any moment leaves each session whole in one of the folders.
 #include "DRAV/Automation/Library/cSession.h"
 
+#include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
@@ -31,10 +32,8 @@ ERRVAL cSession::MarkInvalid() {
     const std::string previous = mPreviousFolder();
     // A copy left by an earlier save is older than the whole session in the slot.
     if (OsFolderExists(previous)) RemoveFolder(previous);
-    if (!OsRenameFile(mFolder, previous) || !OsCreateFolder(mFolder)) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Keeping %s aside for the save", mFolder.c_str());
-      return ERRVAL_FILESYSTEM;
-    }
+    if (!OsRenameFile(mFolder, previous) || !OsCreateFolder(mFolder))
+      return LogFileFailure(ERRVAL_FILESYSTEM, "Keeping %s aside for the save", mFolder.c_str());
   }
   mSetFlags(false, false);
   return mWriteMarker();
@@ -44,10 +43,7 @@ ERRVAL cSession::MarkValid() {
   const std::string marker = FilePath(kMarkerName);
   if (OsFileExists(marker)) {
     OsSetFileAttributesNormal(marker);
-    if (!OsDeleteFile(marker)) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Removing %s", marker.c_str());
-      return ERRVAL_FILESYSTEM;
-    }
+    if (!OsDeleteFile(marker)) return LogFileFailure(ERRVAL_FILESYSTEM, "Removing %s", marker.c_str());
   }
   mSetFlags(true, true);
   const std::string previous = mPreviousFolder();
@@ -119,6 +115,8 @@ ERRVAL cSession::TakeRestored(u32 total) {
     AbandonRestore();
     return tested;
   }
+  // Read-only, as a save leaves a session's files.
+  for (const std::string& name : names) OsSetFileReadOnly(restoring + "\\" + name, true);
   // As a save over a session: the slot's session aside, then the restored one in its place.
   // Cut short between the two renames, the next start brings the slot's session back.
   const std::string previous = mPreviousFolder();

@@ -10,13 +10,13 @@
 ERRVAL cPassFile::Start(const std::string& path) {
   Close();
   mSize = 0;
-  return OpenNewCorvathFileWrite(path.c_str(), &mHandle, true);
+  return WithFileFailureReason(OpenNewCorvathFileWrite(path.c_str(), &mHandle, true));
 }
 
 ERRVAL cPassFile::Append(const void* bytes, u32 count) {
   if (mHandle == nullptr) return ERRVAL_FILESYSTEM;
   u32 done = 0;
-  const ERRVAL err = WriteCorvathFile(mHandle, bytes, count, &done);
+  const ERRVAL err = WithFileFailureReason(WriteCorvathFile(mHandle, bytes, count, &done));
   mSize += done;
   return err;
 }
@@ -43,9 +43,7 @@ ERRVAL ReadWholeFile(const std::string& path, std::vector<u8>* bytes) {
 
 ERRVAL WriteWholeFile(const std::string& path, const std::vector<u8>& bytes) {
   // Replaced whole: a process that dies mid-write leaves the old file.
-  if (!OsWriteStoredFile(path, bytes.data(), static_cast<u32>(bytes.size()))) {
-    ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
-    return ERRVAL_FILE_WRITE;
-  }
+  if (!OsWriteStoredFile(path, bytes.data(), static_cast<u32>(bytes.size())))
+    return LogFileFailure(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineManager.h"
 
 #include "DRAV/Files/LittleEndian.h"
+#include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
@@ -20,10 +21,8 @@ ERRVAL cProgramFileMachineManager::SaveToSession(const std::string& sessionFolde
   const std::string target = SessionPath(sessionFolder);
   // An earlier save into the slot left a read-only copy; the new one replaces it whole.
   OsSetFileAttributesNormal(target);
-  if (!OsCopyStoredFile(FilePath("Prog"), target)) {
-    ErrorMessage(ERRVAL_FILESYSTEM, "Unit:%u Partition:%u Saving program file", mUnit, mPartition);
-    return ERRVAL_FILESYSTEM;
-  }
+  if (!OsCopyStoredFile(FilePath("Prog"), target))
+    return LogFileFailure(ERRVAL_FILESYSTEM, "Unit:%u Partition:%u Saving program file", mUnit, mPartition);
   OsSetFileReadOnly(target, true);
   const std::string undo = FilePath("ProgB");
   if (OsFileExists(undo)) OsDeleteFile(undo);

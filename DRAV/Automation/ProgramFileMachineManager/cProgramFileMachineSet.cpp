@@ -2,6 +2,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSetLock.h"
 
 #include "DRAV/Partition/iPartitionLoader.h"
+#include "foundation/CorvathFile.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
@@ -22,7 +23,8 @@ ERRVAL cProgramFileMachineSet::CreateAll() {
     if (unit >= mUnitCount) {
       const std::string target = machine.FilePath("Prog");
       if (OsFileExists(target)) OsDeleteFile(target);
-      if (!OsCopyFile(Machine(0, partition)->FilePath("Prog"), target, false)) return ERRVAL_FILESYSTEM;
+      if (!OsCopyFile(Machine(0, partition)->FilePath("Prog"), target, false))
+        return LogFileFailure(ERRVAL_FILESYSTEM, "Copying unit 0's program file to %s", target.c_str());
       continue;
     }
     u32 family = 0, number = 0;

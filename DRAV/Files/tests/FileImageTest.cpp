@@ -2,6 +2,7 @@
 // reading them back, the 6000-byte bound, and whole images on disk.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -206,9 +207,10 @@ TEST_F(FileImageOnDisk, SaveReportsAFullDiskAndAnUnwritableFile) {
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     const ERRVAL err = image->SaveFile("F:\\Full.pre");
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(ERRVAL_IMAGE_WRITE_SHORT, err);
+    // The reason the system gave travels with the failure.
+    EXPECT_EQ(ErrvalOfSystemError(EFBIG), err);
   }
-  EXPECT_EQ(ERRVAL_FILESYSTEM, image->SaveFile("Q:\\NoFolder\\x.pre"));
+  EXPECT_EQ(ErrvalOfSystemError(ENOENT), image->SaveFile("Q:\\NoFolder\\x.pre"));
 }
 
 }  // namespace

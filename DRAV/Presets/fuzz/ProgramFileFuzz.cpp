@@ -35,6 +35,7 @@ class cConvertingOwner : public iPresetLibraryOwner {
   ERRVAL RewriteProgramReferences(u32, u32, u32, u32) override { return 0; }
   bool CheckStoredCards(SYSTEM_STATE*) override { return false; }
   void DefaultSystemState(SYSTEM_STATE* state) override { SetSystemStateDefaults(state); }
+  ERRVAL SaveSystemConfig(const SYSTEM_STATE*) override { return 0; }
   void SendFloppyNotice(DATABASE_RESPONSE_TYPE, u32) override {}
   void SendBankChange(u32, bool) override {}
 };

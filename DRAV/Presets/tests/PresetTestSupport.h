@@ -63,6 +63,11 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
     SetSystemStateDefaults(state);
     ++defaults;
   }
+  // The core's writer: the library's write.
+  ERRVAL SaveSystemConfig(const SYSTEM_STATE* state) override {
+    ++saves;
+    return library->WriteSystemConfig(state);
+  }
   void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override {
     Note("notice " + std::to_string(type) + " " + std::to_string(value));
   }
@@ -83,6 +88,8 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
   char bootPartition = 0;
   int dirtyCount = 0;
   int defaults = 0;
+  int saves = 0;
+  cPresetLibrary* library = nullptr;  // set by the fixture
   std::map<u32, u32> families;
   ERRVAL convertResult = 0;
   u32 seenFileVersion = 0;
@@ -162,6 +169,7 @@ class PresetLibraryTest : public testing::Test {
 
   ERRVAL Start() {
     mLibrary = std::make_unique<cPresetLibrary>();
+    mOwner.library = mLibrary.get();
     return mLibrary->Startup("F:", "D:", &mOwner);
   }
 

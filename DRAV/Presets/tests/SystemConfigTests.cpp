@@ -2,6 +2,8 @@
 #include "DRAV/Presets/tests/PresetTestSupport.h"
 #include "platform/enums/Errval.h"
 
+#include <cerrno>
+
 namespace {
 std::vector<u8> ConfigFile(u32 magic, u32 version, size_t recordBytes) {
   std::vector<u8> bytes;
@@ -63,8 +65,10 @@ TEST_F(PresetLibraryTest, AWriteThatDiesLeavesThePreviousConfigLoadable) {
   state->systemMute = 0;
   {
     cFileSizeLimit full(4096);
-    EXPECT_EQ(mLibrary->WriteSystemConfig(state.get()), ERRVAL_UNDEFINED);
+    EXPECT_EQ(mLibrary->WriteSystemConfig(state.get()), ErrvalOfSystemError(EFBIG));
   }
+  EXPECT_NE(ReadLog().find("Writing system config file (File too large): ERRVAL_SYSTEM_ERROR"), std::string::npos)
+      << ReadLog();
   // A killed write leaves its temporary file behind; the next write is not hindered.
   WriteBytes(UserPresets() + "/System.cfg.new", {1, 2, 3});
   auto read = std::make_unique<SYSTEM_STATE>();
@@ -82,6 +86,7 @@ TEST_F(PresetLibraryTest, RestoreReplacesAMissingConfigWithTheDefaults) {
   std::memset(state.get(), 0xEE, sizeof *state);
   ASSERT_EQ(mLibrary->RestoreSystemConfig(state.get()), 0);
   EXPECT_EQ(mOwner.defaults, 1);
+  EXPECT_EQ(mOwner.saves, 1);  // through the core's writer
   EXPECT_EQ(state->wordclockSource, 1u);
   EXPECT_FALSE(Exists(UserPresets() + "/CMP01.pre"));
   EXPECT_EQ(ReadBytes(UserPresets() + "/System.cfg").size(), 8u + 32716u);
@@ -92,6 +97,7 @@ TEST_F(PresetLibraryTest, RestoreReplacesAMissingConfigWithTheDefaults) {
   ASSERT_EQ(mLibrary->RestoreSystemConfig(state.get()), 0);
   EXPECT_EQ(state->wordclockSource, 2u);
   EXPECT_EQ(mOwner.defaults, 1);
+  EXPECT_EQ(mOwner.saves, 1);
   EXPECT_FALSE(Exists(UserPresets() + "/System.cfg.damaged"));
   // A damaged one is kept beside the defaults that replace it.
   const std::vector<u8> damaged = ConfigFile(SYSTEM_CONFIG_MAGIC, SYSTEM_CONFIG_VERSION, 10);
@@ -110,6 +116,7 @@ TEST_F(PresetLibraryTest, TheCardCheckRewritesACorrectedConfig) {
   ASSERT_EQ(mLibrary->WriteSystemConfig(state.get()), 0);
   mOwner.correctCards = true;
   EXPECT_EQ(mLibrary->VerifySystemConfig(), 0);
+  EXPECT_EQ(mOwner.saves, 1);  // through the core's writer
   ASSERT_EQ(mLibrary->ReadSystemConfig(state.get()), 0);
   EXPECT_EQ(state->ioUnitCount, 2u);
 }

@@ -2,12 +2,15 @@
 // replaced, the setters that save it, and commands 16 and 17.
 #include "DRAV/Presets/PresetFiles.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/System/tests/RecordingUserInterface.h"
 #include "DRAV/Unit/UnitRecord.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/tests/RefusingDrive.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -102,6 +105,36 @@ TEST_F(SavedStateTest, AFreshRootRestoresTheDefaultsAndWritesThem) {
   for (u32 unit = 0; unit < 3; ++unit) EXPECT_EQ(state->normalGroup[unit], 1u);
   EXPECT_EQ(state->ioUnitCount, 2u);
   for (u32 unit = 0; unit < 2; ++unit) EXPECT_EQ(drav->FindUnit(unit)->GetPartitionGroup(), 1u);
+}
+
+// The defaults that replace a missing System.cfg are written by the core's one writer: on a
+// read-only or full drive every user interface is told why they were not saved, and the
+// restore goes on.
+TEST_F(SavedStateTest, DefaultsThatCannotBeWrittenAreToldWithTheSystemsReason) {
+  const struct {
+    DRIVE_FAULT fault;
+    const char* reason;
+  } faults[] = {{DRIVE_FAULT::READ_ONLY, "Read-only file system"}, {DRIVE_FAULT::FULL, "No space left on device"}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.reason);
+    std::filesystem::remove(ConfigPath());  // the core before this one saved its state
+    cDRAV* drav = StartCore(1);
+    {
+      cRecordingUserInterface ui(drav);
+      ASSERT_TRUE(ui.ConnectToCommandProcessor());
+      {
+        cRefusingDrive refusing('F', fault.fault);
+        EXPECT_EQ(drav->RestorePowerupState(), 0);
+      }
+      const std::string told = std::string("text ERROR: System Settings Not Saved (") + fault.reason +
+                               ")\nPress OK to continue";
+      const std::vector<std::string> lines = ui.Lines();
+      EXPECT_EQ(1, std::count(lines.begin(), lines.end(), told)) << ::testing::PrintToString(lines);
+      EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
+      EXPECT_EQ(drav->FindUnit(0)->GetPartitionGroup(), 1u);
+    }
+    drav->DeleteDRAV();
+  }
 }
 
 TEST_F(SavedStateTest, StoredGroupsOutsideTheirTablesComeBackAsTheDefaults) {

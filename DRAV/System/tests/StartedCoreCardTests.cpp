@@ -78,10 +78,34 @@ Map ExpectedDefaultMap(u32 card, u32 block) {
 
 class StartedCoreCardTest : public DRAVTest {
  protected:
+  // Started: Startup has returned and the I/O manager's first word-clock change (internal
+  // 48 kHz, pending since construction) has ended. That change runs over the periodic passes
+  // after the manager starts and may outlast Startup (whose LED waits the fixture skips); its
+  // end releases the clock mute on every card, a call the tests that count mute calls must
+  // not meet.
   void StartCore() {
     mDrav = MakeCore(kCards);
     ASSERT_EQ(mAddResult, 0);
     ASSERT_EQ(mDrav->Startup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ClockMuteReleasedOnEveryCard(); }));
+  }
+
+  // The power-up restore and the end of the word-clock change it asks for.
+  void Restore() {
+    mCard->ClearCalls();
+    ASSERT_EQ(mDrav->RestorePowerupState(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ClockMuteReleasedOnEveryCard(); }));
+  }
+
+  // Whether every card was told to release the clock mute since the calls were last cleared.
+  bool ClockMuteReleasedOnEveryCard() const {
+    for (u32 card = 0; card < kCards; ++card) {
+      bool released = false;
+      for (const FennCall& call : CallsOf(FennOp::ApplyUnmuteMask, card))
+        released = released || (call.args.at(1) & MUTE_CLOCK) != 0;
+      if (!released) return false;
+    }
+    return true;
   }
 
   ERRVAL Send(cCommand* command) {
@@ -194,20 +218,15 @@ TEST_F(StartedCoreCardTest, TheIOmanagersMuteReachesEveryCard) {
 // and the clock mute it sets is released once the word clock has changed.
 TEST_F(StartedCoreCardTest, RestoreKeepsTheSystemMuteAndReleasesTheClockMute) {
   StartCore();
-  ASSERT_EQ(mDrav->RestorePowerupState(), 0);
+  Restore();
   cSetSystemMuteCommand mute(true);
   ASSERT_EQ(Send(&mute), 0);
+  // The clock mute is released in the poll of the I/O manager's last sequence step, on
+  // every card.
+  mCard->ClearCalls();
   cSetWordclockSourceCommand clock(WORD_CLOCK_SOURCE{1}, true);
   ASSERT_EQ(Send(&clock), 0);
-  // The request is made before the command returns; the clock mute is released in the poll
-  // of the I/O manager's last sequence step, on every card.
-  mCard->ClearCalls();
-  const auto released = [&](u32 card) {
-    for (const FennCall& call : CallsOf(FennOp::ApplyUnmuteMask, card))
-      if ((call.args.at(1) & MUTE_CLOCK) != 0) return true;
-    return false;
-  };
-  ASSERT_TRUE(WaitUntil([&] { return released(0) && released(1) && released(2); }));
+  ASSERT_TRUE(WaitUntil([&] { return ClockMuteReleasedOnEveryCard(); }));
   EXPECT_TRUE(AllChannelsMuted(MUTE_SYSTEM, true));
   EXPECT_TRUE(AllChannelsMuted(MUTE_CLOCK, false));
   for (u32 card = 0; card < kCards; ++card) EXPECT_TRUE(mCard->DoubleSpeed(card)) << card;
@@ -217,7 +236,7 @@ TEST_F(StartedCoreCardTest, RestoreKeepsTheSystemMuteAndReleasesTheClockMute) {
 // to release the clock mute, so the restore releases it itself.
 TEST_F(StartedCoreCardTest, ARefusedClockRequestLeavesNoClockMute) {
   StartCore();
-  ASSERT_EQ(mDrav->RestorePowerupState(), 0);
+  Restore();
   cSetWordclockSourceCommand clock(static_cast<WORD_CLOCK_SOURCE>(9), true);
   EXPECT_EQ(Send(&clock), ERRVAL_CLOCK_CARD);  // no such source
   const size_t passes = CallsOf(FennOp::GetPeriodicData, kCards - 1).size();

@@ -67,6 +67,7 @@ TEST_F(CommandShellTest, RunsEachVerbOverTheDriveMap) {
       {"rmdir /S /Q D:\\DST", S::OK, {}, {"D/Dst"}, ""},
       {"rmdir /S /Q D:\\Dst", S::FAILED, {}, {}, "cannot find"},
       {"dir D:\\Src /S > C:\\list.txt", S::OK, {"C/list.txt"}, {}, ""},
+      {"dir D:\\Src > D:\\Src\\Sub", S::NOT_RUN, {}, {}, "Cannot write to D:\\Src\\Sub: Is a directory."},
       {"del D:\\..\\C\\list.txt", S::FAILED, {"C/list.txt"}, {}, "syntax is incorrect"},
       {"copy D:\\Src\\a.txt \\tmp\\a.txt", S::FAILED, {}, {}, "syntax is incorrect"},
       {"frobnicate D:\\Src", S::FAILED, {}, {}, "is not recognized"},
@@ -104,13 +105,17 @@ TEST_F(CommandShellTest, EmptyAndWriteProtectedMedia) {
 TEST_F(CommandShellTest, BatchFileGoesOnAfterReportedErrorsAndEndsAtAFailedCopy) {
   Put("C/t.bat",
       "mkdir D:\\B1\r\nmkdir D:\\B1\r\n\r\ncopy D:\\Src\\a.txt D:\\B1\r\n"
-      "copy D:\\Src\\a.txt D:\\RO\\locked.txt\r\nmkdir D:\\B2\r\n");
+      "dir D:\\Src > D:\\Src\r\ncopy D:\\Src\\a.txt D:\\RO\\locked.txt\r\nmkdir D:\\B2\r\n");
   EXPECT_EQ(Run("C:\\T.BAT > C:\\out.txt"), SHELL_STATUS::COPY_FAILED);
   EXPECT_TRUE(Exists("D/B1/a.txt"));
   EXPECT_FALSE(Exists("D/B2"));
   EXPECT_NE(Read("C/out.txt").find("1 file(s) copied."), std::string::npos);
   EXPECT_NE(err.find("already exists"), std::string::npos);
-  EXPECT_EQ(Run("C:\\missing.bat"), SHELL_STATUS::FAILED);
+  EXPECT_NE(err.find("Cannot write to D:\\Src"), std::string::npos);  // that line failed, the batch went on
+  EXPECT_EQ(Run("C:\\missing.bat"), SHELL_STATUS::NOT_RUN);
+  fs::remove_all(root.Path() + "/D/B1");
+  EXPECT_EQ(Run("C:\\t.bat > D:\\RO"), SHELL_STATUS::NOT_RUN);  // a folder as its output: nothing ran
+  EXPECT_FALSE(Exists("D/B1"));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/os/Settings.h"
 
+#include "platform/os/DriveFacts.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/Handles.h"
 #include "platform/os/StoredFile.h"
 #include "platform/os/tests/TempRoot.h"
+#include "tests/other_user/OtherUser.h"
 
 #include <cerrno>
 #include <csignal>
@@ -263,17 +265,13 @@ std::string UnreadableFileFindings(const std::string& file, int expected) {
   return findings;
 }
 
-// The user a test that runs as root becomes to meet a file it may not read.
-constexpr uid_t kOtherUser = 65534;
-
 // A settings file that is there but cannot be read (a folder, or no read permission) is no
 // empty file: a value reads as missing with the system's error (a missing value leaves
 // none), every store refuses and changes nothing, and OsSettingsReadable says why.
-TEST_F(SettingsTest, AFileThatCannotBeReadIsRefusedAndLeftAsItIs) {
+TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsRefusedAndLeftAsItIs) {
   const std::string file = root.Path() + "/Settings.ini";
-  const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n";
   std::string text;
-  root.Put("Settings.ini", written);
+  root.Put("Settings.ini", "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n");
   EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));
   EXPECT_EQ(OsGetLastError(), 0u);
 
@@ -288,14 +286,20 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsRefusedAndLeftAsItIs) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(std::filesystem::is_directory(file));
   EXPECT_TRUE(std::filesystem::is_empty(file));
-  std::filesystem::remove(file);
+}
 
+TEST_F(SettingsTest, AFileThatMayNotBeReadIsRefusedAndLeftAsItIs) {
+  const std::string file = root.Path() + "/Settings.ini";
+  const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n";
   root.Put("Settings.ini", written);
   std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+  // A test that runs as root reads past the file's permissions: it meets them as another user.
+  const std::string unreachable = OtherUserCannotReach({{root.Path(), X_OK}});
+  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   std::filesystem::permissions(file, std::filesystem::perms::owner_write);
   EXPECT_EXIT(
       {
-        if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) std::exit(2);
+        if (geteuid() == 0 && !BecomeOtherUser()) std::exit(2);
         const std::string findings = UnreadableFileFindings(file, EACCES);
         std::fputs(findings.c_str(), stderr);
         std::exit(findings.empty() ? 0 : 1);
@@ -306,16 +310,18 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path()), {}), 5);  // A, C, D, F, Settings.ini
 }
 
-// A FIFO, a link to a device and a file far longer than any settings file are refused with
-// their reason at once (a FIFO is never waited on, a device never read without end), and
-// stay as they were.
+// A FIFO, a link to a device, a link loop and a file far longer than any settings file are
+// refused with their reason at once (a FIFO is never waited on, a device never read without
+// end, a loop never taken for a missing file and replaced), and stay as they were.
 TEST_F(SettingsTest, NotAFileOrAFileTooLongIsRefusedAndLeftAsItIs) {
   const std::string file = root.Path() + "/Settings.ini";
   struct CASE {
     const char* what;
     u32 error;
   };
-  const CASE cases[] = {{"a FIFO", OS_ERROR_NOT_A_FILE}, {"a link to /dev/zero", OS_ERROR_NOT_A_FILE},
+  const CASE cases[] = {{"a FIFO", OS_ERROR_NOT_A_FILE},
+                        {"a link to /dev/zero", OS_ERROR_NOT_A_FILE},
+                        {"a link loop", ELOOP},
                         {"a file of more than 1 MiB", EFBIG}};
   const std::string tooLong = "[HKLM\\Software\\Tervoxa\\Orvex]\n" + std::string(1024 * 1024, ';') + "\n";
   for (const CASE& c : cases) {
@@ -325,16 +331,66 @@ TEST_F(SettingsTest, NotAFileOrAFileTooLongIsRefusedAndLeftAsItIs) {
       ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
     } else if (c.error == OS_ERROR_NOT_A_FILE) {
       std::filesystem::create_symlink("/dev/zero", file);
+    } else if (c.error == ELOOP) {
+      std::filesystem::create_symlink("Settings.ini", file);
     } else {
       root.Put("Settings.ini", tooLong);
     }
     EXPECT_EQ(UnreadableFileFindings(file, static_cast<int>(c.error)), "");
+    if (c.error == ELOOP) {
+      EXPECT_EQ(std::filesystem::read_symlink(file).string(), "Settings.ini");
+    }
   }
   EXPECT_EQ(root.Read("Settings.ini"), tooLong);
   std::filesystem::remove(file);
   ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
   EXPECT_FALSE(OsSettingsSetString(kKey, "COM1", "x"));
   EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+// A store that would make the file longer than the programs read is refused (EFBIG) and
+// reported once, and leaves the file as it was: written, no program could read it again.
+TEST_F(SettingsTest, AStorePastWhatIsReadIsRefusedAndReported) {
+  constexpr size_t kLimit = 1024 * 1024;
+  const std::string file = root.Path() + "/Settings.ini";
+  const std::string head = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n;";
+  const std::string written = head + std::string(kLimit - 20 - head.size(), 'x') + "\n";
+  root.Put("Settings.ini", written);
+  gReported.clear();
+  OsSetSettingsReporter(&Collect);
+  const std::string longer = " and a much longer name for it";
+  EXPECT_FALSE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS0" + longer));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EFBIG));
+  EXPECT_FALSE(OsSettingsDefaultString(kKey, "MidiIn", "alsa:#0 and more"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EFBIG));
+  EXPECT_EQ(gReported, file + ": storing COM1 would make the file " + std::to_string(written.size() + longer.size()) +
+                           " bytes, more than the 1048576 that are read: not stored, the file is left as it was\n");
+  EXPECT_EQ(root.Read("Settings.ini"), written);
+  EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+  ASSERT_TRUE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS1"));  // what fits is stored
+  std::string text;
+  ASSERT_TRUE(OsSettingsGetString(kKey, "COM1", &text));
+  EXPECT_EQ(text, "/dev/ttyS1");
+  OsSetSettingsReporter(nullptr);
+}
+
+// A value of the other kind than the one read (a text where a number is wanted) reads as
+// missing and is reported as a bad number is, once: CapacityA=s:abc leaves the floppy its
+// own size, as CapacityF=n:abc leaves F: without a limit.
+TEST_F(SettingsTest, AValueOfTheOtherKindIsReportedAsABadNumberIs) {
+  const std::string file = root.Path() + "/Settings.ini";
+  root.Put("Settings.ini", "[Platform]\nCapacityA=s:abc\nCapacityF=n:abc\nLabelA=n:7\n");
+  gReported.clear();
+  OsSetSettingsReporter(&Collect);
+  OsApplyPlatformSettings();
+  OsApplyPlatformSettings();
+  EXPECT_EQ(OsGetMediaCapacity('A'), OS_FLOPPY_BYTES);
+  EXPECT_EQ(OsGetMediaCapacity('F'), 0u);
+  const std::string number = " with a number from 0 to 4294967295\n";
+  EXPECT_EQ(gReported, file + ":3: cannot read 'CapacityF=n:abc': expected CapacityF=n:NUMBER" + number +  //
+                           file + ":4: cannot read 'LabelA=n:7': expected LabelA=s:TEXT\n" +            //
+                           file + ":2: cannot read 'CapacityA=s:abc': expected CapacityA=n:NUMBER" + number);
+  OsSetSettingsReporter(nullptr);
 }
 
 // A Settings.ini that is a symbolic link stays one: a store replaces the file it points at,

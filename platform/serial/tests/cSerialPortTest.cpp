@@ -1,5 +1,6 @@
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
+#include "tests/other_user/OtherUser.h"
 
 #include <gtest/gtest.h>
 
@@ -101,13 +102,12 @@ TEST_F(SerialPortPair, ClosedDeviceIsLeftOpenToTheNextOpener) {
 }
 
 // Whether a remote without privileges can attach to the device: a child process that runs
-// as an ordinary user (when the test runs as root, as user 65534 on a device given to it).
+// as an ordinary user (when the test runs as root, as kOtherUser, to whom the test gave the
+// device).
 bool UnprivilegedOpenerAttaches(const std::string& device) {
-  constexpr uid_t kNobody = 65534;
-  if (geteuid() == 0 && chown(device.c_str(), kNobody, static_cast<gid_t>(-1)) != 0) return false;
   const pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    if (geteuid() == 0 && !BecomeOtherUser()) _exit(2);
     cSerialPort line;
     const bool attached = line.Open(device.c_str());
     line.Close();
@@ -124,6 +124,9 @@ TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
   cSerialPort master;
   ASSERT_TRUE(master.OpenPseudoTerminal());
   const std::string device = master.SlavePath();
+  if (geteuid() == 0) ASSERT_EQ(chown(device.c_str(), kOtherUser, static_cast<gid_t>(-1)), 0);
+  const std::string unreachable = OtherUserCannotReach({{device, R_OK | W_OK}});
+  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t opener = fork();

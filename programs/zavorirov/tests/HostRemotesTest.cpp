@@ -1,5 +1,6 @@
 // The host's remotes on a started core: a configured port is used as it is, an unconfigured
-// one gets a pseudo-terminal cable whose printed far end a remote can open.
+// one gets a pseudo-terminal cable whose printed far end a remote can open; a remote that
+// leaves that end and comes back before the host noticed links up again.
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "programs/zavorirov/HostRemotes.h"
 #include "platform/serial/SerialPortMap.h"
@@ -11,11 +12,28 @@
 #include "tests/remote_peer/PeerFrameCodec.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
+#include <memory>
 #include <regex>
 
 namespace {
 
 class HostRemotesTest : public DRAVTest {};
+
+bool HasMeters(const cRemotePeer& peer) {
+  bool meters = false;
+  peer.InspectScreen([&](const cRemoteScreenModel& screen) {
+    meters = screen.LastCommand(0, FIXED_SCREEN_METERS).has_value();
+  });
+  return meters;
+}
+
+// The system messages a remote received, in order.
+std::vector<u16> SystemMessagesOf(const cRemotePeer& peer) {
+  std::vector<u16> ids;
+  for (const std::vector<u8>& record : peer.Records())
+    if (record.size() >= 6 && record[0] == LINK_SYSTEM_MESSAGE) ids.push_back(static_cast<u16>(record[2] | record[3] << 8));
+  return ids;
+}
 
 TEST_F(HostRemotesTest, ConfiguredAndPseudoTerminalRemotesBothReachTheirBridges) {
   cDRAV* core = MakeCore(1);
@@ -55,20 +73,50 @@ TEST_F(HostRemotesTest, ConfiguredAndPseudoTerminalRemotesBothReachTheirBridges)
   EXPECT_TRUE(restarted);
 
   // The configured remote links up (the watchdog's real 3 s period) and gets meters.
-  EXPECT_TRUE(peer.WaitUntil(
-      [&] {
-        bool meters = false;
-        peer.InspectScreen([&](const cRemoteScreenModel& screen) {
-          meters = screen.LastCommand(0, FIXED_SCREEN_METERS).has_value();
-        });
-        return meters;
-      },
-      20000));
+  EXPECT_TRUE(peer.WaitUntil([&] { return HasMeters(peer); }, 20000));
 
   StopHostRemotes();
   remote.Close();
   SetSerialPortDevice("COM1:", "");
   EXPECT_EQ("", FindSerialPortDevice("COM2:"));
+}
+
+// A remote leaves the printed device and a remote comes back on it at once, well within the
+// watchdog's period: the host still counts the old link as up and only keeps it alive. The
+// remote restarts on that keep-alive and says so; the host ends the old link, and the remote
+// links up anew with its screens and meters, as at first contact.
+TEST_F(HostRemotesTest, RemoteComesBackBeforeTheHostSawItGoAndLinksUpAgainWithMeters) {
+  cDRAV* core = MakeCore(1);
+  ASSERT_EQ(0, core->Startup());
+  WriteFirmwareImage(mRoot, 2, 0, 'A');
+  SetSerialPortDevice("COM1:", "");
+  SetSerialPortDevice("COM2:", "");
+  testing::internal::CaptureStdout();
+  StartHostRemotes(core, mCard.get(), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(printed, found, std::regex("Remote 1 \\(COM1:\\): attach the remote at (\\S+)")))
+      << printed;
+  const std::string device = found[1].str();
+
+  REMOTE_PEER_OPTIONS options;
+  options.heartbeatMs = 250;
+  auto first = std::make_unique<cRemotePeer>(device, options);
+  ASSERT_TRUE(first->Start());
+  ASSERT_TRUE(first->WaitUntil([&] { return HasMeters(*first); }, 20000));
+  first.reset();  // the remote leaves: its end of the line is closed
+
+  cRemotePeer back(device, options);
+  ASSERT_EQ(back.DevicePath(), device);
+  ASSERT_TRUE(back.Start());
+  ASSERT_TRUE(back.WaitUntil([&] { return HasMeters(back); }, 30000)) << ::testing::PrintToString(SystemMessagesOf(back));
+  // What the host sent first was a keep-alive of the old link, not a restart request.
+  const std::vector<u16> heard = SystemMessagesOf(back);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), u16{CSYS_KEEP_ALIVE}) << ::testing::PrintToString(heard);
+  EXPECT_EQ(back.SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION), 1u);
+
+  StopHostRemotes();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // Runs the host program (and the other programs of a root) in tests: started on a private
 // root with more arguments, its output read line by line, its exit status, its files and
 // its ring log.
+#include "tests/other_user/OtherUser.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +29,6 @@ struct Program {
   FILE* output = nullptr;
 };
 
-// The user a test that runs as root starts a program as, to meet a file it may not read.
-constexpr uid_t kOtherUser = 65534;
-
 // Starts arguments[0] with arguments. Its standard error goes to the output pipe too when
 // errorsToo, else it stays the test's own (where a sanitizer's report shows). asOtherUser:
 // a test that runs as root starts it as kOtherUser.
@@ -50,7 +49,7 @@ inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true, 
     dup2(output[1], STDOUT_FILENO);
     if (errorsToo) dup2(output[1], STDERR_FILENO);
     for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
-    if (asOtherUser && geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(126);
+    if (asOtherUser && geteuid() == 0 && !BecomeOtherUser()) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -1,13 +1,18 @@
 // Every program of a root meets a Settings.ini it cannot read (a folder, or a file it may
 // not read) with a message that gives the system's reason, and stops before it changes
-// anything; the host says why it cannot write the settings file.
+// anything; the host says why it cannot write the settings file; no program writes a
+// settings file past what it reads; every program takes a relative root.
 #include "programs/zavorirov/tests/HostRun.h"
+#include "platform/os/ProgramRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,42 +35,55 @@ std::vector<PROGRAM_RUN> Programs() {
 std::string ProgramName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 struct UNREADABLE_CASE {
-  const char* what;
+  const char* name;
   int error;
-  bool asOtherUser;
+  bool asOtherUser;  // a test that runs as root reads past the file's permissions
 };
+void PrintTo(const UNREADABLE_CASE& c, std::ostream* out) { *out << c.name; }
 
-TEST_F(HostRunTest, ASettingsFileThatCannotBeReadStopsEveryProgramWithTheReason) {
+class UnreadableSettingsTest : public HostRunTest, public testing::WithParamInterface<UNREADABLE_CASE> {};
+
+TEST_P(UnreadableSettingsTest, StopsEveryProgramWithTheReason) {
+  const UNREADABLE_CASE& c = GetParam();
   const std::string file = mRoot + "/Settings.ini";
   const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
-  const UNREADABLE_CASE cases[] = {{"a folder", EISDIR, false}, {"no read permission", EACCES, true}};
   std::filesystem::permissions(mRoot, std::filesystem::perms::all);
-  for (const UNREADABLE_CASE& c : cases) {
-    std::filesystem::remove_all(file);
-    if (c.error == EISDIR) {
-      std::filesystem::create_directory(file);
-    } else {
-      std::ofstream(file) << written;
-      std::filesystem::permissions(file, std::filesystem::perms::owner_write);
-    }
-    for (const PROGRAM_RUN& program : Programs()) {
-      SCOPED_TRACE(std::string(c.what) + ", " + program.name);
-      std::vector<std::string> arguments = {program.name, "--root", mRoot};
-      arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
-      const auto before = Files(mRoot);
-      std::string text;
-      EXPECT_EQ(RunToEnd(arguments, &text, c.asOtherUser), program.failure) << text;
-      EXPECT_NE(text.find(ProgramName(program.name) + ": cannot read the settings file " + file + ": " +
-                          std::strerror(c.error)),
-                std::string::npos)
-          << text;
-      EXPECT_EQ(Changed(before, Files(mRoot)), "") << text;
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mRoot), {}), 1);  // Settings.ini alone
-    }
+  if (c.asOtherUser) {
+    std::vector<OTHER_USER_NEED> needs = {{mRoot, X_OK}};
+    for (const PROGRAM_RUN& program : Programs()) needs.push_back({program.name, X_OK});
+    const std::string unreachable = OtherUserCannotReach(needs);
+    if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   }
-  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-  EXPECT_EQ(ReadFile(file), written);
+  if (c.error == EISDIR) {
+    std::filesystem::create_directory(file);
+  } else {
+    std::ofstream(file) << written;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+  }
+  for (const PROGRAM_RUN& program : Programs()) {
+    SCOPED_TRACE(program.name);
+    std::vector<std::string> arguments = {program.name, "--root", mRoot};
+    arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
+    const auto before = Files(mRoot);
+    std::string text;
+    EXPECT_EQ(RunToEnd(arguments, &text, c.asOtherUser), program.failure) << text;
+    EXPECT_NE(text.find(ProgramName(program.name) + ": cannot read the settings file " + file + ": " +
+                        std::strerror(c.error)),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Changed(before, Files(mRoot)), "") << text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mRoot), {}), 1);  // Settings.ini alone
+  }
+  if (c.error != EISDIR) {
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(file), written);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostRunTest, UnreadableSettingsTest,
+                         testing::Values(UNREADABLE_CASE{"AFolder", EISDIR, false},
+                                         UNREADABLE_CASE{"NoReadPermission", EACCES, true}),
+                         [](const testing::TestParamInfo<UNREADABLE_CASE>& info) { return info.param.name; });
 
 // A settings file the host may read but not replace (read-only) stops it with the reason.
 TEST_F(HostRunTest, ASettingsFileThatCannotBeWrittenStopsTheHostWithTheReason) {
@@ -81,31 +99,41 @@ TEST_F(HostRunTest, ASettingsFileThatCannotBeWrittenStopsTheHostWithTheReason) {
 }
 
 // A Settings.ini that is a FIFO (which blocked every program in its open, silent, deaf to
-// SIGTERM) or a link to /dev/zero (read without end) stops each program at once with the
-// reason, and stays what it was.
+// SIGTERM), a link to /dev/zero (read without end) or a link loop (which a store replaced
+// with a plain file) stops each program at once with the reason, and stays what it was.
 TEST_F(HostRunTest, NotAFileAsTheSettingsFileStopsEveryProgramWithTheReason) {
   const std::string file = mRoot + "/Settings.ini";
-  for (const char* what : {"a FIFO", "a link to /dev/zero"}) {
+  struct NOT_A_FILE {
+    const char* what;
+    void (*make)(const std::string& file);
+    std::string reason;
+  };
+  const NOT_A_FILE cases[] = {
+      {"a FIFO", [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0666), 0); }, "not a regular file"},
+      {"a link to /dev/zero", [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "not a regular file"},
+      {"a link loop", [](const std::string& file) { std::filesystem::create_symlink("Settings.ini", file); },
+       std::strerror(ELOOP)},
+  };
+  for (const NOT_A_FILE& c : cases) {
     std::filesystem::remove(file);
-    if (std::string(what) == "a FIFO") {
-      ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
-    } else {
-      std::filesystem::create_symlink("/dev/zero", file);
-    }
+    c.make(file);
     for (const PROGRAM_RUN& program : Programs()) {
-      SCOPED_TRACE(std::string(what) + ", " + program.name);
+      SCOPED_TRACE(std::string(c.what) + ", " + program.name);
       std::vector<std::string> arguments = {program.name, "--root", mRoot};
       arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
       std::string text;
       EXPECT_EQ(RunToEnd(arguments, &text), program.failure) << text;
-      EXPECT_NE(text.find(ProgramName(program.name) + ": cannot read the settings file " + file +
-                          ": not a regular file"),
+      EXPECT_NE(text.find(ProgramName(program.name) + ": cannot read the settings file " + file + ": " + c.reason),
                 std::string::npos)
           << text;
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mRoot), {}), 1);  // Settings.ini alone
     }
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), c.what == std::string("a FIFO")
+                                                                 ? std::filesystem::file_type::fifo
+                                                                 : std::filesystem::file_type::symlink);
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(std::filesystem::read_symlink(file), "Settings.ini");
 }
 
 // The other files of a root that a program reads whole or in part: a FIFO as a bank's
@@ -170,6 +198,96 @@ TEST_F(HostRunTest, EachBadSettingsLineIsReportedOncePerRunAndTheRingLogKeepsIts
   std::string text;
   EXPECT_EQ(RunToEnd({TESTBENCH_PATH, "--root", mRoot, "--headless"}, &text, false, true), 0);
   EXPECT_EQ(countReports(text), std::vector<int>(kBadLines, 1));
+}
+
+// A file of exactly size bytes: text, then comment lines (';') that fill it up.
+std::string FilledTo(std::string text, size_t size, const std::string& lineEnd) {
+  constexpr size_t kLine = 1000;
+  while (size - text.size() >= 2 * kLine) text += ";" + std::string(kLine - 1 - lineEnd.size(), 'x') + lineEnd;
+  text += ";" + std::string(size - text.size() - 1 - lineEnd.size(), 'x') + lineEnd;
+  return text;
+}
+
+// A write that would take a settings file past the 1 MiB that every program reads is refused
+// with the reason and leaves the file as it was, so the next start still reads it: the host's
+// defaults in Settings.ini, the console's Global Settings OK and LOGFILE ON in TestBench.ini.
+TEST_F(HostRunTest, SettingsPastTheirLimitAreRefusedAndTheFileStaysReadable) {
+  constexpr size_t kLimit = 1024 * 1024;
+  const std::string file = mRoot + "/Settings.ini";
+  const std::string full = FilledTo("[HKLM\\Software\\Tervoxa\\Orvex]\n", kLimit - 5, "\n");
+  std::ofstream(file, std::ios::binary) << full;
+  std::string text;
+  EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
+  EXPECT_NE(text.find(file + ": storing WRITEABLE_DRIVE would make the file "), std::string::npos) << text;
+  EXPECT_NE(text.find("Zavorirov: cannot write the settings file in " + mRoot + ": " + std::strerror(EFBIG)),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ReadFile(file), full);
+  EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+
+  std::ofstream(file, std::ios::binary) << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
+  const std::string ini = mRoot + "/F/Orvex/Diags/TestBench.ini";
+  std::filesystem::create_directories(mRoot + "/F/Orvex/Diags");
+  const std::string settings = FilledTo("[GlobalSettings]\r\nBoardRev=0300000003\r\n", kLimit - 5, "\r\n");
+  std::ofstream(ini, std::ios::binary) << settings;
+  Program bench = Spawn({TESTBENCH_PATH, "--root", mRoot, "--headless"});
+  const std::string input = "\x1bmenu Help/Global Settings\n\x1b" "click 1\nlogfile on\n";
+  ASSERT_EQ(write(bench.input, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(bench.input);
+  text.clear();
+  ReadUntil(bench.output, "\x01never", &text);
+  std::fclose(bench.output);
+  EXPECT_EQ(WaitExit(bench.pid), 0) << text;
+  const std::string reason = "cannot write F:\\Orvex\\Diags\\TestBench.ini: " + std::string(std::strerror(EFBIG));
+  EXPECT_NE(text.find("The Global Settings are not saved: " + reason), std::string::npos) << text;
+  EXPECT_NE(text.find("Log File Enabled\r\nThe switch is not kept for the next start: " + reason), std::string::npos)
+      << text;
+  EXPECT_EQ(ReadFile(ini), settings);
+  EXPECT_FALSE(std::filesystem::exists(ini + ".new"));
+}
+
+// A relative root, on the command line or in ORVEX_ROOT, is the folder below the working
+// folder for every program, the diagnostics console as much as the host.
+TEST_F(HostRunTest, RelativeRootIsTakenByEveryProgram) {
+  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
+  const std::string relative = std::filesystem::relative(mRoot).string();
+  ASSERT_FALSE(relative.empty());
+  ASSERT_NE(relative[0], '/');
+  const std::string lock = mRoot + "/Root.lock";
+
+  std::string all;
+  EXPECT_TRUE(RunsAndStops(relative, &all)) << all;
+  EXPECT_NE(ReadFile(lock).find(" Zavorirov\n"), std::string::npos);
+  EXPECT_NE(ReadRingLog(mRoot).find("****APPLICATION_BOOT::"), std::string::npos);
+
+  const char* given = std::getenv(ORVEX_ROOT_VARIABLE);
+  const std::string before = given != nullptr ? given : "";
+  struct RUN {
+    const char* how;
+    std::vector<std::string> arguments;
+    bool inEnvironment;
+    const char* holder;  // the program named in Root.lock, or nullptr for one that takes no lock
+  } runs[] = {
+      {"--root", {TESTBENCH_PATH, "--root", relative, "--headless"}, false, " TestBench\n"},
+      {"ORVEX_ROOT", {TESTBENCH_PATH, "--headless"}, true, " TestBench\n"},
+      {"--root", {MICROLISTER_HOST_PATH, "--root", relative, "--headless"}, false, nullptr},
+  };
+  for (const RUN& run : runs) {
+    SCOPED_TRACE(run.arguments[0] + " " + run.how);
+    std::filesystem::remove(lock);
+    if (run.inEnvironment) setenv(ORVEX_ROOT_VARIABLE, relative.c_str(), 1);
+    std::string text;
+    EXPECT_EQ(RunToEnd(run.arguments, &text, false, true), 0) << text;
+    if (given != nullptr) {
+      setenv(ORVEX_ROOT_VARIABLE, before.c_str(), 1);
+    } else {
+      unsetenv(ORVEX_ROOT_VARIABLE);
+    }
+    if (run.holder != nullptr) {
+      EXPECT_NE(ReadFile(lock).find(run.holder), std::string::npos) << text;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(mRoot + "/F/Orvex/Diags"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "remote/link/SystemMessages.h"
 #include "remote/link/cLinkMonitor.h"
 #include "remote/link/cSystemMessageHandler.h"
 #include "remote/link/tests/FakeLinkHost.h"
@@ -48,6 +49,29 @@ TEST_F(LinkMonitorFixture, UpAfterAHeardPeriodDownAfterASilentOne) {
   monitor.WatchdogPeriod();
   EXPECT_EQ(host.States(), (std::vector<u32>{1, 0, 1}));
   EXPECT_EQ(SentBytes(), (std::vector<Bytes>{kBacklightOn}));  // the next link-up turns it on
+}
+
+// A remote that restarts while its link is up goes on being heard, so only its announcement
+// ends the old link; what was heard before the link went down does not bring it up again.
+// Before any link-up an announcement is the ordinary handshake and changes nothing.
+TEST_F(LinkMonitorFixture, ARestartAnnouncedWhileUpTakesTheLinkDownOnce) {
+  monitor.NoteRestart();
+  monitor.NoteHeard();
+  monitor.WatchdogPeriod();
+  ASSERT_EQ(host.States(), (std::vector<u32>{1}));
+
+  monitor.NoteRestart();
+  monitor.NoteRecord();
+  monitor.WatchdogPeriod();
+  EXPECT_EQ(host.States(), (std::vector<u32>{1, 0}));
+  monitor.WatchdogPeriod();
+  EXPECT_EQ(host.States(), (std::vector<u32>{1, 0}));
+
+  monitor.NoteHeard();
+  monitor.WatchdogPeriod();
+  monitor.NoteRecord();
+  monitor.WatchdogPeriod();
+  EXPECT_EQ(host.States(), (std::vector<u32>{1, 0, 1}));
 }
 
 TEST_F(LinkMonitorFixture, RecordsBeforeThePanelIsReadyAreNotHeard) {
@@ -131,6 +155,26 @@ TEST(SystemMessageHandler, FollowsTheStateTable) {
     EXPECT_EQ(monitor.IsKeepAliveSet(), c.keepAliveAfter) << name;
     monitor.WatchdogPeriod();
     EXPECT_EQ(monitor.IsLinkUp(), c.heard) << name;
+  }
+}
+
+// On a link that is up and heard, "rebooted" and "application rebooted" end the link at the
+// next period; every other system message leaves it up.
+TEST(SystemMessageHandler, OnlyARestartAnnouncementEndsALinkThatIsUp) {
+  for (u8 id = 1; id <= 11; ++id) {
+    cRecordingLinkSender sender;
+    cFakeLinkHost host;
+    cLinkMonitor monitor(PELLORAN_COM1, &sender, &host);
+    cSystemMessageHandler handler(&monitor, &host);
+    monitor.SetKeepAliveFlag(true);
+    monitor.NoteHeard();
+    monitor.WatchdogPeriod();
+    ASSERT_TRUE(monitor.IsLinkUp());
+    LINK_RECEIVED_RECORD record{{5, id, 2, 0, 'A', 1}, 6};
+    handler.Handle(record);
+    monitor.NoteRecord();
+    monitor.WatchdogPeriod();
+    EXPECT_EQ(monitor.IsLinkUp(), id != PSYS_REBOOTED && id != PSYS_APP_REBOOTED) << int{id};
   }
 }
 

@@ -43,9 +43,15 @@ class AutomationTabOnCore : public DRAVTest {
   // A started core and the remote linked up; the link-up's mode switch timer is fired, so
   // the next mode key switches at once.
   void StartAndLink() {
+    ASSERT_NO_FATAL_FAILURE(StartCore());
+    ASSERT_NO_FATAL_FAILURE(LinkUp());
+  }
+  void StartCore() {
     mCore = MakeCore(1);
     ASSERT_EQ(0, mCore->Startup());
     ASSERT_EQ(0, mCore->RestorePowerupState());
+  }
+  void LinkUp() {
     ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mCore, kWaitMs, true));
     ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_MODE_SWITCH); }));
     ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));

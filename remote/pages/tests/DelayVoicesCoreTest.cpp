@@ -14,6 +14,7 @@ TEST_F(EditModeCoreTest, PlainPentaEchoShowsItsVoicesAndAFaderMovesTheVoiceLevel
   ASSERT_NO_FATAL_FAILURE(LinkRemote());
   // The load reaches the remote as a program change, which picks the voice page.
   ASSERT_NO_FATAL_FAILURE(Load(kPlainPentaEcho));
+  ASSERT_TRUE(peer->WaitUntil([&] { return ShowsTheAlgorithm(); }, kWaitMs));
   ASSERT_NO_FATAL_FAILURE(PressEdit());
   ASSERT_TRUE(peer->WaitUntil([&] { return Last(OBJECT_DELAY_VOICES, 1034, {1, 0}) == Bytes{4, 0}; },
                               kWaitMs));
@@ -53,16 +54,9 @@ TEST_F(EditModeCoreTest, PlainPentaEchoRunningAtLinkUpShowsItsVoicesOnEdit) {
   ASSERT_NO_FATAL_FAILURE(Partition(1));
   ASSERT_NO_FATAL_FAILURE(Load(kPlainPentaEcho));
   ASSERT_NO_FATAL_FAILURE(LinkRemote());
-  // The first machine's name on the program line: the display thread has handled the
+  // The first machine's algorithm on the program line: the display thread has handled the
   // link-up signal, which was queued before that machine change.
-  ASSERT_TRUE(peer->WaitUntil(
-      [&] {
-        std::optional<Bytes> line;
-        peer->InspectScreen(
-            [&](const cRemoteScreenModel& screen) { line = screen.LastCommand(0, FIXED_SCREEN_PROGRAM_LINE); });
-        return line && std::string(line->begin(), line->end()).rfind("ALG: ", 0) == 0;
-      },
-      kWaitMs));
+  ASSERT_TRUE(peer->WaitUntil([&] { return ShowsTheAlgorithm(); }, kWaitMs));
   ASSERT_NO_FATAL_FAILURE(PressEdit());
   EXPECT_TRUE(peer->WaitUntil([&] { return Last(OBJECT_DELAY_VOICES, 1034, {1, 0}) == Bytes{4, 0}; },
                               kWaitMs));

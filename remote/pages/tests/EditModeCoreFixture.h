@@ -45,6 +45,14 @@ class EditModeCoreTest : public PluginCoreTest {
     ASSERT_EQ(Send(load), 0) << ReadLog();
   }
 
+  // The program line names the current machine's algorithm and the remote has handled every
+  // notification so far: a load, or the link-up's machine change, has reached the pages.
+  bool ShowsTheAlgorithm() const {
+    std::optional<Bytes> line;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) { line = screen.LastCommand(0, FIXED_SCREEN_PROGRAM_LINE); });
+    return line && std::string(line->begin(), line->end()).rfind("ALG: ", 0) == 0 && remote.Settled();
+  }
+
   void PressEdit() {
     ASSERT_TRUE(peer->SendKey(kEditKey, 0));
     ASSERT_TRUE(peer->SendKey(kEditKey, 1));

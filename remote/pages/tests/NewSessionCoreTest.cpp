@@ -3,9 +3,8 @@
 // mode's algorithm page (SELECT) the session opens and keeps the algorithm; on a full
 // writeable drive the session is refused and the remote says so.
 #include "DRAV/Algorithm/tests/TestPluginFolder.h"
-#include "platform/enums/Enums.h"
-#include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/tests/RefusingDrive.h"
 #include "remote/pages/tests/AutomationTabCoreFixture.h"
 
 #include <filesystem>
@@ -79,16 +78,12 @@ TEST_F(NewSessionCoreTest, ANewSessionOpensAndKeepsAnAlgorithmLoadedWithoutAProg
 TEST_F(NewSessionCoreTest, ANewSessionRefusedOnAFullDriveShowsItsFailure) {
   ASSERT_NO_FATAL_FAILURE(StartAndLink());
   // The writeable drive holds what it holds now and not a byte more.
-  u32 used = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot + "/F"))
-    if (entry.is_regular_file()) used += static_cast<u32>(entry.file_size());
-  OsSetMediaCapacity('F', used);
+  cRefusingDrive full('F', DRIVE_FAULT::FULL);
   ASSERT_NO_FATAL_FAILURE(ChooseNewSession());
 
-  // The busy notice gives way to the failure and its reason, which OK closes; no session
-  // opened.
-  const std::string failure = std::string("ERROR: Automation Operation Failed (") +
-                              FindErrvalString(ERRVAL_FILE_WRITE) + ")\nPress OK to continue";
+  // The busy notice gives way to the failure and the system's reason, which OK closes; no
+  // session opened.
+  const std::string failure = "ERROR: Automation Operation Failed (No space left on device)\nPress OK to continue";
   ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText() == failure; })) << BoxText();
   EXPECT_FALSE(mCore->IsAutomationActive());
   EXPECT_NE(std::string::npos, ReadLog().find("Failed creating session")) << ReadLog();

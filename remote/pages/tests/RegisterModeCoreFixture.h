@@ -1,6 +1,8 @@
 #pragma once
 // Register mode on a started core: the core's eight-channel machine runs EightwayPass, loaded
-// raw by a user interface of the test's own, and the test peer is the remote on COM1.
+// raw by a user interface of the test's own, and the test peer is the remote on COM1. What
+// that user interface or the core itself changes while the remote is linked reaches the
+// remote as notifications; the test's next key waits until the remote has handled them.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DRAV/Automation/tests/CompletingUserInterface.h"
 #include "DRAV/Presets/BankInfoFile.h"
 #include "DRAV/interface/PartitionCommands.h"
 #include "algorithms/plugins/tests/PluginCoreFixture.h"
@@ -19,7 +22,6 @@
 #include "remote/pages/tests/RemoteOnCore.h"
 #include "remote/ui/RemoteKeys.h"
 #include "remote/widgets/KeyboardCharacters.h"
-#include "uisupport/cDRAVuserInterface.h"
 
 
 constexpr u32 kWaitMs = 20000;
@@ -39,15 +41,6 @@ constexpr u16 kListCursor = 1029;
 constexpr u16 kListMarker = 1030;
 constexpr u16 kBrowserInformation = 1027;
 
-// The test's own user interface on the core, beside the remote's: it loads the algorithm.
-class cLoaderInterface final : public cDRAVuserInterface {
- public:
-  using cDRAVuserInterface::cDRAVuserInterface;
-  ~cLoaderInterface() override { DisconnectFromCommandProcessor(); }
-  ERRVAL Stdout(const char*) override { return 0; }
-  int LocalPrintf(const char*, ...) override { return 0; }
-};
-
 class RegisterModeCoreTest : public PluginCoreTest {
  protected:
   void TearDown() override {
@@ -59,6 +52,10 @@ class RegisterModeCoreTest : public PluginCoreTest {
   std::string Status() const { return remote.Status(); }
   bool Press(u8 key) { return remote.Press(key); }
   bool Eventually(const std::function<bool()>& condition) { return peer->WaitUntil(condition, kWaitMs); }
+  // The condition holds and the remote has handled every notification queued so far.
+  bool Settles(const std::function<bool()>& condition) {
+    return Eventually([&] { return condition() && remote.Settled(); });
+  }
 
   // Types letters and spaces on the PC keyboard plugged into the remote, capitals with shift.
   bool Type(const std::string& text) { return TypeOn(*peer, text); }
@@ -96,7 +93,7 @@ class RegisterModeCoreTest : public PluginCoreTest {
   void StartMachine() {
     ASSERT_NO_FATAL_FAILURE(StartWith({"EightwayPass"}));
     ASSERT_NO_FATAL_FAILURE(Partition(kOneEightChannelMachine));
-    ui = std::make_unique<cLoaderInterface>(mDrav);
+    ui = std::make_unique<cCompletingUserInterface>(mDrav);
     ASSERT_EQ(0, ui->Startup());
     ASSERT_TRUE(ui->ConnectToCommandProcessor());
     ASSERT_EQ(0, ui->LoadRawAlgorithm(0, 0, kEightwayPass)) << ReadLog();
@@ -218,12 +215,13 @@ class RegisterModeCoreTest : public PluginCoreTest {
       ASSERT_EQ(0, ui->CommentBank(2047 + bank, ("Bank " + std::to_string(bank)).c_str(), REGISTER_USER));
     }
     ASSERT_EQ(0, ui->DeleteProgram(2048, 1, REGISTER_USER, false));
-    ASSERT_TRUE(Eventually([&] { return RegisterRow(0) == "Empty"; }));
+    ASSERT_TRUE(Settles([&] { return RegisterRow(0) == "Empty"; }));
     ASSERT_TRUE(BrowseTo(3, "03 - User Bank 3", "Empty")) << Status();
     ASSERT_TRUE(Eventually([&] { return BrowserInformation() == "Bank 3"; })) << BrowserInformation();
   }
 
-  std::unique_ptr<cLoaderInterface> ui;
+  // The test's own user interface on the core, beside the remote's.
+  std::unique_ptr<cCompletingUserInterface> ui;
   REMOTE_ON_CORE remote;
   std::unique_ptr<cRemotePeer>& peer = remote.peer;
 };

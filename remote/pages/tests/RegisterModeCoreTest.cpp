@@ -157,12 +157,12 @@ TEST_F(RegisterModeCoreTest, ProgramChangeByTheCoreKeepsTheBrowsingWhileCancelIs
     ASSERT_TRUE(Press(KEY_NEXT));
     ASSERT_TRUE(Eventually([&] { return Status() == "1 - Late Pass"; })) << Status();
     ASSERT_EQ(0, change.byCore ? CoreLoads(2049, 2) : ui->LoadProgram(0, 0, 2049, 2, REGISTER_CURRENT_SET)) << ReadLog();
-    ASSERT_TRUE(Eventually([&] { return ListCursor() == 1; })) << ListCursor();
+    ASSERT_TRUE(Settles([&] { return ListCursor() == 1; })) << ListCursor();
     ASSERT_TRUE(Press(KEY_NEXT));
     EXPECT_TRUE(Eventually([&] { return Status() == change.afterNext; })) << Status();
     // Back to the first bank's register: the page shows its bank again.
     ASSERT_EQ(0, ui->LoadProgram(0, 0, 2048, 1, REGISTER_CURRENT_SET));
-    ASSERT_TRUE(Eventually([&] { return RegisterRow(0) == "Night Pass" && ListCursor() == 0; }))
+    ASSERT_TRUE(Settles([&] { return RegisterRow(0) == "Night Pass" && ListCursor() == 0; }))
         << RegisterRow(0) << " " << ListCursor();
   }
   ExpectCleanEnd();
@@ -179,7 +179,7 @@ TEST_F(RegisterModeCoreTest, BankChangeReloadsTheBrowsedBanksNamesAndList) {
   // The comment's change comes after the name's: once it shows, the names were read again.
   ASSERT_EQ(0, ui->NameBank(2049, "Late Bank", REGISTER_USER)) << ReadLog();
   ASSERT_EQ(0, ui->CommentBank(2049, "Dusk shows", REGISTER_USER)) << ReadLog();
-  EXPECT_TRUE(Eventually([&] { return BrowserInformation() == "Dusk shows"; })) << BrowserInformation();
+  EXPECT_TRUE(Settles([&] { return BrowserInformation() == "Dusk shows"; })) << BrowserInformation();
   ASSERT_TRUE(Press(KEY_LAST_MODE) && Press(KEY_PREVIOUS));
   ASSERT_TRUE(Eventually([&] { return Status() == "01 - User Bank 1"; })) << Status();
   ASSERT_TRUE(Press(KEY_NEXT));
@@ -203,7 +203,7 @@ TEST_F(RegisterModeCoreTest, ConfigurationChangeShowsTheFirstBankThatRunsOnTheMa
   for (const auto& change : cases) {
     SCOPED_TRACE(change.group);
     ASSERT_NO_FATAL_FAILURE(Partition(change.group));
-    EXPECT_TRUE(Eventually([&] { return BrowserInformation() == change.comment && RegisterRow(0) == change.firstRegister; }))
+    EXPECT_TRUE(Settles([&] { return BrowserInformation() == change.comment && RegisterRow(0) == change.firstRegister; }))
         << BrowserInformation() << " / " << RegisterRow(0);
     ASSERT_TRUE(BrowseTo(3, "03 - User Bank 3", "Empty")) << Status();
   }
@@ -216,12 +216,15 @@ TEST_F(RegisterModeCoreTest, ConfigurationChangeShowsTheFirstBankThatRunsOnTheMa
 TEST_F(RegisterModeCoreTest, AutomationStartingShowsTheFirstBankThatRunsOnTheMachine) {
   ASSERT_NO_FATAL_FAILURE(StartWithSecondBankRunnable());
   ASSERT_EQ(0, ui->CreateSession()) << ReadLog();
-  EXPECT_TRUE(Eventually([&] { return BrowserInformation() == "Bank 2" && RegisterRow(0) == "Late Pass"; }))
-      << BrowserInformation() << " / " << RegisterRow(0);
+  // The session's result (notification 30) ends the busy notice the session brought up.
+  ASSERT_EQ(0u, ui->NextResult()) << ReadLog();
+  EXPECT_TRUE(Settles([&] {
+    return BrowserInformation() == "Bank 2" && RegisterRow(0) == "Late Pass" && !Shown(OBJECT_MESSAGE_BOX);
+  })) << BrowserInformation() << " / " << RegisterRow(0) << " / " << BoxText();
   // While automation writes, the core refuses to clear the bank, and the page says why.
   ASSERT_EQ(0, ui->SetAutomationMasterState(AUTOMATION_WRITE)) << ReadLog();
   ASSERT_TRUE(Eventually([&] { return mDatabase->GetMasterState() == AUTOMATION_WRITE; }));
-  ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); })) << BoxText();
+  ASSERT_TRUE(Settles([&] { return !Shown(OBJECT_MESSAGE_BOX); })) << BoxText();
   ASSERT_TRUE(Choose(kEditColumn, "3 - Delete Register", 2,
                      "WARNING: Operation Will Clear the Selected Register Bank!\nWould you like to continue?"))
       << PopupItem() << " / " << BoxText();

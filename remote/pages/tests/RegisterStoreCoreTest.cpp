@@ -8,6 +8,7 @@
 
 #include "DRAV/Presets/cPresetLibrary.h"
 #include "DRAV/interface/iDRAVcommandInterface.h"
+#include "platform/os/tests/RefusingDrive.h"
 #include "platform/os/tests/TempRoot.h"
 
 #include <chrono>
@@ -142,7 +143,7 @@ class RegisterStoreCoreTest : public RegisterModeCoreTest {
 TEST_F(RegisterStoreCoreTest, TwoRemotesStoreIntoOneEmptyRegisterEachKeepTheirProgram) {
   ASSERT_NO_FATAL_FAILURE(StartWith({"PentaSheet"}));
   ASSERT_NO_FATAL_FAILURE(Partition(kTwoFiveChannelMachines));
-  ui = std::make_unique<cLoaderInterface>(mDrav);
+  ui = std::make_unique<cCompletingUserInterface>(mDrav);
   ASSERT_EQ(0, ui->Startup());
   ASSERT_TRUE(ui->ConnectToCommandProcessor());
   for (const u32 machine : {0u, 1u}) ASSERT_EQ(0, ui->LoadRawAlgorithm(0, machine, kPentaSheet)) << ReadLog();
@@ -193,42 +194,36 @@ TEST_F(RegisterStoreCoreTest, TwoRemotesStoreIntoOneEmptyRegisterEachKeepTheirPr
 }
 
 // A full or read-only drive: the register store, a bank comment and the saved settings each
-// say that they failed, and the files keep what they held.
+// say that they failed and the system's reason, and the files keep what they held.
 TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyWere) {
   ASSERT_NO_FATAL_FAILURE(StartWithRegister());
   const std::string bank = FirstRegisterBank();
   const std::string settings = mRoot + "/F/Orvex/DriveD/UserPresets/System.cfg";
   const struct {
-    const char* fault;
-    bool readOnly;
-  } faults[] = {{"read-only", true}, {"full", false}};
+    DRIVE_FAULT fault;
+    std::string reason;
+  } faults[] = {{DRIVE_FAULT::READ_ONLY, "(Read-only file system)\n"}, {DRIVE_FAULT::FULL, "(No space left on device)\n"}};
   bool mute = false;
+  // A notice shows, and nothing the remote has yet to handle can follow it under the OK key.
   auto notice = [&](const std::string& start) {
-    return Eventually([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText().rfind(start, 0) == 0; });
+    return Settles([&] { return Shown(OBJECT_MESSAGE_BOX) && BoxText().rfind(start, 0) == 0; });
   };
   auto ok = [&] {
     return Press(static_cast<u8>(KEY_SOFT_FIRST + kOkColumn)) && Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); });
   };
 
   for (const auto& fault : faults) {
-    SCOPED_TRACE(fault.fault);
+    SCOPED_TRACE(fault.reason);
     const std::vector<u8> program = TempRoot::ReadBytes(bank + "/001.pre");
     const std::vector<u8> saved = TempRoot::ReadBytes(settings);
     ASSERT_FALSE(program.empty());
-    if (fault.readOnly) {
-      OsSetMediaState('F', OsMediaState::WriteProtected);
-    } else {
-      u64 used = 0;
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(mRoot + "/F"))
-        if (entry.is_regular_file()) used += entry.file_size();
-      OsSetMediaCapacity('F', static_cast<u32>(used));
-    }
+    cRefusingDrive refusing('F', fault.fault);
 
     // Store, Store over the current register: the notice, and OK ends store mode.
     ASSERT_TRUE(Press(KEY_STORE));
     ASSERT_TRUE(Eventually([&] { return ListMarker() == 0; })) << ListMarker();
     ASSERT_TRUE(Press(KEY_STORE));
-    EXPECT_TRUE(notice("ERROR: Register Store Failed (")) << BoxText();
+    EXPECT_TRUE(notice("ERROR: Register Store Failed " + fault.reason)) << BoxText();
     EXPECT_EQ(Status(), "Register Store Failed");
     ASSERT_TRUE(ok());
     EXPECT_EQ(TempRoot::ReadBytes(bank + "/001.pre"), program);
@@ -237,19 +232,16 @@ TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyW
     // The system mute is kept in System.cfg: the notice comes from the core.
     mute = !mute;
     ASSERT_EQ(0, ui->SetSystemMute(mute));
-    EXPECT_TRUE(notice("ERROR: System Settings Not Saved (")) << BoxText();
+    EXPECT_TRUE(notice("ERROR: System Settings Not Saved " + fault.reason)) << BoxText();
     ASSERT_TRUE(ok());
     EXPECT_EQ(TempRoot::ReadBytes(settings), saved);
-
-    OsSetMediaState('F', OsMediaState::Ready);
-    OsSetMediaCapacity('F', 0);
   }
 
   // The screen options off, the INFO tab is a soft key again.
   ASSERT_TRUE(SoftKey(kOptionsColumn));
   ASSERT_TRUE(Eventually([&] { return Status() == "Register Options Disabled"; })) << Status();
   const std::vector<u8> information = TempRoot::ReadBytes(bank + "/Bank.inf");
-  OsSetMediaState('F', OsMediaState::WriteProtected);
+  cRefusingDrive readOnly('F', DRIVE_FAULT::READ_ONLY);
 
   // A comment for the bank on the INFO page: the notice, and the entry shows the stored text.
   ASSERT_TRUE(Press(KEY_LAST_MODE));
@@ -258,7 +250,7 @@ TEST_F(RegisterStoreCoreTest, AFullOrReadOnlyDriveIsToldAndLeavesTheFilesAsTheyW
   ASSERT_TRUE(Eventually([&] { return Status() == "Info Options Enabled"; })) << Status();
   ASSERT_TRUE(Type("Lost words"));
   ASSERT_TRUE(TypeEnter() && TypeEnter());
-  EXPECT_TRUE(notice("ERROR: Bank Information Update Failed (")) << BoxText();
+  EXPECT_TRUE(notice("ERROR: Bank Information Update Failed (Read-only file system)\n")) << BoxText();
   ASSERT_TRUE(ok());
   EXPECT_EQ(TempRoot::ReadBytes(bank + "/Bank.inf"), information);
   BankDataStructure data{};

@@ -40,6 +40,13 @@ struct REMOTE_ON_CORE {
     ASSERT_TRUE(peer->WaitUntil([&] { return bridge->IsPanelReady(); }, waitMs));
   }
 
+  // Every notification the core has queued for the bridge so far has been handled (the one
+  // being handled counts as queued). A test that drove the core from another user interface
+  // or directly waits for this, once the core has sent the change's last notification,
+  // before its next key: a notification handled later may still change the screen under the
+  // key (the automation's busy notice takes every key while it shows).
+  bool Settled() const { return bridge->QueuedNotifications() == 0; }
+
   // The status line's newest text ("" before the first).
   std::string Status() const {
     std::optional<std::vector<u8>> bytes;

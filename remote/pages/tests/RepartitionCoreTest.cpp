@@ -57,8 +57,6 @@ class RepartitionCoreTest : public PluginCoreTest {
   }
 
   bool Eventually(const std::function<bool()>& condition) { return remote.peer->WaitUntil(condition, kWaitMs); }
-  // Every notification queued so far has been handled.
-  bool Settled() const { return remote.bridge->QueuedNotifications() == 0; }
   // The peer has every record the bridge has sent so far: a marker command, which the remote
   // keeps as it keeps any command to its fixed screen, goes out behind them on their queue.
   bool CaughtUp() {
@@ -109,7 +107,7 @@ class RepartitionCoreTest : public PluginCoreTest {
 TEST_F(RepartitionCoreTest, TheLinkUpEndsOnTheFirstMachineAndTheListsHaveTheirCaptions) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs));
-  ASSERT_TRUE(Eventually([&] { return Settled(); }));
+  ASSERT_TRUE(Eventually([&] { return remote.Settled(); }));
   ASSERT_TRUE(CaughtUp());
   EXPECT_EQ(Status(), "Machine 1");
 
@@ -159,7 +157,7 @@ TEST_F(RepartitionCoreTest, TheProgramsPageKeepsTheBrowsedBankOverARepartition) 
   });
   ASSERT_NE(other, nullptr);
   ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mDrav, kWaitMs, true));
-  ASSERT_TRUE(Eventually([&] { return Settled(); }));
+  ASSERT_TRUE(Eventually([&] { return remote.Settled(); }));
   ASSERT_TRUE(CaughtUp());
   ASSERT_TRUE(Eventually([&] { return remote.TimerRunning(TIMER_MODE_SWITCH); }));
   ASSERT_TRUE(remote.peer->FireTimer(TIMER_MODE_SWITCH));
@@ -177,7 +175,7 @@ TEST_F(RepartitionCoreTest, TheProgramsPageKeepsTheBrowsedBankOverARepartition) 
 
   ASSERT_NO_FATAL_FAILURE(Partition(other->id));
   // The machine list's refill and the machine change it posts have been handled.
-  ASSERT_TRUE(Eventually([&] { return Sent(OBJECT_MACHINE_LIST, kMachineLine).size() > lines && Settled(); }));
+  ASSERT_TRUE(Eventually([&] { return Sent(OBJECT_MACHINE_LIST, kMachineLine).size() > lines && remote.Settled(); }));
   ASSERT_TRUE(CaughtUp());
   EXPECT_EQ(NotConfiguredNotes(), notes);
   EXPECT_EQ(remote.Last(OBJECT_PROGRAM_BANK_BROWSER, kBrowserCursor), browsedRow);

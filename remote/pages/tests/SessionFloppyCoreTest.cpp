@@ -2,9 +2,14 @@
 // card, a bridge linked up with the test peer (its timers fired by the test), the floppy's
 // size from the root's settings. A session larger than a disk goes onto several disks and
 // comes back whole into another slot; a restore from a cut archive, from a disk out of turn
-// or cancelled at a next-disk prompt leaves the slot's session as it was.
+// or cancelled at a next-disk prompt leaves the slot's session as it was; a restore can
+// always be left or carried on; a backup tries a protected disk again, refuses a disk too
+// small once, and a floppy request the core refuses is told.
 #include "remote/pages/tests/SessionFloppyFixture.h"
 
+#include "platform/os/FloppyFormat.h"
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,10 +18,12 @@ namespace {
 // A disk that cannot hold Config.arx beside the archive's headers: every session this core
 // saves needs several.
 constexpr u32 kSmallFloppy = 2048;
-constexpr const char* kRestoreFailed =
-    "ERROR: A Fatal Error Has Ocurred During Restore. Restore Aborted..\nPress OK to continue";
-constexpr const char* kOutOfSequence =
-    "Current Disk is Out of Sequence. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
+constexpr const char* kWriteProtected = "ERROR: Floppy is Write Protected!\nPress OK to try again";
+constexpr const char* kBackupFailed =
+    "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to continue";
+constexpr const char* kNoRoom =
+    "ERROR: Not Enough Room on Floppy for the Backup. Backup Aborted..\nPress OK to continue";
+constexpr const char* kBusy = "ERROR: Floppy is Busy!\nPress OK to continue";
 
 using SessionFloppyCoreTest = SessionFloppyOnCore;
 
@@ -29,29 +36,15 @@ TEST_F(SessionFloppyCoreTest, ASessionLargerThanADiskIsBackedUpAcrossDisksAndRes
 
   const u32 counted = BackUpAcrossDisks();
   EXPECT_GT(DiskCount(), 1u);
-  EXPECT_LE(DiskCount(), counted) << "the question counts no fewer disks than the backup takes";
+  EXPECT_EQ(DiskCount(), counted) << "the question counts the disks the backup takes";
 
   // Into session 2: the first disk goes in before YES, each next one at its prompt.
   ASSERT_NO_FATAL_FAILURE(MarkSession(2));
-  ASSERT_EQ(kRestoreQuestion, FloppyItem(3));
-  InsertDisk(0);
-  const std::vector<std::string> ends = {kDiskCopied, kRestoreComplete};
-  std::vector<u32> before = Counts(ends);
-  ASSERT_TRUE(BoxKey(kOkColumn));  // YES
-  for (u32 disk = 1; disk <= DiskCount(); ++disk) {
-    const std::string shown = NextBox(ends, before);
-    ASSERT_NE("", shown) << BoxText() << "\n" << ReadLog();
-    if (shown == kRestoreComplete) break;
-    ASSERT_LT(disk, DiskCount()) << "a prompt for a disk the backup did not write";
-    InsertDisk(disk);
-    before = Counts(ends);
-    ASSERT_TRUE(BoxKey(kOkColumn));
-  }
-  EXPECT_EQ(kRestoreComplete, BoxText());
+  ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
+  ASSERT_EQ(kRestoreComplete, InsertDisksFrom(1)) << BoxText() << "\n" << ReadLog();
   EXPECT_EQ(SlotFiles(0, 1), SlotFiles(0, 2));
   EXPECT_EQ("Reel 4 Mix", ListRow(OBJECT_SESSION_LIST, 1));
-  ASSERT_TRUE(BoxKey(kOkColumn));
-  EXPECT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+  EXPECT_TRUE(Dismiss());
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());
 }
@@ -77,19 +70,16 @@ TEST_F(SessionFloppyCoreTest, ARestoreKeepsTheSlotsSessionFromACutArchiveAWrongD
 
   ASSERT_NO_FATAL_FAILURE(UseFloppyOf(kSmallFloppy));
   ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
-  ASSERT_TRUE(Eventually([&] { return ListRow(OBJECT_SESSION_LIST, 1) == "Keep Me"; }));
+  ASSERT_TRUE(Eventually([&] { return ListRow(OBJECT_SESSION_LIST, 1) == "Keep Me" && Settled(); }));
   const auto kept = SlotFiles(0, 2);
   ASSERT_NE(SlotFiles(0, 1), kept);
 
   // The cut archive: the restore says it failed and touches nothing.
   ASSERT_NO_FATAL_FAILURE(MarkSession(2));
   ASSERT_EQ(kRestoreQuestion, FloppyItem(3));
-  std::vector<u32> before = Counts({kRestoreFailed});
-  ASSERT_TRUE(BoxKey(kOkColumn));  // YES
-  ASSERT_EQ(kRestoreFailed, NextBox({kRestoreFailed}, before)) << BoxText() << "\n" << ReadLog();
+  ASSERT_EQ(kRestoreFailed, PressFor(kOkColumn, {kRestoreFailed, kDiskCopied})) << BoxText() << "\n" << ReadLog();
   EXPECT_EQ(kept, SlotFiles(0, 2));
-  ASSERT_TRUE(BoxKey(kOkColumn));
-  ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+  ASSERT_TRUE(Dismiss());
 
   // A backup of session 1 across disks, the cut archive taken away first.
   std::filesystem::remove(Archive());
@@ -106,21 +96,208 @@ TEST_F(SessionFloppyCoreTest, ARestoreKeepsTheSlotsSessionFromACutArchiveAWrongD
   for (const auto& attempt : attempts) {
     SCOPED_TRACE(attempt.prompt);
     ASSERT_NO_FATAL_FAILURE(MarkSession(2));
-    ASSERT_EQ(kRestoreQuestion, FloppyItem(3));
-    InsertDisk(attempt.firstDisk);
-    before = Counts({attempt.prompt});
-    ASSERT_TRUE(BoxKey(kOkColumn));  // YES
-    ASSERT_EQ(attempt.prompt, NextBox({attempt.prompt}, before)) << BoxText() << "\n" << ReadLog();
-    before = Counts({kRestoreAborted});
-    ASSERT_TRUE(BoxKey(kCancelColumn));
-    ASSERT_EQ(kRestoreAborted, NextBox({kRestoreAborted}, before)) << BoxText();
+    ASSERT_EQ(attempt.prompt, StartRestore(attempt.firstDisk)) << BoxText() << "\n" << ReadLog();
+    ASSERT_EQ(kRestoreAborted, PressFor(kCancelColumn, {kRestoreAborted})) << BoxText();
     EXPECT_EQ(kept, SlotFiles(0, 2));
     EXPECT_EQ("Keep Me", ListRow(OBJECT_SESSION_LIST, 1));
-    ASSERT_TRUE(BoxKey(kOkColumn));
-    ASSERT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+    ASSERT_TRUE(Dismiss());
   }
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());
+}
+
+// At a next-disk prompt the drive holds no backup data (nothing, a folder or a FIFO where the
+// archive belongs), then the disk before: each is told with OK and CANCEL, and the restore
+// still waits, so the right disks finish it.
+TEST_F(SessionFloppyCoreTest, RestoreCanBeLeftWaitingThroughAnEmptyDriveAndAWrongDiskUntilTheRightDisksFinishIt) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(kSmallFloppy));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}}));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  BackUpAcrossDisks();
+  ASSERT_GT(DiskCount(), 2u);
+
+  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
+  ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
+  const std::vector<std::string> told = {kNoBackupData, kOutOfSequence, kRestoreFailed, kDiskCopied};
+  const struct {
+    const char* drive;
+    std::function<void()> put;
+  } drives[] = {
+      {"nothing", [&] { std::filesystem::remove(Archive()); }},
+      {"a folder", [&] { std::filesystem::create_directory(Archive()); }},
+      {"a FIFO",
+       [&] {
+         std::filesystem::remove(Archive());
+         ASSERT_EQ(0, mkfifo(Archive().c_str(), 0600));
+       }},
+  };
+  for (const auto& drive : drives) {
+    SCOPED_TRACE(drive.drive);
+    drive.put();
+    ASSERT_EQ(kNoBackupData, PressFor(kOkColumn, told)) << ReadLog();
+  }
+  InsertDisk(0);
+  ASSERT_EQ(kOutOfSequence, PressFor(kOkColumn, told)) << ReadLog();
+  ASSERT_EQ(kRestoreComplete, InsertDisksFrom(1)) << BoxText() << "\n" << ReadLog();
+  EXPECT_EQ(SlotFiles(0, 1), SlotFiles(0, 2));
+  EXPECT_EQ("Reel 4 Mix", ListRow(OBJECT_SESSION_LIST, 1));
+  EXPECT_TRUE(Dismiss());
+  EXPECT_FALSE(std::filesystem::exists(SlotFolder(0, 2) + ".restoring"));
+}
+
+// CANCEL at the box that tells of no backup data ends the restore in the core: the slot is as
+// it was, nothing is left beside it, and the slot backs up again.
+TEST_F(SessionFloppyCoreTest, RestoreCanBeLeftWithCancelLeavingTheSlotAsItWasAndTheFloppyFree) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(kSmallFloppy));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Keep Me"}}));
+  const auto kept = SlotFiles(0, 2);
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  BackUpAcrossDisks();
+  ASSERT_GT(DiskCount(), 1u);
+
+  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
+  ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
+  std::filesystem::remove(Archive());
+  ASSERT_EQ(kNoBackupData, PressFor(kOkColumn, {kNoBackupData, kRestoreFailed})) << ReadLog();
+  ASSERT_EQ(kRestoreAborted, PressFor(kCancelColumn, {kRestoreAborted, kRestoreFailed})) << ReadLog();
+  ASSERT_TRUE(Dismiss());
+  EXPECT_EQ(kept, SlotFiles(0, 2));
+  EXPECT_EQ("Keep Me", ListRow(OBJECT_SESSION_LIST, 1));
+  EXPECT_FALSE(std::filesystem::exists(SlotFolder(0, 2) + ".restoring"));
+
+  const u32 before = DiskCount();
+  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
+  const u32 counted = BackUpAcrossDisks();
+  EXPECT_EQ(DiskCount() - before, counted);
+  EXPECT_EQ(kept, SlotFiles(0, 2));
+}
+
+// A write-protected disk waits: OK writes the disk in the drive again, CANCEL would give up.
+TEST_F(SessionFloppyCoreTest, ABackupOnAWriteProtectedDiskTriesThatDiskAgainAtOk) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}}));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  OsSetMediaState('A', OsMediaState::WriteProtected);
+  const std::vector<std::string> told = {kWriteProtected, kBackupComplete, kBackupFailed, kDiskFull};
+  ASSERT_EQ(0u, FloppyItem(2).find("Backup will require 1 formatted floppy..."));
+  ASSERT_EQ(kWriteProtected, PressFor(kOkColumn, told)) << ReadLog();
+  ASSERT_EQ(kWriteProtected, PressFor(kOkColumn, told)) << "still protected: told again";
+  OsSetMediaState('A', OsMediaState::Ready);
+  ASSERT_EQ(kBackupComplete, PressFor(kOkColumn, told)) << ReadLog();
+  ASSERT_TRUE(Dismiss());
+  EXPECT_TRUE(std::filesystem::exists(Archive()));
+}
+
+// A disk that cannot take the archive's headers and a byte of the session ends the backup with
+// one message, and the next backup is refused the same way.
+TEST_F(SessionFloppyCoreTest, ADiskTooSmallForTheHeadersEndsTheBackupWithOneMessage) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(100));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}}));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  const std::vector<std::string> told = {kNoRoom, kDiskFull, kBackupFailed, kBackupComplete};
+  for (u32 attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_EQ(0u, FloppyItem(2).find("Backup will require 1 formatted floppy..."));
+    ASSERT_EQ(kNoRoom, PressFor(kOkColumn, told)) << ReadLog();
+    ASSERT_TRUE(Dismiss());
+    EXPECT_EQ(attempt, BoxTextCount(kNoRoom));
+    EXPECT_EQ(0u, BoxTextCount(kDiskFull));
+  }
+}
+
+// The floppy busy with a format another user interface asked for: a backup from the library
+// and a load from the Registers page are refused after the floppy's wait, and each page says
+// so; once the format has ended, the floppy items work again.
+class cHeldFormat {
+ public:
+  cHeldFormat() {
+    std::lock_guard<std::mutex> guard(sLock);
+    sEntered = sReleased = false;
+    OsSetFormatRunner(Run);
+  }
+  ~cHeldFormat() {
+    Release();
+    OsSetFormatRunner(nullptr);
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> guard(sLock);
+    return sChanged.wait_for(guard, std::chrono::seconds(20), [] { return sEntered; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(sLock);
+    sReleased = true;
+    sChanged.notify_all();
+  }
+
+ private:
+  // The format program: it waits for the release, then reports a formatted disk.
+  static bool Run(const std::vector<std::string>& arguments) {
+    {
+      std::unique_lock<std::mutex> guard(sLock);
+      sEntered = true;
+      sChanged.notify_all();
+      sChanged.wait(guard, [] { return sReleased; });
+    }
+    void* file = OsOpenFile(arguments[3], OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+    const std::string text = "Volume Serial Number is 0000-0001\r\n";
+    const bool written = file != nullptr && OsWriteFile(file, text.data(), static_cast<u32>(text.size()), nullptr);
+    if (file != nullptr) OsCloseHandle(file);
+    return written;
+  }
+  static inline std::mutex sLock;
+  static inline std::condition_variable sChanged;
+  static inline bool sEntered = false;
+  static inline bool sReleased = false;
+};
+
+TEST_F(SessionFloppyCoreTest, AFloppyRefusalIsToldOnTheLibraryAndTheRegistersPageWhichStayUsable) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
+  ASSERT_NO_FATAL_FAILURE(StartCore());
+  cSessionCommander commander(mCore);
+  ASSERT_EQ(0, commander.SaveSessions({{0, 1, "Reel 4 Mix"}})) << ReadLog();
+  // The format runs before the remote links, so no notice of it covers the pages.
+  cHeldFormat format;
+  ASSERT_EQ(0, commander.FormatFloppy());
+  ASSERT_TRUE(format.WaitEntered());
+  ASSERT_NO_FATAL_FAILURE(LinkUp());
+  ASSERT_NO_FATAL_FAILURE(ShowLibrary());
+  ASSERT_TRUE(Eventually([&] { return ListRow(OBJECT_SESSION_LIST, 0) == "Reel 4 Mix" && Settled(); }));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+
+  ASSERT_EQ(0u, FloppyItem(2).find("Backup will require 1 formatted floppy..."));
+  ASSERT_EQ(kBusy, PressFor(kOkColumn, {kBusy, kBackupFailed})) << ReadLog();
+  EXPECT_EQ("Floppy is Busy!", Status());
+  ASSERT_TRUE(Dismiss());
+
+  constexpr u8 kRegisterFloppyItems = 4;
+  ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_REGISTER));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Register Mode"; })) << Status();
+  ASSERT_TRUE(SoftKey(kOptionsColumn));
+  ASSERT_TRUE(Eventually([&] { return Status() == "Register Options Enabled" && OptionsLabel() == "<<OPTIONS"; }))
+      << Status() << " / " << OptionsLabel();
+  ASSERT_EQ("WARNING: Operation Will Overwrite Floppy Register Banks!\nWould you like to continue?",
+            OptionMenuItem(kFloppyColumn, kRegisterFloppyItems, 1));
+  ASSERT_EQ(kBusy, PressFor(kOkColumn, {kBusy})) << ReadLog();
+  ASSERT_TRUE(Dismiss());
+
+  // The format ends and tells its result; the floppy takes the next job.
+  const char* const formatted = "Floppy Format Complete.\nPress OK to continue";
+  const std::vector<u32> before = Counts({formatted});
+  format.Release();
+  ASSERT_EQ(formatted, NextBox({formatted}, before)) << ReadLog();
+  ASSERT_TRUE(Dismiss());
+  ASSERT_EQ("WARNING: Operation Will Overwrite all Data on Floppy!\nWould you like to continue?",
+            OptionMenuItem(kFloppyColumn, kRegisterFloppyItems, 2));
+  ASSERT_EQ("Floppy Write Complete.\nPress OK to continue",
+            PressFor(kOkColumn, {"Floppy Write Complete.\nPress OK to continue", kBusy,
+                                 "ERROR: Writing Floppy!\nPress OK to continue"}))
+      << ReadLog();
+  ASSERT_TRUE(Dismiss());
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
 }
 
 }  // namespace

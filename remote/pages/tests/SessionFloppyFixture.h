@@ -88,10 +88,17 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
   static constexpr const char* kRestoreAborted = "Restore Aborted...\nPress OK to continue";
   static constexpr const char* kRestoreQuestion =
       "WARNING: Restore Will Overwrite Selected Session!\nWould you like to continue?";
+  static constexpr const char* kRestoreFailed =
+      "ERROR: A Fatal Error Has Ocurred During Restore. Restore Aborted..\nPress OK to continue";
+  static constexpr const char* kOutOfSequence =
+      "Current Disk is Out of Sequence. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
+  static constexpr const char* kNoBackupData =
+      "Disk Does Not Appear to Have Backup Data. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
 
   void TearDown() override {
     AutomationTabOnCore::TearDown();
     OsSetMediaCapacity('A', 0);
+    OsSetMediaState('A', OsMediaState::Ready);
   }
 
   // The root's floppy holds bytes (the setting a user writes), applied as the programs apply
@@ -102,16 +109,21 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
     std::filesystem::create_directories(Drive());
   }
 
+  // Every notification the bridge was given has been handled, and no box takes the keys.
+  // The core tells the remote before any user interface attached after it, so once the
+  // second user interface has heard the end of its commands, the bridge holds every
+  // notice they caused: a busy notice still queued would come back and take the next key.
+  bool Settled() const { return remote.bridge->QueuedNotifications() == 0 && !Shown(OBJECT_MESSAGE_BOX); }
+
   // Sessions saved on the started core by a second user interface while the remote shows
-  // the library; the remote's busy notice has gone when this returns.
+  // the library; the remote has handled every notice they caused when this returns.
   void SaveSessions(const std::vector<std::tuple<u32, u32, const char*>>& slots) {
     cSessionCommander commander(mCore);
     ASSERT_EQ(0, commander.SaveSessions(slots)) << ReadLog();
     // The session's exit takes the transport row away: the screen options come back.
     ASSERT_TRUE(Eventually([&] {
-      return !Shown(OBJECT_MESSAGE_BOX) && !mCore->IsAutomationActive() &&
-             OptionsLabel().find("OPTIONS") != std::string::npos;
-    })) << OptionsLabel();
+      return Settled() && !mCore->IsAutomationActive() && OptionsLabel().find("OPTIONS") != std::string::npos;
+    })) << OptionsLabel() << " / " << remote.bridge->QueuedNotifications() << " queued";
   }
 
   std::string Drive() const { return mRoot + "/A"; }
@@ -129,11 +141,13 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
   }
   u32 DiskCount() const { return mDisks; }
 
-  // The files of a session slot with their bytes.
+  // The folder of a session slot, and its files with their bytes.
+  std::string SlotFolder(u32 bank, u32 session) const {
+    return std::filesystem::path(ConfigArchive(bank, session)).parent_path().string();
+  }
   std::map<std::string, std::string> SlotFiles(u32 bank, u32 session) const {
     std::map<std::string, std::string> files;
-    const std::string folder = std::filesystem::path(ConfigArchive(bank, session)).parent_path().string();
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(SlotFolder(bank, session))) {
       std::ifstream in(entry.path(), std::ios::binary);
       files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -186,7 +200,9 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
   }
   // The library's FLOPPY menu, its item chosen by digit once the menu is filled; the box
   // then asks the item's question, which is returned.
-  std::string FloppyItem(u8 item) {
+  std::string FloppyItem(u8 item) { return OptionMenuItem(kFloppyColumn, 3, item); }
+  // An item of a menu of the screen options (a menu of so many items).
+  std::string OptionMenuItem(u8 column, u32 items, u8 item) {
     const u32 asked = BoxTextCountAny();
     // The options key switches the screen options on (label "<<OPTIONS") and off (">>").
     if (OptionsLabel() != "<<OPTIONS" &&
@@ -194,7 +210,7 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       ADD_FAILURE() << "options: " << Status() << " / " << OptionsLabel();
       return "";
     }
-    if (!SoftKey(kFloppyColumn) || !Eventually([&] { return Shown(OBJECT_POPUP_LIST) && MenuCount() == 3; })) {
+    if (!SoftKey(column) || !Eventually([&] { return Shown(OBJECT_POPUP_LIST) && MenuCount() == items; })) {
       ADD_FAILURE() << "menu: " << Status() << " / " << MenuCount();
       return "";
     }
@@ -212,6 +228,34 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       for (const PEER_OBJECT_COMMAND& command : box->commands) count += command.command == kBoxText ? 1 : 0;
     });
     return count;
+  }
+
+  // A key of the box (YES, OK or CANCEL), then the next of the texts the box is given ("" when
+  // none came).
+  std::string PressFor(u8 column, const std::vector<std::string>& texts) {
+    const std::vector<u32> before = Counts(texts);
+    if (!BoxKey(column)) return "";
+    return NextBox(texts, before);
+  }
+  // OK on a box that ends a floppy job: the box goes and nothing more is queued.
+  bool Dismiss() { return BoxKey(kOkColumn) && Eventually([&] { return Settled(); }); }
+
+  // The restore into the marked session asked for from the FLOPPY menu with disk first in
+  // the drive; the box its first disk ends with.
+  std::string StartRestore(u32 first) {
+    if (FloppyItem(3) != kRestoreQuestion) return "";
+    InsertDisk(first);
+    return PressFor(kOkColumn, {kDiskCopied, kRestoreComplete, kRestoreFailed, kOutOfSequence, kNoBackupData});
+  }
+  // Disks from next on go in, each with OK at the box, while the restore asks for the next
+  // one; the box that ended the asking.
+  std::string InsertDisksFrom(u32 next) {
+    std::string shown = kDiskCopied;
+    for (u32 disk = next; shown == kDiskCopied && disk < DiskCount(); ++disk) {
+      InsertDisk(disk);
+      shown = PressFor(kOkColumn, {kDiskCopied, kRestoreComplete, kRestoreFailed, kOutOfSequence});
+    }
+    return shown;
   }
 
   // Backs the marked session up from the FLOPPY menu, taking each full disk out (an empty one
@@ -236,8 +280,7 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       EXPECT_TRUE(BoxKey(kOkColumn));
     }
     TakeDiskOut();
-    EXPECT_TRUE(BoxKey(kOkColumn));  // the complete notice's OK
-    EXPECT_TRUE(Eventually([&] { return !Shown(OBJECT_MESSAGE_BOX); }));
+    EXPECT_TRUE(Dismiss());  // the complete notice's OK
     return static_cast<u32>(std::stoul(found[1].str()));
   }
 

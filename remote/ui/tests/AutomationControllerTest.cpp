@@ -43,8 +43,20 @@ TEST_F(AutomationController, BackupAndRestoreDialogs) {
       {ASYNC_AUTOMATION_BACKUP, CMD_CONTINUE_AUTOMATION_BACKUP,
        {ERRVAL_BACKUP_STARTED, "Session Backup in Progress...", nullptr, false}},
       {ASYNC_AUTOMATION_BACKUP, CMD_CONTINUE_AUTOMATION_BACKUP,
+       {ERRVAL_FLOPPY_WRITE_PROTECTED, "Floppy is Write Protected!",
+        "ERROR: Floppy is Write Protected!\nPress OK to try again", true}},
+      // The backup has ended in the core: nothing to try again.
+      {ASYNC_AUTOMATION_BACKUP, CMD_CONTINUE_AUTOMATION_BACKUP,
        {ERRVAL_FILE_WRITE, "A Fatal Error Has Ocurred...",
-        "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to try again",
+        "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to continue",
+        false}},
+      {ASYNC_AUTOMATION_BACKUP, CMD_CONTINUE_AUTOMATION_BACKUP,
+       {ERRVAL_FLOPPY_FULL, "Not Enough Room on Floppy!",
+        "ERROR: Not Enough Room on Floppy for the Backup. Backup Aborted..\nPress OK to continue", false}},
+      {ASYNC_AUTOMATION_RESTORE, CMD_CONTINUE_AUTOMATION_RESTORE,
+       {ERRVAL_FILE_FORMAT, "No Backup Data",
+        "Disk Does Not Appear to Have Backup Data. Please Insert Next Disk in Sequence...\n"
+        "Press OK to continue backup",
         true}},
       {ASYNC_AUTOMATION_RESTORE, CMD_CONTINUE_AUTOMATION_RESTORE,
        {ERRVAL_WRONG_FLOPPY, "Disk is Out of Sequence",
@@ -87,6 +99,20 @@ TEST_F(AutomationController, BackupAndRestoreDialogs) {
       EXPECT_FALSE(BoxShown()) << what;
     }
   }
+  // A continue the core refuses is told in place of the box.
+  for (const auto& [refusal, text] : {std::pair{ERRVAL_TIMED_OUT, "ERROR: Floppy is Busy!\nPress OK to continue"},
+                                      std::pair{ERRVAL_FLOPPY_QUEUE_FULL, "ERROR: Floppy Not Responding!\nPress OK to continue"},
+                                      std::pair{ERRVAL_DRAV_UNAVAILABLE,
+                                                "ERROR: Floppy Request Failed (DRAV is not available)\nPress OK to continue"}}) {
+    answers[CMD_CONTINUE_AUTOMATION_BACKUP] = refusal;
+    Signal(cAsyncValueMsg(ASYNC_AUTOMATION_BACKUP, nullptr, static_cast<u32>(ERRVAL_NEXT_FLOPPY)));
+    Press(KEY_OK);
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(BoxText(), text);
+    Press(KEY_OK);
+    EXPECT_FALSE(BoxShown());
+  }
+  answers.clear();
   Signal(cAsyncValueMsg(ASYNC_AUTOMATION_FLOPPY_PROGRESS, nullptr, 42));
   EXPECT_EQ(LastStatusText(), "42% Complete");
   EXPECT_EQ(BoxText(), "42% Complete");

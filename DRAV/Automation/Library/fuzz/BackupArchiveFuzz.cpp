@@ -1,6 +1,6 @@
 // Any file as the first disk's "A:\Back.arx" of a session restore: the slot then holds only
 // a session's own file names (or nothing but its marker), no file appears outside it, and
-// a whole restore leaves nothing to continue.
+// a whole or failed restore leaves nothing to continue.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -49,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   iFloppySessionJobs* jobs = library->GetFloppyJobs();
   const ERRVAL result = jobs->StartRestore(0, 0, progress);
   if (result == ERRVAL_NEXT_FLOPPY) FUZZ_CHECK(jobs->ContinueRestore(false, progress) == ERRVAL_RESTORE_ABORTED);
-  // After a whole restore nothing is left to continue.
-  if (result == 0) FUZZ_CHECK(jobs->ContinueRestore(true, progress) == ERRVAL_UNDEFINED);
+  // After a whole restore, and after any failure but those after which the disk may be
+  // changed, nothing is left to continue.
+  const bool diskMayChange =
+      result == ERRVAL_FILE_FORMAT || result == ERRVAL_NO_FLOPPY || result == ERRVAL_WRONG_FLOPPY;
+  if (result != ERRVAL_NEXT_FLOPPY && !diskMayChange)
+    FUZZ_CHECK(jobs->ContinueRestore(true, progress) == ERRVAL_UNDEFINED);
 
   static const std::regex allowed(R"(InvalidSession\.txt|Registers\.arx|Config\.arx|Prog_0[0-2]_0[0-3]\.mvx)");
   const std::string slot = root + "/F/Orvex/DriveD/Auto/Session_0.bnk/000.sess";

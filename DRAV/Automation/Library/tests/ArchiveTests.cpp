@@ -9,6 +9,7 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
+#include <cerrno>
 #include <tuple>
 
 namespace {
@@ -86,15 +87,15 @@ TEST_F(ArchiveTest, APieceCopyTakesExactlyTheBytesFromTheSourcePosition) {
   EXPECT_EQ(sourcePosition, 2800u);
 }
 
-TEST_F(ArchiveTest, APieceCopyEndsWithTheReadsErrorOrElevenForAWrite) {
+TEST_F(ArchiveTest, APieceCopyEndsWithTheReadsErrorOrTheWritesReason) {
   EXPECT_EQ(Append(Pattern(1000, 1), 0, 2500), ERRVAL_FILE_SHORT);
   EXPECT_NE(ReadLog().find("mAppendFile"), std::string::npos);
-  EXPECT_EQ(Append(Pattern(1000, 1), 0, 500, false), ERRVAL_FILESYSTEM);
+  EXPECT_EQ(Append(Pattern(1000, 1), 0, 500, false), ErrvalOfSystemError(EBADF));
 }
 
 TEST_F(ArchiveTest, RegistersGoBankByBankAndComeBackByteForByte) {
   MakeRegisters("F/Regs");
-  ASSERT_EQ(WriteRegistersArchive("F:\\Session\\Registers.arx", "F:\\Regs"), ERRVAL_FILE_OPEN)
+  ASSERT_EQ(WriteRegistersArchive("F:\\Session\\Registers.arx", "F:\\Regs"), ErrvalOfSystemError(ENOENT))
       << "the session folder does not exist yet";
   std::filesystem::create_directories(Host("F/Session"));
   ASSERT_EQ(WriteRegistersArchive("F:\\Session\\Registers.arx", "F:\\Regs"), 0);

@@ -8,6 +8,10 @@
 #include "platform/os/Random.h"
 
 #include <csignal>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -61,10 +65,13 @@ class BackupTest : public LibraryFixture {
     ASSERT_TRUE(OsFormatDrive('A'));
     WriteBytes(Host("A/Back.arx"), archive);
   }
-  // Backs the slot up, taking each full disk out and putting an empty one in.
-  std::vector<std::vector<u8>> BackUp(u32 bank, u32 session) {
+  // Backs the slot up, taking each full disk out and putting an empty one in (the first
+  // disk too, unless the disk in the drive is kept).
+  std::vector<std::vector<u8>> BackUp(u32 bank, u32 session, bool keepFirstDisk = false) {
     std::vector<std::vector<u8>> disks;
-    EXPECT_TRUE(OsFormatDrive('A'));
+    if (!keepFirstDisk) {
+      EXPECT_TRUE(OsFormatDrive('A'));
+    }
     ERRVAL result = mJobs->StartBackup(bank, session, mProgress);
     while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 50) {
       disks.push_back(DiskArchive());
@@ -73,6 +80,15 @@ class BackupTest : public LibraryFixture {
     }
     EXPECT_EQ(result, 0);
     disks.push_back(DiskArchive());
+    return disks;
+  }
+  // The slot's session of 3,000 machine bytes backed up onto disks of 3,000 bytes (two and
+  // more); the drive takes any size again afterwards.
+  std::vector<std::vector<u8>> SetOnSmallDisks() {
+    MakeSession(kBank, kSession, {3000});
+    OsSetMediaCapacity('A', 3000);
+    std::vector<std::vector<u8>> disks = BackUp(kBank, kSession);
+    OsSetMediaCapacity('A', 0);
     return disks;
   }
   ERRVAL Restore(u32 bank, u32 session, const std::vector<std::vector<u8>>& disks) {
@@ -127,6 +143,8 @@ TEST_F(BackupTest, ASessionOverTwoFloppiesRestoresByteForByteIntoAnEmptySlot) {
   ASSERT_EQ(Restore(4, 7, disks), 0);
   EXPECT_EQ(Contents(4, 7), Contents(kBank, kSession));
   EXPECT_EQ(mLibrary->CheckSessionSlot(4, 7), 0);
+  for (const auto& [name, bytes] : Contents(4, 7))
+    EXPECT_TRUE(OsIsFileReadOnly(SessionHost(4, 7) + "/" + name)) << name << " is read-only as saved files are";
   EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "nothing waits after a whole restore";
   EXPECT_EQ(mLibrary->CheckSessionSlot(4, 7), 0);
 }
@@ -153,11 +171,8 @@ TEST_F(BackupTest, EveryPlaceADiskCanEndAtRestoresByteForByte) {
 }
 
 TEST_F(BackupTest, DisksOfAnotherBackupOrOutOfTurnAreRefused) {
-  MakeSession(kBank, kSession, {3000});
-  OsSetMediaCapacity('A', 3000);
-  const std::vector<std::vector<u8>> disks = BackUp(kBank, kSession);
+  const std::vector<std::vector<u8>> disks = SetOnSmallDisks();
   ASSERT_GE(disks.size(), 2u);
-  OsSetMediaCapacity('A', 0);
   InsertDisk(disks[1]);
   EXPECT_EQ(mJobs->StartRestore(6, 0, mProgress), ERRVAL_WRONG_FLOPPY);
 
@@ -184,17 +199,18 @@ TEST_F(BackupTest, ARestoreTakesOnlyTheSessionsOwnFiles) {
   for (const char* name : {"..\\x", "Z:x", "sub\\Config.arx", "Evil.dll", "Prog_03_00.mvx", "../Config.arx"}) {
     SCOPED_TRACE(name);
     InsertDisk(ArchiveOf({{"Config.arx", config}, {name, {1, 2, 3}}}));
-    EXPECT_EQ(mJobs->StartRestore(3, 3, mProgress), ERRVAL_FILE_FORMAT);
+    EXPECT_EQ(mJobs->StartRestore(3, 3, mProgress), ERRVAL_FLOPPY_CORRUPTED);
     EXPECT_EQ(Names(SessionHost(3, 3)), std::vector<std::string>{"InvalidSession.txt"});
     EXPECT_EQ(Names(BankHost(3)).size(), 11u) << "Bank.inf and the ten session folders";
   }
   std::vector<u8> unterminated = ArchiveOf({{std::string(128, 'R'), {1}}});
   InsertDisk(unterminated);
-  EXPECT_EQ(mJobs->StartRestore(3, 3, mProgress), ERRVAL_FILE_FORMAT);
+  EXPECT_EQ(mJobs->StartRestore(3, 3, mProgress), ERRVAL_FLOPPY_CORRUPTED);
   std::vector<u8> oversized = ArchiveOf({{"Config.arx", config}});
   oversized[20 + 128] = 0xFF;  // more bytes than the backup holds
   InsertDisk(oversized);
-  EXPECT_EQ(mJobs->StartRestore(3, 3, mProgress), ERRVAL_FILE_FORMAT);
+  EXPECT_EQ(mJobs->StartRestore(3, 3, mProgress), ERRVAL_FLOPPY_CORRUPTED);
+  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "a damaged archive ends the restore";
   EXPECT_EQ(Names(SessionHost(3, 3)), std::vector<std::string>{"InvalidSession.txt"});
 }
 
@@ -279,12 +295,117 @@ TEST_F(BackupTest, ARestoreStartWithoutADiskIsRetriedByAContinue) {
   InsertDisk(disks[0]);
   EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), 0);
   EXPECT_EQ(Contents(9, 9), Contents(kBank, kSession));
-  OsSetMediaState('A', OsMediaState::WriteProtected);
-  EXPECT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_FLOPPY_WRITE_PROTECTED);
-  OsSetMediaState('A', OsMediaState::Ready);
 }
 
-TEST_F(BackupTest, TheEstimateCountsDisksOfOnePointFourMillionBytes) {
+// A disk write-protected or missing: the backup waits, a continue writes that disk again
+// (told again while the drive is no better), and the set restores whole.
+TEST_F(BackupTest, ABackupWaitsForADiskProtectedOrMissingAndWritesItAgain) {
+  MakeSession(kBank, kSession, {3000, 100});
+  OsSetMediaCapacity('A', 3000);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  OsSetMediaState('A', OsMediaState::WriteProtected);
+  ASSERT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_FLOPPY_WRITE_PROTECTED);
+  EXPECT_EQ(mLibrary->DeleteSession(kBank, kSession), ERRVAL_OUT_OF_RANGE) << "the backup waits";
+  EXPECT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_FLOPPY_WRITE_PROTECTED) << "told again";
+  OsSetMediaState('A', OsMediaState::Ready);
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY);
+  std::vector<std::vector<u8>> disks{DiskArchive()};
+  OsSetMediaState('A', OsMediaState::Empty);
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NO_FLOPPY);
+  OsSetMediaState('A', OsMediaState::Ready);
+  ERRVAL result = ERRVAL_NEXT_FLOPPY;
+  while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 20) {
+    ASSERT_TRUE(OsFormatDrive('A'));
+    result = mJobs->ContinueBackup(true, mProgress);
+    disks.push_back(DiskArchive());
+  }
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(HeaderOf(disks[0]).disk, 0u);
+  EXPECT_EQ(HeaderOf(disks[1]).disk, 1u);
+  OsSetMediaCapacity('A', 0);
+  ASSERT_EQ(Restore(5, 6, disks), 0);
+  EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
+}
+
+// A disk that cannot take the archive header, a file header and a byte of the session ends
+// the backup once with 48; nothing waits afterwards.
+TEST_F(BackupTest, ADiskTooSmallForTheHeadersEndsTheBackup) {
+  MakeSession(kBank, kSession, {3000});
+  const struct {
+    const char* what;
+    u32 capacity;
+    u32 otherBytes;  // other files on the disk in the drive
+  } disks[] = {
+      {"100 bytes", 100, 0},
+      {"the headers without a byte", 20 + 132, 0},
+      {"a disk of other files", 40000, 40000 - 20 - 132},
+  };
+  for (const auto& disk : disks) {
+    SCOPED_TRACE(disk.what);
+    OsSetMediaCapacity('A', 0);
+    ASSERT_TRUE(OsFormatDrive('A'));
+    if (disk.otherBytes > 0) WriteBytes(Host("A/Other.dat"), std::vector<u8>(disk.otherBytes, 7));
+    OsSetMediaCapacity('A', disk.capacity);
+    EXPECT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_FLOPPY_FULL);
+    EXPECT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_UNDEFINED) << "the backup has ended";
+  }
+  EXPECT_NE(ReadLog().find("has no room for the backup's headers"), std::string::npos);
+}
+
+// At a next-disk prompt a drive without backup data (no archive, a folder or a FIFO in its
+// place, a file too short or of another kind), an empty drive and a disk out of turn leave
+// the restore waiting with the slot as it was; a disk whose backup was cut short ends it.
+TEST_F(BackupTest, RestoreCanBeLeftWaitingOrEndedAtANextDiskPrompt) {
+  const std::vector<std::vector<u8>> disks = SetOnSmallDisks();
+  ASSERT_GE(disks.size(), 2u);
+  MakeSession(7, 1, {200});
+  const auto target = Contents(7, 1);
+  InsertDisk(disks[0]);
+  ASSERT_EQ(mJobs->StartRestore(7, 1, mProgress), ERRVAL_NEXT_FLOPPY);
+  const struct {
+    const char* drive;
+    std::function<void()> put;
+    ERRVAL told;
+  } drives[] = {
+      {"no archive", [&] { ASSERT_TRUE(OsFormatDrive('A')); }, ERRVAL_FILE_FORMAT},
+      {"a folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(Host("A/Back.arx"))); }, ERRVAL_FILE_FORMAT},
+      {"a FIFO",
+       [&] {
+         ASSERT_TRUE(OsFormatDrive('A'));
+         ASSERT_EQ(mkfifo(Host("A/Back.arx").c_str(), 0600), 0);
+       },
+       ERRVAL_FILE_FORMAT},
+      {"a short file", [&] { InsertDisk({1, 2, 3}); }, ERRVAL_FILE_FORMAT},
+      {"another file", [&] { InsertDisk(std::vector<u8>(64, 9)); }, ERRVAL_FILE_FORMAT},
+      {"an empty drive", [&] { OsSetMediaState('A', OsMediaState::Empty); }, ERRVAL_NO_FLOPPY},
+      {"the disk before",
+       [&] {
+         OsSetMediaState('A', OsMediaState::Ready);
+         InsertDisk(disks[0]);
+       },
+       ERRVAL_WRONG_FLOPPY},
+  };
+  for (const auto& drive : drives) {
+    SCOPED_TRACE(drive.drive);
+    drive.put();
+    EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), drive.told);
+    EXPECT_EQ(mLibrary->DeleteSession(7, 1), ERRVAL_OUT_OF_RANGE) << "the restore still waits";
+    EXPECT_EQ(Contents(7, 1), target);
+  }
+  std::vector<u8> cut = disks[1];
+  std::memcpy(cut.data() + offsetof(BACKUP_ARCHIVE_HEADER, zero), &BACKUP_DISK_UNFINISHED, sizeof(u32));
+  InsertDisk(cut);
+  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_FILE_TRUNCATED);
+  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "the restore has ended";
+  EXPECT_EQ(Contents(7, 1), target);
+  EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
+  EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
+  ASSERT_EQ(Restore(7, 1, disks), 0);
+  EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
+}
+
+// A drive of no set size is counted 1,400,000 bytes a disk.
+TEST_F(BackupTest, TheEstimateCountsDisksOfOnePointFourMillionBytesOnADriveOfNoSetSize) {
   MakeSession(kBank, kSession, {});
   u32 base = 0, disks = 0;
   ASSERT_EQ(mLibrary->EstimateAutomationBackupSize(kBank, kSession, &base, &disks), 0);
@@ -297,15 +418,39 @@ TEST_F(BackupTest, TheEstimateCountsDisksOfOnePointFourMillionBytes) {
   EXPECT_EQ(bytes, 0u);
   EXPECT_EQ(mLibrary->EstimateAutomationBackupSize(0, 0, &bytes, &disks), ERRVAL_NOT_FOUND);
   EXPECT_EQ(disks, 0u);
+}
 
-  // A 1.44 MB floppy takes the 1,400,000 bytes counted; a smaller one is counted for what
-  // it holds beside the archive's headers (20, and 132 for each of the 3 files and one more).
-  const std::pair<u32, u32> floppies[] = {{OS_FLOPPY_BYTES, 3}, {737280, 5}, {1000000 + 20 + 4 * 132, 3}};
-  for (const auto& [capacity, expected] : floppies) {
-    SCOPED_TRACE(capacity);
-    OsSetMediaCapacity('A', capacity);
+// The disks the question counts are the disks the backup takes: headers included, the disk
+// in the drive with the room its other files leave.
+TEST_F(BackupTest, TheEstimateCountsTheDisksTheBackupTakes) {
+  // The archive header, Config.arx's file header and its 2044 bytes come first.
+  constexpr u32 kAfterConfig = 20 + 132 + 2044;
+  const struct {
+    const char* what;
+    u32 capacity;
+    std::vector<size_t> machines;
+    u32 otherBytes;  // other files on the disk in the drive
+  } cases[] = {
+      {"1.44 MB floppies", OS_FLOPPY_BYTES, {700000, 700000, 600000, 500000}, 0},
+      {"720 KB floppies", 737280, {700000, 700000, 600000, 500000}, 0},
+      {"a session on one floppy", OS_FLOPPY_BYTES, {3000}, 0},
+      {"2,048-byte disks", 2048, {3000, 100, 5000}, 0},
+      {"4,096-byte disks", 4096, {3000, 100, 5000}, 0},
+      {"disks ending at a file header", kAfterConfig, {3000, 100}, 0},
+      {"disks ending inside a file header", kAfterConfig + 50, {3000, 100}, 0},
+      {"disks ending inside a piece", kAfterConfig + 132 + 500, {3000, 100}, 0},
+      {"a first disk mostly taken", 40000, {12000}, 30000},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.what);
+    MakeSession(kBank, kSession, one.machines);
+    OsSetMediaCapacity('A', 0);
+    ASSERT_TRUE(OsFormatDrive('A'));
+    if (one.otherBytes > 0) WriteBytes(Host("A/Other.dat"), std::vector<u8>(one.otherBytes, 7));
+    OsSetMediaCapacity('A', one.capacity);
+    u32 bytes = 0, disks = 0;
     ASSERT_EQ(mLibrary->EstimateAutomationBackupSize(kBank, kSession, &bytes, &disks), 0);
-    EXPECT_EQ(disks, expected);
+    EXPECT_EQ(disks, BackUp(kBank, kSession, true).size());
   }
 }
 
@@ -335,7 +480,7 @@ TEST_F(BackupTest, ABackupKilledMidWriteIsRefusedByARestoreThatKeepsTheSlot) {
   EXPECT_NE(ReadLog().find("cut short before the disk was finished"), std::string::npos);
   EXPECT_EQ(Contents(3, 4), target);
   EXPECT_EQ(mLibrary->CheckSessionSlot(3, 4), 0);
-  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_FILE_TRUNCATED) << "retried, still cut";
+  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "a cut set has ended the restore";
   EXPECT_EQ(Names(BankHost(3)).size(), 11u) << "nothing is left beside the slots";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(SessionTest, ClearingRemovesReadOnlyFilesAndStopsAtOneThatStays) {
   void* busy = OsOpenFile("F:\\S\\000.sess\\Prog_00_01.mvx", OsFileAccess::Read, OsFileShare::Read,
                           OsFileDisposition::OpenExisting);
   ASSERT_NE(busy, nullptr);
-  EXPECT_EQ(mSession.Clear(), ERRVAL_FILESYSTEM);
+  EXPECT_EQ(mSession.Clear(), ErrvalOfSystemError(EBUSY));
   EXPECT_FALSE(mSession.IsValid());
   EXPECT_TRUE(Exists(File("InvalidSession.txt"))) << "a clear cut short still lists the slot empty";
   OsCloseHandle(busy);

@@ -5,6 +5,8 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
+#include <cerrno>
+
 namespace {
 
 using Bytes = std::vector<u8>;
@@ -313,7 +315,7 @@ TEST_F(MachineTest, APassTheDriveCannotHoldIsToldAndLeavesTheProgramFile) {
   for (const CORE_NOTICE& notice : mCore.Notices()) {
     if (notice.type != RESPONSE_AUTOMATION_COMPLETE) continue;
     ++told;
-    EXPECT_EQ(static_cast<ERRVAL>(notice.value), ERRVAL_FILE_WRITE);
+    EXPECT_EQ(static_cast<ERRVAL>(notice.value), ErrvalOfSystemError(ENOSPC));
   }
   EXPECT_EQ(told, 1u);
   mMachine->StopAndCommit(300);
