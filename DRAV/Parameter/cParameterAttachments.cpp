@@ -10,9 +10,10 @@
 
 namespace {
 
+// Up to `characters` of the name, the rest of the field and its terminator zero.
 void CopyName(char* out, const char* name, u32 characters) {
-  std::strncpy(out, name, characters);
-  out[characters] = '\0';
+  std::memset(out, 0, characters + 1);
+  std::memcpy(out, name, strnlen(name, characters));
 }
 
 }  // namespace

@@ -153,8 +153,8 @@ ERRVAL cParameterOwner::ParameterCommand(cParameterCommand* command, bool compar
 
 void cParameterOwner::FetchParameterNames(SHORT_NAME* names) {
   for (cParameter* p = mFirstParameter(); p != nullptr; p = p->NextParameter(), ++names) {
-    std::strncpy(*names, p->GetInitStruct().shortName, sizeof(SHORT_NAME) - 1);
-    (*names)[sizeof(SHORT_NAME) - 1] = '\0';
+    std::memset(*names, 0, sizeof(SHORT_NAME));
+    std::memcpy(*names, p->GetInitStruct().shortName, strnlen(p->GetInitStruct().shortName, sizeof(SHORT_NAME) - 1));
   }
 }
 

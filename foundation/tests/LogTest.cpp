@@ -160,7 +160,9 @@ TEST(RingLog, ALogThatCannotBeWrittenSaysWhy) {
     OsSetMediaCapacity('C', 0);
     std::string reason;
     EXPECT_EQ(GetCorvathLogProblem(&reason), c.reason != nullptr);
-    if (c.reason != nullptr) EXPECT_EQ(reason, c.reason);
+    if (c.reason != nullptr) {
+      EXPECT_EQ(reason, c.reason);
+    }
     OsSetLastError(EROFS);
     LogText("a line\n");
     EXPECT_EQ(OsGetLastError(), u32{EROFS});

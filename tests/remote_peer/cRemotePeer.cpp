@@ -2,6 +2,9 @@
 
 #include "platform/os/Clock.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr u8 KIND_SYSTEM_MESSAGE = 5;
@@ -105,7 +108,7 @@ bool cRemotePeer::SendKeyboardKey(u8 virtualKey, u8 state) { return SendRecord({
 
 bool cRemotePeer::SendSystemMessage(u8 id, const std::vector<u8>& data) {
   std::vector<u8> record{KIND_SYSTEM_MESSAGE, id};
-  record.insert(record.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), std::back_inserter(record));
   return SendRecord(record);
 }
 

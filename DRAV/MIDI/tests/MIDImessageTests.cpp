@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,7 @@ class MIDIhandlerTest : public ::testing::Test {
   // F0 7D 0C, device 05, 00, command, parameters, F7.
   static Bytes Makers(u8 command, const Bytes& parameters) {
     Bytes bytes{0xF0, MIDI_DEFAULT_MANUFACTURER_ID, 0x0C, 0x05, 0x00, command};
-    bytes.insert(bytes.end(), parameters.begin(), parameters.end());
+    std::copy(parameters.begin(), parameters.end(), std::back_inserter(bytes));
     bytes.push_back(0xF7);
     return bytes;
   }

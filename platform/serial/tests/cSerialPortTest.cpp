@@ -124,7 +124,9 @@ TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
   cSerialPort master;
   ASSERT_TRUE(master.OpenPseudoTerminal());
   const std::string device = master.SlavePath();
-  if (geteuid() == 0) ASSERT_EQ(chown(device.c_str(), kOtherUser, static_cast<gid_t>(-1)), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(device.c_str(), kOtherUser, static_cast<gid_t>(-1)), 0);
+  }
   const std::string unreachable = OtherUserCannotReach({{device, R_OK | W_OK}});
   if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   int ready[2];

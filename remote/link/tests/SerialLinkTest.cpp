@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using Bytes = std::vector<u8>;
@@ -156,7 +159,7 @@ TEST(SerialLink, RoundTripOfRecordsFullOfSpecialBytes) {
                                              part2.data(), 1, 0),
             0);
   Bytes expected{4, 0, 0x10, 0x04, 0, 0, 0xF8, 0x03};
-  expected.insert(expected.end(), part2.begin(), part2.end());
+  std::copy(part2.begin(), part2.end(), std::back_inserter(expected));
   ASSERT_EQ(expected.size(), LINK_RECORD_MAX);
   ASSERT_TRUE(peer.WaitUntil(
       [&] {

@@ -140,14 +140,18 @@ TEST_F(SessionLibraryCoreTest, ASaveOnAFullDriveAndADeleteOnAReadOnlyOneSayWhy) 
   ASSERT_TRUE(Press(KEY_RIGHT) && Press(KEY_DOWN));
   const std::string stepped = std::string("1 - ") + kSessionName;
   ASSERT_TRUE(Eventually([&] { return Status().rfind("- ", 2) == 2; })) << Status();
-  if (Status() != stepped) ASSERT_TRUE(Press(KEY_UP));
+  if (Status() != stepped) {
+    ASSERT_TRUE(Press(KEY_UP));
+  }
   ASSERT_TRUE(Eventually([&] { return Status() == stepped; })) << Status();
   cRefusingDrive readOnly('F', DRIVE_FAULT::READ_ONLY);
   // The screen row may still be active from before the session closed: then the first press
   // puts it away and the second brings it back.
   ASSERT_TRUE(SoftKey(kOptionsColumn));
   ASSERT_TRUE(Eventually([&] { return Status().rfind("Session Options", 0) == 0; })) << Status();
-  if (Status() == "Session Options Disabled") ASSERT_TRUE(SoftKey(kOptionsColumn));
+  if (Status() == "Session Options Disabled") {
+    ASSERT_TRUE(SoftKey(kOptionsColumn));
+  }
   ASSERT_TRUE(Eventually([&] { return Status() == "Session Options Enabled"; })) << Status();
   ASSERT_TRUE(SoftKey(0));
   ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && MenuCount() == 2; })) << MenuCount();

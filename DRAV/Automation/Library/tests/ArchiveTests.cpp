@@ -9,7 +9,9 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -70,7 +72,7 @@ class ArchiveTest : public LibraryFixture {
     std::vector<u8> bytes(8);
     PutLittleU32(bytes.data(), kind);
     PutLittleU32(bytes.data() + 4, size);
-    bytes.insert(bytes.end(), numbers.begin(), numbers.end());
+    std::copy(numbers.begin(), numbers.end(), std::back_inserter(bytes));
     bytes.resize(bytes.size() + content, 0x5A);
     return bytes;
   }
