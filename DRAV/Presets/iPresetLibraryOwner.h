@@ -36,9 +36,10 @@ class iPresetLibraryOwner {
   virtual ERRVAL CheckBankReference(u32 bank) = 0;
   virtual ERRVAL RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 partition) = 0;
 
-  // System.cfg: checks the stored I/O card configuration of a record read at start-up
-  // against the cards present and corrects it (true when it changed anything); and fills
-  // the record that replaces a missing or damaged file.
+  // System.cfg: checks a record read at start-up (its I/O card configuration and the
+  // settings against the cards present, its programs against their groups) and corrects
+  // it (true when it changed anything); and fills the record that replaces a missing or
+  // damaged file.
   virtual bool CheckStoredCards(SYSTEM_STATE* state) = 0;
   virtual void DefaultSystemState(SYSTEM_STATE* state) = 0;
   // Writes System.cfg (the default record, or the card check's correction) through the

@@ -41,6 +41,31 @@ void CheckStoredGroups(SYSTEM_STATE* state) {
   }
 }
 
+bool CheckStoredPrograms(SYSTEM_STATE* state) {
+  bool changed = false;
+  for (bool doubleSpeed : {false, true}) {
+    const PARTITION_GROUP_ROW* row = nullptr;
+    for (u32 i = 0; (row = GetPartitionGroupRow(doubleSpeed, i)) != nullptr; ++i) {
+      for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
+        UNIT_RECORD record;
+        if (LoadUnitRecord(state, unit, &record, row->id, doubleSpeed) != 0) continue;
+        bool mended = false;
+        for (u32 slot = row->machineCount; slot < UNIT_RECORD_PARTITIONS; ++slot) {
+          PARTITION_RECORD& partition = record.partitions[slot];
+          if (partition.programFamily == PARTITION_RECORD_NO_PROGRAM &&
+              partition.programNumber == PARTITION_RECORD_NO_PROGRAM)
+            continue;
+          partition.programFamily = partition.programNumber = PARTITION_RECORD_NO_PROGRAM;
+          mended = true;
+        }
+        if (mended) StoreUnitRecord(state, unit, record, row->id, doubleSpeed);
+        changed = changed || mended;
+      }
+    }
+  }
+  return changed;
+}
+
 namespace {
 template <typename Request>
 void FillDefault(Request* request) {

@@ -47,6 +47,12 @@ void SetSystemStateDefaults(SYSTEM_STATE* state);
 // speed's table becomes that speed's default group (1 or 65).
 void CheckStoredGroups(SYSTEM_STATE* state);
 
+// The power-up check of the stored programs: a slot beyond its group's machines that
+// holds a program holds none again (family and number 0xFFFFFFFF), as a file written by
+// a session open that stored its machine files' starts there would not. True when it
+// changed anything.
+bool CheckStoredPrograms(SYSTEM_STATE* state);
+
 // The input or output request of a default unit record: card 0, channel i.
 void DefaultUnitRequest(UNIT_INPUT_REQUEST* request);
 void DefaultUnitRequest(UNIT_OUTPUT_REQUEST* request);

@@ -22,12 +22,14 @@ ERRVAL cDRAV::RewriteProgramReferences(u32 bank, u32 program, u32 unit, u32 part
   return mAutomation.RewriteProgramReferences(bank, program, unit, partition);
 }
 
-// Settings the present cards cannot serve, and selections moved with their cards.
+// Settings the present cards cannot serve, selections moved with their cards, and
+// programs stored for machines their groups lack.
 bool cDRAV::CheckStoredCards(SYSTEM_STATE* state) {
   const IOCardTable& present = mIOmanager.GetIOCardTable();
   const bool settings = CheckStoredSettings(state, present);
   const bool cards = ::CheckStoredCards(state, present);
-  return settings || cards;
+  const bool programs = CheckStoredPrograms(state);
+  return settings || cards || programs;
 }
 
 void cDRAV::DefaultSystemState(SYSTEM_STATE* state) {

@@ -10,6 +10,9 @@
 constexpr u32 UNIT_RECORD_PARTITIONS = 4;
 constexpr u32 UNIT_RECORD_GLOBALS = 49;
 constexpr u32 PROGRAM_FAMILY_NONE = 16383;  // an algorithm without a program
+// Family and number of a partition record that holds no program: the slots beyond a
+// group's machines, and a machine whose start names none.
+constexpr u32 PARTITION_RECORD_NO_PROGRAM = 0xFFFFFFFF;
 
 #pragma pack(push, 1)
 struct PARTITION_RECORD {

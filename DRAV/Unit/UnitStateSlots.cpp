@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace {
-constexpr u32 kNoProgram = 0xFFFFFFFF;
 constexpr u32 kHeadFamily = 8, kHeadNumber = 2;
 constexpr u32 kFamily = 0, kNumber = 1;
 
@@ -28,7 +27,7 @@ bool DefaultUnitRecord(PARTITION_GROUP group, bool doubleSpeed, UNIT_RECORD* rec
   const PARTITION_GROUP_ROW* row = FindPartitionGroup(group, doubleSpeed);
   for (u32 i = 0; i < UNIT_RECORD_PARTITIONS; ++i) {
     PARTITION_RECORD& partition = record->partitions[i];
-    partition.programFamily = partition.programNumber = kNoProgram;
+    partition.programFamily = partition.programNumber = PARTITION_RECORD_NO_PROGRAM;
     if (row == nullptr || i >= row->machineCount) continue;
     const bool head = row->machines[i][MD_KIND] == MACHINE_CASCADE_HEAD;
     partition.programFamily = head ? kHeadFamily : kFamily;

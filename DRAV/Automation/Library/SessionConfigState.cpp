@@ -34,8 +34,8 @@ ERRVAL ApplySessionConfig(const SESSION_CONFIG& config, const SESSION_SYSTEM_STA
     record.outputs = stored.outputs;
     for (u32 p = 0; p < UNIT_RECORD_PARTITIONS; ++p) {
       PARTITION_RECORD& partition = record.partitions[p];
-      partition.programFamily = 0xFFFFFFFF;
-      partition.programNumber = 0xFFFFFFFF;
+      partition.programFamily = PARTITION_RECORD_NO_PROGRAM;
+      partition.programNumber = PARTITION_RECORD_NO_PROGRAM;
       partition.mute = 0;
       partition.globalMix = stored.partitions[p].globalMix;
       partition.globalIO = stored.partitions[p].globalIO;
@@ -81,13 +81,18 @@ void StoreMachineStarts(const MACHINE_START starts[AUTOMATION_RECORD_COUNT],
   const bool doubleSpeed = state->doubleSpeed != 0;
   for (u32 unit = 0; unit < PresentUnits(target); ++unit) {
     const PARTITION_GROUP group = *GroupOf(state, unit, doubleSpeed);
+    const PARTITION_GROUP_ROW* row = FindPartitionGroup(group, doubleSpeed);
     UNIT_RECORD record{};
-    if (LoadUnitRecord(state, unit, &record, group, doubleSpeed) != 0) continue;
+    if (row == nullptr || LoadUnitRecord(state, unit, &record, group, doubleSpeed) != 0) continue;
     for (u32 p = 0; p < UNIT_RECORD_PARTITIONS; ++p) {
+      // A unit keeps four machine files whatever its group; the slots beyond the group's
+      // machines hold no program, whatever their files start with.
+      const bool machine = p < row->machineCount;
       const MACHINE_START& start = starts[unit * AUTOMATION_PARTITIONS_PER_UNIT + p];
-      record.partitions[p].programFamily = start.bank;
-      record.partitions[p].programNumber = start.program;
-      record.partitions[p].mute = start.mute;
+      PARTITION_RECORD& partition = record.partitions[p];
+      partition.programFamily = machine ? start.bank : PARTITION_RECORD_NO_PROGRAM;
+      partition.programNumber = machine ? start.program : PARTITION_RECORD_NO_PROGRAM;
+      partition.mute = machine ? start.mute : 0;
     }
     StoreUnitRecord(state, unit, record, group, doubleSpeed);
   }

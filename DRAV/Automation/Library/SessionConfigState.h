@@ -26,6 +26,8 @@ ERRVAL ApplySessionConfig(const SESSION_CONFIG& config, const SESSION_SYSTEM_STA
 void CaptureSessionConfig(SESSION_CONFIG* config, const SESSION_SYSTEM_STATE& source);
 
 // The program and mute each present unit's machines start with become the partitions'
-// stored program and mute (in the record of the unit's group at the state's speed).
+// stored program and mute (in the record of the unit's group at the state's speed); the
+// slots beyond the group's machines hold no program (family and number 0xFFFFFFFF) and
+// mute 0.
 void StoreMachineStarts(const MACHINE_START starts[AUTOMATION_RECORD_COUNT],
                         const SESSION_SYSTEM_STATE& target);

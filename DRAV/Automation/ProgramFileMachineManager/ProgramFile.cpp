@@ -1,6 +1,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 
 #include "DRAV/Files/LittleEndian.h"
+#include "DRAV/Unit/UnitRecord.h"
 #include "platform/enums/Errval.h"
 
 #include <algorithm>
@@ -174,6 +175,12 @@ ERRVAL CheckProgramFile(const std::vector<u8>& file) {
     last = e.start;
   }
   return 0;
+}
+
+EVENT_PROGRAM StoredProgramOfEvent(const AUTOMATION_EVENT& event) {
+  if (event.bank == PROGRAM_EVENT_NO_BANK || event.value == PROGRAM_EVENT_NO_PROGRAM)
+    return {PARTITION_RECORD_NO_PROGRAM, PARTITION_RECORD_NO_PROGRAM};
+  return {event.bank, event.value};
 }
 
 std::vector<u8> NewProgramFile(u32 bank, u32 program, bool mute,

@@ -49,6 +49,21 @@ struct AUTOMATION_EVENT {
   u32 frameOffset;
 };
 
+// A program event keeps 16 bits of the bank and 8 of the program: a machine created
+// without a program (family and number 0xFFFFFFFF) gets an event that holds them cut to
+// all ones, which names no program.
+constexpr u16 PROGRAM_EVENT_NO_BANK = 0xFFFF;
+constexpr u8 PROGRAM_EVENT_NO_PROGRAM = 0xFF;
+
+// The program a program event names, as a partition record stores it: bank and program
+// widened, and an event that names no program (either field all ones) as the record's
+// family and number 0xFFFFFFFF. Every stored program taken from an event comes here.
+struct EVENT_PROGRAM {
+  u32 family;
+  u32 number;
+};
+EVENT_PROGRAM StoredProgramOfEvent(const AUTOMATION_EVENT& event);
+
 struct FRAME_ITEM {
   u8 slot;
   s16 value;

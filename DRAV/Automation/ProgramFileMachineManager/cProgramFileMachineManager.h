@@ -99,7 +99,8 @@ class cProgramFileMachineManager {
   // save) and forgets the undo file.
   ERRVAL SaveToSession(const std::string& sessionFolder);
   // Resets, copies the session's file in (writable), verifies it and reports the program
-  // and mute its first events hold; the files are closed again.
+  // (as a partition record stores it, StoredProgramOfEvent) and mute its first events
+  // hold; the files are closed again.
   ERRVAL RestoreFromSession(const std::string& sessionFolder, u32* bank, u32* program, u8* mute);
   // The machine's file name in a session folder.
   std::string SessionPath(const std::string& sessionFolder) const;

@@ -45,8 +45,9 @@ ERRVAL cProgramFileMachineManager::RestoreFromSession(const std::string& session
   if (err != 0) return err;
   const AUTOMATION_EVENT first = mProgramEvent(0);
   const AUTOMATION_EVENT firstMute = mMuteEvent(0);
-  *bank = first.bank;
-  *program = first.value;
+  const EVENT_PROGRAM start = StoredProgramOfEvent(first);
+  *bank = start.family;
+  *program = start.number;
   *mute = firstMute.value;
   PARTITION_AUTOMATION_REQUEST& request = mRecord().request;
   request.ownBank = request.bank = first.bank;

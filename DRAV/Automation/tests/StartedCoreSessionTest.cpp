@@ -1,9 +1,12 @@
 // Sessions through a user interface attached to a started core with a simulated card: the
 // state-changing commands report through notifications 29 and 30, a save's texts are read
 // after the user interface's shared record is gone, and a saved session opens again as it
-// was saved; a saved session's backup goes to the floppy thread.
+// was saved and leaves a sound System.cfg; a saved session's backup goes to the floppy
+// thread.
 #include "DRAV/Automation/tests/SessionLibraryDouble.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/Unit/UnitStateSlots.h"
+#include "DRAV/Unit/cDSPunit.h"
 #include "foundation/CorvathThread.h"
 #include "platform/enums/Errval.h"
 #include "uisupport/cDRAVuserInterface.h"
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -152,6 +156,59 @@ TEST_F(StartedCoreSessionTest, ASavedSessionOpensAgainAsItWasSaved) {
   ASSERT_EQ(0, database->GetAutomationPartitionState(0, 1, &state));
   EXPECT_EQ(PARTITION_AUTOMATION_READ, state);
   EXPECT_EQ(created, machineFile());
+  ASSERT_EQ(0, ui.ExitSession());
+  ASSERT_EQ(0u, ui.NextResult());
+}
+
+// A session saved, the core restarted, the session opened: System.cfg, read back by the
+// preset library, holds for machine 0 the program and mute its file starts with, and no
+// program for machine 1, whose file names none, and for the two slots the group lacks.
+TEST_F(StartedCoreSessionTest, AnOpenedSessionStoresNoProgramWhereTheGroupHasNoMachine) {
+  constexpr PARTITION_GROUP kGroup = 1;  // two machines
+  constexpr u32 kNone = PARTITION_RECORD_NO_PROGRAM;
+  cDRAV* drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());
+  ASSERT_EQ(kGroup, drav->FindUnit(0)->GetPartitionGroup());
+  {
+    cAutomationUserInterface ui(drav);
+    ASSERT_EQ(0, ui.Startup());
+    ASSERT_TRUE(ui.ConnectToCommandProcessor());
+    // Machine 0 muted: its file starts with its program (0, 1) and the mute.
+    ASSERT_EQ(0, ui.SetPartitionMute(0, 0, true));
+    ASSERT_EQ(0, ui.CreateSession());
+    ASSERT_EQ(0u, ui.NextResult());
+    // Machine 1's file starts as one made for a machine without a program.
+    ASSERT_EQ(0, drav->GetAutomation()->GetMachineSet()->CreateMachine(0, 1, kNone, kNone, false));
+    ASSERT_EQ(0, ui.SaveSession(1, 2, "Restarted", nullptr));
+    ASSERT_EQ(0u, ui.NextResult());
+  }
+  drav->DeleteDRAV();
+
+  drav = MakeCore(1);
+  ASSERT_EQ(0, drav->Startup());
+  ASSERT_EQ(0, drav->RestorePowerupState());
+  cAutomationUserInterface ui(drav);
+  ASSERT_EQ(0, ui.Startup());
+  ASSERT_TRUE(ui.ConnectToCommandProcessor());
+  ASSERT_EQ(0, ui.OpenSession(1, 2));
+  ASSERT_EQ(0u, ui.NextResult());
+
+  auto saved = std::make_unique<SYSTEM_STATE>();
+  ASSERT_EQ(0, drav->GetPresetLibrary()->ReadSystemConfig(saved.get()));
+  UNIT_RECORD record{};
+  ASSERT_EQ(0, LoadUnitRecord(saved.get(), 0, &record, kGroup, false));
+  struct EXPECTED {
+    u32 family, number;
+    u8 mute;
+  };
+  const EXPECTED expected[UNIT_RECORD_PARTITIONS] = {
+      {0, 1, 1}, {kNone, kNone, 0}, {kNone, kNone, 0}, {kNone, kNone, 0}};
+  for (u32 p = 0; p < UNIT_RECORD_PARTITIONS; ++p) {
+    EXPECT_EQ(expected[p].family, record.partitions[p].programFamily) << "partition " << p;
+    EXPECT_EQ(expected[p].number, record.partitions[p].programNumber) << "partition " << p;
+    EXPECT_EQ(expected[p].mute, record.partitions[p].mute) << "partition " << p;
+  }
   ASSERT_EQ(0, ui.ExitSession());
   ASSERT_EQ(0u, ui.NextResult());
 }

@@ -3,6 +3,9 @@
 // holds for that speed; every checked group is in its speed's table and has one record slot
 // per unit inside that speed's records; loading gives that slot's bytes, storing changes
 // that slot alone, and a group without a slot loads nothing and leaves the record as it was.
+// Its stored programs put through their power-up check: the slots beyond each group's
+// machines hold no program, nothing else changes, the check says whether it changed
+// anything, and a second check changes nothing.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -34,6 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetSystemStateDefaults(&made);
     return &made;
   }();
+
+  auto programs = std::make_unique<SYSTEM_STATE>(*asRead);
+  const bool mended = CheckStoredPrograms(programs.get());
+  FUZZ_CHECK(!CheckStoredPrograms(programs.get()));
+  auto expected = std::make_unique<SYSTEM_STATE>(*asRead);
+  for (const bool doubleSpeed : {false, true}) {
+    const PARTITION_GROUP_ROW* row = nullptr;
+    for (u32 i = 0; (row = GetPartitionGroupRow(doubleSpeed, i)) != nullptr; ++i) {
+      for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
+        UNIT_RECORD record;
+        FUZZ_CHECK(LoadUnitRecord(expected.get(), unit, &record, row->id, doubleSpeed) == ERRVAL_OK);
+        for (u32 p = row->machineCount; p < UNIT_RECORD_PARTITIONS; ++p)
+          record.partitions[p].programFamily = record.partitions[p].programNumber = PARTITION_RECORD_NO_PROGRAM;
+        FUZZ_CHECK(StoreUnitRecord(expected.get(), unit, record, row->id, doubleSpeed) == ERRVAL_OK);
+      }
+    }
+  }
+  FUZZ_CHECK(std::memcmp(expected.get(), programs.get(), sizeof *programs) == 0);
+  FUZZ_CHECK(mended == (std::memcmp(asRead.get(), programs.get(), sizeof *programs) != 0));
 
   for (u32 unit = 0; unit < SYSTEM_STATE_UNITS; ++unit) {
     for (const bool doubleSpeed : {false, true}) {

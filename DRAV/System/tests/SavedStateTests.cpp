@@ -4,6 +4,7 @@
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "DRAV/System/tests/RecordingUserInterface.h"
 #include "DRAV/Unit/UnitRecord.h"
+#include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/interface/SystemCommands.h"
 #include "DRAV/interface/UnitCommands.h"
@@ -193,6 +194,46 @@ TEST_F(SavedStateTest, DamagedValuesAreCheckedBeforeTheRestoreUsesThem) {
   EXPECT_EQ(drav->FindUnit(0)->GetPartitionGroup(), 1u);
   EXPECT_EQ(drav->GetSystemDatabase()->GetAutomationFlywheelCompensation(), 0);
   EXPECT_FALSE(drav->GetSystemDatabase()->GetAutomationSafeMode());
+}
+
+// A file from a session open that stored its machine files' starts in the slots beyond a
+// group's machines (a program event's "none" widened to 65535 and 255) holds none there
+// again after the start; the machines' own programs stay.
+TEST_F(SavedStateTest, ProgramsStoredWhereAGroupHasNoMachineAreClearedAtStart) {
+  auto stored = std::make_unique<SYSTEM_STATE>();
+  SetSystemStateDefaults(stored.get());
+  struct SLOT {
+    u32 unit;
+    PARTITION_GROUP group;
+    bool doubleSpeed;
+    u32 machines;
+  };
+  const SLOT slots[] = {{0, 1, false, 2}, {2, 65, true, 1}};
+  for (const SLOT& slot : slots) {
+    UNIT_RECORD record{};
+    ASSERT_EQ(0, LoadUnitRecord(stored.get(), slot.unit, &record, slot.group, slot.doubleSpeed));
+    for (u32 p = slot.machines; p < UNIT_RECORD_PARTITIONS; ++p) {
+      record.partitions[p].programFamily = 0xFFFF;
+      record.partitions[p].programNumber = 0xFF;
+    }
+    ASSERT_EQ(0, StoreUnitRecord(stored.get(), slot.unit, record, slot.group, slot.doubleSpeed));
+  }
+  WriteConfig(*stored);
+
+  cDRAV* drav = StartCore(1);
+  auto checked = std::make_unique<SYSTEM_STATE>();
+  ASSERT_EQ(0, drav->GetPresetLibrary()->ReadSystemConfig(checked.get()));
+  for (const SLOT& slot : slots) {
+    UNIT_RECORD record{};
+    ASSERT_EQ(0, LoadUnitRecord(checked.get(), slot.unit, &record, slot.group, slot.doubleSpeed));
+    for (u32 p = 0; p < UNIT_RECORD_PARTITIONS; ++p) {
+      const bool machine = p < slot.machines;
+      EXPECT_EQ(machine ? 0u : kOff, record.partitions[p].programFamily) << slot.unit << "/" << p;
+      EXPECT_EQ(machine ? 1u : kOff, record.partitions[p].programNumber) << slot.unit << "/" << p;
+    }
+  }
+  ASSERT_EQ(drav->RestorePowerupState(), 0);
+  EXPECT_EQ(drav->FindUnit(0)->GetPartitionGroup(), 1u);
 }
 
 TEST_F(SavedStateTest, TheMuteIsSavedOnlyOnceReadyAndOnlyWhenItChanges) {

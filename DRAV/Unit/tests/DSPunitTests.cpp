@@ -1,6 +1,7 @@
 // A started core with one simulated card and partition doubles: unit commands,
 // partitioning, restore and the periodic pass.
 #include "DRAV/System/tests/DRAVTestFixture.h"
+#include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/Unit/cDSPunit.h"
 #include "DRAV/Unit/tests/FakePartition.h"
 #include "DRAV/Unit/tests/RecordingUI.h"
@@ -147,6 +148,33 @@ TEST_F(DSPunitTest, ProgramThatCannotRunIsRestoredAsTheFirstProgram) {
   ASSERT_EQ(head.size(), kRestoreCommands);
   EXPECT_EQ(head[2].family, 0u);
   EXPECT_EQ(head[2].number, 1u);
+}
+
+// Stored entries without a program, as the record keeps them (family and number
+// 0xFFFFFFFF) and as a session open once stored them (a program event's all-ones bank and
+// program widened), are restored as the first program too.
+TEST_F(DSPunitTest, EntriesWithoutAProgramAreRestoredAsTheFirstProgram) {
+  StartCore();
+  constexpr PARTITION_GROUP kFourMachines = 0;
+  UNIT_RECORD record{};
+  ASSERT_TRUE(DefaultUnitRecord(kFourMachines, false, &record));
+  record.partitions[1].programFamily = record.partitions[1].programNumber = PARTITION_RECORD_NO_PROGRAM;
+  record.partitions[2].programFamily = 0xFFFF;
+  record.partitions[2].programNumber = 0xFF;
+  WaitForCorvathMutex(mDrav->GetSystemStateMutex(), CORVATH_INFINITE);
+  const ERRVAL stored = StoreUnitRecord(mDrav->GetSystemState(), 0, record, kFourMachines, false);
+  ReleaseCorvathMutex(mDrav->GetSystemStateMutex());
+  ASSERT_EQ(0, stored);
+  Restore(kFourMachines);
+  ASSERT_TRUE(mFactory.WaitForRuns(4 * kRestoreCommands));
+  ASSERT_EQ(mFactory.made.size(), 4u);
+  for (u32 i = 0; i < 4; ++i) {
+    const std::vector<ReceivedCommand> received = mFactory.made[i]->Received();
+    ASSERT_EQ(received.size(), kRestoreCommands) << "machine " << i;
+    EXPECT_EQ(received[2].code, CMD_LOAD_PROGRAM) << "machine " << i;
+    EXPECT_EQ(received[2].family, 0u) << "machine " << i;
+    EXPECT_EQ(received[2].number, 1u) << "machine " << i;
+  }
 }
 
 TEST_F(DSPunitTest, FailedRepartitionLeavesTheUnitUnpartitionedAndSaysSo) {

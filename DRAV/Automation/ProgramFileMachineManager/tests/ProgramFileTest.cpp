@@ -2,6 +2,7 @@
 // index order.
 #include "DRAV/Automation/ProgramFileMachineManager/ProgramFile.h"
 #include "DRAV/Files/LittleEndian.h"
+#include "DRAV/Unit/UnitRecord.h"
 #include "platform/enums/Errval.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,27 @@ TEST(ProgramFile, WithoutListSlotsThereIsNoFrameAndTheFileOpens) {
   ASSERT_EQ(74u, file.size());
   EXPECT_EQ(74u, GetEvent(&file[32]).frameOffset);
   EXPECT_EQ(0, CheckProgramFile(file));
+}
+
+// A new file's program event as a partition record stores it: programs widened as they
+// are, and the event of a machine made without a program (family and number 0xFFFFFFFF,
+// kept cut to all ones) as no program again, whichever field holds the cut value.
+TEST(ProgramFile, AProgramEventNamesTheProgramARecordStores) {
+  constexpr u32 kNone = PARTITION_RECORD_NO_PROGRAM;
+  struct CASE {
+    u32 bank, program, family, number;
+  };
+  const CASE cases[] = {
+      {0, 1, 0, 1},           {2050, 9, 2050, 9},           {8201, 0, 8201, 0},
+      {16383, 44, 16383, 44}, {kNone, kNone, kNone, kNone}, {0xFFFF, 3, kNone, kNone},
+      {2048, 0xFF, kNone, kNone}};
+  for (const CASE& c : cases) {
+    const std::vector<u8> file = NewProgramFile(c.bank, c.program, false, PARTITION_AUTOMATION_RECORD{});
+    ASSERT_EQ(0, CheckProgramFile(file));
+    const EVENT_PROGRAM stored = StoredProgramOfEvent(GetEvent(&file[PROGRAM_FILE_HEADER_SIZE]));
+    EXPECT_EQ(c.family, stored.family) << c.bank << "/" << c.program;
+    EXPECT_EQ(c.number, stored.number) << c.bank << "/" << c.program;
+  }
 }
 
 TEST(ProgramFile, DamagedFilesAreRefused) {
