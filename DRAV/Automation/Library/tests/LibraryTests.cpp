@@ -308,7 +308,12 @@ TEST_F(LibraryTest, AHeldLockRefusesEveryOperationWithItsAnswer) {
   EXPECT_EQ(library->NameAutomationBank(0, "Free again"), 0);
 }
 
+// Unit 0 runs four machines, unit 1 two: each machine comes back with the program and mute
+// its file starts with; the slots unit 1's group lacks hold no program, though their files
+// name one.
 TEST_F(LibraryTest, MachinesGoIntoTheSessionAndComeBackWithTheirStartingPrograms) {
+  constexpr u32 kMachines[2] = {4, 2};
+  mState.normalGroup[0] = 0;
   cRecordingCore core;
   cPartitionAutomationRecords records;
   ASSERT_TRUE(records.CreateLocks());
@@ -326,9 +331,11 @@ TEST_F(LibraryTest, MachinesGoIntoTheSessionAndComeBackWithTheirStartingPrograms
     ASSERT_EQ(LoadUnitRecord(&mState, unit, &record, mState.normalGroup[unit], false), 0);
     for (u32 partition = 0; partition < 4; ++partition) {
       SCOPED_TRACE(unit * 4 + partition);
-      EXPECT_EQ(record.partitions[partition].programFamily, 2048 + unit);
-      EXPECT_EQ(record.partitions[partition].programNumber, partition);
-      EXPECT_EQ(record.partitions[partition].mute, partition == 2 ? 1 : 0);
+      const bool machine = partition < kMachines[unit];
+      const PARTITION_RECORD& stored = record.partitions[partition];
+      EXPECT_EQ(stored.programFamily, machine ? 2048 + unit : PARTITION_RECORD_NO_PROGRAM);
+      EXPECT_EQ(stored.programNumber, machine ? partition : PARTITION_RECORD_NO_PROGRAM);
+      EXPECT_EQ(stored.mute, machine && partition == 2 ? 1 : 0);
     }
   }
   mMachines.ResetAll();
