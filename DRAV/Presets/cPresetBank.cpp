@@ -54,11 +54,9 @@ std::string cPresetBank::ProgramPath(u32 program) const {
 }
 
 ERRVAL cPresetBank::Load() {
-  // What a write killed midway left of the bank's files goes: the files themselves are whole
-  // (a store replaces a program only when the new one is whole, so its parked copy is spare).
+  // What a write killed midway left of the bank's files goes: the files themselves are whole.
   OsRemoveStoredFileTemporary(FilePath(kBankInfoName));
   OsRemoveStoredFileTemporary(FilePath(kDoomedName));
-  RemoveFile(FilePath(kDoomedName));
   for (u32 program = 0; program < PROGRAMS_PER_BANK; ++program) OsRemoveStoredFileTemporary(ProgramPath(program));
   bool cut = false;
   if (!ReadBankInfoFile(FilePath(kBankInfoName), BANK_INFO_MAGIC, &mInfo, &cut)) {

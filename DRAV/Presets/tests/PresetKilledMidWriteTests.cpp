@@ -41,7 +41,7 @@ TEST_F(PresetKilledMidWriteTest, AStoreOverARegisterLeavesTheProgramBefore) {
     EXPECT_EQ(first, 0x11);
     EXPECT_EQ(ReadBytes(UserBank(0) + "/001.pre"), old);
     // The killed write's leftovers went at the start, though no store into the slot followed.
-    for (const char* left : {"001.pre.new", "Doomed.pre.new", "Doomed.pre"}) EXPECT_FALSE(Exists(UserBank(0) + "/" + left)) << left;
+    for (const char* left : {"001.pre.new", "Doomed.pre.new"}) EXPECT_FALSE(Exists(UserBank(0) + "/" + left)) << left;
     // The next store puts the new program in its place.
     ASSERT_EQ(Store(2048, 1, "New", 0x22), 0);
     ASSERT_TRUE(mLibrary->GetPresetInfo(2048, 1, 0, 1, &info));
