@@ -70,8 +70,11 @@ void* CreateFreshLog() {
     written = OsWriteFile(file, zeros, sizeof zeros, nullptr);
   }
   if (!written) {
+    // The part written is no log, and on a full drive it would take the room that the
+    // drive's other writers need.
     const u32 error = OsGetLastError();
     OsCloseHandle(file);
+    OsDeleteFile(LOG_FILE_PATH);
     OsSetLastError(error);
     return nullptr;
   }

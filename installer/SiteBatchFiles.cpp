@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -82,4 +83,17 @@ std::string SiteBatchFileText(u32 number, const INSTALL_PLACES& places) {
     case 5: return ListResults(places.target);
     default: return "";
   }
+}
+
+std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places) {
+  const std::string source(1, places.source), target(1, places.target), system(1, places.system);
+  std::vector<SITE_SOURCE> sources;
+  if (!places.development) {
+    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", true, true});
+    sources.push_back({"F:\\Orvex\\Drive" + system + "\\Auto", true, true});
+  }
+  sources.push_back({source + ":\\Orvex", true, false});
+  sources.push_back({source + ":\\Drive" + target + "\\WinNT", true, false});
+  if (!places.development) sources.push_back({source + ":\\Drive" + target + "\\boot.ini", false, false});
+  return sources;
 }

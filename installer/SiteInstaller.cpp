@@ -1,6 +1,7 @@
 #include "installer/SiteInstaller.h"
 
 #include "foundation/CorvathLog.h"
+#include "foundation/CorvathLogNotice.h"
 #include "installer/SiteBatchFiles.h"
 #include "installer/SiteTarget.h"
 #include "platform/cmdshell/CommandShell.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,13 +121,33 @@ void LogResults() {
   OsDeleteFile(kResultsPath);
 }
 
-// The installation proper; false when a batch file failed (no later one runs).
+// True when everything the batch files take is there; otherwise says what is missing on
+// the console and in the ring log.
+bool SourcesAreThere(const INSTALL_PLACES& places) {
+  bool there = true;
+  for (const SITE_SOURCE& source : SiteBatchSources(places)) {
+    std::vector<std::string> names;
+    if (source.folder ? !OsFolderExists(source.path) : !OsFileExists(source.path)) {
+      PrintAndLog(Format("Can't find %s\n", source.path));
+      there = false;
+    } else if (source.folder && !source.mayBeEmpty && (!OsListFolder(source.path, "*", true, &names) || names.empty())) {
+      PrintAndLog(Format("%s is empty\n", source.path));
+      there = false;
+    }
+  }
+  if (!there) PrintAndLog("Nothing was changed.\n");
+  return there;
+}
+
+// The installation proper; false when what it takes is missing (nothing runs) or a batch
+// file failed (no later one runs).
 bool Install(const INSTALL_PLACES& places) {
   const std::string source = std::string(1, places.source) + ":\\";
   const std::string target = std::string(1, places.target) + ":\\";
   const std::string system = std::string(1, places.system) + ":";
   LogText("Site setup. Source '%s', Target '%s', System on '%s'\n", source.c_str(), target.c_str(), system.c_str());
   if (places.development) LogText("This is a development system!\n");
+  if (!SourcesAreThere(places)) return false;
 
   bool ok = true;
   if (places.development) {
@@ -157,7 +179,7 @@ int RunSiteSetup(int argc, char** argv) {
     return SITE_EXIT_FAILED;
   }
   OsSetPlatformRoot(root);
-  if (!OsSettingsReadable(&error)) {
+  if (!OsSettingsReadable(&error) || !CreateRootFolder(root, &error)) {
     std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
     return SITE_EXIT_FAILED;
   }
@@ -172,6 +194,8 @@ int RunSiteSetup(int argc, char** argv) {
     LogText("\n****SITE_SETUP::%02d:%02d:%02d %02d/%02d/%04d****\n", now.hour, now.minute, now.second, now.month,
             now.day, now.year);
   }
+  // A log that cannot be written is said once, as the host says it; the install goes on.
+  Print(CorvathLogProblemNotice());
   if (!OsIsWindowsNT()) {
     PrintAndLog("System is not running Windows NT.  Cannot install.\n");
     CloseLogFile();

@@ -54,6 +54,10 @@ std::string cPresetBank::ProgramPath(u32 program) const {
 }
 
 ERRVAL cPresetBank::Load() {
+  // What a write killed midway left of the bank's files goes: the files themselves are whole.
+  OsRemoveStoredFileTemporary(FilePath(kBankInfoName));
+  OsRemoveStoredFileTemporary(FilePath(kDoomedName));
+  for (u32 program = 0; program < PROGRAMS_PER_BANK; ++program) OsRemoveStoredFileTemporary(ProgramPath(program));
   bool cut = false;
   if (!ReadBankInfoFile(FilePath(kBankInfoName), BANK_INFO_MAGIC, &mInfo, &cut)) {
     KeepDamagedFile(FilePath(kBankInfoName), "the default name");

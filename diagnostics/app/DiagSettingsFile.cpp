@@ -66,7 +66,7 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
       OsExpandSystemDrive(writeable.substr(0, 64), &writeableDrive)) {
     OsCreateFolder(writeableDrive + "\\Orvex");
     OsCreateFolder(DiagsFolder(writeableDrive));
-    files.iniPath = DiagsFolder(writeableDrive) + "\\TestBench.ini";
+    files.iniPath = DiagSettingsFilePath(writeableDrive);
   }
   DIAG_SETTINGS& defaults = files.defaults;
   defaults = DefaultDiagSettings(writeableDrive, systemDrive);

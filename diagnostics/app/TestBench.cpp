@@ -92,6 +92,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   OsApplyPlatformSettings();
+  // A root where the host never ran lacks the fixed drives' folders: the settings file and
+  // the log on the writeable drive need them.
+  if (!CreateFixedDriveFolders(&error)) {
+    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
+    return 1;
+  }
   MapSerialPortsFromSettings(devices);
   MapMidiDevicesFromSettings("", "");
 

@@ -10,3 +10,7 @@ DIAG_SETTINGS DefaultDiagSettings(const std::string& writeableDrive, const std::
 }
 
 std::string DiagsFolder(const std::string& drive) { return drive + "\\Orvex\\Diags"; }
+
+std::string DiagSettingsFilePath(const std::string& writeableDrive) {
+  return DiagsFolder(writeableDrive) + "\\TestBench.ini";
+}

@@ -25,6 +25,8 @@ DIAG_SETTINGS DefaultDiagSettings(const std::string& writeableDrive, const std::
 
 // "<drive>\Orvex\Diags", the console's folder on a drive.
 std::string DiagsFolder(const std::string& drive);
+// "<writeable drive>\Orvex\Diags\TestBench.ini", the console's settings file.
+std::string DiagSettingsFilePath(const std::string& writeableDrive);
 
 class iDiagSettingsStore {
  public:

@@ -16,6 +16,11 @@ std::string NotKept(const std::string& problem) {
   return "The switch is not kept for the next start: " + problem + "\r";
 }
 
+// Said when the log was to be switched on and did not open.
+std::string NotOpened(const cDiagLogFile& log) {
+  return DiagFormat("The log file %s could not be opened: %s\r", log.Path().c_str(), log.OpenProblem().c_str());
+}
+
 }  // namespace
 
 std::string SwitchDiagLog(cDiagConsole& console, bool on) {
@@ -41,7 +46,7 @@ s32 cLogFileCommand::m_LocalCommandHandler() {
   const char* word = Token(1);
   if (std::strcmp(word, "ON") == 0) {
     const std::string problem = SwitchDiagLog(m_Console, true);
-    m_Output("Log File Enabled\r");
+    m_Output(log.IsOpen() ? "Log File Enabled\r" : NotOpened(log));
     if (!problem.empty()) m_Output(NotKept(problem));
   } else if (std::strcmp(word, "OFF") == 0) {
     const std::string problem = SwitchDiagLog(m_Console, false);
@@ -50,6 +55,9 @@ s32 cLogFileCommand::m_LocalCommandHandler() {
   } else if (!log.NameIsInDiagsFolder(word)) {
     // The consoles are not authenticated: only a file of the console's own folder is taken.
     m_Output(DiagFormat("The new log file %s could not be opened.\r", word));
+  } else if (const std::string own = log.OwnFileNamed(word); !own.empty()) {
+    // Console text appended to a program's own file would damage it.
+    m_Output(DiagFormat("The log file cannot be %s: %s.\r", word, own.c_str()));
   } else {
     const bool wasOpen = log.IsOpen();
     if (wasOpen) log.Close();
@@ -84,7 +92,10 @@ s32 cViewLogCommand::m_LocalCommandHandler() {
     mFile = nullptr;
   }
   // The last store decides what the next start has.
-  if (wasOn) problem = SwitchDiagLog(m_Console, true);
+  if (wasOn) {
+    problem = SwitchDiagLog(m_Console, true);
+    if (!m_Console.Log().IsOpen()) m_Output(NotOpened(m_Console.Log()));
+  }
   if (!problem.empty()) m_Output(NotKept(problem));
   return 0;
 }

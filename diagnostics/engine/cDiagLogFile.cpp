@@ -1,6 +1,7 @@
 #include "diagnostics/engine/cDiagLogFile.h"
 
 #include "platform/os/DriveMap.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
@@ -42,17 +43,34 @@ bool cDiagLogFile::NameIsInDiagsFolder(const std::string& name) const {
   return !inside.empty() && OsJoinDataName(folder, inside, &joined);
 }
 
+std::string cDiagLogFile::OwnFileNamed(const std::string& name) const {
+  const std::string settings = Upper(DiagSettingsFilePath(mSettings.writeableDrive));
+  const std::string path = Upper(IsFullPath(name) ? name : DiagsFolder(mSettings.writeableDrive) + "\\" + name);
+  if (path == settings || path.rfind(settings + ".", 0) == 0) return "it is the console's settings file";
+  return "";
+}
+
 bool cDiagLogFile::Open() {
-  mSettings.logFileEnable = 1;
-  if (mFile != nullptr) return true;
+  if (mFile != nullptr) {
+    mSettings.logFileEnable = 1;
+    return true;
+  }
   void* file = OsOpenFile(Path(), OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::OpenAlways);
-  if (file == nullptr) return false;
   u32 size = 0;
-  if (!OsGetFileSize(file, &size) || !OsSetFilePointer(file, size)) {
+  if (file != nullptr && (!OsGetFileSize(file, &size) || !OsSetFilePointer(file, size))) {
+    const u32 error = OsGetLastError();
     OsCloseHandle(file);
+    OsSetLastError(error);
+    file = nullptr;
+  }
+  if (file == nullptr) {
+    mOpenProblem = OsErrorText(OsGetLastError());
+    mSettings.logFileEnable = 0;
     return false;
   }
+  mOpenProblem.clear();
   mFile = file;
+  mSettings.logFileEnable = 1;
   return true;
 }
 

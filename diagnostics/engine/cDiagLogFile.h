@@ -20,10 +20,17 @@ class cDiagLogFile {
   // True when the name lies in the writeable drive's Orvex\Diags folder (the only names a
   // console may choose).
   bool NameIsInDiagsFolder(const std::string& name) const;
+  // Why the name cannot be the log: it names one of the programs' own files (the console's
+  // settings file, or the temporary and damaged copies kept beside it), which the log's
+  // text would overwrite; "" when it can.
+  std::string OwnFileNamed(const std::string& name) const;
 
-  // Creates or opens the file (no sharing) at its end and sets LogFileEnable on; false
-  // (log closed) when it cannot be opened. An open log stays as it is.
+  // Creates or opens the file (no sharing) at its end and sets LogFileEnable on; false when
+  // it cannot be opened: the log stays closed, LogFileEnable off, and OpenProblem() says
+  // why. An open log stays as it is.
   bool Open();
+  // The system's reason of the last open that failed; "" after one that succeeded.
+  const std::string& OpenProblem() const { return mOpenProblem; }
   // Closes the file and sets LogFileEnable off.
   void Close();
   bool IsOpen() const { return mFile != nullptr; }
@@ -33,5 +40,6 @@ class cDiagLogFile {
  private:
   DIAG_SETTINGS& mSettings;
   std::string mName;
+  std::string mOpenProblem;
   void* mFile = nullptr;
 };

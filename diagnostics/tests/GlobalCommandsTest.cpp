@@ -1,5 +1,9 @@
 #include "diagnostics/engine/DiagVersion.h"
 #include "diagnostics/tests/DiagFixture.h"
+#include "platform/os/ErrorText.h"
+
+#include <cctype>
+#include <cerrno>
 
 namespace {
 
@@ -82,6 +86,37 @@ TEST_F(GlobalCommandsTest, LogFileInEveryForm) {
   EXPECT_EQ(Run("logfile other.txt"), "logfile other.txt\n\rThe new log file OTHER.TXT could not be opened.\r\n>");
   EXPECT_EQ(Run("logfile"), "logfile\n\rLog file (OTHER.TXT) is disabled\r\n>");
   EXPECT_EQ(store.stored, (std::vector<s32>{1, 0}));
+}
+
+// The console's settings file (and what the stored-file writer keeps beside it) is no log:
+// console text appended to it would damage the console's settings.
+TEST_F(GlobalCommandsTest, LogAimedAtTheSettingsFileIsRefusedAndTheFileStaysAsItWas) {
+  const std::string settings = "[GlobalSettings]\r\nLogFileEnable=0100000001\r\n";
+  WriteFile("F/Orvex/Diags/TestBench.ini", settings);
+  Run("logfile on");
+  for (const char* name : {"testbench.ini", "f:\\orvex\\diags\\TestBench.ini", "TestBench.ini.new", "testbench.ini.damaged.2"}) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Run(std::string("logfile ") + name),
+              std::string("logfile ") + name + "\n\rThe log file cannot be " + upper +
+                  ": it is the console's settings file.\r\n>");
+  }
+  Run("echo still logged");
+  EXPECT_EQ(ReadFile("F/Orvex/Diags/TestBench.ini"), settings);
+  EXPECT_EQ(console->Log().Name(), "F:\\Orvex\\Diags\\err.txt");
+  EXPECT_NE(ReadFile("F/Orvex/Diags/err.txt").find(" STILL LOGGED"), std::string::npos);
+  EXPECT_EQ(Run("logfile testbench.txt"), "logfile testbench.txt\n\rThe log file has been changed to: TESTBENCH.TXT\r\n>");
+}
+
+// A log that cannot be opened is not called enabled: the console says why, and the switch
+// stays off.
+TEST_F(GlobalCommandsTest, LogFileOnThatCannotOpenTheLogSaysWhy) {
+  std::filesystem::create_directories(mRoot + "/F/Orvex/Diags/err.txt");
+  EXPECT_EQ(Run("logfile on"), "logfile on\n\rThe log file F:\\Orvex\\Diags\\err.txt could not be opened: " +
+                                   OsErrorText(EISDIR) + "\r\n>");
+  EXPECT_FALSE(console->Log().IsOpen());
+  EXPECT_EQ(Run("logfile"), "logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is disabled\r\n>");
+  EXPECT_EQ(store.stored, (std::vector<s32>{0}));
 }
 
 TEST_F(GlobalCommandsTest, ViewLogPagesTheLogWithoutWritingItBack) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -71,6 +72,17 @@ TEST_F(TestBenchStartTest, TheProgramPrintsItsBannerRunsTypedLinesAndKeepsItsSet
   const std::string second = RunProgram(root.Path(), "logfile\n");
   EXPECT_NE(second.find(">logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is enabled\r\n>"), std::string::npos);
   EXPECT_NE(root.Read("F/Orvex/Diags/err.txt").find("Tervoxa Orvex Diagnostics"), std::string::npos);
+}
+
+// A root where the host never ran has no drive folders: the console makes them, as the host
+// does, so the log switch is kept in its settings file.
+TEST_F(TestBenchStartTest, OnARootWhereTheHostNeverRanTheLogSwitchIsKept) {
+  for (const char* drive : {"D", "F"}) std::filesystem::remove_all(root.Path() + "/" + drive);
+  const std::string output = RunProgram(root.Path(), "logfile on\n");
+  EXPECT_NE(output.find(">logfile on\n\rLog File Enabled\r\n>"), std::string::npos) << output;
+  EXPECT_EQ(output.find("not kept"), std::string::npos) << output;
+  EXPECT_NE(root.Read("F/Orvex/Diags/TestBench.ini").find("LogFileEnable=0100000001"), std::string::npos);
+  EXPECT_NE(root.Read("F/Orvex/Diags/err.txt").find("Log File Enabled"), std::string::npos);
 }
 
 }  // namespace

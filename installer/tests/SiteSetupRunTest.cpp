@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -54,11 +56,7 @@ class SiteSetupRunTest : public ::testing::Test {
  protected:
   SiteSetupRunTest() {
     for (const char* drive : {"E", "G"}) fs::create_directories(root.Path() + "/" + drive);
-    Put("G/Orvex/App/Zavorirov.exe", "application");
-    Put("G/Orvex/FactoryPresets/Hall.pre", "preset");
-    fs::permissions(Host("G/Orvex/FactoryPresets/Hall.pre"), fs::perms::owner_write, fs::perm_options::remove);
-    Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");
-    Put("G/DriveE/boot.ini", "boot E");
+    PutRelease();
     Put("C/boot.ini", "boot D");
     fs::permissions(Host("C/boot.ini"), fs::perms::owner_write, fs::perm_options::remove);
     Put("E/Orvex/Old.txt", "old");
@@ -70,6 +68,28 @@ class SiteSetupRunTest : public ::testing::Test {
     Put("F/Orvex/DriveE/UserPresets/Stale.cfg", "stale");
     Put("F/Orvex/Diags/TestBench.ini", "settings");
     Setting("CdromDrive", "G");
+  }
+
+  // The release on the disc in G:.
+  void PutRelease() {
+    Put("G/Orvex/App/Zavorirov.exe", "application");
+    Put("G/Orvex/FactoryPresets/Hall.pre", "preset");
+    fs::permissions(Host("G/Orvex/FactoryPresets/Hall.pre"), fs::perms::owner_write, fs::perm_options::remove);
+    Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");
+    Put("G/DriveE/boot.ini", "boot E");
+  }
+
+  // Every folder and file below the installed drive E, the data drive F and the boot
+  // configuration, with the files' bytes: what an install that failed must leave as it was.
+  std::map<std::string, std::string> Installed() const {
+    std::map<std::string, std::string> tree = {{"C/boot.ini", Read("C/boot.ini")}};
+    for (const char* drive : {"E", "F"}) {
+      for (const auto& entry : fs::recursive_directory_iterator(Host(drive))) {
+        const std::string path = fs::relative(entry.path(), root.Path()).string();
+        tree[path] = entry.is_directory() ? "<folder>" : Read(path);
+      }
+    }
+    return tree;
   }
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
@@ -170,12 +190,84 @@ TEST_F(SiteSetupRunTest, NotWindowsNTInstallsNothing) {
   EXPECT_NE(RingLog().find("System is not running Windows NT."), std::string::npos);
 }
 
-TEST_F(SiteSetupRunTest, WithoutACdromDriveTheSourceIsZ) {
-  Setting("MediaG", "Absent");
+// A disc that lacks the release, or a part of it, or no CD-ROM drive at all (the source is
+// then Z:): the install names what is missing and stops before any batch file runs.
+TEST_F(SiteSetupRunTest, InstallFromADiscWithoutTheReleaseFailsAndChangesNothing) {
+  const auto emptyDisc = [] {};
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* media;
+    const char* said;
+  } cases[] = {
+      {"an empty disc", emptyDisc, "Ready", "Can't find G:\\Orvex\nCan't find G:\\DriveE\\WinNT\nCan't find G:\\DriveE\\boot.ini\n"},
+      {"a disc without the drive's folder",
+       [this] {
+         PutRelease();
+         fs::remove_all(Host("G/DriveE"));
+       },
+       "Ready", "Can't find G:\\DriveE\\WinNT\nCan't find G:\\DriveE\\boot.ini\n"},
+      {"an empty application folder",
+       [this] {
+         PutRelease();
+         fs::remove_all(Host("G/Orvex"));
+         fs::create_directories(Host("G/Orvex"));
+       },
+       "Ready", "G:\\Orvex is empty\n"},
+      {"no CD-ROM drive", [this] { PutRelease(); }, "Absent",
+       "Can't find Z:\\Orvex\nCan't find Z:\\DriveE\\WinNT\nCan't find Z:\\DriveE\\boot.ini\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Host("G"));
+    fs::create_directories(Host("G"));
+    c.make();
+    Setting("MediaG", c.media);
+    const std::map<std::string, std::string> before = Installed();
+    const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, std::string(c.said) + "Nothing was changed.\nInstallation failed.\n");
+    EXPECT_EQ(Installed(), before);
+    EXPECT_FALSE(Exists("C/Temp1.bat"));
+    const std::string log = RingLog();
+    EXPECT_NE(log.find(c.said), std::string::npos);
+    EXPECT_NE(log.find("Installation failed.\n"), std::string::npos);
+    EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
+    fs::remove_all(Host("C/Corvath.log"));
+  }
+}
+
+// The running system's presets or sessions missing: the new system's folders are not
+// removed for nothing, and the install stops before it touches anything.
+TEST_F(SiteSetupRunTest, DataMoveWithoutItsSourceKeepsTheUsersPresetsAndSessions) {
+  Put("F/Orvex/DriveE/Auto/Take0.mvx", "the new system's session");
+  for (const char* missing : {"UserPresets", "Auto"}) {
+    SCOPED_TRACE(missing);
+    const std::string moved = Host(std::string("F/Orvex/DriveD/") + missing);
+    fs::rename(moved, moved + ".away");
+    const std::map<std::string, std::string> before = Installed();
+    const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output,
+              std::string("Can't find F:\\Orvex\\DriveD\\") + missing + "\nNothing was changed.\nInstallation failed.\n");
+    EXPECT_EQ(Installed(), before);
+    EXPECT_EQ(Read("F/Orvex/DriveE/UserPresets/Stale.cfg"), "stale");
+    EXPECT_EQ(Read("F/Orvex/DriveE/Auto/Take0.mvx"), "the new system's session");
+    fs::rename(moved + ".away", moved);
+  }
+}
+
+// A boot drive too full for the ring log: the install says so once, as the host does, and
+// goes on in the room the log did not take.
+TEST_F(SiteSetupRunTest, AFullBootDriveSaysOnceThatTheLogCannotBeWritten) {
+  OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityC", 64 * 1024);
   const RunResult run = RunSiteSetup(root.Path(), {"E:"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(RingLog().find("Source 'Z:\\'"), std::string::npos);
-  EXPECT_EQ(Read("C/boot.ini"), "boot D");
+  const std::string notice = "The log C:\\Corvath.log cannot be written (No space left on device); running without it\n";
+  EXPECT_EQ(run.output.rfind(notice, 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find(notice, 1), std::string::npos);
+  EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+  EXPECT_FALSE(Exists("C/Corvath.log"));  // the part of a log that did not fit leaves its room
 }
 
 TEST_F(SiteSetupRunTest, AFailedCopyLeavesTheBootConfigurationAlone) {

@@ -13,7 +13,8 @@
 
 enum class SHELL_STATUS : u32 {
   OK,           // the command did what it says
-  FAILED,       // reported on the error output; a batch file goes on
+  FAILED,       // reported on the error output; a batch file goes on (also an xcopy whose
+                // source folder is missing or holds nothing to copy, as a copy of a missing file)
   COPY_FAILED,  // copy or xcopy could not copy an existing file; a batch file ends here
   NOT_RUN,      // its output file or its batch file cannot be opened, so nothing of it ran;
                 // reported on the error output; a batch file goes on (the line failed)

@@ -242,12 +242,17 @@ SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
   if (!NeedPaths(arguments, 2, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
   SplitPattern(arguments.paths[0], &folder, &pattern);
+  const bool recurse = arguments.switches.count('E') != 0 || arguments.switches.count('S') != 0;
   u32 copied = 0;
-  if (!OsFolderExists(folder)) {
+  // A source that is not there or holds nothing to copy is a failure, as a copy of a
+  // missing file is: a batch that removed the target before must not pass for a success.
+  if (!OsFolderExists(folder) ||
+      (Entries(folder, pattern, false).empty() && (!recurse || Entries(folder, "*", true).empty()))) {
     Error(output, "File not found - " + pattern);
-  } else if (!CopyTree(folder, pattern, arguments.paths[1], arguments.switches.count('E') != 0 ||
-                                                               arguments.switches.count('S') != 0,
-                       &copied, output)) {
+    Out(output, "0 File(s) copied");
+    return SHELL_STATUS::FAILED;
+  }
+  if (!CopyTree(folder, pattern, arguments.paths[1], recurse, &copied, output)) {
     Out(output, std::to_string(copied) + " File(s) copied");
     return SHELL_STATUS::COPY_FAILED;
   }

@@ -361,6 +361,10 @@ void OsSetSettingsReporter(OsSettingsReporter reporter) {
   for (const std::string& message : Reports()) reporter((message + "\n").c_str());
 }
 
+std::string OsSettingsWriteProblem() {
+  return "cannot write the settings file " + SettingsFile() + ": " + OsErrorText(OsGetLastError());
+}
+
 bool OsSettingsReadable(std::string* error) {
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();

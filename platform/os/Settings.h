@@ -17,6 +17,10 @@
 // missing and every store refuses, so nothing replaces the file.
 bool OsSettingsReadable(std::string* error);
 
+// "cannot write the settings file PATH: " and the system's text of the last error: what a
+// program says when a store it needs (its defaults on a new root) was refused.
+std::string OsSettingsWriteProblem();
+
 // True when the key is there (a key opens), whatever values it holds.
 bool OsSettingsKeyExists(const std::string& keyPath);
 

@@ -148,6 +148,13 @@ bool OsIsStoredFileTemporary(const std::string& name) {
   return true;
 }
 
+void OsRemoveStoredFileTemporary(const std::string& named) {
+  const std::string temporary = TemporaryOf(FileNamedBy(named));
+  if (!OsFileExists(temporary)) return;
+  OsSetFileAttributesNormal(temporary);
+  OsDeleteFile(temporary);
+}
+
 namespace {
 
 // Gives the damaged file the first free name of "<path>.damaged", ".damaged.2", ...; keep

@@ -34,6 +34,11 @@ bool OsCopyStoredFile(const std::string& from, const std::string& to);
 // listings leave such names out, and the next write of the file replaces it.
 bool OsIsStoredFileTemporary(const std::string& name);
 
+// Removes the temporary a writer that died mid-write left beside the file, if any: for the
+// owner of the file when it loads it, so that a file never written again does not keep it
+// for good. Never while the file may be being written.
+void OsRemoveStoredFileTemporary(const std::string& path);
+
 // Moves a damaged file (or a folder) aside as "<path>.damaged", or "<path>.damaged.2", ".3",
 // ... when that name is taken, so every damaged copy is kept. *copy receives the name used.
 // False with the last error set when it cannot be moved (it is then left where it was).

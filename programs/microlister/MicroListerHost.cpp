@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   if (!CreateRootFolder(root, &error)) return Fail(error);
   OsApplyPlatformSettings();
   u32 cards = 0;
-  if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
-      !OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {
+  if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount)) return Fail(OsSettingsWriteProblem());
+  if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {
     return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
   }
   // The slot table never frees the interface: the card lives until the program ends.

@@ -3,15 +3,14 @@
 #include "DRAV/System/DRAVExports.h"
 #include "DRAV/interface/iDRAVcommandInterface.h"
 #include "foundation/CorvathLog.h"
+#include "foundation/CorvathLogNotice.h"
 #include "platform/enums/Enums.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/fennapi/FennFirmwareFiles.h"
 #include "programs/zavorirov/HostOptions.h"
 #include "programs/zavorirov/HostRemotes.h"
 #include "platform/midi/MidiSettings.h"
-#include "platform/os/ErrorText.h"
 #include "platform/os/DriveMap.h"
-#include "platform/os/Handles.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
@@ -75,7 +74,7 @@ bool PrepareRoot(const std::string& root, std::string* error) {
       !OsSettingsDefaultString(kSettingsKey, MIDI_IN_SETTING, kDefaultMidiIn) ||
       !OsSettingsDefaultString(kSettingsKey, MIDI_OUT_SETTING, kDefaultMidiOut) ||
       !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
-    *error = "cannot write the settings file in " + root + ": " + OsErrorText(OsGetLastError());
+    *error = OsSettingsWriteProblem();
     return false;
   }
   return true;
@@ -131,9 +130,7 @@ int main(int argc, char** argv) {
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
   // A log that cannot be written is said once; the host runs on without it.
-  std::string logProblem;
-  if (GetCorvathLogProblem(&logProblem))
-    std::printf("The log %s cannot be written (%s); running without it\n", LOG_FILE_PATH, logProblem.c_str());
+  std::fputs(CorvathLogProblemNotice().c_str(), stdout);
   // A port left unmapped gets a pseudo-terminal when the remotes start.
   MapSerialPortsFromSettings(options.serial);
   MapMidiDevicesFromSettings(options.midiIn, options.midiOut);

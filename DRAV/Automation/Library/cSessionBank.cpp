@@ -5,6 +5,7 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Files.h"
+#include "platform/os/StoredFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,8 @@ void cSessionBank::mSetDefaultText() {
 ERRVAL cSessionBank::mWriteInfo() { return WriteBankInfoFile(mFolder + "\\" + kBankInfoName, mInfo); }
 
 ERRVAL cSessionBank::Load() {
+  // What a write killed midway left of the bank's info goes: the file itself is whole.
+  OsRemoveStoredFileTemporary(mFolder + "\\" + kBankInfoName);
   bool cut = false;
   if (!ReadBankInfoFile(mFolder + "\\" + kBankInfoName, SESSION_BANK_INFO_MAGIC, &mInfo, &cut)) {
     LogText("\tNo bank info found for %s\n", mFolder.c_str());

@@ -19,6 +19,7 @@ TEST_F(PresetKilledMidWriteTest, ABankCommentLeavesTheNameAndCommentBefore) {
   EXPECT_STREQ(data.name, "Strings");
   EXPECT_STREQ(data.comment, "Quartet");
   EXPECT_FALSE(Exists(UserBank(2) + "/Bank.inf.damaged"));
+  EXPECT_FALSE(Exists(UserBank(2) + "/Bank.inf.new"));  // the killed write's leftover went at the start
 }
 
 TEST_F(PresetKilledMidWriteTest, AStoreOverARegisterLeavesTheProgramBefore) {
@@ -39,6 +40,8 @@ TEST_F(PresetKilledMidWriteTest, AStoreOverARegisterLeavesTheProgramBefore) {
     ASSERT_EQ(read.Read(&first, 1), 0);
     EXPECT_EQ(first, 0x11);
     EXPECT_EQ(ReadBytes(UserBank(0) + "/001.pre"), old);
+    // The killed write's leftovers went at the start, though no store into the slot followed.
+    for (const char* left : {"001.pre.new", "Doomed.pre.new"}) EXPECT_FALSE(Exists(UserBank(0) + "/" + left)) << left;
     // The next store puts the new program in its place.
     ASSERT_EQ(Store(2048, 1, "New", 0x22), 0);
     ASSERT_TRUE(mLibrary->GetPresetInfo(2048, 1, 0, 1, &info));

@@ -37,6 +37,19 @@ TEST_F(StoredFileTest, AProcessKilledMidWriteLeavesTheOldFileAndTheNextWriteSucc
   EXPECT_EQ(root.Read("F/Bank/Bank.inf.new"), "new c");  // the half the child wrote
   ASSERT_TRUE(OsWriteStoredFile("F:\\Bank\\Bank.inf", std::string("new content")));
   EXPECT_EQ(root.Read("F/Bank/Bank.inf"), "new content");
+  EXPECT_FALSE(OsFileExists("F:\\Bank\\Bank.inf.new"));  // the next write took the leftover's place
+}
+
+TEST_F(StoredFileTest, ALeftoverOfAKilledWriteIsRemovedByTheFilesOwner) {
+  root.Put("F/Bank/Bank.inf", "whole");
+  root.Put("F/Bank/Bank.inf.new", "half");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\Bank\\Bank.inf.new", true));
+  root.Put("F/Bank/001.pre.new", "half");
+  OsRemoveStoredFileTemporary("F:\\Bank\\Bank.inf");
+  OsRemoveStoredFileTemporary("F:\\Bank\\000.pre");  // none there: nothing happens
+  EXPECT_FALSE(OsFileExists("F:\\Bank\\Bank.inf.new"));
+  EXPECT_EQ(root.Read("F/Bank/Bank.inf"), "whole");
+  EXPECT_EQ(root.Read("F/Bank/001.pre.new"), "half");  // only the named file's
 }
 
 TEST_F(StoredFileTest, AReadOnlyOrMissingTargetFolderIsRefusedAndChangesNothing) {

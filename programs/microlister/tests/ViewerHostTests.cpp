@@ -1,11 +1,14 @@
 // The viewer host's headless mode: in-process on a prepared chip, and the program end to end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "microviewer/CTerviSheet.h"
 #include "platform/fennapi/cFennAPI.h"
@@ -49,6 +52,27 @@ TEST(ViewerHost, RunsHeadlessOnARoot) {
   // 256 hex rows, the edited one red; after two reloads nothing has changed.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
   EXPECT_NE(text.find("> 0:*  0: 216:*(wcs) 00 00 00 01 00\n"), std::string::npos) << text.substr(0, 200);
+  std::filesystem::remove_all(root);
+}
+
+// A settings file the viewer host may not change (read-only, as on a read-only root) stops
+// it with that reason, not with a complaint about the card count it could not store.
+TEST(ViewerHost, ASettingsFileItCannotWriteIsSaidWithTheReason) {
+  char pattern[] = "/tmp/viewer-host-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  const std::string settings = root + "/Settings.ini";
+  std::ofstream(settings) << "[HKLM\\Software\\Tervoxa\\Orvex]\nWRITEABLE_DRIVE=s:F:\n";
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
+  const std::string command = std::string(VIEWER_HOST_PATH) + " --root " + root + " --headless < /dev/null 2> " + root + "/errors";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  std::ifstream errors(root + "/errors");
+  const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("MicroListerHost: cannot write the settings file " + settings + ": " + std::strerror(EACCES) + "\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("SimulatedCards"), std::string::npos) << text;
   std::filesystem::remove_all(root);
 }
 

@@ -92,7 +92,7 @@ TEST_F(HostRunTest, ASettingsFileThatCannotBeWrittenStopsTheHostWithTheReason) {
   std::filesystem::permissions(file, std::filesystem::perms::owner_read);
   std::string text;
   EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
-  EXPECT_NE(text.find("Zavorirov: cannot write the settings file in " + mRoot + ": " + std::strerror(EACCES)),
+  EXPECT_NE(text.find("Zavorirov: cannot write the settings file " + mRoot + "/Settings.ini: " + std::strerror(EACCES)),
             std::string::npos)
       << text;
   std::filesystem::permissions(file, std::filesystem::perms::owner_all);
@@ -219,7 +219,7 @@ TEST_F(HostRunTest, SettingsPastTheirLimitAreRefusedAndTheFileStaysReadable) {
   std::string text;
   EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
   EXPECT_NE(text.find(file + ": storing WRITEABLE_DRIVE would make the file "), std::string::npos) << text;
-  EXPECT_NE(text.find("Zavorirov: cannot write the settings file in " + mRoot + ": " + std::strerror(EFBIG)),
+  EXPECT_NE(text.find("Zavorirov: cannot write the settings file " + mRoot + "/Settings.ini: " + std::strerror(EFBIG)),
             std::string::npos)
       << text;
   EXPECT_EQ(ReadFile(file), full);

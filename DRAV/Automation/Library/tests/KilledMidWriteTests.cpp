@@ -93,6 +93,7 @@ TEST_F(SessionKilledMidWriteTest, ABankCommentLeavesTheCommentBefore) {
   ASSERT_EQ(Load()->GetAutomationBankData(1, &data), 0);
   EXPECT_EQ(std::string(data.comment), "Strings");
   EXPECT_FALSE(Exists(BankHost(1) + "/Bank.inf.damaged"));
+  EXPECT_FALSE(Exists(BankHost(1) + "/Bank.inf.new"));  // the killed write's leftover went at the start
 }
 
 }  // namespace
