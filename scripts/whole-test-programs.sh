@@ -43,11 +43,15 @@ if grep -qs '^ORVEX_SANITIZE:[A-Z]*=thread$' "$build/CMakeCache.txt" && command 
   runner=(setarch "$(uname -m)" -R)
 fi
 
-# Each GoogleTest program CTest knows, once, with the folder CTest runs it in.
+# Each GoogleTest program CTest knows, once, with the folder CTest runs it in; a program that
+# is not built (CTest then knows only NAME_NOT_BUILT) as "-" and its name.
 programs=$(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
 import json, os, sys
 seen = set()
 for test in json.load(sys.stdin)["tests"]:
+    if test["name"].endswith("_NOT_BUILT"):
+        print("-\t" + test["name"][: -len("_NOT_BUILT")])
+        continue
     command = test.get("command") or []
     if len(command) < 2 or not any(a.startswith("--gtest_filter=") for a in command[1:]):
         continue
@@ -80,8 +84,13 @@ run_program() {
 
 number=0
 names=()
+missing=()
 while IFS=$'\t' read -r binary folder; do
   [ -n "$binary" ] || continue
+  if [ "$binary" = - ]; then
+    missing+=("$folder")
+    continue
+  fi
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   names+=("$binary")
   run_program "$number" "$binary" "$folder" &
@@ -89,7 +98,8 @@ while IFS=$'\t' read -r binary folder; do
 done <<<"$programs"
 wait
 
-failed=0
+failed=${#missing[@]}
+for name in "${missing[@]}"; do echo "FAILED: $name is not built"; done
 for ((i = 0; i < number; i++)); do
   status=$(cat "$logs/$i.status" 2>/dev/null || echo "no status")
   [ "$status" = 0 ] && continue
@@ -99,6 +109,7 @@ for ((i = 0; i < number; i++)); do
   grep -a '^\[  FAILED  \]' "$logs/$i.out" | sort -u | sed 's/^/  /' || true
   tail -n 30 "$logs/$i.out" | sed 's/^/  | /'
 done
-echo "whole-test-programs: $((number - failed)) of $number programs passed in $((SECONDS - started)) s" \
+echo "whole-test-programs: $((number + ${#missing[@]} - failed)) of $((number + ${#missing[@]})) programs passed" \
+  "in $((SECONDS - started)) s" \
   "(seed $seed)"
 [ "$failed" = 0 ]
