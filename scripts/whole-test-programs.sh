@@ -2,10 +2,11 @@
 # Runs every GoogleTest program of a build directly, whole (all its cases in one process), in
 # shuffled order, as a developer runs one; CTest runs one case per process and so never sees
 # state that one case leaves to the next.
-#   scripts/whole-test-programs.sh [--seed N] [--jobs N] [BUILD_DIR]
+#   scripts/whole-test-programs.sh [--seed N] [--jobs N] [--programs REGEX] [BUILD_DIR]
 # BUILD_DIR defaults to build/release. The seed (default: a random one) is printed and given
 # to every program, so that a failing order can be run again. At most --jobs programs run at
-# once (default and most: half the processors; the machine may be shared). Prints each
+# once (default and most: half the processors; the machine may be shared). --programs runs
+# only the programs whose name matches the (grep -E) expression. Prints each
 # program that failed with its failed cases and the end of its output, and exits 1 when any
 # failed. Under a ThreadSanitizer build the programs run without address randomisation, as
 # scripts/test.sh runs them.
@@ -17,12 +18,14 @@ most=$(($(nproc) / 2))
 jobs=$most
 seed=$((RANDOM % 99999 + 1))
 build=build/release
+only=.
 while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
+    --programs) only="$2"; shift 2 ;;
     -*)
-      echo "usage: scripts/whole-test-programs.sh [--seed N] [--jobs N] [BUILD_DIR]" >&2
+      echo "usage: scripts/whole-test-programs.sh [--seed N] [--jobs N] [--programs REGEX] [BUILD_DIR]" >&2
       exit 2
       ;;
     *) build="$1"; shift ;;
@@ -63,7 +66,11 @@ for test in json.load(sys.stdin)["tests"]:
         if p["name"] == "WORKING_DIRECTORY":
             folder = p["value"]
     print(command[0] + "\t" + folder)
-')
+' | while IFS=$'\t' read -r binary folder; do
+  name=$folder
+  [ "$binary" = - ] || name=$(basename "$binary")
+  if printf '%s\n' "$name" | grep -Eq -- "$only"; then printf '%s\t%s\n' "$binary" "$folder"; fi
+done)
 count=$(printf '%s\n' "$programs" | grep -c . || true)
 echo "whole-test-programs: $count programs of $build, --gtest_shuffle --gtest_random_seed=$seed, $jobs at once"
 
