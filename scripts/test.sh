@@ -3,7 +3,8 @@
 #   scripts/test.sh            AddressSanitizer + UndefinedBehaviorSanitizer, all tests
 #   scripts/test.sh --tsan     ThreadSanitizer, the tests labelled "threaded"
 #   scripts/test.sh --release  the optimised build users run (scripts/run.sh's build/release:
-#                              RelWithDebInfo, no sanitizer), all tests
+#                              RelWithDebInfo, no sanitizer), all tests, then every test
+#                              program whole and shuffled (scripts/whole-test-programs.sh)
 # --build-only (with any mode) builds and runs no test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,3 +51,8 @@ if [ "$mode" = thread ] && command -v setarch >/dev/null; then
   runner=(setarch "$(uname -m)" -R)
 fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${label_args[@]}"
+# CTest runs one case per process; the optimised build's programs also run whole, in a
+# shuffled order, so that no case depends on what an earlier one left.
+if [ "$mode" = none ]; then
+  bash scripts/whole-test-programs.sh "$build"
+fi

@@ -43,3 +43,19 @@ class ChipImageFixture : public ::testing::Test {
   CMicroListerApp mApp;
   std::unique_ptr<CChipImage> mImage;
 };
+
+// A started card that is never freed, for the viewer's process-wide table, which keeps every
+// interface handed to it for the life of the process.
+inline cFennAPI* NewLastingCard() {
+  auto* card = new cFennAPI(nullptr, 1u);
+  EXPECT_EQ(card->Init(), 0);
+  return card;
+}
+
+// The card the test process hands MICROLISTER_Startup first. The table serves a process's
+// sheets through the first interface it registered, so every test that opens a sheet hands
+// this one: it is then the first in any order of the tests.
+inline cFennAPI& ProcessCard() {
+  static cFennAPI* const card = NewLastingCard();
+  return *card;
+}

@@ -189,20 +189,21 @@ TEST_F(SheetPages, TheConfigurationPageStartsAtTheModelsSelection) {
   EXPECT_TRUE(mCard->Calls().empty());  // nothing is read until a reload
 }
 
+// The process's first interface is ProcessCard() whichever test registered first; a later
+// interface, kept in the table too, is never read.
 TEST(MicroListerStartup, ThirtyOneSheetsReadThroughTheFirstInterface) {
-  cFennAPI first(nullptr, 1u), other(nullptr, 1u);
-  ASSERT_EQ(first.Init(), 0);
-  ASSERT_EQ(other.Init(), 0);
+  cFennAPI& first = ProcessCard();
+  static cFennAPI* const other = NewLastingCard();
   ASSERT_EQ(MICROLISTER_Startup(&first), 0);
-  for (int i = 1; i < 31; ++i) ASSERT_EQ(MICROLISTER_Startup(&other), 0);
+  for (int i = 1; i < 31; ++i) ASSERT_EQ(MICROLISTER_Startup(other), 0);
   EXPECT_EQ(TheMicroListerApp().UsedSlots(), 30u);
   const std::vector<CTerviSheet*> sheets = OpenMicroListerSheets();
   ASSERT_EQ(sheets.size(), 31u);
   first.SetZ80Byte(0, 0, 0, 0x3600, 0x42);
-  other.ClearCalls();
+  other->ClearCalls();
   sheets.back()->Wcs().Reload();
   EXPECT_EQ(sheets.back()->Image().Image()[0], 0x42);
-  EXPECT_TRUE(other.Calls().empty());
+  EXPECT_TRUE(other->Calls().empty());
   for (CTerviSheet* sheet : sheets) CloseMicroListerSheet(sheet);
   EXPECT_TRUE(OpenMicroListerSheets().empty());
 }

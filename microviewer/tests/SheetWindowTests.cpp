@@ -100,13 +100,11 @@ TEST_F(SheetWindow, CloseTakesThePagesOffTheDeskAfterTheClickHasReturned) {
 }
 
 TEST(MicroListerStartupWindow, TheSheetOpensOnTheCallersLoopAndClosingRemovesIt) {
-  cFennAPI card(nullptr, 1u);
-  ASSERT_EQ(card.Init(), 0);
   cUiLoop loop;
   cFormDesk desk(loop);
   const std::size_t before = OpenMicroListerSheets().size();
   SetUiThreadContext(&loop, &desk);
-  ASSERT_EQ(MICROLISTER_Startup(&card), 0);
+  ASSERT_EQ(MICROLISTER_Startup(&ProcessCard()), 0);
   SetUiThreadContext(nullptr, nullptr);
   ASSERT_NE(desk.Active(), nullptr);
   EXPECT_EQ(desk.Active()->Title(), "DorazAdov Disassembler");

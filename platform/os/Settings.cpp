@@ -73,40 +73,51 @@ std::string SettingsFile() { return OsGetPlatformRoot() + "/Settings.ini"; }
 // says the rest went to standard error only, so that a file full of bad lines cannot push
 // the start of the run out of the log.
 constexpr size_t kLogged = 256;
-
-std::vector<std::string>& Reports() {
-  static std::vector<std::string>* reports = new std::vector<std::string>;
-  return *reports;
-}
-
-void Log(const std::string& message) {
-  if (Reports().size() > kLogged) return;
-  const std::string text =
-      Reports().size() < kLogged
-          ? message
-          : SettingsFile() + ": more than " + std::to_string(kLogged) +
-                " problems: the others are reported on standard error only";
-  Reports().push_back(text);
-  if (gReporter != nullptr) gReporter((text + "\n").c_str());
-}
-
 // Each problem once per run, however often the file is read (a line that moves when a value
 // is added above it is the same problem). What was said is remembered as one hash a problem,
 // at most kRemembered of them, for a file that changes under a long run; past that the
 // reports end with one line that says so.
+constexpr size_t kRemembered = 65536;
+
+// What was reported about one settings file: the reports the reporter receives (and a
+// reporter set later receives first), and the problems said. A run reads the one file of its
+// root; should the root change, the reports of the old file stay out of the new root's log,
+// and the new file's count from nothing.
+struct Reports {
+  std::string file;
+  std::vector<std::string> logged;
+  std::unordered_set<size_t> said;
+  bool ended = false;  // past kRemembered problems nothing more is said
+};
+
+Reports& ReportsOfTheFile() {
+  static Reports* reports = new Reports;
+  if (reports->file != SettingsFile()) *reports = Reports{SettingsFile(), {}, {}, false};
+  return *reports;
+}
+
+void Log(Reports& reports, const std::string& message) {
+  if (reports.logged.size() > kLogged) return;
+  const std::string text =
+      reports.logged.size() < kLogged
+          ? message
+          : reports.file + ": more than " + std::to_string(kLogged) +
+                " problems: the others are reported on standard error only";
+  reports.logged.push_back(text);
+  if (gReporter != nullptr) gReporter((text + "\n").c_str());
+}
+
 void Report(const std::string& problem, const std::string& message) {
-  constexpr size_t kRemembered = 65536;
-  static std::unordered_set<size_t>* reported = new std::unordered_set<size_t>;
-  static bool ended = false;
-  if (ended || !reported->insert(std::hash<std::string>{}(problem)).second) return;
+  Reports& reports = ReportsOfTheFile();
+  if (reports.ended || !reports.said.insert(std::hash<std::string>{}(problem)).second) return;
   std::string text = message;
-  if (reported->size() > kRemembered) {
-    text = SettingsFile() + ": more than " + std::to_string(kRemembered) +
+  if (reports.said.size() > kRemembered) {
+    text = reports.file + ": more than " + std::to_string(kRemembered) +
            " problems: the others are not reported in this run";
-    ended = true;
+    reports.ended = true;
   }
   std::fprintf(stderr, "%s\n", text.c_str());
-  Log(text);
+  Log(reports, text);
 }
 
 bool Refuse(int error) {
@@ -358,7 +369,7 @@ void OsSetSettingsReporter(OsSettingsReporter reporter) {
   std::lock_guard<std::mutex> guard(SettingsLock());
   gReporter = reporter;
   if (reporter == nullptr) return;
-  for (const std::string& message : Reports()) reporter((message + "\n").c_str());
+  for (const std::string& message : ReportsOfTheFile().logged) reporter((message + "\n").c_str());
 }
 
 std::string OsSettingsWriteProblem() {

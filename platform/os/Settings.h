@@ -48,6 +48,7 @@ bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName);
 // each in a run, however often the file is read: on standard error when found, and to the
 // reporter (the host's ring log), which also receives those found before it was set. The
 // reporter takes the first 256 of a run and then one line that says the others went to
-// standard error only. Each text ends with a line feed.
+// standard error only. Each text ends with a line feed. All of this is of the settings file
+// of the platform root: a new root starts the reports and their counts anew.
 using OsSettingsReporter = void (*)(const char* text);
 void OsSetSettingsReporter(OsSettingsReporter reporter);

@@ -5,7 +5,7 @@
 #include "platform/os/Handles.h"
 #include "platform/os/StoredFile.h"
 #include "platform/os/tests/TempRoot.h"
-#include "tests/other_user/OtherUser.h"
+#include "tests/unprivileged/Unprivileged.h"
 
 #include <cerrno>
 #include <csignal>
@@ -172,6 +172,27 @@ TEST_F(SettingsTest, KeepsWhatAPersonWroteAndReportsWhatItCannotRead) {
   OsSetSettingsReporter(nullptr);
 }
 
+// The reports are of the root's settings file: a reporter set after the root changed
+// receives none of the old file's, and the new file's bad lines are reported even when the
+// old file held the same.
+TEST_F(SettingsTest, AReporterReceivesTheReportsOfTheRootsOwnFile) {
+  const std::string bad = "[HKLM\\Software\\Tervoxa\\Orvex]\nMidiIn=alsa:#2\n";
+  root.Put("Settings.ini", bad);
+  std::string text;
+  EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));  // reported, no reporter yet
+  {
+    TempRoot other;
+    other.Put("Settings.ini", bad);
+    gReported.clear();
+    OsSetSettingsReporter(&Collect);
+    EXPECT_EQ(gReported, "");
+    EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));
+    EXPECT_EQ(gReported, other.Path() + "/Settings.ini:2: cannot read 'MidiIn=alsa:#2': expected MidiIn=s:TEXT or "
+                                        "MidiIn=n:NUMBER\n");
+    OsSetSettingsReporter(nullptr);
+  }
+}
+
 // A line with control bytes is damage: it is reported with its file and number and
 // skipped, and every other line is read; a damaged [KEY PATH] line takes the lines under it
 // along, so they are never taken for values of the key above it. The first store keeps the
@@ -292,14 +313,12 @@ TEST_F(SettingsTest, AFileThatMayNotBeReadIsRefusedAndLeftAsItIs) {
   const std::string file = root.Path() + "/Settings.ini";
   const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n";
   root.Put("Settings.ini", written);
-  std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
-  // A test that runs as root reads past the file's permissions: it meets them as another user.
-  const std::string unreachable = OtherUserCannotReach({{root.Path(), X_OK}});
-  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   std::filesystem::permissions(file, std::filesystem::perms::owner_write);
   EXPECT_EXIT(
       {
-        if (geteuid() == 0 && !BecomeOtherUser()) std::exit(2);
+        // A test that runs as root reads past the file's permissions: it meets them without
+        // its capabilities.
+        if (!DropEveryCapability()) std::exit(2);
         const std::string findings = UnreadableFileFindings(file, EACCES);
         std::fputs(findings.c_str(), stderr);
         std::exit(findings.empty() ? 0 : 1);

@@ -1,6 +1,6 @@
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
-#include "tests/other_user/OtherUser.h"
+#include "tests/unprivileged/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -101,13 +101,12 @@ TEST_F(SerialPortPair, ClosedDeviceIsLeftOpenToTheNextOpener) {
   EXPECT_EQ(exclusive(), 1);
 }
 
-// Whether a remote without privileges can attach to the device: a child process that runs
-// as an ordinary user (when the test runs as root, as kOtherUser, to whom the test gave the
-// device).
+// Whether a remote without privileges can attach to the device: a child process without any
+// capability (one would let it past the exclusive mode), as the device's owner.
 bool UnprivilegedOpenerAttaches(const std::string& device) {
   const pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && !BecomeOtherUser()) _exit(2);
+    if (!DropEveryCapability()) _exit(2);
     cSerialPort line;
     const bool attached = line.Open(device.c_str());
     line.Close();
@@ -124,11 +123,6 @@ TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
   cSerialPort master;
   ASSERT_TRUE(master.OpenPseudoTerminal());
   const std::string device = master.SlavePath();
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(device.c_str(), kOtherUser, static_cast<gid_t>(-1)), 0);
-  }
-  const std::string unreachable = OtherUserCannotReach({{device, R_OK | W_OK}});
-  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t opener = fork();

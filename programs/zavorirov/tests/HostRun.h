@@ -2,7 +2,7 @@
 // Runs the host program (and the other programs of a root) in tests: started on a private
 // root with more arguments, its output read line by line, its exit status, its files and
 // its ring log.
-#include "tests/other_user/OtherUser.h"
+#include "tests/unprivileged/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,10 @@ struct Program {
 };
 
 // Starts arguments[0] with arguments. Its standard error goes to the output pipe too when
-// errorsToo, else it stays the test's own (where a sanitizer's report shows). asOtherUser:
-// a test that runs as root starts it as kOtherUser.
-inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true, bool asOtherUser = false) {
+// errorsToo, else it stays the test's own (where a sanitizer's report shows). unprivileged:
+// it runs without any capability (DropEveryCapability), so that a test that runs as root
+// meets file permissions as any user does.
+inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true, bool unprivileged = false) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -49,7 +50,7 @@ inline Program Spawn(std::vector<std::string> arguments, bool errorsToo = true, 
     dup2(output[1], STDOUT_FILENO);
     if (errorsToo) dup2(output[1], STDERR_FILENO);
     for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
-    if (asOtherUser && geteuid() == 0 && !BecomeOtherUser()) _exit(126);
+    if (unprivileged && !DropEveryCapability()) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -104,9 +105,9 @@ inline std::string ReadRingLog(const std::string& root) {
 // Runs a program that should end by itself: its exit status and everything it wrote. One
 // that does not end is killed after a minute (status -1). withoutInput: its input ends at
 // once (a headless console then ends after its start).
-inline int RunToEnd(std::vector<std::string> arguments, std::string* text, bool asOtherUser = false,
+inline int RunToEnd(std::vector<std::string> arguments, std::string* text, bool unprivileged = false,
                     bool withoutInput = false) {
-  Program program = Spawn(std::move(arguments), true, asOtherUser);
+  Program program = Spawn(std::move(arguments), true, unprivileged);
   if (withoutInput) {
     close(program.input);
     program.input = -1;

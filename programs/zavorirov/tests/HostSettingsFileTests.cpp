@@ -37,7 +37,7 @@ std::string ProgramName(const std::string& path) { return std::filesystem::path(
 struct UNREADABLE_CASE {
   const char* name;
   int error;
-  bool asOtherUser;  // a test that runs as root reads past the file's permissions
+  bool unprivileged;  // a test that runs as root reads past the file's permissions
 };
 void PrintTo(const UNREADABLE_CASE& c, std::ostream* out) { *out << c.name; }
 
@@ -47,13 +47,6 @@ TEST_P(UnreadableSettingsTest, StopsEveryProgramWithTheReason) {
   const UNREADABLE_CASE& c = GetParam();
   const std::string file = mRoot + "/Settings.ini";
   const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
-  std::filesystem::permissions(mRoot, std::filesystem::perms::all);
-  if (c.asOtherUser) {
-    std::vector<OTHER_USER_NEED> needs = {{mRoot, X_OK}};
-    for (const PROGRAM_RUN& program : Programs()) needs.push_back({program.name, X_OK});
-    const std::string unreachable = OtherUserCannotReach(needs);
-    if (!unreachable.empty()) GTEST_SKIP() << unreachable;
-  }
   if (c.error == EISDIR) {
     std::filesystem::create_directory(file);
   } else {
@@ -66,7 +59,7 @@ TEST_P(UnreadableSettingsTest, StopsEveryProgramWithTheReason) {
     arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
     const auto before = Files(mRoot);
     std::string text;
-    EXPECT_EQ(RunToEnd(arguments, &text, c.asOtherUser), program.failure) << text;
+    EXPECT_EQ(RunToEnd(arguments, &text, c.unprivileged), program.failure) << text;
     EXPECT_NE(text.find(ProgramName(program.name) + ": cannot read the settings file " + file + ": " +
                         std::strerror(c.error)),
               std::string::npos)
