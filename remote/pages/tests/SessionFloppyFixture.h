@@ -316,6 +316,18 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
     return shown;
   }
 
+  // OK at each box that asks for a new disk, the full disk taken out first, until the backup
+  // ends; the box that ended it (a complete backup's last disk is taken out too).
+  std::string OkUntilBackupEnds(const std::vector<std::string>& told) {
+    std::string shown = PressFor(kOkColumn, told);
+    for (u32 disk = 0; shown == kDiskFull && disk < 50; ++disk) {
+      TakeDiskOut();
+      shown = PressFor(kOkColumn, told);
+    }
+    if (shown == kBackupComplete) TakeDiskOut();
+    return shown;
+  }
+
   // Backs the marked session up from the FLOPPY menu, taking each full disk out (an empty one
   // goes in) and pressing OK, until the backup is complete; returns the disks the question
   // counted.

@@ -185,13 +185,7 @@ TEST_F(SessionFloppyCoreTest, AUsedDiskAtANextDiskPromptIsAskedForAgainAndTheBac
   EXPECT_FALSE(std::filesystem::exists(Archive())) << "the used disk keeps only its own files";
   EXPECT_EQ(kSmallFloppy - 100, std::filesystem::file_size(other));
   std::filesystem::remove(other);
-  std::string shown = PressFor(kOkColumn, told);
-  for (u32 disk = 0; shown == kDiskFull && disk < 50; ++disk) {
-    TakeDiskOut();
-    shown = PressFor(kOkColumn, told);
-  }
-  ASSERT_EQ(kBackupComplete, shown) << ReadLog();
-  TakeDiskOut();
+  ASSERT_EQ(kBackupComplete, OkUntilBackupEnds(told)) << ReadLog();
   ASSERT_TRUE(Dismiss());
   EXPECT_EQ(0u, BoxTextCount(kNoRoom));
 
@@ -239,13 +233,7 @@ TEST_F(SessionFloppyCoreTest, ARefusedContinueBringsThePromptBackUntilTheBackupE
       ASSERT_TRUE(Dismiss());
       break;
     }
-    std::string shown = PressFor(kOkColumn, told);
-    for (u32 disk = 0; shown == kDiskFull && disk < 50; ++disk) {
-      TakeDiskOut();
-      shown = PressFor(kOkColumn, told);
-    }
-    ASSERT_EQ(kBackupComplete, shown) << ReadLog();
-    TakeDiskOut();
+    ASSERT_EQ(kBackupComplete, OkUntilBackupEnds(told)) << ReadLog();
     ASSERT_TRUE(Dismiss());
   }
   // No job waits: the slot takes a save again.

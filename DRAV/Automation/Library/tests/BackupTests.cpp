@@ -80,6 +80,17 @@ class BackupTest : public LibraryFixture {
     disks.push_back(DiskArchive());
     return disks;
   }
+  // The waiting backup continued on empty disks until it ends; the disks it writes are
+  // added to those given.
+  ERRVAL FinishOnEmptyDisks(std::vector<std::vector<u8>>* disks) {
+    ERRVAL result = ERRVAL_NEXT_FLOPPY;
+    while (result == ERRVAL_NEXT_FLOPPY && disks->size() < 20) {
+      EXPECT_TRUE(OsFormatDrive('A'));
+      result = mJobs->ContinueBackup(true, mProgress);
+      disks->push_back(DiskArchive());
+    }
+    return result;
+  }
   // The slot's session of 3,000 machine bytes backed up onto disks of 3,000 bytes (two and
   // more); the drive takes any size again afterwards.
   std::vector<std::vector<u8>> SetOnSmallDisks() {
@@ -311,13 +322,7 @@ TEST_F(BackupTest, ABackupWaitsForADiskProtectedOrMissingAndWritesItAgain) {
   OsSetMediaState('A', OsMediaState::Empty);
   ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NO_FLOPPY);
   OsSetMediaState('A', OsMediaState::Ready);
-  ERRVAL result = ERRVAL_NEXT_FLOPPY;
-  while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 20) {
-    ASSERT_TRUE(OsFormatDrive('A'));
-    result = mJobs->ContinueBackup(true, mProgress);
-    disks.push_back(DiskArchive());
-  }
-  ASSERT_EQ(result, 0);
+  ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
   EXPECT_EQ(HeaderOf(disks[0]).disk, 0u);
   EXPECT_EQ(HeaderOf(disks[1]).disk, 1u);
   OsSetMediaCapacity('A', 0);
@@ -369,13 +374,7 @@ TEST_F(BackupTest, AUsedDiskTooFullForTheBackupAsksForAnotherDisk) {
   ASSERT_NO_FATAL_FAILURE(putUsedDisk());
   ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY) << "a used disk at a next-disk prompt";
   EXPECT_EQ(mLibrary->DeleteSession(kBank, kSession), ERRVAL_OUT_OF_RANGE) << "the backup waits";
-  ERRVAL result = ERRVAL_NEXT_FLOPPY;
-  while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 20) {
-    ASSERT_TRUE(OsFormatDrive('A'));
-    result = mJobs->ContinueBackup(true, mProgress);
-    disks.push_back(DiskArchive());
-  }
-  ASSERT_EQ(result, 0);
+  ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
   for (u32 disk = 0; disk < disks.size(); ++disk) EXPECT_EQ(HeaderOf(disks[disk]).disk, disk);
   EXPECT_NE(ReadLog().find("too full of other files"), std::string::npos);
   OsSetMediaCapacity('A', 0);
@@ -394,13 +393,7 @@ TEST_F(BackupTest, ADriveFolderTakenAwayAtANextDiskPromptIsAMissingDisk) {
   std::filesystem::remove_all(Host("A"));
   ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NO_FLOPPY);
   std::filesystem::create_directories(Host("A"));
-  ERRVAL result = ERRVAL_NEXT_FLOPPY;
-  while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 20) {
-    ASSERT_TRUE(OsFormatDrive('A'));
-    result = mJobs->ContinueBackup(true, mProgress);
-    disks.push_back(DiskArchive());
-  }
-  ASSERT_EQ(result, 0);
+  ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
   OsSetMediaCapacity('A', 0);
   ASSERT_EQ(Restore(5, 6, disks), 0);
   EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
