@@ -84,13 +84,13 @@ void cDRAVuserInterface::DatabaseResponseHandler(cAsynchronousDatabaseResponse* 
       break;
     }
     case RESPONSE_SYSTEM_RESTORE: SignalRestore(b0); break;
-    case RESPONSE_FLOPPY_FORMAT: SignalFloppyFormat(w0); break;
-    case RESPONSE_FLOPPY_FLUSH: SignalFloppyFlush(w0); break;
-    case RESPONSE_FLOPPY_LOAD: SignalFloppyLoad(w0); break;
-    case RESPONSE_FLOPPY_BANK_PROGRESS: SignalFloppyBankProgress(w0); break;
-    case RESPONSE_BACKUP_STATE: SignalAutomationBackup(w0); break;
-    case RESPONSE_RESTORE_STATE: SignalAutomationRestore(w0); break;
-    case RESPONSE_FLOPPY_PROGRESS: SignalAutomationFloppyProgress(w0); break;
+    case RESPONSE_FLOPPY_FORMAT: SignalFloppyFormat(w0, own); break;
+    case RESPONSE_FLOPPY_FLUSH: SignalFloppyFlush(w0, own); break;
+    case RESPONSE_FLOPPY_LOAD: SignalFloppyLoad(w0, own); break;
+    case RESPONSE_FLOPPY_BANK_PROGRESS: SignalFloppyBankProgress(w0, own); break;
+    case RESPONSE_BACKUP_STATE: SignalAutomationBackup(w0, own); break;
+    case RESPONSE_RESTORE_STATE: SignalAutomationRestore(w0, own); break;
+    case RESPONSE_FLOPPY_PROGRESS: SignalAutomationFloppyProgress(w0, own); break;
     case RESPONSE_GLOBAL_MIX: SignalGlobalMix(unit, partition, b0); break;
     case RESPONSE_GLOBAL_IO: SignalGlobalIO(unit, partition, b0); break;
     case RESPONSE_DSP_FAULT: {

@@ -268,10 +268,11 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   virtual void SignalSoftRowChange(DSP_UNIT_ID, u32 /*partition*/, u32 /*slot*/) {}
   virtual void SignalAESValid(u32 /*input*/, u8 /*valid*/) {}
   virtual void SignalRestore(u8 /*started*/) {}
-  virtual void SignalFloppyFormat(u32) {}
-  virtual void SignalFloppyFlush(u32) {}
-  virtual void SignalFloppyLoad(u32) {}
-  virtual void SignalFloppyBankProgress(u32) {}
+  // A floppy job's notices; own: this user interface's command queued the job.
+  virtual void SignalFloppyFormat(u32, bool /*own*/) {}
+  virtual void SignalFloppyFlush(u32, bool /*own*/) {}
+  virtual void SignalFloppyLoad(u32, bool /*own*/) {}
+  virtual void SignalFloppyBankProgress(u32, bool /*own*/) {}
   virtual void SignalGlobalMix(DSP_UNIT_ID, u32 /*partition*/, u8) {}
   virtual void SignalGlobalIO(DSP_UNIT_ID, u32 /*partition*/, u8) {}
   virtual void SignalDSPfault(DSP_UNIT_ID, u32 /*z80*/, u32 /*chip*/, ERRVAL,
@@ -291,9 +292,9 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   virtual void SignalAutomationUndoStatus(DSP_UNIT_ID, u32 /*partition*/, UNDO_STATUS) {}
   virtual void SignalAutomationFlywheelCompensation(s32) {}
   virtual void SignalAutomationSafeMode(u8) {}
-  virtual void SignalAutomationBackup(u32) {}
-  virtual void SignalAutomationRestore(u32) {}
-  virtual void SignalAutomationFloppyProgress(u32) {}
+  virtual void SignalAutomationBackup(u32, bool /*own*/) {}
+  virtual void SignalAutomationRestore(u32, bool /*own*/) {}
+  virtual void SignalAutomationFloppyProgress(u32, bool /*own*/) {}
   virtual void SignalAutomationWorkingSessionName(bool /*own*/) {}
   virtual void SignalAutomationWorkingSessionNotes(bool /*own*/) {}
   virtual void SignalAutomationDropInTimes(TIMECODE_STATUS /*in*/, TIMECODE_STATUS /*out*/,

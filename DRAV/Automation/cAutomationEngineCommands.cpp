@@ -79,17 +79,17 @@ ERRVAL cAutomationEngine::mImmediateCommand(cCommand* command) {
     case CMD_REQUEST_AUTOMATION_BACKUP: {
       auto* backup = static_cast<cAutomationRequestBackup*>(command);
       if (backup->bank > kLastSessionSlot || backup->session > kLastSessionSlot) return ERRVAL_NOT_FOUND;
-      return mSessions->RequestBackup(backup->bank, backup->session);
+      return mSessions->RequestBackup(backup->bank, backup->session, tag);
     }
     case CMD_CONTINUE_AUTOMATION_BACKUP:
-      return mSessions->ContinueBackup(static_cast<cAutomationContinueBackup*>(command)->proceed != 0);
+      return mSessions->ContinueBackup(static_cast<cAutomationContinueBackup*>(command)->proceed != 0, tag);
     case CMD_REQUEST_AUTOMATION_RESTORE: {
       auto* restore = static_cast<cAutomationRequestRestore*>(command);
       if (restore->bank > kLastSessionSlot || restore->session > kLastSessionSlot) return ERRVAL_NOT_FOUND;
-      return mSessions->RequestRestore(restore->bank, restore->session);
+      return mSessions->RequestRestore(restore->bank, restore->session, tag);
     }
     case CMD_CONTINUE_AUTOMATION_RESTORE:
-      return mSessions->ContinueRestore(static_cast<cAutomationContinueRestore*>(command)->proceed != 0);
+      return mSessions->ContinueRestore(static_cast<cAutomationContinueRestore*>(command)->proceed != 0, tag);
     case CMD_SET_FLYWHEEL_COMPENSATION:
       return SetFlywheelCompensation(static_cast<cAutomationSetFlywheelCompensation*>(command)->frames, tag);
     // The database cuts the texts to their lengths; a null text is empty.

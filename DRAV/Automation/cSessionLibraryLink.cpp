@@ -4,20 +4,20 @@
 #include "DRAV/interface/TerminatedText.h"
 #include "platform/enums/Errval.h"
 
-ERRVAL cSessionLibraryLink::RequestBackup(u32 bank, u32 session) {
-  return mPresets != nullptr ? mPresets->RequestSessionBackup(bank, session) : ERRVAL_NO_FLOPPY;
+ERRVAL cSessionLibraryLink::RequestBackup(u32 bank, u32 session, u32 requester) {
+  return mPresets != nullptr ? mPresets->RequestSessionBackup(bank, session, requester) : ERRVAL_NO_FLOPPY;
 }
 
-ERRVAL cSessionLibraryLink::ContinueBackup(bool nextDisk) {
-  return mPresets != nullptr ? mPresets->RequestBackupContinue(nextDisk) : ERRVAL_NO_FLOPPY;
+ERRVAL cSessionLibraryLink::ContinueBackup(bool nextDisk, u32 requester) {
+  return mPresets != nullptr ? mPresets->RequestBackupContinue(nextDisk, requester) : ERRVAL_NO_FLOPPY;
 }
 
-ERRVAL cSessionLibraryLink::RequestRestore(u32 bank, u32 session) {
-  return mPresets != nullptr ? mPresets->RequestSessionRestore(bank, session) : ERRVAL_NO_FLOPPY;
+ERRVAL cSessionLibraryLink::RequestRestore(u32 bank, u32 session, u32 requester) {
+  return mPresets != nullptr ? mPresets->RequestSessionRestore(bank, session, requester) : ERRVAL_NO_FLOPPY;
 }
 
-ERRVAL cSessionLibraryLink::ContinueRestore(bool nextDisk) {
-  return mPresets != nullptr ? mPresets->RequestRestoreContinue(nextDisk) : ERRVAL_NO_FLOPPY;
+ERRVAL cSessionLibraryLink::ContinueRestore(bool nextDisk, u32 requester) {
+  return mPresets != nullptr ? mPresets->RequestRestoreContinue(nextDisk, requester) : ERRVAL_NO_FLOPPY;
 }
 
 void cSessionLibraryLink::NewWorkingConfig() {

@@ -45,10 +45,10 @@ class cSessionLibraryLink final : public iSessionLibrary {
   ERRVAL EstimateBackupSize(u32 bank, u32 session, u32* bytes, u32* disks) override {
     return mLibrary.EstimateAutomationBackupSize(bank, session, bytes, disks);
   }
-  ERRVAL RequestBackup(u32 bank, u32 session) override;
-  ERRVAL ContinueBackup(bool nextDisk) override;
-  ERRVAL RequestRestore(u32 bank, u32 session) override;
-  ERRVAL ContinueRestore(bool nextDisk) override;
+  ERRVAL RequestBackup(u32 bank, u32 session, u32 requester) override;
+  ERRVAL ContinueBackup(bool nextDisk, u32 requester) override;
+  ERRVAL RequestRestore(u32 bank, u32 session, u32 requester) override;
+  ERRVAL ContinueRestore(bool nextDisk, u32 requester) override;
 
   void NewWorkingConfig() override;
   void CaptureWorkingConfig(TIMECODE_STATUS offset, u32 rate) override;

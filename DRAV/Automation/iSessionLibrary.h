@@ -47,10 +47,11 @@ class iSessionLibrary {
 
   // --- floppy backup and restore of a session (the floppy thread's jobs) ---
   virtual ERRVAL EstimateBackupSize(u32 bank, u32 session, u32* bytes, u32* disks) = 0;
-  virtual ERRVAL RequestBackup(u32 bank, u32 session) = 0;
-  virtual ERRVAL ContinueBackup(bool proceed) = 0;
-  virtual ERRVAL RequestRestore(u32 bank, u32 session) = 0;
-  virtual ERRVAL ContinueRestore(bool proceed) = 0;
+  // The requester: the tag of the client whose command asks; the step's notices carry it.
+  virtual ERRVAL RequestBackup(u32 bank, u32 session, u32 requester) = 0;
+  virtual ERRVAL ContinueBackup(bool proceed, u32 requester) = 0;
+  virtual ERRVAL RequestRestore(u32 bank, u32 session, u32 requester) = 0;
+  virtual ERRVAL ContinueRestore(bool proceed, u32 requester) = 0;
 
   // --- the working configuration ---
   // A new session's: the system state's clock and unit records, "New Session", the

@@ -9,6 +9,7 @@
 #include "DRAV/Presets/cPresetBank.h"
 #include "DRAV/Presets/iFloppySessionJobs.h"
 #include "DRAV/State/SystemState.h"
+#include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathThread.h"
 #include "platform/os/Types.h"
 
@@ -86,15 +87,17 @@ class cPresetLibrary {
   // Floppy jobs, queued on the floppy thread (commands 8 to 10, and 314 to 317 for the
   // session steps). A request takes the library lock (2000 ms), then the floppy lock
   // (2000 ms; 25 when either is not granted), which the thread gives back when the job
-  // ends; 407 when the job cannot be queued. A continued restore takes no lock.
-  ERRVAL RequestFloppyFormat();
-  ERRVAL RequestFloppyFlush();
-  ERRVAL RequestFloppyLoad();
+  // ends; 407 when the job cannot be queued. A continued restore takes no lock. The
+  // requester is the tag of the client whose command asks (0 none): the job's notices carry
+  // it as their originator.
+  ERRVAL RequestFloppyFormat(u32 requester = 0);
+  ERRVAL RequestFloppyFlush(u32 requester = 0);
+  ERRVAL RequestFloppyLoad(u32 requester = 0);
   // 5 for a bank or session above 9.
-  ERRVAL RequestSessionBackup(u32 bank, u32 session);
-  ERRVAL RequestBackupContinue(bool nextDisk);
-  ERRVAL RequestSessionRestore(u32 bank, u32 session);
-  ERRVAL RequestRestoreContinue(bool nextDisk);
+  ERRVAL RequestSessionBackup(u32 bank, u32 session, u32 requester = 0);
+  ERRVAL RequestBackupContinue(bool nextDisk, u32 requester = 0);
+  ERRVAL RequestSessionRestore(u32 bank, u32 session, u32 requester = 0);
+  ERRVAL RequestRestoreContinue(bool nextDisk, u32 requester = 0);
   // The automation library's backup and restore steps (set before Startup; without them
   // the session jobs answer 11).
   void SetSessionJobs(iFloppySessionJobs* jobs) { mSessionJobs = jobs; }
@@ -114,11 +117,12 @@ class cPresetLibrary {
   ERRVAL mReadSystemConfig(SYSTEM_STATE* state, const char* context);
   static void FloppyThread(void* library);
   void mFloppyThread();
-  ERRVAL mRequestFloppyJob(u16 message, std::uintptr_t value, bool takeLocks, u32 bank = 0,
+  ERRVAL mRequestFloppyJob(u16 message, bool nextDisk, u32 requester, bool takeLocks, u32 bank = 0,
                            u32 session = 0);
   void mAnnounceFloppyJob(u16 message);
   void mRunFloppyJob(u16 message, std::uintptr_t value);
   void mEndFloppyJob();
+  void mFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value);
   ERRVAL mFormatFloppy();
   ERRVAL mFlushFloppy();
   ERRVAL mLoadFloppy();
@@ -145,4 +149,6 @@ class cPresetLibrary {
   // floppy thread, also for a continued restore, which queues without the lock).
   std::atomic<u32> mJobBank{0};
   std::atomic<u32> mJobSession{0};
+  // The requester of the job the floppy thread runs (only that thread touches it).
+  u32 mJobRequester = 0;
 };

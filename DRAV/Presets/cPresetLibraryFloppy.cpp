@@ -24,6 +24,9 @@ enum FLOPPY_MESSAGE : u16 {
   MSG_EXIT = 7,
 };
 constexpr u32 kFlagExit = 1;
+// A job's message value: the requester's tag above the next-disk flag of a continue.
+constexpr std::uintptr_t kNextDiskBit = 1;
+constexpr unsigned kRequesterShift = 1;
 constexpr u32 kRequestWaitMs = 2000;
 constexpr u32 kSessionSlots = 10;
 
@@ -32,14 +35,17 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   if (!OsWriteStoredFile(path, text)) ErrorMessage(ERRVAL_FILE_WRITE, "Writing %s", path.c_str());
 }
 
-// Progress of a session step as notification 22.
+// Progress of a session step as notification 22, for the step's requester.
 class cProgressNotices final : public iFloppyProgress {
  public:
-  explicit cProgressNotices(iPresetLibraryOwner* owner) : mOwner(owner) {}
-  void Progress(u32 percent) override { mOwner->SendFloppyNotice(RESPONSE_FLOPPY_PROGRESS, percent); }
+  cProgressNotices(iPresetLibraryOwner* owner, u32 requester) : mOwner(owner), mRequester(requester) {}
+  void Progress(u32 percent) override {
+    mOwner->SendFloppyNotice(RESPONSE_FLOPPY_PROGRESS, percent, mRequester);
+  }
 
  private:
   iPresetLibraryOwner* mOwner;
+  u32 mRequester;
 };
 }  // namespace
 
@@ -79,45 +85,50 @@ void cPresetLibrary::mFloppyThread() {
 
 void cPresetLibrary::mEndFloppyJob() { OsReleaseSemaphore(mFloppyLock); }
 
+void cPresetLibrary::mFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) {
+  mOwner->SendFloppyNotice(type, value, mJobRequester);
+}
+
 // The notification that a queued job has started. It is sent here rather than by the
 // request, so that it always comes before the job's result.
 void cPresetLibrary::mAnnounceFloppyJob(u16 message) {
   switch (message) {
-    case MSG_FORMAT: mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FORMAT, ERRVAL_FLOPPY_FORMATTING); break;
-    case MSG_FLUSH: mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FLUSH, ERRVAL_FLOPPY_SENDING); break;
-    case MSG_LOAD: mOwner->SendFloppyNotice(RESPONSE_FLOPPY_LOAD, ERRVAL_FLOPPY_LOADING); break;
-    case MSG_BACKUP: mOwner->SendFloppyNotice(RESPONSE_BACKUP_STATE, ERRVAL_BACKUP_STARTED); break;
-    case MSG_RESTORE: mOwner->SendFloppyNotice(RESPONSE_RESTORE_STATE, ERRVAL_RESTORE_STARTED); break;
+    case MSG_FORMAT: mFloppyNotice(RESPONSE_FLOPPY_FORMAT, ERRVAL_FLOPPY_FORMATTING); break;
+    case MSG_FLUSH: mFloppyNotice(RESPONSE_FLOPPY_FLUSH, ERRVAL_FLOPPY_SENDING); break;
+    case MSG_LOAD: mFloppyNotice(RESPONSE_FLOPPY_LOAD, ERRVAL_FLOPPY_LOADING); break;
+    case MSG_BACKUP: mFloppyNotice(RESPONSE_BACKUP_STATE, ERRVAL_BACKUP_STARTED); break;
+    case MSG_RESTORE: mFloppyNotice(RESPONSE_RESTORE_STATE, ERRVAL_RESTORE_STARTED); break;
     default: break;
   }
 }
 
 void cPresetLibrary::mRunFloppyJob(u16 message, std::uintptr_t value) {
+  mJobRequester = static_cast<u32>(value >> kRequesterShift);
   mAnnounceFloppyJob(message);
   switch (message) {
     case MSG_FORMAT: {
       const ERRVAL result = mFormatFloppy();
       mEndFloppyJob();
-      mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FORMAT, static_cast<u32>(result));
+      mFloppyNotice(RESPONSE_FLOPPY_FORMAT, static_cast<u32>(result));
       break;
     }
     case MSG_FLUSH: {
       const ERRVAL result = mFlushFloppy();
       mEndFloppyJob();
-      mOwner->SendFloppyNotice(RESPONSE_FLOPPY_FLUSH, result == 0 ? 0 : ERRVAL_FLOPPY_FLUSH);
+      mFloppyNotice(RESPONSE_FLOPPY_FLUSH, result == 0 ? 0 : ERRVAL_FLOPPY_FLUSH);
       break;
     }
     case MSG_LOAD: {
       const ERRVAL result = mLoadFloppy();
       mEndFloppyJob();
-      mOwner->SendFloppyNotice(RESPONSE_FLOPPY_LOAD, result == 0 ? 0 : ERRVAL_FLOPPY_LOAD);
+      mFloppyNotice(RESPONSE_FLOPPY_LOAD, result == 0 ? 0 : ERRVAL_FLOPPY_LOAD);
       break;
     }
     case MSG_BACKUP:
     case MSG_BACKUP_CONTINUE:
     case MSG_RESTORE:
     case MSG_RESTORE_CONTINUE:
-      mSessionFloppyJob(message, value != 0);
+      mSessionFloppyJob(message, (value & kNextDiskBit) != 0);
       break;
     default:
       break;
@@ -125,7 +136,7 @@ void cPresetLibrary::mRunFloppyJob(u16 message, std::uintptr_t value) {
 }
 
 void cPresetLibrary::mSessionFloppyJob(u16 message, bool nextDisk) {
-  cProgressNotices progress(mOwner);
+  cProgressNotices progress(mOwner, mJobRequester);
   ERRVAL result = ERRVAL_FILESYSTEM;
   const bool restore = message == MSG_RESTORE || message == MSG_RESTORE_CONTINUE;
   if (mSessionJobs != nullptr) {
@@ -140,11 +151,10 @@ void cPresetLibrary::mSessionFloppyJob(u16 message, bool nextDisk) {
   mEndFloppyJob();
   // A restore step changes what the session bank lists.
   if (restore) mOwner->SendBankChange(bank, true);
-  mOwner->SendFloppyNotice(restore ? RESPONSE_RESTORE_STATE : RESPONSE_BACKUP_STATE,
-                           static_cast<u32>(result));
+  mFloppyNotice(restore ? RESPONSE_RESTORE_STATE : RESPONSE_BACKUP_STATE, static_cast<u32>(result));
 }
 
-ERRVAL cPresetLibrary::mRequestFloppyJob(u16 message, std::uintptr_t value, bool takeLocks,
+ERRVAL cPresetLibrary::mRequestFloppyJob(u16 message, bool nextDisk, u32 requester, bool takeLocks,
                                          u32 bank, u32 session) {
   if (takeLocks) {
     if (!WaitForCorvathMutex(mLibraryLock, kRequestWaitMs)) {
@@ -162,6 +172,8 @@ ERRVAL cPresetLibrary::mRequestFloppyJob(u16 message, std::uintptr_t value, bool
     mJobBank = bank;
     mJobSession = session;
   }
+  const std::uintptr_t value =
+      (static_cast<std::uintptr_t>(requester) << kRequesterShift) | (nextDisk ? kNextDiskBit : 0);
   if (!mFloppyThreadBlock.PostCorvathThreadMessage(message, value)) {
     ErrorMessage(ERRVAL_FLOPPY_QUEUE_FULL, "Can't talk to flippy dosk!");
     if (takeLocks) mEndFloppyJob();
@@ -170,26 +182,32 @@ ERRVAL cPresetLibrary::mRequestFloppyJob(u16 message, std::uintptr_t value, bool
   return 0;
 }
 
-ERRVAL cPresetLibrary::RequestFloppyFormat() { return mRequestFloppyJob(MSG_FORMAT, 0, true); }
+ERRVAL cPresetLibrary::RequestFloppyFormat(u32 requester) {
+  return mRequestFloppyJob(MSG_FORMAT, false, requester, true);
+}
 
-ERRVAL cPresetLibrary::RequestFloppyFlush() { return mRequestFloppyJob(MSG_FLUSH, 0, true); }
+ERRVAL cPresetLibrary::RequestFloppyFlush(u32 requester) {
+  return mRequestFloppyJob(MSG_FLUSH, false, requester, true);
+}
 
-ERRVAL cPresetLibrary::RequestFloppyLoad() { return mRequestFloppyJob(MSG_LOAD, 0, true); }
+ERRVAL cPresetLibrary::RequestFloppyLoad(u32 requester) {
+  return mRequestFloppyJob(MSG_LOAD, false, requester, true);
+}
 
-ERRVAL cPresetLibrary::RequestSessionBackup(u32 bank, u32 session) {
+ERRVAL cPresetLibrary::RequestSessionBackup(u32 bank, u32 session, u32 requester) {
   if (bank >= kSessionSlots || session >= kSessionSlots) return ERRVAL_NOT_FOUND;
-  return mRequestFloppyJob(MSG_BACKUP, 0, true, bank, session);
+  return mRequestFloppyJob(MSG_BACKUP, false, requester, true, bank, session);
 }
 
-ERRVAL cPresetLibrary::RequestBackupContinue(bool nextDisk) {
-  return mRequestFloppyJob(MSG_BACKUP_CONTINUE, nextDisk ? 1 : 0, true);
+ERRVAL cPresetLibrary::RequestBackupContinue(bool nextDisk, u32 requester) {
+  return mRequestFloppyJob(MSG_BACKUP_CONTINUE, nextDisk, requester, true);
 }
 
-ERRVAL cPresetLibrary::RequestSessionRestore(u32 bank, u32 session) {
+ERRVAL cPresetLibrary::RequestSessionRestore(u32 bank, u32 session, u32 requester) {
   if (bank >= kSessionSlots || session >= kSessionSlots) return ERRVAL_NOT_FOUND;
-  return mRequestFloppyJob(MSG_RESTORE, 0, true, bank, session);
+  return mRequestFloppyJob(MSG_RESTORE, false, requester, true, bank, session);
 }
 
-ERRVAL cPresetLibrary::RequestRestoreContinue(bool nextDisk) {
-  return mRequestFloppyJob(MSG_RESTORE_CONTINUE, nextDisk ? 1 : 0, false);
+ERRVAL cPresetLibrary::RequestRestoreContinue(bool nextDisk, u32 requester) {
+  return mRequestFloppyJob(MSG_RESTORE_CONTINUE, nextDisk, requester, false);
 }

@@ -84,7 +84,7 @@ ERRVAL cPresetLibrary::mFlushFloppy() {
       result = ERRVAL_FILESYSTEM;
       break;
     }
-    mOwner->SendFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank);
+    mFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank);
     result = ClearFloppyBankFolder(disk);
     if (result == 0) result = CopyFloppyBankFiles(mFloppyBanks[bank].Folder(), disk);
   }
@@ -101,7 +101,7 @@ ERRVAL cPresetLibrary::mLoadFloppy() {
   ERRVAL result = 0;
   for (u32 bank = 0; bank < FLOPPY_BANKS && result == 0; ++bank) {
     cPresetBank& local = mFloppyBanks[bank];
-    mOwner->SendFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank);
+    mFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank);
     result = ClearFloppyBankFolder(local.Folder());
     if (result == 0) result = CopyFloppyBankFiles(DiskBankFolder(bank), local.Folder());
     // The bank lists what its folder now holds, also after a failed copy.

@@ -46,8 +46,10 @@ class iPresetLibraryOwner {
   // core's one writer, which tells the user interfaces when the write fails; its result.
   virtual ERRVAL SaveSystemConfig(const SYSTEM_STATE* state) = 0;
 
-  // The floppy jobs' notifications: one u32 of a floppy type (16 to 22), and notification
-  // 11 for a bank that changed (the automation flag marks a session bank).
-  virtual void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) = 0;
+  // The floppy jobs' notifications: one u32 of a floppy type (16 to 22), carrying the tag of
+  // the client whose request queued the job (its originator, so that only the user interface
+  // that asked shows the job as its own), and notification 11 for a bank that changed (the
+  // automation flag marks a session bank).
+  virtual void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value, u32 requester) = 0;
   virtual void SendBankChange(u32 bank, bool automation) = 0;
 };

@@ -100,8 +100,8 @@ void cDRAV::StdoutServer(const char* text) {
   }
 }
 
-void cDRAV::BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value) {
-  cAsynchronousDatabaseResponse response(type);
+void cDRAV::BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value, u32 originatorTag) {
+  cAsynchronousDatabaseResponse response(type, 0, 0, originatorTag);
   response.SetWord(0, value);
   SendToUIs(&response);
 }

@@ -54,12 +54,13 @@ ERRVAL cDRAV::mSystemCommand(cCommand* command) {
       if (result == 0) BroadcastBankChange(copy->destinationBank, false);
       return result;
     }
+    // The job's notices name the client that asked for it.
     case CMD_FORMAT_FLOPPY:
-      return mPresets.RequestFloppyFormat();
+      return mPresets.RequestFloppyFormat(command->originatorTag);
     case CMD_FLUSH_FLOPPY:
-      return mPresets.RequestFloppyFlush();
+      return mPresets.RequestFloppyFlush(command->originatorTag);
     case CMD_LOAD_FLOPPY:
-      return mPresets.RequestFloppyLoad();
+      return mPresets.RequestFloppyLoad(command->originatorTag);
     case CMD_DELETE_PROGRAM: {
       if (mRefusedWhileRecording()) return ERRVAL_AUTOMATION_WRITING;
       auto* program = static_cast<cDeleteProgramCommand*>(command);

@@ -119,7 +119,7 @@ class cDRAV final : public iDRAVcommandInterface,
   // Delivers a notification to every attached user interface, under the broadcast mutex.
   void SendToUIs(cAsynchronousDatabaseResponse* response);
   // A notification whose payload is one u32.
-  void BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value);
+  void BroadcastValue(DATABASE_RESPONSE_TYPE type, u32 value, u32 originatorTag = 0);
   // Hands a unit's meter record to every attached user interface: it replaces a copy the
   // user interface has fetched and is accumulated into one it has not.
   void SendMetersToUIs(u32 unit, const METER_BUFFER* meters);
@@ -218,7 +218,9 @@ class cDRAV final : public iDRAVcommandInterface,
   bool CheckStoredCards(SYSTEM_STATE* state) override;
   void DefaultSystemState(SYSTEM_STATE* state) override;
   ERRVAL SaveSystemConfig(const SYSTEM_STATE* state) override;
-  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override { BroadcastValue(type, value); }
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value, u32 requester) override {
+    BroadcastValue(type, value, requester);
+  }
   void SendBankChange(u32 bank, bool automation) override { BroadcastBankChange(bank, automation); }
 
   void mDeleteUnits();

@@ -89,9 +89,11 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   void SignalAutomationBankChange(u32 bank) override;
   void SignalSoftRowChange(DSP_UNIT_ID unit, u32 partition, u32 slot) override;
   void SignalRestore(u8 started) override;
-  void SignalFloppyFormat(u32 result) override;
-  void SignalFloppyFlush(u32 result) override;
-  void SignalFloppyLoad(u32 result) override;
+  // A floppy job's notices are queued only for the job this remote asked for: another user
+  // interface's job is not this remote's to show (its refusal or its own box stays).
+  void SignalFloppyFormat(u32 result, bool own) override;
+  void SignalFloppyFlush(u32 result, bool own) override;
+  void SignalFloppyLoad(u32 result, bool own) override;
   void SignalGlobalMix(DSP_UNIT_ID unit, u32 partition, u8 on) override;
   void SignalGlobalIO(DSP_UNIT_ID unit, u32 partition, u8 on) override;
   void SignalAutomationPending() override;
@@ -109,9 +111,9 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
                                       PARTITION_AUTOMATION_STATE state) override;
   void SignalAutomationUndoStatus(DSP_UNIT_ID unit, u32 partition, UNDO_STATUS status) override;
   void SignalAutomationFlywheelCompensation(s32 frames) override;
-  void SignalAutomationBackup(u32 result) override;
-  void SignalAutomationRestore(u32 result) override;
-  void SignalAutomationFloppyProgress(u32 percent) override;
+  void SignalAutomationBackup(u32 result, bool own) override;
+  void SignalAutomationRestore(u32 result, bool own) override;
+  void SignalAutomationFloppyProgress(u32 percent, bool own) override;
   void SignalAutomationWorkingSessionName(bool own) override;
   void SignalAutomationWorkingSessionNotes(bool own) override;
   void SignalAutomationDropInTimes(TIMECODE_STATUS in, TIMECODE_STATUS out, bool own) override;

@@ -80,16 +80,16 @@ void cRemoteBridge::SignalTextMessage(const char* text) {
   mPost(new cAsyncTextMsg(this, text), false);
 }
 
-void cRemoteBridge::SignalFloppyFormat(u32 result) {
-  mPost(new cAsyncValueMsg(ASYNC_FLOPPY_FORMAT, this, result), false);
+void cRemoteBridge::SignalFloppyFormat(u32 result, bool own) {
+  if (own) mPost(new cAsyncValueMsg(ASYNC_FLOPPY_FORMAT, this, result), false);
 }
 
-void cRemoteBridge::SignalFloppyFlush(u32 result) {
-  mPost(new cAsyncValueMsg(ASYNC_FLOPPY_FLUSH, this, result), false);
+void cRemoteBridge::SignalFloppyFlush(u32 result, bool own) {
+  if (own) mPost(new cAsyncValueMsg(ASYNC_FLOPPY_FLUSH, this, result), false);
 }
 
-void cRemoteBridge::SignalFloppyLoad(u32 result) {
-  mPost(new cAsyncValueMsg(ASYNC_FLOPPY_LOAD, this, result), false);
+void cRemoteBridge::SignalFloppyLoad(u32 result, bool own) {
+  if (own) mPost(new cAsyncValueMsg(ASYNC_FLOPPY_LOAD, this, result), false);
 }
 
 void cRemoteBridge::SignalGlobalMix(DSP_UNIT_ID unit, u32 partition, u8 on) {
@@ -165,16 +165,16 @@ void cRemoteBridge::SignalAutomationWorkingSessionNotes(bool own) {
   mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_SESSION_NOTES, this, Flag(own)), false);
 }
 
-void cRemoteBridge::SignalAutomationBackup(u32 result) {
-  mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_BACKUP, this, result), false);
+void cRemoteBridge::SignalAutomationBackup(u32 result, bool own) {
+  if (own) mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_BACKUP, this, result), false);
 }
 
-void cRemoteBridge::SignalAutomationRestore(u32 result) {
-  mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_RESTORE, this, result), false);
+void cRemoteBridge::SignalAutomationRestore(u32 result, bool own) {
+  if (own) mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_RESTORE, this, result), false);
 }
 
-void cRemoteBridge::SignalAutomationFloppyProgress(u32 percent) {
-  mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_FLOPPY_PROGRESS, this, percent), false);
+void cRemoteBridge::SignalAutomationFloppyProgress(u32 percent, bool own) {
+  if (own) mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_FLOPPY_PROGRESS, this, percent), false);
 }
 
 void cRemoteBridge::SignalTimecodeLocate(TIMECODE_STATUS time) {

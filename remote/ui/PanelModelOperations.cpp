@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,16 @@ constexpr const char* STORE_NO_TARGET_LEFT =
 constexpr const char* STORE_IN_SESSION =
     "Register is Being Used in Session. Do you wish to continue saving?\n"
     "Press YES to overwrite register, press NO to cancel";
+
+// OK on a refusal: the action that follows it.
+class cThenOnOkCallback : public cConfirmCallback {
+ public:
+  explicit cThenOnOkCallback(std::function<void()> then) : mThen(std::move(then)) {}
+  void OnSoftKey3() override { mThen(); }
+
+ private:
+  std::function<void()> mThen;
+};
 
 // OK on the refusal while automation writes: store mode ends.
 class cStoreRefusedCallback : public cConfirmCallback {
@@ -123,22 +134,26 @@ void cPanelModel::StoreTargetTaken(bool nextMarked) {
 }
 
 void cPanelModel::ShowFailure(const char* what, ERRVAL result, bool endStore) {
-  char text[160];
-  std::snprintf(text, sizeof text, "ERROR: %s Failed (%s)\nPress OK to continue", what,
-                ErrvalReasonText(result).c_str());
-  char status[64];
-  std::snprintf(status, sizeof status, "%s Failed", what);
-  SetStatusText(status);
   std::unique_ptr<cConfirmCallback> onOk;
   if (endStore) {
     onOk = std::make_unique<cStoreRefusedCallback>(*this);
   } else {
     onOk = std::make_unique<cCloseOnOkCallback>(mMessageBox);
   }
+  mShowFailure(what, result, std::move(onOk));
+}
+
+void cPanelModel::mShowFailure(const char* what, ERRVAL result, std::unique_ptr<cConfirmCallback> onOk) {
+  char text[160];
+  std::snprintf(text, sizeof text, "ERROR: %s Failed (%s)\nPress OK to continue", what,
+                ErrvalReasonText(result).c_str());
+  char status[64];
+  std::snprintf(status, sizeof status, "%s Failed", what);
+  SetStatusText(status);
   mMessageBox.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::move(onOk), false);
 }
 
-bool cPanelModel::TellFloppyRefusal(ERRVAL result) {
+bool cPanelModel::TellFloppyRefusal(ERRVAL result, std::function<void()> afterOk) {
   static constexpr struct {
     ERRVAL result;
     const char* status;
@@ -148,14 +163,19 @@ bool cPanelModel::TellFloppyRefusal(ERRVAL result) {
       {ERRVAL_FLOPPY_QUEUE_FULL, "Floppy Not Responding!", "ERROR: Floppy Not Responding!\nPress OK to continue"},
   };
   if (result == ERRVAL_OK) return false;
+  std::unique_ptr<cConfirmCallback> onOk;
+  if (afterOk) {
+    onOk = std::make_unique<cThenOnOkCallback>(std::move(afterOk));
+  } else {
+    onOk = std::make_unique<cCloseOnOkCallback>(mMessageBox);
+  }
   for (const auto& refusal : REFUSALS) {
     if (refusal.result != result) continue;
     SetStatusText(refusal.status);
-    mMessageBox.Ask(refusal.box, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(mMessageBox),
-                    false);
+    mMessageBox.Ask(refusal.box, {nullptr, nullptr, nullptr, "OK"}, std::move(onOk), false);
     return true;
   }
-  ShowFailure("Floppy Request", result, false);
+  mShowFailure("Floppy Request", result, std::move(onOk));
   return true;
 }
 

@@ -75,11 +75,15 @@ constexpr FLOPPY_DIALOG RESTORE_FAILED = {
     "ERROR: A Fatal Error Has Ocurred During Restore. Restore Aborted..\nPress OK to continue",
     false, false};
 
-// OK goes on with the next disk (or tries again), CANCEL gives up; both close the box, or
-// tell why the core refused the answer.
+void ShowDialog(cPanelModel& panel, const FLOPPY_DIALOG& dialog, bool backup);
+
+// OK goes on with the next disk (or tries again), CANCEL gives up; both close the box. An
+// answer the core refused (the floppy busy with another job, its thread not reached) is
+// told, and its OK asks again: the job still waits for the answer.
 class cContinueFloppyCallback : public cConfirmCallback {
  public:
-  cContinueFloppyCallback(cPanelModel& panel, bool backup) : mPanel(panel), mBackup(backup) {}
+  cContinueFloppyCallback(cPanelModel& panel, const FLOPPY_DIALOG& prompt, bool backup)
+      : mPanel(panel), mPrompt(prompt), mBackup(backup) {}
   void OnSoftKey3() override { mContinue(true); }
   void OnSoftKey4() override { mContinue(false); }
 
@@ -87,9 +91,14 @@ class cContinueFloppyCallback : public cConfirmCallback {
   void mContinue(bool proceed) {
     const ERRVAL result = mBackup ? mPanel.Core().ContinueBackupToFloppy(proceed)
                                   : mPanel.Core().ContinueRestoreFromFloppy(proceed);
-    if (!mPanel.TellFloppyRefusal(result)) mPanel.MessageBox().Close(false);
+    cPanelModel& panel = mPanel;
+    const FLOPPY_DIALOG& prompt = mPrompt;
+    const bool backup = mBackup;
+    if (!mPanel.TellFloppyRefusal(result, [&panel, &prompt, backup] { ShowDialog(panel, prompt, backup); }))
+      mPanel.MessageBox().Close(false);
   }
   cPanelModel& mPanel;
+  const FLOPPY_DIALOG& mPrompt;
   bool mBackup;
 };
 
@@ -109,7 +118,7 @@ void ShowDialog(cPanelModel& panel, const FLOPPY_DIALOG& dialog, bool backup) {
     box.ShowMessage(dialog.box, false);
   } else if (dialog.cancel) {
     box.Ask(dialog.box, {nullptr, nullptr, nullptr, "OK", "CANCEL"},
-            std::make_unique<cContinueFloppyCallback>(panel, backup), false);
+            std::make_unique<cContinueFloppyCallback>(panel, dialog, backup), false);
   } else {
     box.Ask(dialog.box, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(box),
             false);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,9 +136,11 @@ class cPanelModel : public iScreenHost {
   // endStore OK also ends store mode.
   void ShowFailure(const char* what, ERRVAL result, bool endStore);
   // A floppy request that the core did not queue (the floppy busy with another job, its
-  // thread not reached): no floppy notice follows, so the refusal is told here with OK.
-  // False when the request was queued (result 0).
-  bool TellFloppyRefusal(ERRVAL result);
+  // thread not reached): no floppy notice follows, so the refusal is told here with OK,
+  // which closes the box, or runs afterOk when one is given (a refused answer to a floppy
+  // prompt asks it again, since the job still waits for it). False when the request was
+  // queued (result 0).
+  bool TellFloppyRefusal(ERRVAL result, std::function<void()> afterOk = nullptr);
   void SetStoreMode(bool on);
   bool StoreMode() const { return mStoreMode; }
   ERRVAL ToggleMachineMute(s32 index);
@@ -231,6 +234,7 @@ class cPanelModel : public iScreenHost {
   void SetRegisterBrowserFocused(bool focused) { mRegisterBrowserFocused = focused; }
 
  private:
+  void mShowFailure(const char* what, ERRVAL result, std::unique_ptr<cConfirmCallback> onOk);
   void mSelectPendingMachine();
   ERRVAL mSendLoad(u32 bank, u32 program);
   void mSetCurrent(s32 index);

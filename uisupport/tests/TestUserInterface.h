@@ -39,10 +39,10 @@ class TestUserInterface : public cDRAVuserInterface {
   void SignalSoftRowChange(DSP_UNIT_ID u, u32 p, u32 s) override { Add("SoftRow", u, p, s); }
   void SignalAESValid(u32 i, u8 v) override { Add("AESValid", i, v); }
   void SignalRestore(u8 v) override { Add("Restore", v); }
-  void SignalFloppyFormat(u32 v) override { Add("FloppyFormat", v); }
-  void SignalFloppyFlush(u32 v) override { Add("FloppyFlush", v); }
-  void SignalFloppyLoad(u32 v) override { Add("FloppyLoad", v); }
-  void SignalFloppyBankProgress(u32 v) override { Add("FloppyBankProgress", v); }
+  void SignalFloppyFormat(u32 v, bool) override { Add("FloppyFormat", v); }
+  void SignalFloppyFlush(u32 v, bool) override { Add("FloppyFlush", v); }
+  void SignalFloppyLoad(u32 v, bool) override { Add("FloppyLoad", v); }
+  void SignalFloppyBankProgress(u32 v, bool) override { Add("FloppyBankProgress", v); }
   void SignalGlobalMix(DSP_UNIT_ID u, u32 p, u8 v) override { Add("GlobalMix", u, p, v); }
   void SignalGlobalIO(DSP_UNIT_ID u, u32 p, u8 v) override { Add("GlobalIO", u, p, v); }
   void SignalDSPfault(DSP_UNIT_ID u, u32 z, u32 c, ERRVAL e, const char* t) override {
@@ -67,9 +67,9 @@ class TestUserInterface : public cDRAVuserInterface {
   }
   void SignalAutomationFlywheelCompensation(s32 v) override { Add("Flywheel", v); }
   void SignalAutomationSafeMode(u8 v) override { Add("SafeMode", v); }
-  void SignalAutomationBackup(u32 v) override { Add("Backup", v); }
-  void SignalAutomationRestore(u32 v) override { Add("AutomationRestore", v); }
-  void SignalAutomationFloppyProgress(u32 v) override { Add("FloppyProgress", v); }
+  void SignalAutomationBackup(u32 v, bool) override { Add("Backup", v); }
+  void SignalAutomationRestore(u32 v, bool) override { Add("AutomationRestore", v); }
+  void SignalAutomationFloppyProgress(u32 v, bool) override { Add("FloppyProgress", v); }
   void SignalAutomationWorkingSessionName(bool own) override { Add("SessionName", own); }
   void SignalAutomationWorkingSessionNotes(bool own) override { Add("SessionNotes", own); }
   void SignalAutomationDropInTimes(TIMECODE_STATUS in, TIMECODE_STATUS out, bool own) override {

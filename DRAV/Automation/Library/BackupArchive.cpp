@@ -36,8 +36,5 @@ u32 BackupDisksFor(const std::vector<u32>& fileBytes) {
     for (const u32 bytes : fileBytes) total += bytes;
     return static_cast<u32>((total + BACKUP_DISK_BYTES - 1) / BACKUP_DISK_BYTES);
   }
-  u64 used = OsGetMediaUsedBytes('A');
-  u32 archive = 0;
-  if (OsGetFileSizeByPath(BACKUP_ARCHIVE_PATH, &archive)) used -= archive < used ? archive : used;
-  return CountBackupDisks(fileBytes, used < capacity ? capacity - used : 0, capacity);
+  return CountBackupDisks(fileBytes, capacity, capacity);
 }

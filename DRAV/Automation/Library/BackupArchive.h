@@ -46,8 +46,8 @@ static_assert(offsetof(BACKUP_FILE_HEADER, bytes) == 128);
 // The first disk has firstRoom bytes free, every further one diskBytes. Counting stops at
 // a disk that takes nothing of the session (the backup refuses such a disk and ends).
 u32 CountBackupDisks(const std::vector<u32>& fileBytes, u64 firstRoom, u64 diskBytes);
-// The disks a backup of these files takes with the floppy of drive A: (0 without files):
-// the first disk is the one in the drive with the room its other files leave (its archive
-// is written over), each further one an empty disk of the drive's capacity. A drive
-// without a capacity counts BACKUP_DISK_BYTES a disk.
+// The formatted (empty) disks of drive A:'s size a backup of these files takes (0 without
+// files), from the drive's size alone: the drive itself is not touched (a disk of other
+// files in it only makes the backup ask for one more). A drive without a capacity counts
+// BACKUP_DISK_BYTES a disk.
 u32 BackupDisksFor(const std::vector<u32>& fileBytes);

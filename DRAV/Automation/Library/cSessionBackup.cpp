@@ -12,11 +12,21 @@
 #include "platform/os/Handles.h"
 #include "platform/os/Random.h"
 
+#include <cerrno>
+
 cSessionBackup::cStep::cStep(cAutomationLibrary& library) : mLibrary(library), mHeld(library.Grab()) {}
 
 cSessionBackup::cStep::~cStep() {
   if (mHeld) mLibrary.Release();
 }
+
+namespace {
+// An empty disk of the drive's size holds the archive header, a file header and a byte.
+bool EmptyDiskTakesAByte() {
+  const u64 capacity = OsGetMediaCapacity('A');
+  return capacity >= sizeof(BACKUP_ARCHIVE_HEADER) + sizeof(BACKUP_FILE_HEADER) + 1;
+}
+}  // namespace
 
 cSession& cSessionBackup::mSlot() const { return *mLibrary.FindSession(mBank, mSession); }
 
@@ -79,21 +89,39 @@ ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) 
 
 ERRVAL cSessionBackup::mBackUpDisk(iFloppyProgress& progress) {
   mMarkDiskStart();
-  cOpenFile archive;
-  ERRVAL result = mWriteArchiveHeader(archive.Out(), mDisk);
-  if (result == 0) result = mBackupFiles(archive.Get(), progress);
-  return mEndBackupStep(archive.Get(), result);
+  {
+    cOpenFile archive;
+    ERRVAL result = mWriteArchiveHeader(archive.Out(), mDisk);
+    if (result == 0) result = mBackupFiles(archive.Get(), progress);
+    const bool tookNothing = result == ERRVAL_NEXT_FLOPPY && mFileIndex == mDiskStart.fileIndex &&
+                             mFilePosition == mDiskStart.filePosition;
+    if (!tookNothing) return mEndBackupStep(archive.Get(), result);
+  }
+  // The archive is closed, so that a disk that took nothing can lose it again.
+  return mRefuseFullDisk();
+}
+
+// A disk that filled before it took a byte of the session (or a file of none). Only a disk
+// that could not take the archive header, the next file's header and a byte even when
+// empty ends the backup (asking for another would go on without end; so does a drive of no
+// set size, whose disks cannot be judged). Any other disk is only too full of other files:
+// its archive goes again, and another disk is asked for in its place.
+ERRVAL cSessionBackup::mRefuseFullDisk() {
+  if (!EmptyDiskTakesAByte()) {
+    ErrorMessage(ERRVAL_FLOPPY_FULL, "Disk %u has no room for the backup's headers and a byte of the session",
+                 mDisk);
+    return mEndBackupStep(nullptr, ERRVAL_FLOPPY_FULL);
+  }
+  ErrorMessage(ERRVAL_NEXT_FLOPPY, "Disk %u of the backup is too full of other files: another disk is asked for",
+               mDisk);
+  OsDeleteFile(BACKUP_ARCHIVE_PATH);
+  OsFlushFolder("A:");
+  mBackToDiskStart();
+  mState = STATE_BACKUP_WAITING;
+  return ERRVAL_NEXT_FLOPPY;
 }
 
 ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
-  // A disk that filled before it took a byte of the session (or a file of none) can never
-  // take any: asking for the next disk again would go on without end.
-  if (result == ERRVAL_NEXT_FLOPPY && mFileIndex == mDiskStart.fileIndex &&
-      mFilePosition == mDiskStart.filePosition) {
-    ErrorMessage(ERRVAL_FLOPPY_FULL, "Disk %u has no room for the backup's headers and a byte of the session",
-                 mDisk);
-    result = ERRVAL_FLOPPY_FULL;
-  }
   // A disk that is whole (the backup's end, or full) is marked finished once its bytes are
   // on it; any other end leaves it unfinished.
   const bool diskWhole = result == 0 || result == ERRVAL_NEXT_FLOPPY;
@@ -129,7 +157,15 @@ ERRVAL cSessionBackup::mWriteArchiveHeader(void** archive, u32 disk) {
   OsSetLastError(0);
   *archive = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Write, OsFileShare::None,
                         OsFileDisposition::CreateAlways);
-  if (*archive == nullptr) return FloppyError(OsGetLastError(), true);
+  if (*archive == nullptr) {
+    const u32 error = OsGetLastError();
+    // The drive's folder gone (the archive itself is made anew): no disk in the drive.
+    if (error == ENOENT) {
+      ErrorMessage(ERRVAL_NO_FLOPPY, "No disk for disk %u of the backup", disk);
+      return ERRVAL_NO_FLOPPY;
+    }
+    return FloppyError(error, true);
+  }
   const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, BACKUP_DISK_UNFINISHED, mIdentifier, disk, mTotal};
   u32 done = 0;
   if (!OsWriteFile(*archive, &header, sizeof header, &done) || done < sizeof header)

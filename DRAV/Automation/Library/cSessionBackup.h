@@ -25,10 +25,11 @@ class cSessionBackup final : public iFloppySessionJobs {
   explicit cSessionBackup(cAutomationLibrary& library) : mLibrary(library) {}
 
   // Only idle (else 11). The session's files one after the other from disk 0 on. A step
-  // answers 46 for a full disk (the backup waits for the next), 26 or 27 for a disk that is
-  // missing or write-protected (the backup waits to write that disk again from its start),
-  // 48 for a disk that takes nothing of the session (too small, or too full of other
-  // files: the backup ends), anything else ends it.
+  // answers 46 for a full disk (the backup waits for the next; also for a disk too full of
+  // other files to take anything, which is asked for again), 26 or 27 for a disk that is
+  // missing (also the drive's folder gone) or write-protected (the backup waits to write
+  // that disk again from its start), 48 for a disk that could not take the headers and a
+  // byte of the session even when empty (the backup ends); anything else ends it.
   ERRVAL StartBackup(u32 bank, u32 session, iFloppyProgress& progress) override;
   // The disk awaited (-1 unless one is), or the abort (45 in any case).
   ERRVAL ContinueBackup(bool nextDisk, iFloppyProgress& progress) override;
@@ -79,6 +80,8 @@ class cSessionBackup final : public iFloppySessionJobs {
   ERRVAL mWriteArchiveHeader(void** archive, u32 disk);
   // The step's end: a disk that is whole marked finished, the state for the answer.
   ERRVAL mEndBackupStep(void* archive, ERRVAL result);
+  // A disk that took nothing of the session: the backup ends (48) or asks for another (46).
+  ERRVAL mRefuseFullDisk();
   ERRVAL mBeginRestore(iFloppyProgress& progress);
   ERRVAL mOpenRestoreDisk(void** archive, u32* archiveSize, const char* what);
   ERRVAL mRestoreFiles(void* archive, u32 archiveSize, iFloppyProgress& progress);

@@ -35,6 +35,20 @@ ERRVAL ArchiveOpenError(u32 systemError) {
   return FloppyError(systemError, false);
 }
 
+// A read of a disk whose archive is open that failed. A disk taken out there has ended the
+// restore (its files would have to be read again from the disk's start): that answers a
+// failed read, which the user is told with OK alone, not the empty drive that a waiting
+// restore answers.
+ERRVAL ReadFailure(u32 systemError, const char* what) {
+  if (systemError == ENODEV || systemError == ENOMEDIUM) {
+    ErrorMessage(ERRVAL_FILE_READ, "The disk was taken out while %s: the restore has ended", what);
+    return ERRVAL_FILE_READ;
+  }
+  const ERRVAL result = FloppyError(systemError, false);
+  ErrorMessage(result, "%s", what);
+  return result;
+}
+
 // The answers after which the user may put another disk in and go on.
 bool DiskMayBeChanged(ERRVAL result) {
   return result == ERRVAL_FILE_FORMAT || result == ERRVAL_NO_FLOPPY || result == ERRVAL_WRONG_FLOPPY;
@@ -150,11 +164,8 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
   BACKUP_FILE_HEADER header{};
   u32 done = 0;
   OsSetLastError(0);
-  if (!OsReadFile(archive, &header, sizeof header, &done) || done < sizeof header) {
-    const ERRVAL result = FloppyError(OsGetLastError(), false);
-    ErrorMessage(result, "Reading file header from floppy");
-    return result;
-  }
+  if (!OsReadFile(archive, &header, sizeof header, &done) || done < sizeof header)
+    return ReadFailure(OsGetLastError(), "Reading file header from floppy");
   const bool terminated = std::memchr(header.name, 0, sizeof header.name) != nullptr;
   const bool continues = mFilePosition > 0;
   if (!terminated || !IsSessionFileName(header.name) || header.bytes > mTotal - mDone ||
@@ -174,7 +185,7 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
   for (u32 left = header.bytes; left > 0;) {
     const u32 count = left < BACKUP_PIECE ? left : BACKUP_PIECE;
     OsSetLastError(0);
-    if (!OsReadFile(archive, piece, count, &done)) return FloppyError(OsGetLastError(), false);
+    if (!OsReadFile(archive, piece, count, &done)) return ReadFailure(OsGetLastError(), "Reading a file from floppy");
     if (done > 0 && !OsWriteFile(file.Get(), piece, done, nullptr)) {
       ErrorMessage(ERRVAL_FILESYSTEM, "Writing %s in restore", path.c_str());
       return ERRVAL_FILESYSTEM;

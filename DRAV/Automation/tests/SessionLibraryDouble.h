@@ -59,10 +59,10 @@ class cSessionLibraryDouble final : public iSessionLibrary {
     *disks = 1;
     return mCore.Step("Estimate");
   }
-  ERRVAL RequestBackup(u32, u32) override { return mCore.Step("Backup"); }
-  ERRVAL ContinueBackup(bool proceed) override { return mCore.Step(proceed ? "NextDisk" : "AbortBackup"); }
-  ERRVAL RequestRestore(u32, u32) override { return mCore.Step("Restore"); }
-  ERRVAL ContinueRestore(bool proceed) override { return mCore.Step(proceed ? "NextDisk" : "AbortRestore"); }
+  ERRVAL RequestBackup(u32, u32, u32) override { return mCore.Step("Backup"); }
+  ERRVAL ContinueBackup(bool proceed, u32) override { return mCore.Step(proceed ? "NextDisk" : "AbortBackup"); }
+  ERRVAL RequestRestore(u32, u32, u32) override { return mCore.Step("Restore"); }
+  ERRVAL ContinueRestore(bool proceed, u32) override { return mCore.Step(proceed ? "NextDisk" : "AbortRestore"); }
   void NewWorkingConfig() override {
     mWorking = {};
     mWorking.rate = TIMECODE_RATE_30;

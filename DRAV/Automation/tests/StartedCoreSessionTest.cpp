@@ -44,7 +44,7 @@ class cAutomationUserInterface final : public cDRAVuserInterface {
     return results.empty() ? 0xDEAD : results.back();
   }
   // The floppy thread's backup states (notification 20), in order.
-  void SignalAutomationBackup(u32 state) override {
+  void SignalAutomationBackup(u32 state, bool) override {
     std::lock_guard<std::mutex> lock(mMutex);
     backupStates.push_back(state);
     mBackupArrived.notify_all();

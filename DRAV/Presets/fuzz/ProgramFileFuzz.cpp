@@ -36,7 +36,7 @@ class cConvertingOwner : public iPresetLibraryOwner {
   bool CheckStoredCards(SYSTEM_STATE*) override { return false; }
   void DefaultSystemState(SYSTEM_STATE* state) override { SetSystemStateDefaults(state); }
   ERRVAL SaveSystemConfig(const SYSTEM_STATE*) override { return 0; }
-  void SendFloppyNotice(DATABASE_RESPONSE_TYPE, u32) override {}
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE, u32, u32) override {}
   void SendBankChange(u32, bool) override {}
 };
 

@@ -68,8 +68,10 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
     ++saves;
     return library->WriteSystemConfig(state);
   }
-  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value) override {
-    Note("notice " + std::to_string(type) + " " + std::to_string(value));
+  // A notice for a job a client asked for names the client's tag.
+  void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value, u32 requester) override {
+    Note("notice " + std::to_string(type) + " " + std::to_string(value) +
+         (requester != 0 ? " for " + std::to_string(requester) : ""));
   }
   void SendBankChange(u32 bank, bool automation) override {
     Note("bank " + std::to_string(bank) + (automation ? " automation" : ""));

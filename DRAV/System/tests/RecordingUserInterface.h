@@ -48,10 +48,10 @@ class cRecordingUserInterface final : public cDRAVuserInterface {
   void SignalSystemMute(u8 mute) override { Add("system mute " + std::to_string(mute)); }
   void SignalBankChange(u32 bank) override { Add("bank " + std::to_string(bank)); }
   void SignalRestore(u8 started) override { Add("restore " + std::to_string(started)); }
-  void SignalFloppyFormat(u32 state) override { Add("format " + std::to_string(state)); }
-  void SignalFloppyFlush(u32 state) override { Add("flush " + std::to_string(state)); }
-  void SignalFloppyLoad(u32 state) override { Add("load " + std::to_string(state)); }
-  void SignalFloppyBankProgress(u32 bank) override { Add("floppy bank " + std::to_string(bank)); }
+  void SignalFloppyFormat(u32 state, bool) override { Add("format " + std::to_string(state)); }
+  void SignalFloppyFlush(u32 state, bool) override { Add("flush " + std::to_string(state)); }
+  void SignalFloppyLoad(u32 state, bool) override { Add("load " + std::to_string(state)); }
+  void SignalFloppyBankProgress(u32 bank, bool) override { Add("floppy bank " + std::to_string(bank)); }
   // What the database holds when the notification arrives.
   void SignalJitter(u8 jitter) override {
     Add("jitter " + std::to_string(jitter) + " db " + std::to_string(CurrentJitterStatus()));

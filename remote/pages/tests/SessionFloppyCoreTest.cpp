@@ -212,48 +212,6 @@ TEST_F(SessionFloppyCoreTest, ADiskTooSmallForTheHeadersEndsTheBackupWithOneMess
 // The floppy busy with a format another user interface asked for: a backup from the library
 // and a load from the Registers page are refused after the floppy's wait, and each page says
 // so; once the format has ended, the floppy items work again.
-class cHeldFormat {
- public:
-  cHeldFormat() {
-    std::lock_guard<std::mutex> guard(sLock);
-    sEntered = sReleased = false;
-    OsSetFormatRunner(Run);
-  }
-  ~cHeldFormat() {
-    Release();
-    OsSetFormatRunner(nullptr);
-  }
-  bool WaitEntered() {
-    std::unique_lock<std::mutex> guard(sLock);
-    return sChanged.wait_for(guard, std::chrono::seconds(20), [] { return sEntered; });
-  }
-  void Release() {
-    std::lock_guard<std::mutex> guard(sLock);
-    sReleased = true;
-    sChanged.notify_all();
-  }
-
- private:
-  // The format program: it waits for the release, then reports a formatted disk.
-  static bool Run(const std::vector<std::string>& arguments) {
-    {
-      std::unique_lock<std::mutex> guard(sLock);
-      sEntered = true;
-      sChanged.notify_all();
-      sChanged.wait(guard, [] { return sReleased; });
-    }
-    void* file = OsOpenFile(arguments[3], OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
-    const std::string text = "Volume Serial Number is 0000-0001\r\n";
-    const bool written = file != nullptr && OsWriteFile(file, text.data(), static_cast<u32>(text.size()), nullptr);
-    if (file != nullptr) OsCloseHandle(file);
-    return written;
-  }
-  static inline std::mutex sLock;
-  static inline std::condition_variable sChanged;
-  static inline bool sEntered = false;
-  static inline bool sReleased = false;
-};
-
 TEST_F(SessionFloppyCoreTest, AFloppyRefusalIsToldOnTheLibraryAndTheRegistersPageWhichStayUsable) {
   ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
   ASSERT_NO_FATAL_FAILURE(StartCore());
@@ -284,12 +242,10 @@ TEST_F(SessionFloppyCoreTest, AFloppyRefusalIsToldOnTheLibraryAndTheRegistersPag
   ASSERT_EQ(kBusy, PressFor(kOkColumn, {kBusy})) << ReadLog();
   ASSERT_TRUE(Dismiss());
 
-  // The format ends and tells its result; the floppy takes the next job.
-  const char* const formatted = "Floppy Format Complete.\nPress OK to continue";
-  const std::vector<u32> before = Counts({formatted});
+  // The format ends and tells its result to the user interface that asked for it only; the
+  // floppy takes the next job.
   format.Release();
-  ASSERT_EQ(formatted, NextBox({formatted}, before)) << ReadLog();
-  ASSERT_TRUE(Dismiss());
+  ASSERT_TRUE(commander.WaitFormatEnd()) << ReadLog();
   ASSERT_EQ("WARNING: Operation Will Overwrite all Data on Floppy!\nWould you like to continue?",
             OptionMenuItem(kFloppyColumn, kRegisterFloppyItems, 2));
   ASSERT_EQ("Floppy Write Complete.\nPress OK to continue",
@@ -297,6 +253,8 @@ TEST_F(SessionFloppyCoreTest, AFloppyRefusalIsToldOnTheLibraryAndTheRegistersPag
                                  "ERROR: Writing Floppy!\nPress OK to continue"}))
       << ReadLog();
   ASSERT_TRUE(Dismiss());
+  EXPECT_EQ(0u, BoxTextCount("Floppy Format Complete.\nPress OK to continue")) << "another's format";
+  EXPECT_EQ(0u, BoxTextCount("Formatting Floppy. Please wait..."));
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
 }
 

@@ -5,8 +5,10 @@
 // followed, and the disks changed as a user changes them (the folder of A: is the disk in
 // the drive: its Back.arx moved away is a disk taken out, a copy put back a disk put in).
 #include "DRAV/System/DRAVExports.h"
+#include "platform/enums/Errval.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/Files.h"
+#include "platform/os/FloppyFormat.h"
 #include "platform/os/Settings.h"
 #include "remote/pages/tests/AutomationTabCoreFixture.h"
 #include "uisupport/cDRAVuserInterface.h"
@@ -48,8 +50,19 @@ class cSessionCommander final : public cDRAVuserInterface {
     mCompleted = true;
     mDone.notify_all();
   }
-  void SignalAutomationFloppyProgress(u32) override {
+  void SignalAutomationFloppyProgress(u32, bool) override {
     if (mKillOnProgress) std::raise(SIGKILL);
+  }
+  // The end of a format this user interface asked for.
+  void SignalFloppyFormat(u32 result, bool own) override {
+    if (!own || result == ERRVAL_FLOPPY_FORMATTING) return;
+    std::lock_guard<std::mutex> guard(mLock);
+    mFormatted = true;
+    mDone.notify_all();
+  }
+  bool WaitFormatEnd() {
+    std::unique_lock<std::mutex> guard(mLock);
+    return mDone.wait_for(guard, std::chrono::seconds(20), [&] { return mFormatted; });
   }
 
  private:
@@ -70,7 +83,52 @@ class cSessionCommander final : public cDRAVuserInterface {
   std::mutex mLock;
   std::condition_variable mDone;
   bool mCompleted = false;
+  bool mFormatted = false;
   u32 mResult = 0;
+};
+
+// A format another user interface asked for, held in the format program until the test lets
+// it end: the floppy is busy with it meanwhile. It reports a formatted disk and leaves the
+// disk in the drive as it was.
+class cHeldFormat {
+ public:
+  cHeldFormat() {
+    std::lock_guard<std::mutex> guard(sLock);
+    sEntered = sReleased = false;
+    OsSetFormatRunner(Run);
+  }
+  ~cHeldFormat() {
+    Release();
+    OsSetFormatRunner(nullptr);
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> guard(sLock);
+    return sChanged.wait_for(guard, std::chrono::seconds(20), [] { return sEntered; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(sLock);
+    sReleased = true;
+    sChanged.notify_all();
+  }
+
+ private:
+  static bool Run(const std::vector<std::string>& arguments) {
+    {
+      std::unique_lock<std::mutex> guard(sLock);
+      sEntered = true;
+      sChanged.notify_all();
+      sChanged.wait(guard, [] { return sReleased; });
+    }
+    void* file = OsOpenFile(arguments[3], OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+    const std::string text = "Volume Serial Number is 0000-0001\r\n";
+    const bool written = file != nullptr && OsWriteFile(file, text.data(), static_cast<u32>(text.size()), nullptr);
+    if (file != nullptr) OsCloseHandle(file);
+    return written;
+  }
+  static inline std::mutex sLock;
+  static inline std::condition_variable sChanged;
+  static inline bool sEntered = false;
+  static inline bool sReleased = false;
 };
 
 class SessionFloppyOnCore : public AutomationTabOnCore {
@@ -255,6 +313,18 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       InsertDisk(disk);
       shown = PressFor(kOkColumn, {kDiskCopied, kRestoreComplete, kRestoreFailed, kOutOfSequence});
     }
+    return shown;
+  }
+
+  // OK at each box that asks for a new disk, the full disk taken out first, until the backup
+  // ends; the box that ended it (a complete backup's last disk is taken out too).
+  std::string OkUntilBackupEnds(const std::vector<std::string>& told) {
+    std::string shown = PressFor(kOkColumn, told);
+    for (u32 disk = 0; shown == kDiskFull && disk < 50; ++disk) {
+      TakeDiskOut();
+      shown = PressFor(kOkColumn, told);
+    }
+    if (shown == kBackupComplete) TakeDiskOut();
     return shown;
   }
 

@@ -99,18 +99,30 @@ TEST_F(AutomationController, BackupAndRestoreDialogs) {
       EXPECT_FALSE(BoxShown()) << what;
     }
   }
-  // A continue the core refuses is told in place of the box.
+  // An answer the core refuses is told in place of the box, and OK on the refusal asks
+  // again (the job still waits): there CANCEL, taken this time, ends it.
+  const std::string prompt =
+      "Current Disk is Full. Please Insert a New Formatted Disk...\nPress OK to continue backup";
   for (const auto& [refusal, text] : {std::pair{ERRVAL_TIMED_OUT, "ERROR: Floppy is Busy!\nPress OK to continue"},
                                       std::pair{ERRVAL_FLOPPY_QUEUE_FULL, "ERROR: Floppy Not Responding!\nPress OK to continue"},
                                       std::pair{ERRVAL_DRAV_UNAVAILABLE,
                                                 "ERROR: Floppy Request Failed (DRAV is not available)\nPress OK to continue"}}) {
     answers[CMD_CONTINUE_AUTOMATION_BACKUP] = refusal;
     Signal(cAsyncValueMsg(ASYNC_AUTOMATION_BACKUP, nullptr, static_cast<u32>(ERRVAL_NEXT_FLOPPY)));
-    Press(KEY_OK);
-    EXPECT_TRUE(BoxShown());
-    EXPECT_EQ(BoxText(), text);
-    Press(KEY_OK);
+    for (u8 answer : {KEY_OK, KEY_CANCEL}) {
+      Press(answer);
+      EXPECT_TRUE(BoxShown());
+      EXPECT_EQ(BoxText(), text);
+      Press(KEY_OK);
+      EXPECT_TRUE(BoxShown()) << "the prompt comes back";
+      EXPECT_EQ(BoxText(), prompt);
+    }
+    answers.erase(CMD_CONTINUE_AUTOMATION_BACKUP);
+    commands.clear();
+    Press(KEY_CANCEL);
     EXPECT_FALSE(BoxShown());
+    ASSERT_EQ(Commands(CMD_CONTINUE_AUTOMATION_BACKUP).size(), 1u);
+    EXPECT_EQ(Commands(CMD_CONTINUE_AUTOMATION_BACKUP)[0].flag, 0);
   }
   answers.clear();
   Signal(cAsyncValueMsg(ASYNC_AUTOMATION_FLOPPY_PROGRESS, nullptr, 42));

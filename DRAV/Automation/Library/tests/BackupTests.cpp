@@ -66,12 +66,10 @@ class BackupTest : public LibraryFixture {
     WriteBytes(Host("A/Back.arx"), archive);
   }
   // Backs the slot up, taking each full disk out and putting an empty one in (the first
-  // disk too, unless the disk in the drive is kept).
-  std::vector<std::vector<u8>> BackUp(u32 bank, u32 session, bool keepFirstDisk = false) {
+  // disk too).
+  std::vector<std::vector<u8>> BackUp(u32 bank, u32 session) {
     std::vector<std::vector<u8>> disks;
-    if (!keepFirstDisk) {
-      EXPECT_TRUE(OsFormatDrive('A'));
-    }
+    EXPECT_TRUE(OsFormatDrive('A'));
     ERRVAL result = mJobs->StartBackup(bank, session, mProgress);
     while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 50) {
       disks.push_back(DiskArchive());
@@ -81,6 +79,17 @@ class BackupTest : public LibraryFixture {
     EXPECT_EQ(result, 0);
     disks.push_back(DiskArchive());
     return disks;
+  }
+  // The waiting backup continued on empty disks until it ends; the disks it writes are
+  // added to those given.
+  ERRVAL FinishOnEmptyDisks(std::vector<std::vector<u8>>* disks) {
+    ERRVAL result = ERRVAL_NEXT_FLOPPY;
+    while (result == ERRVAL_NEXT_FLOPPY && disks->size() < 20) {
+      EXPECT_TRUE(OsFormatDrive('A'));
+      result = mJobs->ContinueBackup(true, mProgress);
+      disks->push_back(DiskArchive());
+    }
+    return result;
   }
   // The slot's session of 3,000 machine bytes backed up onto disks of 3,000 bytes (two and
   // more); the drive takes any size again afterwards.
@@ -313,13 +322,7 @@ TEST_F(BackupTest, ABackupWaitsForADiskProtectedOrMissingAndWritesItAgain) {
   OsSetMediaState('A', OsMediaState::Empty);
   ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NO_FLOPPY);
   OsSetMediaState('A', OsMediaState::Ready);
-  ERRVAL result = ERRVAL_NEXT_FLOPPY;
-  while (result == ERRVAL_NEXT_FLOPPY && disks.size() < 20) {
-    ASSERT_TRUE(OsFormatDrive('A'));
-    result = mJobs->ContinueBackup(true, mProgress);
-    disks.push_back(DiskArchive());
-  }
-  ASSERT_EQ(result, 0);
+  ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
   EXPECT_EQ(HeaderOf(disks[0]).disk, 0u);
   EXPECT_EQ(HeaderOf(disks[1]).disk, 1u);
   OsSetMediaCapacity('A', 0);
@@ -327,29 +330,73 @@ TEST_F(BackupTest, ABackupWaitsForADiskProtectedOrMissingAndWritesItAgain) {
   EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
 }
 
-// A disk that cannot take the archive header, a file header and a byte of the session ends
-// the backup once with 48; nothing waits afterwards.
+// A disk that cannot take the archive header, a file header and a byte of the session even
+// when empty ends the backup once with 48; nothing waits afterwards.
 TEST_F(BackupTest, ADiskTooSmallForTheHeadersEndsTheBackup) {
   MakeSession(kBank, kSession, {3000});
   const struct {
     const char* what;
     u32 capacity;
-    u32 otherBytes;  // other files on the disk in the drive
   } disks[] = {
-      {"100 bytes", 100, 0},
-      {"the headers without a byte", 20 + 132, 0},
-      {"a disk of other files", 40000, 40000 - 20 - 132},
+      {"100 bytes", 100},
+      {"the headers without a byte", 20 + 132},
   };
   for (const auto& disk : disks) {
     SCOPED_TRACE(disk.what);
     OsSetMediaCapacity('A', 0);
     ASSERT_TRUE(OsFormatDrive('A'));
-    if (disk.otherBytes > 0) WriteBytes(Host("A/Other.dat"), std::vector<u8>(disk.otherBytes, 7));
     OsSetMediaCapacity('A', disk.capacity);
     EXPECT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_FLOPPY_FULL);
     EXPECT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_UNDEFINED) << "the backup has ended";
   }
   EXPECT_NE(ReadLog().find("has no room for the backup's headers"), std::string::npos);
+}
+
+// A disk too full of other files to take anything (the first one, or one given at a
+// next-disk prompt) is asked for again: it keeps its files and no archive, the backup waits
+// with the same disk number, and empty disks finish it; the set restores whole.
+TEST_F(BackupTest, AUsedDiskTooFullForTheBackupAsksForAnotherDisk) {
+  MakeSession(kBank, kSession, {3000, 100});
+  constexpr u32 kDisk = 3000;
+  const auto putUsedDisk = [&] {
+    OsSetMediaCapacity('A', 0);
+    ASSERT_TRUE(OsFormatDrive('A'));
+    WriteBytes(Host("A/Other.dat"), std::vector<u8>(kDisk - 100, 7));
+    OsSetMediaCapacity('A', kDisk);
+  };
+  ASSERT_NO_FATAL_FAILURE(putUsedDisk());
+  ASSERT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_NEXT_FLOPPY);
+  EXPECT_FALSE(std::filesystem::exists(Host("A/Back.arx")));
+  EXPECT_EQ(ReadBytes(Host("A/Other.dat")).size(), kDisk - 100u);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY);
+  std::vector<std::vector<u8>> disks{DiskArchive()};
+  ASSERT_NO_FATAL_FAILURE(putUsedDisk());
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY) << "a used disk at a next-disk prompt";
+  EXPECT_EQ(mLibrary->DeleteSession(kBank, kSession), ERRVAL_OUT_OF_RANGE) << "the backup waits";
+  ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
+  for (u32 disk = 0; disk < disks.size(); ++disk) EXPECT_EQ(HeaderOf(disks[disk]).disk, disk);
+  EXPECT_NE(ReadLog().find("too full of other files"), std::string::npos);
+  OsSetMediaCapacity('A', 0);
+  ASSERT_EQ(Restore(5, 6, disks), 0);
+  EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
+}
+
+// The drive's folder taken away at a next-disk prompt is a missing disk: the backup waits,
+// and the disk put back is written.
+TEST_F(BackupTest, ADriveFolderTakenAwayAtANextDiskPromptIsAMissingDisk) {
+  MakeSession(kBank, kSession, {3000, 100});
+  OsSetMediaCapacity('A', 3000);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  ASSERT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_NEXT_FLOPPY);
+  std::vector<std::vector<u8>> disks{DiskArchive()};
+  std::filesystem::remove_all(Host("A"));
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NO_FLOPPY);
+  std::filesystem::create_directories(Host("A"));
+  ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
+  OsSetMediaCapacity('A', 0);
+  ASSERT_EQ(Restore(5, 6, disks), 0);
+  EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
 }
 
 // At a next-disk prompt a drive without backup data (no archive, a folder or a FIFO in its
@@ -420,8 +467,8 @@ TEST_F(BackupTest, TheEstimateCountsDisksOfOnePointFourMillionBytesOnADriveOfNoS
   EXPECT_EQ(disks, 0u);
 }
 
-// The disks the question counts are the disks the backup takes: headers included, the disk
-// in the drive with the room its other files leave.
+// The disks the question counts are the formatted disks the backup takes, headers included,
+// counted from the drive's size alone: what the disk in the drive holds is not read.
 TEST_F(BackupTest, TheEstimateCountsTheDisksTheBackupTakes) {
   // The archive header, Config.arx's file header and its 2044 bytes come first.
   constexpr u32 kAfterConfig = 20 + 132 + 2044;
@@ -429,28 +476,26 @@ TEST_F(BackupTest, TheEstimateCountsTheDisksTheBackupTakes) {
     const char* what;
     u32 capacity;
     std::vector<size_t> machines;
-    u32 otherBytes;  // other files on the disk in the drive
   } cases[] = {
-      {"1.44 MB floppies", OS_FLOPPY_BYTES, {700000, 700000, 600000, 500000}, 0},
-      {"720 KB floppies", 737280, {700000, 700000, 600000, 500000}, 0},
-      {"a session on one floppy", OS_FLOPPY_BYTES, {3000}, 0},
-      {"2,048-byte disks", 2048, {3000, 100, 5000}, 0},
-      {"4,096-byte disks", 4096, {3000, 100, 5000}, 0},
-      {"disks ending at a file header", kAfterConfig, {3000, 100}, 0},
-      {"disks ending inside a file header", kAfterConfig + 50, {3000, 100}, 0},
-      {"disks ending inside a piece", kAfterConfig + 132 + 500, {3000, 100}, 0},
-      {"a first disk mostly taken", 40000, {12000}, 30000},
+      {"1.44 MB floppies", OS_FLOPPY_BYTES, {700000, 700000, 600000, 500000}},
+      {"720 KB floppies", 737280, {700000, 700000, 600000, 500000}},
+      {"a session on one floppy", OS_FLOPPY_BYTES, {3000}},
+      {"2,048-byte disks", 2048, {3000, 100, 5000}},
+      {"4,096-byte disks", 4096, {3000, 100, 5000}},
+      {"disks ending at a file header", kAfterConfig, {3000, 100}},
+      {"disks ending inside a file header", kAfterConfig + 50, {3000, 100}},
+      {"disks ending inside a piece", kAfterConfig + 132 + 500, {3000, 100}},
   };
   for (const auto& one : cases) {
     SCOPED_TRACE(one.what);
     MakeSession(kBank, kSession, one.machines);
-    OsSetMediaCapacity('A', 0);
-    ASSERT_TRUE(OsFormatDrive('A'));
-    if (one.otherBytes > 0) WriteBytes(Host("A/Other.dat"), std::vector<u8>(one.otherBytes, 7));
     OsSetMediaCapacity('A', one.capacity);
     u32 bytes = 0, disks = 0;
+    // A disk of other files in the drive, or none at all, changes nothing.
+    OsSetMediaState('A', OsMediaState::Empty);
     ASSERT_EQ(mLibrary->EstimateAutomationBackupSize(kBank, kSession, &bytes, &disks), 0);
-    EXPECT_EQ(disks, BackUp(kBank, kSession, true).size());
+    OsSetMediaState('A', OsMediaState::Ready);
+    EXPECT_EQ(disks, BackUp(kBank, kSession).size());
   }
 }
 
