@@ -85,6 +85,7 @@ class StartedCoreCardTest : public DRAVTest {
   // not meet.
   void StartCore() {
     mDrav = MakeCore(kCards);
+    mCard->KeepCalls();
     ASSERT_EQ(mAddResult, 0);
     ASSERT_EQ(mDrav->Startup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return ClockMuteReleasedOnEveryCard(); }));
@@ -148,6 +149,7 @@ class StartedCoreCardTest : public DRAVTest {
 
 TEST_F(StartedCoreCardTest, EveryBlockHoldsItsProgramAndDefaultMapAfterStartup) {
   mDrav = MakeCore(kCards);
+  mCard->KeepCalls();
   ASSERT_EQ(mAddResult, 0);
   // Stale words in and around each block's dual-port memory.
   for (u32 card = 0; card < kCards; ++card)
