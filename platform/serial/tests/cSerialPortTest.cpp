@@ -183,9 +183,10 @@ TEST(SerialPortPseudoTerminal, AFarEndBackAtOnceIsStillToldAndARefusedOpenerIsNo
   ASSERT_TRUE(master.OpenPseudoTerminal());
   auto first = std::make_unique<cSerialPort>();
   ASSERT_TRUE(first->Open(master.SlavePath().c_str()));
+  u8 byte = 0;
+  EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);  // the reader saw it come
   cSerialPort refused;
   EXPECT_FALSE(refused.Open(master.SlavePath().c_str()));
-  u8 byte = 0;
   EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);
 
   const int shared = open(master.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
