@@ -4,9 +4,11 @@
 #include "DRAV/System/cDRAV.h"
 #include "DRAV/Unit/UnitStateSlots.h"
 #include "DRAV/interface/SystemCommands.h"
+#include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 
 #include <cstdio>
+#include <string>
 
 void cDRAV::mSaveSystemState() {
   WaitForCorvathMutex(mSystemStateMutex, CORVATH_INFINITE);
@@ -14,13 +16,18 @@ void cDRAV::mSaveSystemState() {
   ReleaseCorvathMutex(mSystemStateMutex);
 }
 
+// A failed write is told to the attached user interfaces and on the host's console: at
+// start (the power-up restore writes defaults for a missing file) no user interface is
+// attached yet.
 ERRVAL cDRAV::mWriteSavedState(const SYSTEM_STATE& state) {
   const ERRVAL result = mPresets.WriteSystemConfig(&state);
   if (result == 0) return 0;
+  const std::string reason = ErrvalReasonText(result);
   char text[128];
   std::snprintf(text, sizeof text, "ERROR: System Settings Not Saved (%s)\nPress OK to continue",
-                ErrvalReasonText(result).c_str());
+                reason.c_str());
   BroadcastText(text);
+  CorvathPrintf("The system settings are not saved: System.cfg cannot be written (%s)\n", reason.c_str());
   return result;
 }
 

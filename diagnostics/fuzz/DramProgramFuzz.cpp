@@ -25,6 +25,7 @@ struct DramRig {
     SetFennAPIFactory([](FENN_PRINTF print, u32) {
       FennSetup setup;
       setup.cardCount = 1;
+      setup.callLogCapacity = FENN_TEST_CALL_LOG_CAPACITY;  // the check reads the Z80 writes
       return std::make_unique<cFennAPI>(print, setup);
     });
     FUZZ_CHECK(card.Open() == ERRVAL_OK);

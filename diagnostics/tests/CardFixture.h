@@ -57,11 +57,13 @@ class CardFixture : public DiagFixture {
     SetFennAPIFactory(nullptr);
   }
 
-  // Opens the card object on simulated cards of the setup (default: three healthy cards).
+  // Opens the card object on simulated cards of the setup (default: three healthy cards), with
+  // the cards' call log on.
   template <typename Api = cFennAPI>
   void OpenCard(FennSetup setup = EmulatedCards()) {
     SetFennAPIFactory([this, setup](FENN_PRINTF print, u32) {
       auto made = std::make_unique<Api>(print, setup);
+      made->KeepCalls();  // the tests read what the card was asked through CallsOf
       api = made.get();
       return std::unique_ptr<cFennAPI>(std::move(made));
     });

@@ -14,6 +14,7 @@ class ToolDialogsCardTest : public TestBenchStartTest {
  protected:
   void SetUp() override {
     frame = Start();
+    Api().KeepCalls();
     frame->Desk().SetMessageSink([this](const std::string& line) { messages.push_back(line); });
   }
   cFennAPI& Api() { return *frame->CardAccess().ReverbCard()->Api(); }

@@ -12,6 +12,7 @@ class ChipImageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     mCard = std::make_unique<cFennAPI>(nullptr, 2u);
+    mCard->KeepCalls();
     ASSERT_EQ(mCard->Init(), 0);
     ASSERT_TRUE(mApp.Register(mCard.get()));
     mImage = std::make_unique<CChipImage>(mApp);

@@ -13,7 +13,7 @@ TEST(ProcessSlots, ThirtySlotsAndTheFirstInterfaceServes) {
   for (u32 i = 1; i < CMicroListerApp::kSlots; ++i) EXPECT_TRUE(app.Register(&second)) << i;
   EXPECT_FALSE(app.Register(&second));  // the 31st stores nothing
   EXPECT_EQ(app.UsedSlots(), 30u);
-  second.ClearCalls();
+  second.KeepCalls();
   CChipImage image(app);
   first.SetZ80Byte(0, 0, 0, 0x3600, 0x42);
   image.Reload(nullptr);

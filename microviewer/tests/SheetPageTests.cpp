@@ -200,6 +200,7 @@ TEST(MicroListerStartup, ThirtyOneSheetsReadThroughTheFirstInterface) {
   const std::vector<CTerviSheet*> sheets = OpenMicroListerSheets();
   ASSERT_EQ(sheets.size(), 31u);
   first.SetZ80Byte(0, 0, 0, 0x3600, 0x42);
+  other->KeepCalls();
   other->ClearCalls();
   sheets.back()->Wcs().Reload();
   EXPECT_EQ(sheets.back()->Image().Image()[0], 0x42);

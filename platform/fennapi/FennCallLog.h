@@ -1,6 +1,7 @@
 #pragma once
 // The simulated card's record of the calls made on it, oldest first. It keeps at most a given
-// number of entries (the newest), so that a long-running host does not grow without bound.
+// number of entries (the newest); with none it keeps nothing, which is how a running host has
+// it: only tests read the log, and they switch it on.
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -25,6 +26,9 @@ class cFennCallLog {
   explicit cFennCallLog(std::size_t capacity) : mCapacity(capacity) {}
 
   void Append(FennCall call);
+  // Keeps the newest capacity entries from now on (0: none, and the log is emptied).
+  void SetCapacity(std::size_t capacity);
+  bool IsKept() const { return mCapacity != 0; }
   std::vector<FennCall> Entries() const { return {mCalls.begin(), mCalls.end()}; }
   void Clear() { mCalls.clear(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated DSP-card library: one object serves one to three simulated cards behind the
 // card interface, together with the I/O backplane that card 0 drives. It is thread-safe (every
-// call is serialised, in arrival order), deterministic, records every call and lets tests inject
+// call is serialised, in arrival order), deterministic, records every call when a test asks and
+// lets tests inject
 // faults, script the periodic data and inspect every memory and register.
 #include <condition_variable>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/fennapi/iZ80Engine.h"
 
+// The entries a test keeps when it switches the call log on.
+constexpr std::size_t FENN_TEST_CALL_LOG_CAPACITY = 100000;
+
 // The library's text output (printf-like), given by its user.
 using FENN_PRINTF = int (*)(const char* format, ...);
 
@@ -27,7 +31,7 @@ struct FennSetup {
   bool doubleSpeedMixer = false;
   u32 z80InstructionsPerCall = 1000;
   Z80EngineFactory z80Engine;  // empty: the Z80s execute nothing
-  std::size_t callLogCapacity = 100000;
+  std::size_t callLogCapacity = 0;  // entries of the call log kept; 0: no log (tests switch it on)
   u32 dpramBytes = FENN_DPRAM_BYTES;  // 1024: the window shows a 1 KB DPRAM twice
   bool jitterFree = false;            // the clock board's jitter-free input
   std::string descriptionFile;        // read by Init (see FennDescription.h); empty: none
@@ -87,6 +91,9 @@ class cFennAPI : public iFennocStandard {
   ERRVAL EnableCMIXEngine(u32 card, u32 engine, u32 clocks, u32* flag, s32 timeoutMs) override;
 
   // ---- Test API: call log -------------------------------------------------------------------
+  // The log is off unless the set-up or KeepCalls switched it on; a test that reads it switches
+  // it on first (Calls throws std::logic_error while it is off, so a missed switch is told).
+  void KeepCalls(std::size_t capacity = FENN_TEST_CALL_LOG_CAPACITY);
   std::vector<FennCall> Calls() const;
   void ClearCalls();
 

@@ -20,8 +20,14 @@ const cFennCard& cFennAPI::mCardAt(u32 card) const {
   return *mCards[card];
 }
 
+void cFennAPI::KeepCalls(std::size_t capacity) {
+  std::lock_guard guard(mLock);
+  mLog.SetCapacity(capacity);
+}
+
 std::vector<FennCall> cFennAPI::Calls() const {
   std::lock_guard guard(mLock);
+  if (!mLog.IsKept()) throw std::logic_error("the card's call log is off: switch it on with KeepCalls");
   return mLog.Entries();
 }
 

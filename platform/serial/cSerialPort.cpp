@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <ctime>
@@ -87,13 +88,47 @@ bool cSerialPort::OpenPseudoTerminal() {
   }
   mHeldSlaveFd = slave;
   mSlavePath = name;
-  if (!mFinishOpen(master, false)) {
+  if (!mWatchFarEnd(name) || !mFinishOpen(master, false)) {
     close(master);
     close(mHeldSlaveFd);
-    mHeldSlaveFd = -1;
+    if (mWatchFd >= 0) close(mWatchFd);
+    mHeldSlaveFd = mWatchFd = -1;
+    mSlavePath.clear();
     return false;
   }
   return true;
+}
+
+// Watched after our own end is open, so only other openers are counted.
+bool cSerialPort::mWatchFarEnd(const char* devicePath) {
+  mWatchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (mWatchFd < 0) return false;
+  mFarEndOpeners = 0;
+  return inotify_add_watch(mWatchFd, devicePath, IN_OPEN | IN_CLOSE) >= 0;
+}
+
+// Takes the far end's queued open and close events; true when a close left it without an
+// opener (a lost count, an overflowing queue, counts as one).
+bool cSerialPort::mFarEndLeft() {
+  bool left = false;
+  alignas(inotify_event) char events[4096];
+  ssize_t length;
+  while ((length = read(mWatchFd, events, sizeof events)) > 0) {
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->mask & IN_OPEN) ++mFarEndOpeners;
+      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        if (mFarEndOpeners > 0) --mFarEndOpeners;
+        left = left || mFarEndOpeners == 0;
+      }
+      if (event->mask & IN_Q_OVERFLOW) {
+        mFarEndOpeners = 0;
+        left = true;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return left;
 }
 
 bool cSerialPort::ReleaseAbandonedFarEnd() {
@@ -133,6 +168,31 @@ SERIAL_RESULT cSerialPort::mWaitFor(short events, u32 timeoutMs) {
   return SERIAL_RESULT::OK;
 }
 
+// Bytes come before a departure of the far end, so what a remote wrote before it left is
+// read first; a departure is told once, and the wait then goes on for the next opener.
+SERIAL_RESULT cSerialPort::mWaitForInput(u32 timeoutMs) {
+  const u64 deadline = MonotonicMs() + timeoutMs;
+  for (;;) {
+    int waitMs = -1;
+    if (timeoutMs != OS_INFINITE) {
+      const u64 now = MonotonicMs();
+      waitMs = now >= deadline ? 0 : static_cast<int>(deadline - now);
+    }
+    pollfd fds[3] = {{mFd, POLLIN, 0}, {mWakeFd, POLLIN, 0}, {mWatchFd, POLLIN, 0}};
+    int ready;
+    do {
+      ready = poll(fds, mWatchFd >= 0 ? 3 : 2, waitMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) return SERIAL_RESULT::FAILED;
+    if (fds[1].revents != 0) return SERIAL_RESULT::CANCELLED;
+    if (fds[0].revents & POLLIN) return SERIAL_RESULT::OK;
+    if (fds[0].revents & POLLHUP) return SERIAL_RESULT::HANGUP;
+    if (fds[0].revents & (POLLERR | POLLNVAL)) return SERIAL_RESULT::FAILED;
+    if (fds[2].revents != 0 && mFarEndLeft()) return SERIAL_RESULT::HANGUP;
+    if (ready == 0) return SERIAL_RESULT::TIMEOUT;
+  }
+}
+
 SERIAL_RESULT cSerialPort::ReadByte(u8* byte, u32 timeoutMs) {
   u32 got = 0;
   return Read(byte, 1, &got, timeoutMs);
@@ -141,15 +201,17 @@ SERIAL_RESULT cSerialPort::ReadByte(u8* byte, u32 timeoutMs) {
 SERIAL_RESULT cSerialPort::Read(u8* buffer, u32 size, u32* got, u32 timeoutMs) {
   *got = 0;
   if (!mEnter()) return SERIAL_RESULT::CANCELLED;
-  SERIAL_RESULT result = mWaitFor(POLLIN, timeoutMs);
+  SERIAL_RESULT result = mWaitForInput(timeoutMs);
   if (result == SERIAL_RESULT::OK) {
     const ssize_t count = read(mFd, buffer, size);
     if (count > 0) {
       *got = static_cast<u32>(count);
     } else if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
       result = SERIAL_RESULT::TIMEOUT;
+    } else if (count == 0 || errno == EIO) {
+      result = SERIAL_RESULT::HANGUP;
     } else {
-      result = SERIAL_RESULT::FAILED;  // hang-up (0) or a device error
+      result = SERIAL_RESULT::FAILED;
     }
   }
   mLeave();
@@ -206,9 +268,10 @@ void cSerialPort::Close() {
     close(mFd);
   }
   mExclusive = false;
+  if (mWatchFd >= 0) close(mWatchFd);
   if (mHeldSlaveFd >= 0) close(mHeldSlaveFd);
   if (mWakeFd >= 0) close(mWakeFd);
-  mFd = mHeldSlaveFd = mWakeFd = -1;
+  mFd = mHeldSlaveFd = mWakeFd = mWatchFd = -1;
   mSlavePath.clear();
   mCancelled = false;
 }

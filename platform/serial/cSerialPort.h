@@ -8,7 +8,12 @@
 #include <mutex>
 #include <string>
 
-enum class SERIAL_RESULT { OK, TIMEOUT, FAILED, CANCELLED };
+// HANGUP: the far end left the line. On a device the line hung up (carrier loss where the
+// port reports it, a pseudo-terminal whose maker closed it) and stays so until the device is
+// opened again; on a pseudo-terminal made here the last opener of its far end closed it: told
+// once per departure, after the bytes that opener wrote, and the next read waits for the next
+// opener.
+enum class SERIAL_RESULT { OK, TIMEOUT, FAILED, CANCELLED, HANGUP };
 
 // The line's set-up: software flow control (the remote link's), or a plain line with no
 // flow control at all and DTR and RTS held off (a terminal or a loop-back plug).
@@ -29,13 +34,17 @@ public:
   // the modem-control lines of a plain line, which is ignored.
   bool Open(const char* devicePath, SERIAL_LINE line = SERIAL_LINE::FLOW_CONTROL);
   // Creates a pseudo-terminal pair and holds its master end with the same settings;
-  // SlavePath() names the device the other side opens.
+  // SlavePath() names the device the other side opens. The far end is held open here too,
+  // so the master never sees a hang-up; the departures of the far end's openers are counted
+  // from the kernel's open and close events on the device instead (false when they cannot
+  // be watched).
   bool OpenPseudoTerminal();
   const std::string& SlavePath() const { return mSlavePath; }
   bool IsOpen() const;
 
   // Reads one byte, waiting at most timeoutMs; TIMEOUT when nothing came. With OS_INFINITE
   // (platform/os/Handles.h) the wait has no limit: only data, a hang-up or Cancel end it.
+  // One thread reads a port at a time.
   SERIAL_RESULT ReadByte(u8* byte, u32 timeoutMs);
   // Reads what the line holds, at most size bytes, waiting at most timeoutMs (OS_INFINITE:
   // no limit) for the first; *got is the count. TIMEOUT when nothing came.
@@ -60,10 +69,15 @@ private:
   void mLeave();
   bool mFinishOpen(int fd, bool exclusive);
   SERIAL_RESULT mWaitFor(short events, u32 timeoutMs);
+  SERIAL_RESULT mWaitForInput(u32 timeoutMs);
+  bool mWatchFarEnd(const char* devicePath);
+  bool mFarEndLeft();
 
   int mFd = -1;
   int mHeldSlaveFd = -1;  // pseudo-terminal only: keeps the pair alive while nobody opened it
   int mWakeFd = -1;
+  int mWatchFd = -1;      // pseudo-terminal only: open and close events of the far end
+  u32 mFarEndOpeners = 0;  // the far end's openers counted from those events (reader only)
   bool mExclusive = false;  // Open put the device in exclusive mode
   std::string mSlavePath;
 

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,9 +23,17 @@ constexpr u32 kRelayChunk = 256;
 
 // A null-modem cable made of two pseudo-terminals: the bridge opens one end's device, a
 // remote the other's, and two threads carry the bytes across. Bytes that the far side does
-// not take in time (nobody attached yet) are dropped, as on an open line.
+// not take in time (nobody attached yet) are dropped, as on an open line. A remote that
+// closes its end has left the line, which the cable tells at once; the bridge's end closed
+// (its link stopped) is waited out.
 class cPseudoTerminalCable {
  public:
+  // Called on the cable's thread each time the remote closes its end; set it before the
+  // bridge starts and clear it before the bridge goes.
+  void TellRemoteLeft(std::function<void()> told) {
+    std::lock_guard<std::mutex> guard(mToldLock);
+    mRemoteLeft = std::move(told);
+  }
   bool Open() {
     if (!mBridgeSide.OpenPseudoTerminal() || !mRemoteSide.OpenPseudoTerminal()) return false;
     mToRemote = std::thread([this] { mCarry(&mBridgeSide, &mRemoteSide); });
@@ -56,12 +66,23 @@ class cPseudoTerminalCable {
         }
         continue;
       }
+      if (read == SERIAL_RESULT::HANGUP) {
+        if (from == &mRemoteSide) mTellRemoteLeft();
+        continue;
+      }
       if (read != SERIAL_RESULT::OK) return;
       if (to->Write(bytes, got, kRelayStallMs) == SERIAL_RESULT::CANCELLED) return;
     }
   }
 
+  void mTellRemoteLeft() {
+    std::lock_guard<std::mutex> guard(mToldLock);
+    if (mRemoteLeft) mRemoteLeft();
+  }
+
   std::atomic<bool> mRunning{true};
+  std::mutex mToldLock;  // held while the remote's departure is told
+  std::function<void()> mRemoteLeft;
   cSerialPort mBridgeSide;
   cSerialPort mRemoteSide;
   std::thread mToRemote;
@@ -97,6 +118,14 @@ void StartHostRemotes(iDRAVcommandInterface* core, iFennocStandard* cards, ERRVA
     ERRVAL built = 0;
     remote.bridge = std::make_unique<cRemoteBridge>(link, core, &gCardConfiguration, startupStatus,
                                                     &built, hardwareOk);
+    if (remote.cable) {
+      cRemoteBridge* bridge = remote.bridge.get();
+      remote.cable->TellRemoteLeft([bridge, link, port, device] {
+        std::printf("Remote %u (%s): the remote left %s\n", link + 1, port, device.c_str());
+        std::fflush(stdout);
+        bridge->LineDropped();
+      });
+    }
     remote.bridge->ConnectToDRAV();
     const ERRVAL started = remote.bridge->Start();
     if (built != 0 || started != 0) {
@@ -113,6 +142,7 @@ void StartHostRemotes(iDRAVcommandInterface* core, iFennocStandard* cards, ERRVA
 // Bridges go first: each stops its link before its cable goes.
 void StopHostRemotes() {
   for (HOST_REMOTE& remote : gRemotes) {
+    if (remote.cable) remote.cable->TellRemoteLeft(nullptr);
     remote.bridge.reset();
     if (remote.cable) SetSerialPortDevice(PelloranPortName(remote.link), "");
   }

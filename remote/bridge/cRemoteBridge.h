@@ -68,6 +68,9 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   // Ends every thread and releases every poster still waiting; 0. Returns promptly also
   // while a link-up waits for the remote's firmware version.
   ERRVAL Stop();
+  // The remote left the line (the host saw the far end of its line closed): the link goes
+  // down at once, so whatever comes onto the line next links as at first contact. Any thread.
+  void LineDropped() { mLinkMonitor.NoteLineDropped(); }
 
   // The core's console text is not shown on the remote.
   ERRVAL Stdout(const char* text) override;

@@ -6,20 +6,21 @@
 cLinkMonitor::cLinkMonitor(PELLORANID link, cLinkSender* sender, iLinkHost* host, u32 periodMs)
     : mLink(link),
       mPeriodMs(periodMs),
-      mStopEvent(CreateCorvathEvent()),
+      mWakeEvent(CreateCorvathEvent()),
       mHost(host),
       mSystemSender(sender),
       mBacklightSender(sender) {}
 
 cLinkMonitor::~cLinkMonitor() {
   Stop();
-  DeleteCorvathEvent(mStopEvent);
+  DeleteCorvathEvent(mWakeEvent);
 }
 
 int cLinkMonitor::Start() {
   if (mRunning.load() != 0) return -1;
   mRunning = 1;
-  ResetCorvathEvent(mStopEvent);
+  mDropped = 0;
+  ResetCorvathEvent(mWakeEvent);
   void* started = CreateCorvathEvent();
   const bool launched = mWatchdog.LaunchCorvathThread(mWatchdogThread, this, CORVATH_PRIORITY_NORMAL,
                                                       started, "Link Watchdog Thread");
@@ -36,7 +37,7 @@ int cLinkMonitor::Start() {
 // while the watchdog waits; the wait ends once that sequence is done.
 int cLinkMonitor::Stop() {
   mRunning = 0;
-  SetCorvathEvent(mStopEvent);
+  SetCorvathEvent(mWakeEvent);
   WaitForCorvathThreadEnd(&mWatchdog, CORVATH_INFINITE);
   return 0;
 }
@@ -44,10 +45,28 @@ int cLinkMonitor::Stop() {
 void cLinkMonitor::mWatchdogThread(void* argument) {
   auto* self = static_cast<cLinkMonitor*>(argument);
   while (self->mRunning.load() != 0) {
-    WaitForCorvathEvent(self->mStopEvent, self->mPeriodMs);
+    const bool woken = WaitForCorvathEvent(self->mWakeEvent, self->mPeriodMs);
     if (self->mRunning.load() == 0) break;
-    self->WatchdogPeriod();
+    if (self->mDropped.exchange(0) != 0) {
+      self->LineDropped();
+    } else if (!woken) {
+      self->WatchdogPeriod();
+    }
   }
+}
+
+void cLinkMonitor::NoteLineDropped() {
+  mDropped = 1;
+  SetCorvathEvent(mWakeEvent);
+}
+
+void cLinkMonitor::LineDropped() {
+  if (mLinkUp.load() != 0) {
+    mSetLinkDown();
+    return;
+  }
+  mKeepAlive = 0;
+  mHeard = 0;
 }
 
 // A remote that restarted while its link was up (switched off and on, or back on the line

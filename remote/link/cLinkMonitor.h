@@ -1,7 +1,7 @@
 #pragma once
 // Decides whether the remote is there: a 3-second watchdog sets the link up after a period
-// in which the remote was heard and down after a whole period of silence, or after the
-// remote announced a restart while its link was up. It also keeps
+// in which the remote was heard and down after a whole period of silence, after the remote
+// announced a restart while its link was up, or at once when the line hung up. It also keeps
 // the keep-alive flag, sends the keep-alive and switches the backlight off after an hour
 // without use.
 #include "foundation/CorvathThread.h"
@@ -39,6 +39,9 @@ public:
   // showed on it is gone. A link that still counts as up is taken down at the next period,
   // so that the remote links up anew as at first contact.
   void NoteRestart() { mRestarted = 1; }
+  // The line hung up (the remote left it): wakes the watchdog, which runs LineDropped at once.
+  // Any thread; never waits.
+  void NoteLineDropped();
   // A key, fader, joystick or keyboard record: restarts the idle count. True when the
   // backlight was off and has been switched on; the caller then drops the record.
   bool NoteUserActivity();
@@ -54,6 +57,9 @@ public:
 
   // One watchdog period's decision; the watchdog thread runs it every 3 s.
   void WatchdogPeriod();
+  // The watchdog's decision on a hung-up line: a link that is up goes down as after a silent
+  // period; on one that is not, the handshake so far (keep-alive flag, heard) is forgotten.
+  void LineDropped();
 
   cSystemSender& SystemSender() { return mSystemSender; }
   PELLORANID LinkNumber() const { return mLink; }
@@ -67,7 +73,7 @@ private:
   u32 mPeriodMs;
   std::atomic<u32> mHeard{0};
   cCorvathThreadBlock mWatchdog;
-  void* mStopEvent;
+  void* mWakeEvent;  // Stop and a hung-up line end the watchdog's wait
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mLinkUp{0};
   iLinkHost* mHost;
@@ -77,4 +83,5 @@ private:
   std::atomic<u32> mBacklightOn{1};
   std::atomic<u32> mKeepAlive{0};
   std::atomic<u32> mRestarted{0};  // a restart was announced since the last period
+  std::atomic<u32> mDropped{0};    // the line hung up since the watchdog last looked
 };

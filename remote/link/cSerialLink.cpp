@@ -1,5 +1,7 @@
 #include "remote/link/cSerialLink.h"
 
+#include "remote/link/cLinkMonitor.h"
+
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/Clock.h"
@@ -22,6 +24,7 @@ cSerialLink::~cSerialLink() {
 
 int cSerialLink::Start(cLinkMonitor* monitor) {
   if (IsRunning()) return -1;
+  mMonitor = monitor;
   mReceiveQueue.SetMonitor(monitor);
   const char* portName = PelloranPortName(mLink);
   if (portName == nullptr) return -1;
@@ -121,6 +124,8 @@ void cSerialLink::mFailWriter(SERIAL_RESULT result) {
 
 // The reader sleeps until a byte comes: Stop and a failed writer cancel the port, which
 // ends the wait, and silence is the link monitor's to notice, so no read time-out is needed.
+// A line that hangs up is told to the monitor at once; the device stays hung up, so the
+// reader then ends as after a failed read.
 void cSerialLink::mReaderThread(void* argument) {
   auto* self = static_cast<cSerialLink*>(argument);
   while (self->IsRunning()) {
@@ -128,7 +133,11 @@ void cSerialLink::mReaderThread(void* argument) {
     const SERIAL_RESULT result = self->mPort.ReadByte(&byte, OS_INFINITE);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
     if (result != SERIAL_RESULT::OK) {
-      if (self->IsRunning()) {
+      if (!self->IsRunning()) return;
+      if (result == SERIAL_RESULT::HANGUP) {
+        ErrorMessage(ERRVAL_SYSTEM, "Serial link %u: the line hung up", self->mLink + 1);
+        if (self->mMonitor != nullptr) self->mMonitor->NoteLineDropped();
+      } else {
         ErrorMessage(ERRVAL_SYSTEM, "Serial link %u read failed", self->mLink + 1);
       }
       return;

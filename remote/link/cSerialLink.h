@@ -27,6 +27,7 @@ public:
 
   // Opens the port of the link number ("COM1:", "COM2:") and starts the writer, then the
   // reader thread; -1 (nothing started) when the port cannot be opened or the link runs.
+  // The monitor (may be null) hears of every record and of a line that hangs up.
   int Start(cLinkMonitor* monitor);
   // Wakes both threads, waits for them to end, then closes the port and forgets a failed
   // writer; always 0.
@@ -58,6 +59,7 @@ private:
   void mFailWriter(SERIAL_RESULT result);
 
   PELLORANID mLink;
+  cLinkMonitor* mMonitor = nullptr;  // set by Start before the threads run
   cSerialPort mPort;
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mWriterFailed{0};

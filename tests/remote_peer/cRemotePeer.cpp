@@ -13,7 +13,6 @@ constexpr u16 CSYS_REQUEST_FIRMWARE_VERSION = 3;
 constexpr u16 CSYS_REQUEST_BOOT_PREFERENCE = 4;
 constexpr u16 CSYS_RUN_APP = 7;
 constexpr u16 CSYS_ARE_YOU_THERE = 9;
-constexpr u16 CSYS_KEEP_ALIVE = 13;
 constexpr u8 PSYS_FIRMWARE_VERSION = 2;
 constexpr u8 PSYS_APP_RUNNING = 7;
 constexpr u8 PSYS_REQUEST_BOOT_INSTRUCTION = 8;
@@ -34,7 +33,7 @@ private:
 }  // namespace
 
 cRemotePeer::cRemotePeer(const REMOTE_PEER_OPTIONS& options)
-    : mOptions(options) {
+    : mOptions(options), mOwnPair(true) {
   if (mPort.OpenPseudoTerminal()) mDevicePath = mPort.SlavePath();
 }
 
@@ -62,7 +61,6 @@ bool cRemotePeer::mLaunch(cCorvathThreadBlock* block, void (*body)(void*), const
 
 bool cRemotePeer::Start() {
   if (!mPort.IsOpen() || mRunning.load() != 0) return false;
-  mAnnounced = 0;
   mRunning = 1;
   if (!mLaunch(&mReader, mReaderThread, "Remote Peer Reader") ||
       !mLaunch(&mClock, mClockThread, "Remote Peer Clock")) {
@@ -127,9 +125,13 @@ void cRemotePeer::mReaderThread(void* argument) {
     u8 byte;
     const SERIAL_RESULT result = self->mPort.ReadByte(&byte, READ_POLL_MS);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
+    // On a pair of the peer's own the mainframe's end was closed (a link stopped); the next
+    // opener is read as the line comes back.
+    if (result == SERIAL_RESULT::HANGUP && self->mOwnPair) continue;
     if (result != SERIAL_RESULT::OK) {
-      // A failed read is the far side hanging up; a cancelled one is our own Stop.
-      if (result == SERIAL_RESULT::FAILED) self->mLineClosed = 1;
+      // A device that hung up or failed is the far side gone for good; a cancelled read is
+      // our own Stop.
+      if (result != SERIAL_RESULT::CANCELLED) self->mLineClosed = 1;
       self->mChanged();
       return;
     }
@@ -164,24 +166,18 @@ void cRemotePeer::mReceive(const std::vector<u8>& record) {
   if (isSystem) mAnswerSystemMessage(systemId);
 }
 
-// The remote's side of the handshake: a restart request restarts the application, a boot
-// firmware that is asked whether it is there asks what to boot, and the version request is
-// answered with the firmware version. A keep-alive goes only to a remote that told the
-// mainframe it restarted; one that reaches a remote that never did (it came onto a line
-// whose mainframe still counts an earlier remote as linked) restarts it as a restart
-// request would, so that the mainframe hears the restart and links it anew.
+// The remote's side of the handshake, as the protocol's tables give it: a restart request
+// restarts the application, a boot firmware that is asked whether it is there asks what to
+// boot, and the version request is answered with the firmware version. Everything else (the
+// keep-alive among it) is not answered.
 void cRemotePeer::mAnswerSystemMessage(u16 id) {
   switch (id) {
-    case CSYS_KEEP_ALIVE:
-      if (mAnnounced.load() != 0) break;
-      [[fallthrough]];
     case CSYS_VREBOOT:
       {
         // The restarted application has forgotten everything on its screen.
         cLocked locked(mLock);
         mScreen.Clear();
       }
-      mAnnounced = 1;
       SendSystemMessage(mOptions.rebootAnswer);
       break;
     case CSYS_REQUEST_FIRMWARE_VERSION: {

@@ -1,10 +1,10 @@
 #pragma once
 // A stand-in remote for tests: it holds the far end of a pseudo-terminal pair (or attaches
 // to a device that already exists, such as the one a running host prints), speaks the
-// link frame, plays the remote's side of the system-message handshake (a remote that comes
-// onto a line where it gets keep-alives it never asked for restarts and says so), keeps a
-// model of the screen the mainframe builds, runs the remote timers (or lets the test fire each
-// expiry) and sends keys, faders, joystick and keyboard records.
+// link frame, plays the remote's side of the system-message handshake as the protocol's
+// tables give it and nothing more, keeps a model of the screen the mainframe builds, runs
+// the remote timers (or lets the test fire each expiry) and sends keys, faders, joystick and
+// keyboard records.
 #include "foundation/CorvathThread.h"
 #include "platform/serial/cSerialPort.h"
 #include "tests/remote_peer/PeerFrameCodec.h"
@@ -78,7 +78,8 @@ public:
   u32 SystemMessageCount(u16 id) const;
   u32 BadFrames() const;
   u32 BareFlowBytes() const;
-  // True once the far side has closed the line; the peer then receives nothing more.
+  // True once the device the peer attached to hung up (its maker closed it); the peer then
+  // receives nothing more. On a pair of the peer's own the far side may come and go.
   bool LineClosed() const { return mLineClosed.load() != 0; }
   // Runs fn on the screen model under the peer's lock.
   void InspectScreen(const std::function<void(const cRemoteScreenModel&)>& fn) const;
@@ -99,12 +100,12 @@ private:
   bool mWrite(const std::vector<u8>& bytes);
 
   REMOTE_PEER_OPTIONS mOptions;
+  bool mOwnPair = false;  // the peer made the pseudo-terminal pair it holds
   cSerialPort mPort;
   std::string mDevicePath;
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mLineClosed{0};
   std::atomic<u32> mSilent{0};
-  std::atomic<u32> mAnnounced{0};  // a restart was reported since Start
   void* mLock = CreateCorvathMutex();       // guards everything below
   void* mWriteLock = CreateCorvathMutex();  // one frame at a time on the line
   void* mChangeEvent = CreateCorvathEvent();

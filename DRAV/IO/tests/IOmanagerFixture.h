@@ -49,6 +49,7 @@ class IOmanagerTest : public DRAVTest {
     setup.cardCount = 1;
     setup.slotIds = slots;
     mCard = std::make_unique<cFennAPI>(nullptr, setup);
+    mCard->KeepCalls();
     ASSERT_EQ(mCard->Init(), 0);
   }
 

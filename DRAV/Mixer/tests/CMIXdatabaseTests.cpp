@@ -48,7 +48,7 @@ class CMIXdatabaseTest : public testing::Test {
     fennoc = std::make_unique<cFennAPI>(nullptr, 3u);
     ASSERT_EQ(fennoc->Init(), 0);
     cmix.Initialise(fennoc.get(), nullptr);
-    fennoc->ClearCalls();
+    fennoc->KeepCalls();
   }
   std::unique_ptr<cFennAPI> fennoc;
   cCMIXdatabase cmix;

@@ -45,6 +45,7 @@ std::vector<u32> LedSequence(const std::vector<FennCall>& calls) {
 
 TEST_F(CardMixerTest, InitialisationShowsItsProgressOnTheLEDsAndStopsAtTheFirstError) {
   fennoc = std::make_unique<cFennAPI>(nullptr, 2u);
+  fennoc->KeepCalls();
   ASSERT_EQ(fennoc->Init(), 0);
   cmix.Initialise(fennoc.get(), nullptr);
   cCardMixer mixer;

@@ -26,7 +26,7 @@ class SimCardFixture : public testing::Test {
       ASSERT_EQ(mixers[card]->Init(), 0);
     }
     count = cards;
-    fennoc->ClearCalls();
+    fennoc->KeepCalls();
   }
 
   void Pass(u32 card = 0, const AES_VALIDITY_RECORD* aes = nullptr) {

@@ -14,7 +14,10 @@ namespace {
 
 class PartitionTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(mCard.Init(), 0); }
+  void SetUp() override {
+    mCard.KeepCalls();
+    ASSERT_EQ(mCard.Init(), 0);
+  }
 
   void Start(u32 partitionType) {
     mDescriptor = MakeDescriptor(partitionType);

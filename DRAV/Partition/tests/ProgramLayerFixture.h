@@ -95,6 +95,7 @@ class ProgramLayerTest : public testing::Test {
   void SetUp() override {
     OsSetTickSource(FakeTick);
     OsSetSleepHook(FakeSleep);
+    card.KeepCalls();
     ASSERT_EQ(card.Init(), 0);
     cmix.Initialise(&card, nullptr);
     mixer.Attach(0, &card, &cmix, &relink);

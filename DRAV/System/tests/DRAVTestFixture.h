@@ -79,11 +79,13 @@ class DRAVTest : public testing::Test {
     std::filesystem::remove_all(mRoot);
   }
 
-  // The core with cards added (not started).
-  cDRAV* MakeCore(u32 cards) {
+  // The core with cards added (not started); keepCalls: the cards keep their call log from
+  // the start, for a test that reads it.
+  cDRAV* MakeCore(u32 cards, bool keepCalls = false) {
     auto* drav = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
     EXPECT_NE(drav, nullptr);
     mCard = std::make_unique<cFennAPI>(nullptr, cards);
+    if (keepCalls) mCard->KeepCalls();
     EXPECT_EQ(mCard->Init(), 0);
     mAddResult = drav->AddReverbCard(mCard.get());
     return drav;

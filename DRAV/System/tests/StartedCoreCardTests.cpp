@@ -84,7 +84,7 @@ class StartedCoreCardTest : public DRAVTest {
   // end releases the clock mute on every card, a call the tests that count mute calls must
   // not meet.
   void StartCore() {
-    mDrav = MakeCore(kCards);
+    mDrav = MakeCore(kCards, true);
     ASSERT_EQ(mAddResult, 0);
     ASSERT_EQ(mDrav->Startup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return ClockMuteReleasedOnEveryCard(); }));
@@ -147,7 +147,7 @@ class StartedCoreCardTest : public DRAVTest {
 };
 
 TEST_F(StartedCoreCardTest, EveryBlockHoldsItsProgramAndDefaultMapAfterStartup) {
-  mDrav = MakeCore(kCards);
+  mDrav = MakeCore(kCards, true);
   ASSERT_EQ(mAddResult, 0);
   // Stale words in and around each block's dual-port memory.
   for (u32 card = 0; card < kCards; ++card)

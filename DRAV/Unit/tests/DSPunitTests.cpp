@@ -246,7 +246,7 @@ TEST_F(DSPunitTest, FailedChipCommandIsReportedAsADSPFault) {
 // Isolated failures never add up; a run of four logs once, and the recovery once.
 TEST_F(DSPunitTest, PeriodicErrorsAreLoggedOnTheThirdInARowAndTheRecoveryOnce) {
   StartCore();
-  mCard->ClearCalls();
+  mCard->KeepCalls();
   for (u32 nth : {2u, 4u, 6u})
     mCard->InjectFault({FennOp::GetPeriodicData, 0, FennFaultMode::OnNthCall, nth, ERRVAL_FENNOC_COMMAND_TIMEOUT});
   auto periodicCalls = [&] {

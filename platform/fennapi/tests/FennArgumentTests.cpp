@@ -95,7 +95,7 @@ TEST(FennArguments, BadArgumentsGiveTheirErrorAndTouchNothing) {
       {"configuration into null", [](cFennAPI& a) { return a.GetConfiguration(nullptr); }, ERRVAL_FENNOC_INVALID_PARAMETER},
       {"master on absent card", [](cFennAPI& a) { return a.SetIOMaster(2); }, ERRVAL_FENNOC_CARD_RANGE},
   };
-  auto api = MakeRunningCards(2);
+  auto api = MakeRunningCards(2, WithCallLog());
   const std::string before = Fingerprint(*api);
   for (const BadCall& bad : cases) {
     gReadBuffer[0] = 0xA5;

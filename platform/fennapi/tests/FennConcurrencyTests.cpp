@@ -11,7 +11,7 @@
 namespace {
 
 TEST(FennConcurrency, ManyThreadsWriteAndReadWithoutLoss) {
-  auto api = MakeRunningCards(3);
+  auto api = MakeRunningCards(3, WithCallLog());
   constexpr u32 kThreads = 6;
   constexpr u32 kWrites = 200;
   std::vector<std::thread> threads;
@@ -37,7 +37,7 @@ TEST(FennConcurrency, ManyThreadsWriteAndReadWithoutLoss) {
 }
 
 TEST(FennConcurrency, ABlockedCallWaitsUntilReleasedWhileOthersGoOn) {
-  auto api = MakeRunningCards(2);
+  auto api = MakeRunningCards(2, WithCallLog());
   const u32 gate = api->BlockCalls(FennOp::GetPeriodicData, 1);
   ERRVAL blockedResult = -1;
   std::thread blocked([&] {

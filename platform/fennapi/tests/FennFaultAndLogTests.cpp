@@ -1,6 +1,8 @@
 // Injected faults, the call log, the factory and the Z80 execution seam.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/enums/Errval.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "platform/fennapi/tests/FennTestSupport.h"
@@ -37,7 +39,7 @@ TEST(FennFaults, NthCallAlwaysAndNextCalls) {
 }
 
 TEST(FennFaults, AFailedCallChangesNothingAndIsLogged) {
-  auto api = MakeRunningCards(1);
+  auto api = MakeRunningCards(1, WithCallLog());
   const u32 id = api->InjectFault({FennOp::WriteCardMemory, -1, FennFaultMode::Always, 0, ERRVAL_FENNOC_QUEUE_FULL});
   EXPECT_EQ(api->WriteCardMemory(0, 0, 0x10, 5), ERRVAL_FENNOC_QUEUE_FULL);
   EXPECT_EQ(api->CardWord(0, 0, 0x10), 0u);
@@ -59,7 +61,7 @@ TEST(FennFaults, InitCanFail) {
 }
 
 TEST(FennCallLog, RecordsWhatWasWrittenInOrder) {
-  auto api = MakeRunningCards(1);
+  auto api = MakeRunningCards(1, WithCallLog());
   api->ClearCalls();
   const u8 bytes[4] = {9, 8, 7, 6};
   api->WriteZ80Memory(0, 1, 1, 0xE008, 4, bytes);
@@ -92,6 +94,21 @@ TEST(FennCallLog, KeepsOnlyTheNewestEntries) {
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].args[1], 2);
   EXPECT_EQ(calls[2].args[1], 4);
+}
+
+// A card made as the host makes it keeps no log; a test switches it on, from then on.
+TEST(FennCallLog, IsKeptOnlyOnceATestSwitchesItOn) {
+  auto api = CreateFennAPI(nullptr, 1);
+  ASSERT_EQ(api->Init(), 0);
+  api->WriteCardMemory(0, 0, 1, 1);
+  EXPECT_THROW(api->Calls(), std::logic_error);
+  api->KeepCalls();
+  EXPECT_TRUE(api->Calls().empty()) << "nothing was kept while the log was off";
+  api->WriteCardMemory(0, 0, 2, 2);
+  ASSERT_EQ(api->Calls().size(), 1u);
+  EXPECT_EQ(api->Calls()[0].args, (std::vector<s64>{0, 2, 2}));
+  api->KeepCalls(0);
+  EXPECT_THROW(api->Calls(), std::logic_error);
 }
 
 TEST(FennFactory, TestsCanReplaceTheFactory) {

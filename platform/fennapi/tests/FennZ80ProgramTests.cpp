@@ -132,7 +132,7 @@ TEST(FennZ80Programs, TheBootSignalAndWaitProgramsRunOutOfReset) {
 TEST(FennZ80Programs, OneCallSequenceGivesTheSameLogTwice) {
   std::vector<FennCall> logs[2];
   for (auto& log : logs) {
-    auto api = MakeRunningCards(1, EmulatedZ80s());
+    auto api = MakeRunningCards(1, WithCallLog(EmulatedZ80s()));
     RunAdfTest(*api, 1);
     log = api->Calls();
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -146,6 +147,70 @@ TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
   EXPECT_TRUE(master.ReleaseAbandonedFarEnd());
   EXPECT_TRUE(UnprivilegedOpenerAttaches(device));
   EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "nothing left to free";
+}
+
+// A pseudo-terminal made here tells its reader each time the far end's last opener leaves,
+// once, after what that opener wrote; the next read then waits for the next opener. Before
+// anyone opened it, and while nobody holds it, reads only wait.
+TEST(SerialPortPseudoTerminal, TellsEachDepartureOfTheFarEndOnceAfterItsBytes) {
+  cSerialPort master;
+  ASSERT_TRUE(master.OpenPseudoTerminal());
+  u8 byte = 0;
+  EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT) << "nobody attached yet";
+  for (u8 round = 0; round < 3; ++round) {
+    cSerialPort remote;
+    ASSERT_TRUE(remote.Open(master.SlavePath().c_str()));
+    const u8 sent = static_cast<u8>('a' + round);
+    ASSERT_EQ(remote.Write(&sent, 1, 1000), SERIAL_RESULT::OK);
+    remote.Close();
+    ASSERT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::OK) << int{round};
+    EXPECT_EQ(byte, sent);
+    EXPECT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP) << int{round};
+    EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT) << "told once: " << int{round};
+  }
+}
+
+// An opener back before the reader looked is still a departure and an arrival; an opener
+// refused while the device is held, or a second holder leaving, is none.
+TEST(SerialPortPseudoTerminal, AFarEndBackAtOnceIsStillToldAndARefusedOpenerIsNot) {
+  cSerialPort master;
+  ASSERT_TRUE(master.OpenPseudoTerminal());
+  auto first = std::make_unique<cSerialPort>();
+  ASSERT_TRUE(first->Open(master.SlavePath().c_str()));
+  u8 byte = 0;
+  EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);  // the reader saw it come
+  cSerialPort refused;
+  EXPECT_FALSE(refused.Open(master.SlavePath().c_str()));
+  EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);
+
+  const int shared = open(master.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (shared >= 0) {  // a privileged second holder passes the exclusive mode
+    close(shared);
+    EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT) << "the first holder stays";
+  }
+
+  first.reset();
+  cSerialPort back;
+  ASSERT_TRUE(back.Open(master.SlavePath().c_str()));
+  const u8 sent = 'b';
+  ASSERT_EQ(back.Write(&sent, 1, 1000), SERIAL_RESULT::OK);
+  EXPECT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::OK);
+  EXPECT_EQ(byte, sent);
+  EXPECT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+  EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);
+}
+
+// A device whose other side went away (here the pseudo-terminal's maker closed it) is hung
+// up for good: every read says so at once.
+TEST(SerialPortPseudoTerminal, ALineWhoseMakerClosedItIsHungUp) {
+  auto master = std::make_unique<cSerialPort>();
+  ASSERT_TRUE(master->OpenPseudoTerminal());
+  cSerialPort line;
+  ASSERT_TRUE(line.Open(master->SlavePath().c_str()));
+  master.reset();
+  u8 byte = 0;
+  EXPECT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+  EXPECT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
 }
 
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {

@@ -1,5 +1,6 @@
 // The host with a ring log it cannot write: C:\Corvath.log a folder or a FIFO, or drive C:
 // too full for a fresh log. The host says once at start why, and runs and stops as usual.
+// Likewise a System.cfg the power-up restore cannot write.
 #include "programs/zavorirov/tests/HostRun.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ TEST_F(HostRunTest, AnUnwritableLogIsToldOnceAtStartAndTheHostRunsOn) {
                                  "); running without it\n"))
         << all;
   }
+}
+
+// A fresh root whose System.cfg cannot be written: the power-up restore's defaults are not
+// saved, which the host's console tells with the reason (no remote is attached at start).
+TEST_F(HostRunTest, ASystemCfgThatCannotBeWrittenAtStartIsToldOnTheConsole) {
+  std::filesystem::create_directories(mRoot + "/F/Orvex/DriveD/UserPresets/System.cfg");
+  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  std::string all;
+  EXPECT_TRUE(RunsAndStops(mRoot, &all)) << all;
+  EXPECT_NE(all.find("The system settings are not saved: System.cfg cannot be written (Is a directory)\n"),
+            std::string::npos)
+      << all;
 }
 
 }  // namespace

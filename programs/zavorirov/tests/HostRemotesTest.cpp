@@ -1,6 +1,6 @@
 // The host's remotes on a started core: a configured port is used as it is, an unconfigured
 // one gets a pseudo-terminal cable whose printed far end a remote can open; a remote that
-// leaves that end and comes back before the host noticed links up again.
+// leaves that end and comes back at once links up again as at first contact.
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "programs/zavorirov/HostRemotes.h"
 #include "platform/serial/SerialPortMap.h"
@@ -25,6 +25,13 @@ bool HasMeters(const cRemotePeer& peer) {
     meters = screen.LastCommand(0, FIXED_SCREEN_METERS).has_value();
   });
   return meters;
+}
+
+// The remote holds objects the host created on it.
+bool HasScreens(const cRemotePeer& peer) {
+  bool created = false;
+  peer.InspectScreen([&](const cRemoteScreenModel& screen) { created = !screen.Objects().empty(); });
+  return created;
 }
 
 // The system messages a remote received, in order.
@@ -82,10 +89,11 @@ TEST_F(HostRemotesTest, ConfiguredAndPseudoTerminalRemotesBothReachTheirBridges)
 }
 
 // A remote leaves the printed device and a remote comes back on it at once, well within the
-// watchdog's period: the host still counts the old link as up and only keeps it alive. The
-// remote restarts on that keep-alive and says so; the host ends the old link, and the remote
-// links up anew with its screens and meters, as at first contact.
-TEST_F(HostRemotesTest, RemoteComesBackBeforeTheHostSawItGoAndLinksUpAgainWithMeters) {
+// watchdog's period. The host sees the far end of the remote's pseudo-terminal closed and
+// takes the old link down then, so the remote that comes back is asked to restart, restarts
+// and links up anew with its screens, as at first contact. The remote does only what the
+// protocol gives a remote. Twice: the second departure is seen as the first was.
+TEST_F(HostRemotesTest, ARemoteThatLeavesAndComesBackAtOnceLinksUpAsAtFirstContact) {
   cDRAV* core = MakeCore(1);
   ASSERT_EQ(0, core->Startup());
   WriteFirmwareImage(mRoot, 2, 0, 'A');
@@ -101,21 +109,23 @@ TEST_F(HostRemotesTest, RemoteComesBackBeforeTheHostSawItGoAndLinksUpAgainWithMe
 
   REMOTE_PEER_OPTIONS options;
   options.heartbeatMs = 250;
-  auto first = std::make_unique<cRemotePeer>(device, options);
-  ASSERT_TRUE(first->Start());
-  ASSERT_TRUE(first->WaitUntil([&] { return HasMeters(*first); }, 20000));
-  first.reset();  // the remote leaves: its end of the line is closed
-
-  cRemotePeer back(device, options);
-  ASSERT_EQ(back.DevicePath(), device);
-  ASSERT_TRUE(back.Start());
-  ASSERT_TRUE(back.WaitUntil([&] { return HasMeters(back); }, 30000)) << ::testing::PrintToString(SystemMessagesOf(back));
-  // What the host sent first was a keep-alive of the old link, not a restart request.
-  const std::vector<u16> heard = SystemMessagesOf(back);
-  ASSERT_FALSE(heard.empty());
-  EXPECT_EQ(heard.front(), u16{CSYS_KEEP_ALIVE}) << ::testing::PrintToString(heard);
-  EXPECT_EQ(back.SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION), 1u);
-
+  auto remote = std::make_unique<cRemotePeer>(device, options);
+  ASSERT_TRUE(remote->Start());
+  ASSERT_TRUE(remote->WaitUntil([&] { return HasMeters(*remote); }, 20000));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    remote.reset();  // the remote leaves: its end of the line is closed
+    remote = std::make_unique<cRemotePeer>(device, options);
+    ASSERT_EQ(remote->DevicePath(), device);
+    ASSERT_TRUE(remote->Start());
+    // Linked as at first contact: the version asked once, the screens built, meters sent.
+    const auto linked = [&] {
+      return remote->SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) == 1 && HasScreens(*remote) &&
+             HasMeters(*remote);
+    };
+    ASSERT_TRUE(remote->WaitUntil(linked, 30000)) << ::testing::PrintToString(SystemMessagesOf(*remote));
+    EXPECT_GE(remote->SystemMessageCount(CSYS_VREBOOT), 1u) << "asked to restart";
+  }
   StopHostRemotes();
 }
 

@@ -74,6 +74,30 @@ TEST_F(LinkMonitorFixture, ARestartAnnouncedWhileUpTakesTheLinkDownOnce) {
   EXPECT_EQ(host.States(), (std::vector<u32>{1, 0, 1}));
 }
 
+// A line that hung up ends a link that is up at once, as a silent period would, and what was
+// heard on it goes too. On a link that is not up it ends the handshake so far (the keep-alive
+// flag), so whatever comes onto the line is asked to restart, as at first contact.
+TEST_F(LinkMonitorFixture, AHungUpLineEndsTheLinkOrTheHandshakeAtOnce) {
+  monitor.SetKeepAliveFlag(true);
+  monitor.NoteHeard();
+  monitor.WatchdogPeriod();
+  ASSERT_EQ(host.States(), (std::vector<u32>{1}));
+  monitor.NoteRecord();
+  monitor.LineDropped();
+  EXPECT_EQ(host.States(), (std::vector<u32>{1, 0}));
+  EXPECT_FALSE(monitor.IsLinkUp());
+  monitor.WatchdogPeriod();
+  EXPECT_EQ(host.States(), (std::vector<u32>{1, 0})) << "heard before the hang-up";
+
+  monitor.SetKeepAliveFlag(true);  // a remote restarted but is not linked yet
+  monitor.NoteHeard();
+  monitor.LineDropped();
+  EXPECT_FALSE(monitor.IsKeepAliveSet());
+  monitor.WatchdogPeriod();
+  EXPECT_EQ(host.States(), (std::vector<u32>{1, 0}));
+  EXPECT_FALSE(monitor.IsLinkUp());
+}
+
 TEST_F(LinkMonitorFixture, RecordsBeforeThePanelIsReadyAreNotHeard) {
   monitor.NoteRecord();
   monitor.WatchdogPeriod();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -292,6 +293,38 @@ TEST(SerialLink, StreamingRecordsPassOneAfterEachNormalRecord) {
     EXPECT_EQ(objectCommands(), (std::vector<u8>{0, 0x10, 1, 0x11, 2, 0x12, 3}));
   }
   SetSerialPortDevice("COM1:", "");
+  DeleteCorvathEvent(arrived);
+}
+
+// A line that hangs up (here the device's other side is closed) takes a link that is up down
+// at once: the watchdog's period is far longer than the wait, so only the hang-up can do it.
+TEST(SerialLink, AHungUpLineTakesTheLinkDownAtOnce) {
+  auto far = std::make_unique<cSerialPort>();
+  ASSERT_TRUE(far->OpenPseudoTerminal());
+  SetSerialPortDevice("COM1:", far->SlavePath().c_str());
+  void* arrived = CreateCorvathEvent();
+  void* down = CreateCorvathEvent();
+  {
+    cFakeLinkHost host;
+    host.onChange = [down](u32 state) {
+      if (state == 0) SetCorvathEvent(down);
+    };
+    cSerialLink link(PELLORAN_COM1, arrived);
+    cLinkSender sender(&link);
+    cLinkMonitor monitor(PELLORAN_COM1, &sender, &host, 600000);
+    monitor.NoteHeard();
+    monitor.WatchdogPeriod();
+    ASSERT_TRUE(monitor.IsLinkUp());
+    ASSERT_EQ(link.Start(&monitor), 0);
+    ASSERT_EQ(monitor.Start(), 0);
+    far.reset();
+    EXPECT_TRUE(WaitForCorvathEvent(down, kWaitMs));
+    monitor.Stop();
+    EXPECT_FALSE(monitor.IsLinkUp());
+    EXPECT_EQ(host.States(), (std::vector<u32>{1, 0}));
+  }
+  SetSerialPortDevice("COM1:", "");
+  DeleteCorvathEvent(down);
   DeleteCorvathEvent(arrived);
 }
 
