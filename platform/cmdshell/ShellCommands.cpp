@@ -326,7 +326,10 @@ SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& outp
   std::string folder, pattern;
   SplitPattern(arguments.paths[0], &folder, &pattern);
   std::vector<OsFolderEntry> entries;
-  if (!OsListFolderEntries(folder, pattern, &entries)) entries.clear();
+  if (!OsListFolderEntries(folder, pattern, &entries) && OsGetLastError() != ENOENT) {
+    Error(output, ShellReadError(folder));
+    return SHELL_STATUS::FAILED;
+  }
   SHELL_STATUS status = SHELL_STATUS::OK;
   bool found = false;
   for (const OsFolderEntry& entry : entries) {
