@@ -31,8 +31,9 @@ bool CheckPath(const std::string& path, const SHELL_OUTPUT& output) {
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // "X:\a\*.ini" -> folder "X:\a", pattern "*.ini"; a folder alone -> pattern "*"; a file
-// -> its folder and its name. A named link is never taken for the folder it leads to.
-void SplitPattern(const std::string& path, std::string* folder, std::string* pattern) {
+// -> its folder and its name. A named link is taken for the folder it leads to only by a
+// command that only reads (followLink), never by one that changes what it finds.
+void SplitPattern(const std::string& path, bool followLink, std::string* folder, std::string* pattern) {
   if (path.size() == 2) {
     *folder = path + "\\";
     *pattern = "*";
@@ -41,7 +42,7 @@ void SplitPattern(const std::string& path, std::string* folder, std::string* pat
   const size_t cut = path.find_last_of("\\/");
   const std::string last = path.substr(cut + 1);
   OsFolderEntry named;
-  if (!HasWildcard(last) && (last.empty() || (OsGetFolderEntry(path, &named) && IsRealFolder(named)))) {
+  if (!HasWildcard(last) && (last.empty() || (OsGetFolderEntry(path, &named) && named.kind == OsEntryKind::Folder && (followLink || !named.link)))) {
     *folder = path;
     *pattern = "*";
     return;
@@ -246,7 +247,7 @@ SHELL_STATUS ShellRmdir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
 SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 2, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
-  SplitPattern(arguments.paths[0], &folder, &pattern);
+  SplitPattern(arguments.paths[0], true, &folder, &pattern);
   const bool recurse = arguments.switches.count('E') != 0 || arguments.switches.count('S') != 0;
   // A source that is not there or holds nothing to copy is a failure, as a copy of a
   // missing file is: a batch that removed the target before must not pass for a success.
@@ -310,7 +311,7 @@ SHELL_STATUS ShellAttrib(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& o
     return SHELL_STATUS::FAILED;
   }
   std::string folder, pattern;
-  SplitPattern(arguments.paths[1], &folder, &pattern);
+  SplitPattern(arguments.paths[1], false, &folder, &pattern);
   bool failed = false;
   if (SetReadOnly(folder, pattern, change[0] == '+', arguments.switches.count('S') != 0, &failed, output) == 0) {
     if (!failed) Error(output, "File not found - " + arguments.paths[1]);
@@ -324,7 +325,7 @@ SHELL_STATUS ShellAttrib(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& o
 SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 1, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
-  SplitPattern(arguments.paths[0], &folder, &pattern);
+  SplitPattern(arguments.paths[0], false, &folder, &pattern);
   std::vector<OsFolderEntry> entries;
   if (!OsListFolderEntries(folder, pattern, &entries) && OsGetLastError() != ENOENT) {
     Error(output, ShellReadError(folder));
@@ -351,7 +352,7 @@ SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& outp
 SHELL_STATUS ShellDir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 1, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
-  SplitPattern(arguments.paths[0], &folder, &pattern);
+  SplitPattern(arguments.paths[0], true, &folder, &pattern);
   std::vector<OsFolderEntry> entries;
   if (!OsListFolderEntries(folder, "*", &entries)) {
     Error(output, ShellErrorText(OsGetLastError()));

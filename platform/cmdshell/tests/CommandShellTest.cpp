@@ -239,6 +239,9 @@ TEST_F(CommandShellTest, XcopyFollowsSourceLinksButNeverALoop) {
   EXPECT_EQ(Read("D/Dst/linked/sub/o.txt"), "outside");
   EXPECT_FALSE(fs::is_symlink(Host("D/Dst/alias.txt")));
   EXPECT_EQ(Read("D/Dst/alias.txt"), "A");
+  EXPECT_EQ(Run("xcopy /E/Q D:\\Src\\linked D:\\FromLink"), SHELL_STATUS::OK) << err;  // named: its folder
+  EXPECT_EQ(Read("D/FromLink/sub/o.txt"), "outside");
+  EXPECT_FALSE(Exists("D/FromLink/a.txt"));
 
   Link("/nonexistent-folder/x", "D/Src/sub/nowhere.txt");
   EXPECT_EQ(Run("xcopy /E/Q D:\\Src D:\\Dst2"), SHELL_STATUS::COPY_FAILED);
