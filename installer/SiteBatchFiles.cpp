@@ -89,11 +89,17 @@ std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places) {
   const std::string source(1, places.source), target(1, places.target), system(1, places.system);
   std::vector<SITE_SOURCE> sources;
   if (!places.development) {
-    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", true, true});
-    sources.push_back({"F:\\Orvex\\Drive" + system + "\\Auto", true, true});
+    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", SITE_SOURCE_NEED::ANY_FOLDER});
+    sources.push_back({"F:\\Orvex\\Drive" + system + "\\Auto", SITE_SOURCE_NEED::ANY_FOLDER});
   }
-  sources.push_back({source + ":\\Orvex", true, false});
-  sources.push_back({source + ":\\Drive" + target + "\\WinNT", true, false});
-  if (!places.development) sources.push_back({source + ":\\Drive" + target + "\\boot.ini", false, false});
+  sources.push_back({source + ":\\Orvex", SITE_SOURCE_NEED::FOLDER_WITH_FILES});
+  // The program the boot console starts.
+  sources.push_back({source + ":\\Orvex\\App\\Zavorirov.exe", SITE_SOURCE_NEED::FILE});
+  sources.push_back({source + ":\\Drive" + target + "\\WinNT", SITE_SOURCE_NEED::FOLDER_WITH_FILES});
+  if (!places.development) sources.push_back({SiteReleaseBootIni(places), SITE_SOURCE_NEED::FILE});
   return sources;
+}
+
+std::string SiteReleaseBootIni(const INSTALL_PLACES& places) {
+  return std::string(1, places.source) + ":\\Drive" + std::string(1, places.target) + "\\boot.ini";
 }

@@ -20,12 +20,21 @@ std::string SiteBatchFilePath(u32 number);
 // The text of batch file number 1 to 5 for these places.
 std::string SiteBatchFileText(u32 number, const INSTALL_PLACES& places);
 
-// What the batch files copy in place of a target (most of which they remove first): the
-// install checks that each is there before any batch file runs, so a missing one never
-// costs what it would have replaced.
+// What the batch files copy in place of a target (most of which they remove first), and
+// what the new system needs of the release to start at all: the install checks that each
+// is there, whole and readable, before any batch file runs, so a missing, hollow or
+// unreadable one never costs what it would have replaced.
+enum class SITE_SOURCE_NEED : u32 {
+  ANY_FOLDER,         // a folder, empty allowed: the user's data may be none
+  FOLDER_WITH_FILES,  // a folder with at least one file in it or below
+  FILE,               // a file that is not empty
+};
 struct SITE_SOURCE {
   std::string path;  // "G:\Orvex", "F:\Orvex\DriveD\UserPresets", ...
-  bool folder;       // a folder; else a file
-  bool mayBeEmpty;   // the user's data may be none; a release folder must hold something
+  SITE_SOURCE_NEED need;
 };
 std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places);
+
+// The release's boot configuration ("K:\DriveT\boot.ini") and where the install puts it.
+std::string SiteReleaseBootIni(const INSTALL_PLACES& places);
+constexpr const char* SITE_BOOT_INI = "C:\\boot.ini";

@@ -3,11 +3,13 @@
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathLogNotice.h"
 #include "installer/SiteBatchFiles.h"
+#include "installer/SiteSourceCheck.h"
 #include "installer/SiteTarget.h"
 #include "platform/cmdshell/CommandShell.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
@@ -50,13 +52,21 @@ bool ReadDevelopmentPlace(std::string* place) {
   return true;
 }
 
+// False with the last error set when the file cannot be written whole.
 bool WriteTextFile(const std::string& path, const std::string& text) {
   void* file = OsOpenFile(path, OsFileAccess::Write, OsFileShare::Read, OsFileDisposition::CreateAlways);
   if (file == nullptr) return false;
   u32 done = 0;
   const bool written = OsWriteFile(file, text.data(), static_cast<u32>(text.size()), &done) && done == text.size();
+  const u32 error = written ? 0 : OsGetLastError();
   OsCloseHandle(file);
+  if (!written) OsSetLastError(error);
   return written;
+}
+
+// "TEXT PATH: REASON" with the last error, as the installer's own messages carry it.
+std::string WithReason(const std::string& text, const std::string& path) {
+  return text + " " + path + ": " + OsErrorText(OsGetLastError()) + "\n";
 }
 
 // A message of the shell as one line: its line breaks become blanks, the last one goes.
@@ -78,7 +88,7 @@ std::string OneLine(const std::string& message) {
 bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
   const std::string path = SiteBatchFilePath(number);
   if (!WriteTextFile(path, SiteBatchFileText(number, places))) {
-    PrintAndLog(Format("Can't write %s\n", path));
+    PrintAndLog(WithReason("Can't write", path));
     return false;
   }
   const std::string command = path + (number == 1 ? " > " : " >> ") + kResultsPath;
@@ -121,26 +131,43 @@ void LogResults() {
   OsDeleteFile(kResultsPath);
 }
 
-// True when everything the batch files take is there; otherwise says what is missing on
-// the console and in the ring log.
+// True when everything the batch files take is there, whole and readable; otherwise says
+// what is not on the console and in the ring log. A source inside one already found
+// wanting is not told again.
 bool SourcesAreThere(const INSTALL_PLACES& places) {
-  bool there = true;
+  std::vector<std::string> wanting;
   for (const SITE_SOURCE& source : SiteBatchSources(places)) {
-    std::vector<std::string> names;
-    if (source.folder ? !OsFolderExists(source.path) : !OsFileExists(source.path)) {
-      PrintAndLog(Format("Can't find %s\n", source.path));
-      there = false;
-    } else if (source.folder && !source.mayBeEmpty && (!OsListFolder(source.path, "*", true, &names) || names.empty())) {
-      PrintAndLog(Format("%s is empty\n", source.path));
-      there = false;
-    }
+    bool inside = false;
+    for (const std::string& outer : wanting) inside = inside || source.path.rfind(outer + "\\", 0) == 0;
+    const std::string problem = inside ? "" : SiteSourceProblem(source);
+    if (problem.empty()) continue;
+    PrintAndLog(problem + "\n");
+    wanting.push_back(source.path);
   }
-  if (!there) PrintAndLog("Nothing was changed.\n");
-  return there;
+  if (!wanting.empty()) PrintAndLog("Nothing was changed.\n");
+  return wanting.empty();
 }
 
-// The installation proper; false when what it takes is missing (nothing runs) or a batch
-// file failed (no later one runs).
+// True when C:\boot.ini is a file that holds the release's boot configuration (a copy can
+// end well and still miss it: into a folder of that name); otherwise says what it is.
+bool BootConfigurationInstalled(const INSTALL_PLACES& places) {
+  constexpr u32 kBootIniSizeLimit = 64 * 1024;  // a boot configuration is a few lines
+  std::string installed, release;
+  if (!OsReadWholeFile(SITE_BOOT_INI, kBootIniSizeLimit, &installed)) {
+    PrintAndLog(WithReason("Can't read", SITE_BOOT_INI));
+    return false;
+  }
+  if (!OsReadWholeFile(SiteReleaseBootIni(places), kBootIniSizeLimit, &release)) {
+    PrintAndLog(WithReason("Can't read", SiteReleaseBootIni(places)));
+    return false;
+  }
+  if (installed == release) return true;
+  PrintAndLog(std::string(SITE_BOOT_INI) + " does not hold " + SiteReleaseBootIni(places) + "\n");
+  return false;
+}
+
+// The installation proper; false when what it takes is missing (nothing runs), or a batch
+// file failed or C:\boot.ini is not the release's after the third (no later one runs).
 bool Install(const INSTALL_PLACES& places) {
   const std::string source = std::string(1, places.source) + ":\\";
   const std::string target = std::string(1, places.target) + ":\\";
@@ -160,6 +187,7 @@ bool Install(const INSTALL_PLACES& places) {
   for (u32 number = 2; ok && number <= SITE_BATCH_FILE_COUNT; ++number) {
     if (steps[number - 2] != nullptr) Print(steps[number - 2]);
     ok = RunBatchFile(number, places);
+    if (ok && number == 3 && !places.development) ok = BootConfigurationInstalled(places);
   }
   if (ok) Print("Syncing system...\n");
 

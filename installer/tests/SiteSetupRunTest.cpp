@@ -1,21 +1,22 @@
 // The built SiteSetup on a temporary root with an install disc folder.
 #include "foundation/RingLogReader.h"
+#include "installer/SiteInstaller.h"
+#include "platform/cmdshell/CommandShell.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/Settings.h"
 #include "platform/os/tests/TempRoot.h"
+#include "tests/unprivileged/Unprivileged.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <spawn.h>
+#include <csignal>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -26,7 +27,9 @@ struct RunResult {
   std::string output;  // standard output, read through a pipe
 };
 
-RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments) {
+// unprivileged: the program runs without any capability, so that a file mode stops it as
+// it stops any user although the tests run as root.
+RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments, bool unprivileged = false) {
   std::vector<std::string> words = {SITE_SETUP_PATH, "--root", root};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -34,13 +37,15 @@ RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& 
   argv.push_back(nullptr);
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, SITE_SETUP_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    if (unprivileged && !DropEveryCapability()) _exit(126);
+    execv(SITE_SETUP_PATH, argv.data());
+    _exit(127);
+  }
   close(pipeEnds[1]);
   RunResult result;
   char buffer[512];
@@ -48,7 +53,7 @@ RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& 
   while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
   close(pipeEnds[0]);
   int status = 0;
-  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
 }
 
@@ -90,6 +95,19 @@ class SiteSetupRunTest : public ::testing::Test {
       }
     }
     return tree;
+  }
+
+  // The whole install as the failure of a check leaves it: nothing changed, what is wanting
+  // said, exit status 2, no batch file written.
+  void ExpectRefusedWithNothingChanged(const std::string& said, bool unprivileged = false) {
+    const std::map<std::string, std::string> before = Installed();
+    const RunResult run = RunSiteSetup(root.Path(), {"E:"}, unprivileged);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, said + "Nothing was changed.\nInstallation failed.\n");
+    EXPECT_EQ(Installed(), before);
+    EXPECT_FALSE(Exists("C/Temp1.bat"));
+    EXPECT_NE(RingLog().find(said), std::string::npos);
+    fs::remove_all(Host("C/Corvath.log"));
   }
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
@@ -317,6 +335,161 @@ TEST_F(SiteSetupRunTest, InstallThatDidNothingSaysWhichStepAndFails) {
     EXPECT_NE(log.find("Installation failed.\n"), std::string::npos);
     EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
     fs::remove_all(Host("C/Corvath.log"));
+  }
+}
+
+// Links in the folders the install removes lead out of them: a folder beside the root linked
+// under E:\WinNT, a read-only file linked under E:\Orvex, and the new system's UserPresets
+// linked to the running system's. The install removes the links themselves; what they lead
+// to keeps its bytes and its attributes.
+TEST_F(SiteSetupRunTest, LinkIsRemovedNotFollowedByTheInstall) {
+  Put("Outside/kept.txt", "not the installer's");
+  Put("Outside/locked.txt", "read-only");
+  fs::permissions(Host("Outside/locked.txt"), fs::perms::owner_write, fs::perm_options::remove);
+  fs::create_symlink(Host("Outside"), Host("E/WinNT/outside"));
+  fs::create_symlink(Host("Outside/locked.txt"), Host("E/Orvex/locked.txt"));
+  fs::remove_all(Host("F/Orvex/DriveE/UserPresets"));
+  fs::create_symlink("../DriveD/UserPresets", Host("F/Orvex/DriveE/UserPresets"));
+
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("Outside/kept.txt"), "not the installer's");
+  EXPECT_EQ(Read("Outside/locked.txt"), "read-only");
+  EXPECT_FALSE(Writable("Outside/locked.txt"));
+  EXPECT_FALSE(Exists("E/WinNT/outside"));
+  EXPECT_FALSE(fs::is_symlink(Host("E/Orvex/locked.txt")));
+  EXPECT_EQ(Read("F/Orvex/DriveD/UserPresets/Mine.cfg"), "user");  // the running system's presets
+  EXPECT_FALSE(fs::is_symlink(Host("F/Orvex/DriveE/UserPresets")));
+  EXPECT_EQ(Read("F/Orvex/DriveE/UserPresets/Mine.cfg"), "user");
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+}
+
+// A part of the release or of the user's data that the install may not read (the tests run
+// as root: the install runs without capabilities here) stops it before anything changes,
+// naming the part and the reason.
+TEST_F(SiteSetupRunTest, UnreadableSourceIsNamedAndNothingIsChanged) {
+  for (const char* locked : {"G/Orvex/App", "G/DriveE/WinNT/system32", "F/Orvex/DriveD/UserPresets",
+                             "G/Orvex/App/Zavorirov.exe", "G/DriveE/boot.ini"}) {
+    SCOPED_TRACE(locked);
+    std::string shown = std::string(locked, 1) + ":\\" + std::string(locked + 2);
+    for (char& c : shown) c = c == '/' ? '\\' : c;
+    const fs::perms mode = fs::status(Host(locked)).permissions();
+    fs::permissions(Host(locked), fs::perms::none);
+    ExpectRefusedWithNothingChanged("Can't read " + shown + ": Permission denied\n", true);
+    fs::permissions(Host(locked), mode);
+  }
+}
+
+// A release that holds too little for the new system to start is refused like a disc without
+// it: the missing piece named, nothing changed.
+TEST_F(SiteSetupRunTest, HollowReleaseIsRefusedAndNothingIsChanged) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  } cases[] = {
+      {"only an empty algorithm folder",
+       [this] {
+         fs::remove_all(Host("G/Orvex"));
+         fs::create_directories(Host("G/Orvex/App/Algorithms"));
+       },
+       "G:\\Orvex is empty\n"},
+      {"no application program", [this] { fs::remove(Host("G/Orvex/App/Zavorirov.exe")); },
+       "Can't find G:\\Orvex\\App\\Zavorirov.exe\n"},
+      {"an empty application program", [this] { Put("G/Orvex/App/Zavorirov.exe", ""); },
+       "G:\\Orvex\\App\\Zavorirov.exe is empty\n"},
+      {"an empty system32 alone",
+       [this] {
+         fs::remove_all(Host("G/DriveE/WinNT"));
+         fs::create_directories(Host("G/DriveE/WinNT/system32"));
+       },
+       "G:\\DriveE\\WinNT is empty\n"},
+      {"an empty boot.ini", [this] { Put("G/DriveE/boot.ini", ""); }, "G:\\DriveE\\boot.ini is empty\n"},
+      {"a folder for boot.ini",
+       [this] {
+         fs::remove(Host("G/DriveE/boot.ini"));
+         fs::create_directories(Host("G/DriveE/boot.ini"));
+       },
+       "Can't find G:\\DriveE\\boot.ini\n"},
+      {"a link that leads nowhere",
+       [this] { fs::create_symlink("/nonexistent-folder/x.dll", Host("G/DriveE/WinNT/system32/x.dll")); },
+       "Can't read G:\\DriveE\\WinNT\\system32\\x.dll: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Host("G"));
+    PutRelease();
+    c.make();
+    ExpectRefusedWithNothingChanged(c.said);
+  }
+}
+
+// An install killed at the moment C:\boot.ini is replaced leaves the old boot configuration
+// in place, not none; the next install puts the new one there.
+TEST_F(SiteSetupRunTest, KilledAtTheBootIniRenameIsNeverWithoutBootIni) {
+  const pid_t child = fork();
+  if (child == 0) {
+    SetShellReplaceHook([](const std::string& target) {
+      if (target == "C:\\boot.ini") raise(SIGKILL);
+    });
+    std::string program = "SiteSetup", option = "--root", path = root.Path(), target = "E:";
+    char* argv[] = {program.data(), option.data(), path.data(), target.data(), nullptr};
+    _exit(::RunSiteSetup(4, argv));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(Read("C/boot.ini"), "boot D");
+  EXPECT_EQ(Read("E/WinNT/system32/kernel.dll"), "kernel");  // killed in the third step
+
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+  EXPECT_FALSE(Writable("C/boot.ini"));
+  EXPECT_FALSE(Exists("C/boot.ini~"));
+}
+
+// C:\boot.ini a folder: the copy goes inside it and ends well, but the machine would boot
+// the old system; the read-back finds it and the install fails.
+TEST_F(SiteSetupRunTest, ABootIniThatIsNotTheReleasesFailsTheInstall) {
+  fs::permissions(Host("C/boot.ini"), fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(Host("C/boot.ini"));
+  fs::create_directories(Host("C/boot.ini"));
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output,
+            "Saving User Presets and Sessions...\nInstalling application...\nInstalling O/S...\n"
+            "Can't read C:\\boot.ini: Is a directory\nInstallation failed.\n");
+  EXPECT_FALSE(Exists("C/Temp4.bat"));
+  EXPECT_NE(RingLog().find("Can't read C:\\boot.ini: Is a directory\n"), std::string::npos);
+}
+
+// A drive that is full is told as such: by the copy that cannot write the installed drive,
+// and by the install when the boot drive has no room for its batch file.
+TEST_F(SiteSetupRunTest, AFullDriveIsToldAsSuchNotAsAMissingPath) {
+  const struct {
+    const char* setting;
+    u32 bytes;
+    const char* said;
+  } cases[] = {
+      {"CapacityE", 8,
+       "Saving User Presets and Sessions...\nInstalling application...\nC:\\Temp2.bat ended at a copy that failed: "
+       "Cannot write to E:\\Orvex\\App\\Zavorirov.exe: There is not enough space on the disk.\n"
+       "Installation failed.\n"},
+      {"CapacityC", 8,
+       "The log C:\\Corvath.log cannot be written (No space left on device); running without it\n"
+       "Saving User Presets and Sessions...\nCan't write C:\\Temp1.bat: No space left on device\n"
+       "Installation failed.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fs::remove_all(Host("C/Corvath.log"));
+    OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, c.setting, c.bytes);
+    const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+    OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, c.setting, 0);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, c.said);
+    EXPECT_EQ(Read("C/boot.ini"), "boot D");
   }
 }
 

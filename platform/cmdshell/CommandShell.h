@@ -3,9 +3,12 @@
 // the installer write (mkdir, rmdir /S /Q, xcopy /E/Q[/I], attrib +r/-r [/S], copy, del
 // [/F/Q], dir [/S], a .bat file line by line, and > / >> redirection) over the drive map,
 // never through a shell. Every path is a drive path ("X:\..."): found case-insensitively,
-// ".." refused, so no command leaves its drive. A read-only file is never deleted, removed
-// or overwritten; copy and xcopy overwrite a writable target through a temporary file
-// beside it, put in place only when complete.
+// ".." refused, so no command leaves its drive. A link inside a folder a command walks or
+// changes is never followed out of it (rmdir, del and attrib act on the link itself or leave
+// it); only xcopy's source walk follows links, as the real xcopy does. A read-only file is
+// never deleted, removed or overwritten; copy and xcopy replace a writable target through a
+// temporary file beside it, put in place in one step only when complete. A copy that cannot
+// read its source, or write its target, names the path and the reason.
 #include "platform/os/Types.h"
 
 #include <functional>
@@ -27,3 +30,9 @@ struct SHELL_OUTPUT {
 
 // Runs one command line (a redirection target is created before the command runs).
 SHELL_STATUS RunShellCommand(const std::string& line, const SHELL_OUTPUT& output);
+
+// Test hook: called with the target's path when a copy's new content is complete beside the
+// target, just before it replaces it. A test that ends the process there shows what a kill
+// at that moment leaves. Null: no hook.
+using SHELL_REPLACE_HOOK = void (*)(const std::string& target);
+void SetShellReplaceHook(SHELL_REPLACE_HOOK hook);

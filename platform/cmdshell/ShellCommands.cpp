@@ -1,5 +1,7 @@
 #include "platform/cmdshell/ShellCommands.h"
 
+#include "platform/cmdshell/ShellFileCopy.h"
+#include "platform/cmdshell/ShellPaths.h"
 #include "platform/os/Files.h"
 
 #include <cctype>
@@ -10,19 +12,6 @@
 namespace {
 
 constexpr const char* kNewLine = "\r\n";
-
-std::string ErrorText(u32 error) {
-  switch (error) {
-    case ENOENT: return "The system cannot find the file specified.";
-    case EACCES: return "Access is denied.";
-    case EROFS: return "The media is write protected.";
-    case ENODEV:
-    case ENOMEDIUM: return "The device is not ready.";
-    case EINVAL: return "The filename, directory name, or volume label syntax is incorrect.";
-    case EBUSY: return "The process cannot access the file because it is being used by another process.";
-    default: return "The system cannot find the path specified.";
-  }
-}
 
 void Error(const SHELL_OUTPUT& output, const std::string& text) { output.err(text + kNewLine); }
 void Out(const SHELL_OUTPUT& output, const std::string& text) { output.out(text + kNewLine); }
@@ -35,20 +24,16 @@ bool IsDrivePath(const std::string& path) {
 
 bool CheckPath(const std::string& path, const SHELL_OUTPUT& output) {
   if (IsDrivePath(path) && path.find("..") == std::string::npos) return true;
-  Error(output, ErrorText(EINVAL));
+  Error(output, ShellErrorText(EINVAL));
   return false;
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
-  return folder + "\\" + name;
 }
 
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // "X:\a\*.ini" -> folder "X:\a", pattern "*.ini"; a folder alone -> pattern "*"; a file
-// -> its folder and its name.
-void SplitPattern(const std::string& path, std::string* folder, std::string* pattern) {
+// -> its folder and its name. A named link is taken for the folder it leads to only by a
+// command that only reads (followLink), never by one that changes what it finds.
+void SplitPattern(const std::string& path, bool followLink, std::string* folder, std::string* pattern) {
   if (path.size() == 2) {
     *folder = path + "\\";
     *pattern = "*";
@@ -56,22 +41,14 @@ void SplitPattern(const std::string& path, std::string* folder, std::string* pat
   }
   const size_t cut = path.find_last_of("\\/");
   const std::string last = path.substr(cut + 1);
-  if (!HasWildcard(last) && (last.empty() || OsFolderExists(path))) {
+  OsFolderEntry named;
+  if (!HasWildcard(last) && (last.empty() || (OsGetFolderEntry(path, &named) && named.kind == OsEntryKind::Folder && (followLink || !named.link)))) {
     *folder = path;
     *pattern = "*";
     return;
   }
   *folder = cut <= 2 ? path.substr(0, 3) : path.substr(0, cut);
   *pattern = last;
-}
-
-std::vector<std::string> Entries(const std::string& folder, const std::string& pattern, bool folders) {
-  std::vector<std::string> names, kept;
-  OsListFolder(folder, pattern, true, &names);
-  for (const std::string& name : names) {
-    if (OsFolderExists(Join(folder, name)) == folders) kept.push_back(name);
-  }
-  return kept;
 }
 
 bool CreateFolders(const std::string& path) {
@@ -83,107 +60,121 @@ bool CreateFolders(const std::string& path) {
   return true;
 }
 
-// Removes a file whatever its attribute (the shell's own temporary files only).
-void DiscardFile(const std::string& path) {
-  if (!OsFileExists(path)) return;
-  OsSetFileAttributesNormal(path);
-  OsDeleteFile(path);
-}
-
-// A copy over an existing file goes to a temporary file beside it first, so a failure
-// never leaves the target cut short; a read-only target is never overwritten.
-bool ReplaceFile(const std::string& from, const std::string& given) {
-  const bool exists = OsFileExists(given);
-  std::string to = given;
-  if (exists) {  // the file keeps the spelling of its existing name
-    std::string folder, name;
-    SplitPattern(given, &folder, &name);
-    std::vector<std::string> names;
-    if (OsListFolder(folder, name, false, &names) && !names.empty()) to = Join(folder, names[0]);
-  }
-  if (exists && OsIsFileReadOnly(to)) {
-    OsSetLastError(EACCES);
-    return false;
-  }
-  const std::string temporary = to + "~";
-  DiscardFile(temporary);
-  if (!OsCopyFile(from, temporary, true) || (exists && !OsDeleteFile(to))) {
-    const u32 error = OsGetLastError();
-    DiscardFile(temporary);
-    OsSetLastError(error);
-    return false;
-  }
-  return OsRenameFile(temporary, to);
+void ReportCopyFault(COPY_FAULT fault, const std::string& from, const std::string& to, const SHELL_OUTPUT& output) {
+  Error(output, fault == COPY_FAULT::SOURCE ? ShellReadError(from) : ShellWriteError(to));
 }
 
 // Copies the matching files of a folder (and with recurse every sub-folder, empty ones
-// too) into target; false at the first file that cannot be copied.
+// too) into target; false at the first file or folder that cannot be copied. The source
+// is walked as the real xcopy walks it: a link is copied as the file or folder it leads to,
+// but a folder met again below itself (a link that loops) ends the copy.
 bool CopyTree(const std::string& source, const std::string& pattern, const std::string& target, bool recurse,
-              u32* copied, const SHELL_OUTPUT& output) {
-  if (!CreateFolders(target)) {
-    Error(output, ErrorText(OsGetLastError()));
+              cShellWalk* walk, u32* copied, const SHELL_OUTPUT& output) {
+  std::vector<OsFolderEntry> files, folders;
+  if (!OsListFolderEntries(source, pattern, &files) || (recurse && !OsListFolderEntries(source, "*", &folders))) {
+    Error(output, ShellReadError(source));
     return false;
   }
-  for (const std::string& name : Entries(source, pattern, false)) {
-    if (!ReplaceFile(Join(source, name), Join(target, name))) {
-      Error(output, ErrorText(OsGetLastError()) + " - " + Join(target, name));
+  if (!CreateFolders(target)) {
+    Error(output, ShellWriteError(target));
+    return false;
+  }
+  for (const OsFolderEntry& entry : files) {
+    if (entry.kind == OsEntryKind::Folder) continue;  // a file, or what the copy cannot read
+    const std::string from = ShellJoin(source, entry.name), to = ShellJoin(target, entry.name);
+    const COPY_FAULT fault = ShellReplaceFile(from, to);
+    if (fault != COPY_FAULT::NONE) {
+      ReportCopyFault(fault, from, to, output);
       return false;
     }
     ++*copied;
   }
-  if (!recurse) return true;
-  for (const std::string& name : Entries(source, "*", true)) {
-    if (!CopyTree(Join(source, name), pattern, Join(target, name), true, copied, output)) return false;
+  for (const OsFolderEntry& entry : folders) {
+    if (entry.kind != OsEntryKind::Folder) continue;
+    const std::string from = ShellJoin(source, entry.name);
+    if (!walk->Enter(entry)) {
+      Error(output, "Cannot perform a cyclic copy - " + from);
+      return false;
+    }
+    const bool done = CopyTree(from, pattern, ShellJoin(target, entry.name), true, walk, copied, output);
+    walk->Leave();
+    if (!done) return false;
   }
   return true;
 }
 
+// Removes a folder and everything in it. A link in it is removed itself, never what it
+// leads to, so nothing outside the folder is touched.
 bool RemoveTree(const std::string& folder, const SHELL_OUTPUT& output) {
+  std::vector<OsFolderEntry> entries;
+  if (!OsListFolderEntries(folder, "*", &entries)) {
+    Error(output, folder + " - " + ShellErrorText(OsGetLastError()));
+    return false;
+  }
   bool all = true;
-  for (const std::string& name : Entries(folder, "*", true)) all = RemoveTree(Join(folder, name), output) && all;
-  for (const std::string& name : Entries(folder, "*", false)) {
-    if (!OsDeleteFile(Join(folder, name))) {
-      Error(output, Join(folder, name) + " - " + ErrorText(OsGetLastError()));
+  for (const OsFolderEntry& entry : entries) {
+    const std::string path = ShellJoin(folder, entry.name);
+    if (IsRealFolder(entry)) {
+      all = RemoveTree(path, output) && all;
+    } else if (!(entry.link ? OsRemoveLink(path) : OsDeleteFile(path))) {
+      Error(output, path + " - " + ShellErrorText(OsGetLastError()));
       all = false;
     }
   }
   if (all && !OsRemoveFolder(folder)) {
-    Error(output, ErrorText(OsGetLastError()));
+    Error(output, ShellErrorText(OsGetLastError()));
     all = false;
   }
   return all;
 }
 
-u32 SetReadOnly(const std::string& folder, const std::string& pattern, bool readOnly, bool recurse,
+// Sets or clears the read-only attribute of the matching files of a folder (and with
+// recurse of its sub-folders). Links are left alone: a file outside the tree is never
+// changed through one. The files matched; *failed when one could not be changed.
+u32 SetReadOnly(const std::string& folder, const std::string& pattern, bool readOnly, bool recurse, bool* failed,
                 const SHELL_OUTPUT& output) {
+  std::vector<OsFolderEntry> entries, folders;
+  if (!OsListFolderEntries(folder, pattern, &entries) || (recurse && !OsListFolderEntries(folder, "*", &folders))) {
+    Error(output, ShellReadError(folder));
+    *failed = true;
+    return 0;
+  }
   u32 matched = 0;
-  for (const std::string& name : Entries(folder, pattern, false)) {
+  for (const OsFolderEntry& entry : entries) {
+    if (entry.link || entry.kind != OsEntryKind::File) continue;
     ++matched;
-    if (!OsSetFileReadOnly(Join(folder, name), readOnly)) {
-      Error(output, ErrorText(OsGetLastError()) + " - " + Join(folder, name));
+    if (!OsSetFileReadOnly(ShellJoin(folder, entry.name), readOnly)) {
+      Error(output, ShellErrorText(OsGetLastError()) + " - " + ShellJoin(folder, entry.name));
+      *failed = true;
     }
   }
-  if (recurse) {
-    for (const std::string& name : Entries(folder, "*", true)) {
-      matched += SetReadOnly(Join(folder, name), pattern, readOnly, true, output);
-    }
+  for (const OsFolderEntry& entry : folders) {
+    if (IsRealFolder(entry)) matched += SetReadOnly(ShellJoin(folder, entry.name), pattern, readOnly, true, failed, output);
   }
   return matched;
 }
 
 void ListFolder(const std::string& folder, bool recurse, const SHELL_OUTPUT& output) {
+  std::vector<OsFolderEntry> entries;
+  if (!OsListFolderEntries(folder, "*", &entries)) {
+    Error(output, ShellReadError(folder));
+    return;
+  }
   Out(output, " Directory of " + folder);
   Out(output, "");
   u32 files = 0, bytes = 0;
   char line[320];
-  for (const std::string& name : Entries(folder, "*", true)) {
-    std::snprintf(line, sizeof line, "%-14s %s", "<DIR>", name.c_str());
+  for (const OsFolderEntry& entry : entries) {
+    if (entry.kind != OsEntryKind::Folder && !entry.link) continue;
+    const char* kind = !entry.link ? "<DIR>" : entry.kind == OsEntryKind::Folder ? "<SYMLINKD>" : "<SYMLINK>";
+    std::snprintf(line, sizeof line, "%-14s %s", kind, entry.name.c_str());
     Out(output, line);
   }
-  for (const std::string& name : Entries(folder, "*", false)) {
+  for (const OsFolderEntry& entry : entries) {
+    if (entry.link || entry.kind == OsEntryKind::Folder) continue;
     u32 size = 0;
-    OsGetFileSizeByPath(Join(folder, name), &size);
-    std::snprintf(line, sizeof line, "%14u %s", size, name.c_str());
+    OsGetFileSizeByPath(ShellJoin(folder, entry.name), &size);
+    std::snprintf(line, sizeof line, "%14u %s", size, entry.name.c_str());
     Out(output, line);
     ++files;
     bytes += size;
@@ -192,7 +183,9 @@ void ListFolder(const std::string& folder, bool recurse, const SHELL_OUTPUT& out
   Out(output, line);
   Out(output, "");
   if (!recurse) return;
-  for (const std::string& name : Entries(folder, "*", true)) ListFolder(Join(folder, name), true, output);
+  for (const OsFolderEntry& entry : entries) {
+    if (IsRealFolder(entry)) ListFolder(ShellJoin(folder, entry.name), true, output);
+  }
 }
 
 bool NeedPaths(const SHELL_ARGUMENTS& arguments, size_t count, const SHELL_OUTPUT& output) {
@@ -216,23 +209,36 @@ SHELL_STATUS ShellMkdir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
     return SHELL_STATUS::FAILED;
   }
   if (!CreateFolders(path)) {
-    Error(output, ErrorText(OsGetLastError()));
+    Error(output, ShellErrorText(OsGetLastError()));
     return SHELL_STATUS::FAILED;
   }
   return SHELL_STATUS::OK;
 }
 
+// A named link that leads to a folder (or nowhere) is removed itself, with or without /S,
+// as the real command removes a link or a junction: what it leads to stays as it is.
 SHELL_STATUS ShellRmdir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 1, output)) return SHELL_STATUS::FAILED;
   const std::string& path = arguments.paths[0];
-  std::vector<std::string> names;
-  if (!OsListFolder(path, "*", true, &names)) {
-    Error(output, ErrorText(OsGetLastError()));
+  OsFolderEntry named;
+  if (!OsGetFolderEntry(path, &named)) {
+    Error(output, ShellErrorText(OsGetLastError()));
     return SHELL_STATUS::FAILED;
   }
-  if (arguments.switches.count('S') != 0) return RemoveTree(path, output) ? SHELL_STATUS::OK : SHELL_STATUS::FAILED;
-  if (!OsRemoveFolder(path)) {
-    Error(output, OsGetLastError() == ENOTEMPTY ? "The directory is not empty." : ErrorText(OsGetLastError()));
+  if (named.kind != OsEntryKind::Folder && !(named.link && named.kind == OsEntryKind::Missing)) {
+    Error(output, "The directory name is invalid.");
+    return SHELL_STATUS::FAILED;
+  }
+  bool removed = false;
+  if (named.link) {
+    removed = OsRemoveLink(path);
+  } else if (arguments.switches.count('S') != 0) {
+    return RemoveTree(path, output) ? SHELL_STATUS::OK : SHELL_STATUS::FAILED;
+  } else {
+    removed = OsRemoveFolder(path);
+  }
+  if (!removed) {
+    Error(output, ShellErrorText(OsGetLastError()));
     return SHELL_STATUS::FAILED;
   }
   return SHELL_STATUS::OK;
@@ -241,37 +247,55 @@ SHELL_STATUS ShellRmdir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
 SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 2, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
-  SplitPattern(arguments.paths[0], &folder, &pattern);
+  SplitPattern(arguments.paths[0], true, &folder, &pattern);
   const bool recurse = arguments.switches.count('E') != 0 || arguments.switches.count('S') != 0;
-  u32 copied = 0;
   // A source that is not there or holds nothing to copy is a failure, as a copy of a
   // missing file is: a batch that removed the target before must not pass for a success.
-  if (!OsFolderExists(folder) ||
-      (Entries(folder, pattern, false).empty() && (!recurse || Entries(folder, "*", true).empty()))) {
+  // One that cannot be read is a failed copy.
+  OsFolderEntry top;
+  std::vector<OsFolderEntry> files, folders;
+  if (!OsGetFolderEntry(folder, &top) || top.kind != OsEntryKind::Folder) {
     Error(output, "File not found - " + pattern);
     Out(output, "0 File(s) copied");
     return SHELL_STATUS::FAILED;
   }
-  if (!CopyTree(folder, pattern, arguments.paths[1], recurse, &copied, output)) {
-    Out(output, std::to_string(copied) + " File(s) copied");
+  if (!OsListFolderEntries(folder, pattern, &files) || !OsListFolderEntries(folder, "*", &folders)) {
+    Error(output, ShellReadError(folder));
+    Out(output, "0 File(s) copied");
     return SHELL_STATUS::COPY_FAILED;
   }
+  bool anything = false;
+  for (const OsFolderEntry& entry : files) anything = anything || entry.kind != OsEntryKind::Folder;
+  for (const OsFolderEntry& entry : folders) anything = anything || (recurse && entry.kind == OsEntryKind::Folder);
+  if (!anything) {
+    Error(output, "File not found - " + pattern);
+    Out(output, "0 File(s) copied");
+    return SHELL_STATUS::FAILED;
+  }
+  cShellWalk walk(top);
+  u32 copied = 0;
+  const bool done = CopyTree(folder, pattern, arguments.paths[1], recurse, &walk, &copied, output);
   Out(output, std::to_string(copied) + " File(s) copied");
-  return SHELL_STATUS::OK;
+  return done ? SHELL_STATUS::OK : SHELL_STATUS::COPY_FAILED;
 }
 
+// The copy takes the file a source link leads to; a target that is a link is replaced
+// itself (never written through), and only a real folder takes the copy inside it.
 SHELL_STATUS ShellCopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 2, output)) return SHELL_STATUS::FAILED;
   const std::string& from = arguments.paths[0];
   std::string to = arguments.paths[1];
-  if (!OsFileExists(from)) {
-    Error(output, ErrorText(ENOENT));
+  OsFolderEntry source, target;
+  if (!OsGetFolderEntry(from, &source) || source.kind == OsEntryKind::Folder ||
+      (source.link && source.kind == OsEntryKind::Missing)) {
+    Error(output, ShellErrorText(ENOENT));
     Out(output, "        0 file(s) copied.");
     return SHELL_STATUS::FAILED;
   }
-  if (OsFolderExists(to)) to = Join(to, from.substr(from.find_last_of("\\/") + 1));
-  if (!ReplaceFile(from, to)) {
-    Error(output, ErrorText(OsGetLastError()));
+  if (OsGetFolderEntry(to, &target) && IsRealFolder(target)) to = ShellJoin(to, from.substr(from.find_last_of("\\/") + 1));
+  const COPY_FAULT fault = ShellReplaceFile(from, to);
+  if (fault != COPY_FAULT::NONE) {
+    ReportCopyFault(fault, from, to, output);
     Out(output, "        0 file(s) copied.");
     return SHELL_STATUS::COPY_FAILED;
   }
@@ -287,30 +311,40 @@ SHELL_STATUS ShellAttrib(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& o
     return SHELL_STATUS::FAILED;
   }
   std::string folder, pattern;
-  SplitPattern(arguments.paths[1], &folder, &pattern);
-  const bool recurse = arguments.switches.count('S') != 0;
-  if (SetReadOnly(folder, pattern, change[0] == '+', recurse, output) == 0) {
-    Error(output, "File not found - " + arguments.paths[1]);
+  SplitPattern(arguments.paths[1], false, &folder, &pattern);
+  bool failed = false;
+  if (SetReadOnly(folder, pattern, change[0] == '+', arguments.switches.count('S') != 0, &failed, output) == 0) {
+    if (!failed) Error(output, "File not found - " + arguments.paths[1]);
     return SHELL_STATUS::FAILED;
   }
-  return SHELL_STATUS::OK;
+  return failed ? SHELL_STATUS::FAILED : SHELL_STATUS::OK;
 }
 
+// Deletes the matching files; a link among them is deleted itself, never what it leads to,
+// and a link to a folder is no file to delete.
 SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 1, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
-  SplitPattern(arguments.paths[0], &folder, &pattern);
-  const std::vector<std::string> names = Entries(folder, pattern, false);
-  if (names.empty()) {
-    Error(output, "Could Not Find " + arguments.paths[0]);
+  SplitPattern(arguments.paths[0], false, &folder, &pattern);
+  std::vector<OsFolderEntry> entries;
+  if (!OsListFolderEntries(folder, pattern, &entries) && OsGetLastError() != ENOENT) {
+    Error(output, ShellReadError(folder));
     return SHELL_STATUS::FAILED;
   }
   SHELL_STATUS status = SHELL_STATUS::OK;
-  for (const std::string& name : names) {
-    if (!OsDeleteFile(Join(folder, name))) {
-      Error(output, Join(folder, name) + " - " + ErrorText(OsGetLastError()));
+  bool found = false;
+  for (const OsFolderEntry& entry : entries) {
+    if (entry.kind == OsEntryKind::Folder || (!entry.link && entry.kind != OsEntryKind::File)) continue;
+    found = true;
+    const std::string path = ShellJoin(folder, entry.name);
+    if (!(entry.link ? OsRemoveLink(path) : OsDeleteFile(path))) {
+      Error(output, path + " - " + ShellErrorText(OsGetLastError()));
       status = SHELL_STATUS::FAILED;
     }
+  }
+  if (!found) {
+    Error(output, "Could Not Find " + arguments.paths[0]);
+    return SHELL_STATUS::FAILED;
   }
   return status;
 }
@@ -318,10 +352,10 @@ SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& outp
 SHELL_STATUS ShellDir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
   if (!NeedPaths(arguments, 1, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
-  SplitPattern(arguments.paths[0], &folder, &pattern);
-  std::vector<std::string> names;
-  if (!OsListFolder(folder, "*", true, &names)) {
-    Error(output, ErrorText(OsGetLastError()));
+  SplitPattern(arguments.paths[0], true, &folder, &pattern);
+  std::vector<OsFolderEntry> entries;
+  if (!OsListFolderEntries(folder, "*", &entries)) {
+    Error(output, ShellErrorText(OsGetLastError()));
     return SHELL_STATUS::FAILED;
   }
   ListFolder(folder, arguments.switches.count('S') != 0, output);

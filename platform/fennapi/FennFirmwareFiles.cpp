@@ -41,10 +41,14 @@ bool WriteFennDramTestProgram(const std::string& systemDrive) {
   if (file == nullptr) return false;
   u32 done = 0;
   const bool written = OsWriteFile(file, kFennDramTestImage, size, &done) && done == size && OsFlushFile(file);
+  const u32 error = OsGetLastError();
   OsCloseHandle(file);
   OsSetFileAttributesNormal(path);
+  OsSetLastError(error);
   if (!written || !OsReplaceFile(temporary, path)) {
+    const u32 error = OsGetLastError();
     OsDeleteFile(temporary);
+    OsSetLastError(error);
     return false;
   }
   return true;

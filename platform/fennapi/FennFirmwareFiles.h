@@ -8,5 +8,6 @@ std::string FennDramTestPath(const std::string& systemDrive);
 
 // Writes the DRAM test program to its path whenever the file there differs from the image
 // the program carries (missing, empty, damaged or another program), through a temporary
-// file and a rename; false when it cannot be written. systemDrive is "D:" or the like.
+// file and a rename; false with the last error set (platform/os/Handles.h) when it cannot be
+// written. systemDrive is "D:" or the like.
 bool WriteFennDramTestProgram(const std::string& systemDrive);

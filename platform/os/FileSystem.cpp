@@ -203,6 +203,82 @@ bool OsRemoveFolder(const std::string& path) {
   return true;
 }
 
+namespace {
+
+bool NameOrder(const std::string& a, const std::string& b) {
+  const int order = strcasecmp(a.c_str(), b.c_str());
+  return order != 0 ? order < 0 : a < b;
+}
+
+OsEntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return OsEntryKind::File;
+  return S_ISDIR(mode) ? OsEntryKind::Folder : OsEntryKind::Other;
+}
+
+// Tells the entry at host as it is (lstat), and for a link what it leads to. False with the
+// last error set when the entry itself cannot be looked at.
+bool TellEntry(const std::string& host, OsFolderEntry* entry) {
+  struct stat info;
+  if (lstat(host.c_str(), &info) != 0) return Fail(static_cast<u32>(errno));
+  entry->link = S_ISLNK(info.st_mode);
+  entry->kind = OsEntryKind::Missing;
+  if (entry->link && stat(host.c_str(), &info) != 0) return true;
+  entry->kind = KindOf(info.st_mode);
+  entry->device = static_cast<u64>(info.st_dev);
+  entry->node = static_cast<u64>(info.st_ino);
+  return true;
+}
+
+}  // namespace
+
+bool OsListFolderEntries(const std::string& path, const std::string& pattern, std::vector<OsFolderEntry>* entries) {
+  entries->clear();
+  std::string host;
+  if (!Resolve(path, false, &host)) return false;
+  DIR* folder = opendir(host.c_str());
+  if (folder == nullptr) return Fail(static_cast<u32>(errno));
+  const std::string wanted = pattern == "*.*" ? "*" : pattern;
+  bool told = true;
+  errno = 0;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || !WildcardMatch(wanted.c_str(), name.c_str())) continue;
+    OsFolderEntry item;
+    item.name = name;
+    if (TellEntry(host + "/" + name, &item)) {
+      entries->push_back(item);
+    } else if (OsGetLastError() != ENOENT) {  // one removed meanwhile is no longer there
+      told = false;
+      break;
+    }
+    errno = 0;
+  }
+  const int error = errno;
+  closedir(folder);
+  if (!told) return false;
+  if (error != 0) return Fail(static_cast<u32>(error));
+  std::sort(entries->begin(), entries->end(),
+            [](const OsFolderEntry& a, const OsFolderEntry& b) { return NameOrder(a.name, b.name); });
+  return true;
+}
+
+bool OsGetFolderEntry(const std::string& path, OsFolderEntry* entry) {
+  std::string host;
+  if (!Resolve(path, false, &host)) return false;
+  entry->name = host.substr(host.find_last_of('/') + 1);
+  return TellEntry(host, entry);
+}
+
+bool OsRemoveLink(const std::string& path) {
+  std::string host;
+  struct stat info;
+  if (!Resolve(path, true, &host)) return false;
+  if (lstat(host.c_str(), &info) != 0) return Fail(static_cast<u32>(errno));
+  if (!S_ISLNK(info.st_mode)) return Fail(EINVAL);
+  if (unlink(host.c_str()) != 0) return Fail(static_cast<u32>(errno));
+  return true;
+}
+
 bool OsListFolder(const std::string& path, const std::string& pattern, bool withFolders,
                   std::vector<std::string>* names) {
   names->clear();
@@ -220,10 +296,7 @@ bool OsListFolder(const std::string& path, const std::string& pattern, bool with
     if (WildcardMatch(wanted.c_str(), name.c_str())) names->push_back(name);
   }
   closedir(folder);
-  std::sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) {
-    const int order = strcasecmp(a.c_str(), b.c_str());
-    return order != 0 ? order < 0 : a < b;
-  });
+  std::sort(names->begin(), names->end(), NameOrder);
   return true;
 }
 

@@ -76,6 +76,31 @@ bool OsRemoveFolder(const std::string& path);  // an empty folder only
 bool OsListFolder(const std::string& path, const std::string& pattern, bool withFolders,
                   std::vector<std::string>* names);
 
+// What an entry of a folder is, as the folder holds it: a symbolic link is told apart from
+// what it leads to, so that a walk through a tree can keep inside it.
+enum class OsEntryKind : u32 {
+  File,     // a regular file
+  Folder,   // a folder
+  Other,    // a FIFO, a device, a socket
+  Missing,  // a link that leads nowhere, or where it cannot be followed
+};
+struct OsFolderEntry {
+  std::string name;
+  bool link = false;  // a symbolic link: kind (and the identity) tell what it leads to
+  OsEntryKind kind = OsEntryKind::Missing;
+  u64 device = 0, node = 0;  // which file or folder it is on disk: one met twice has the same
+};
+
+// Every entry of a folder whose name matches pattern (as OsListFolder), links and special
+// files included, sorted by name as OsListFolder sorts. No entry is left out unseen: false
+// with the last error set when the folder cannot be read or an entry cannot be looked at.
+bool OsListFolderEntries(const std::string& path, const std::string& pattern, std::vector<OsFolderEntry>* entries);
+// One path told as OsListFolderEntries tells an entry (its name: the path's last part).
+// False with the last error set when there is nothing at the path (ENOENT).
+bool OsGetFolderEntry(const std::string& path, OsFolderEntry* entry);
+// Removes a symbolic link itself, never what it leads to (EINVAL when path is no link).
+bool OsRemoveLink(const std::string& path);
+
 // fsync of every regular file in a folder (recursively) and of the folders: the
 // original's flush of a whole volume. The path is a drive ("F:") or a folder.
 bool OsFlushFolder(const std::string& path);

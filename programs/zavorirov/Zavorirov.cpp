@@ -12,6 +12,8 @@
 #include "platform/midi/MidiSettings.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/DriveFacts.h"
+#include "platform/os/ErrorText.h"
+#include "platform/os/Handles.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
@@ -66,7 +68,7 @@ bool PrepareRoot(const std::string& root, std::string* error) {
   OsSetPlatformRoot(root);
   if (!CreateFixedDriveFolders(error)) return false;
   if (!WriteFennDramTestProgram(std::string(1, OsGetSystemDrive()) + ":")) {
-    *error = "cannot write the card's firmware files in " + root;
+    *error = "cannot write the card's firmware files in " + root + ": " + OsErrorText(OsGetLastError());
     return false;
   }
   if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||

@@ -1,11 +1,17 @@
 #include "platform/cmdshell/CommandShell.h"
 
 #include "platform/os/tests/TempRoot.h"
+#include "tests/unprivileged/Unprivileged.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +31,52 @@ class CommandShellTest : public ::testing::Test {
   void Put(const std::string& path, const std::string& text) { root.Put(path, text); }
   std::string Read(const std::string& path) { return root.Read(path); }
   bool Exists(const std::string& path) { return fs::exists(root.Path() + "/" + path); }
+  std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
+  // Something at the path, a link that leads nowhere included.
+  bool Present(const std::string& path) const { return fs::symlink_status(Host(path)).type() != fs::file_type::not_found; }
+  void Link(const std::string& target, const std::string& path) {
+    fs::create_directories(fs::path(Host(path)).parent_path());
+    fs::create_symlink(target, Host(path));
+  }
+
+  // Every file and folder below a host folder with its bytes and whether it is writable.
+  std::map<std::string, std::string> Tree(const std::string& folder) const {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const bool writable = (entry.symlink_status().permissions() & fs::perms::owner_write) != fs::perms::none;
+      tree[entry.path().string()] = entry.is_directory() ? "<folder>" : root.Read(fs::relative(entry.path(), root.Path()).string());
+      tree[entry.path().string()] += writable ? " w" : " r";
+    }
+    return tree;
+  }
+
+  // Runs the line in a child process that holds no capability (so a file mode stops it as it
+  // stops any user); the child's messages land in out and err, its status is returned.
+  SHELL_STATUS RunUnprivileged(const std::string& line) {
+    int pipeEnds[2];
+    EXPECT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      if (!DropEveryCapability()) _exit(100);
+      std::string said;
+      const SHELL_STATUS status = RunShellCommand(line, {[&said](const std::string& t) { said += t; },
+                                                        [&said](const std::string& t) { said += t; }});
+      if (write(pipeEnds[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) _exit(101);
+      _exit(static_cast<int>(status));
+    }
+    close(pipeEnds[1]);
+    out.clear();
+    err.clear();
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) err.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 100) << status;
+    return static_cast<SHELL_STATUS>(WEXITSTATUS(status));
+  }
 
   SHELL_STATUS Run(const std::string& line) {
     out.clear();
@@ -118,6 +170,161 @@ TEST_F(CommandShellTest, BatchFileGoesOnAfterReportedErrorsAndEndsAtAFailedCopy)
   fs::remove_all(root.Path() + "/D/B1");
   EXPECT_EQ(Run("C:\\t.bat > D:\\RO"), SHELL_STATUS::NOT_RUN);  // a folder as its output: nothing ran
   EXPECT_FALSE(Exists("D/B1"));
+}
+
+// Links inside the folders the commands walk lead out of the drive (to a folder, to a file,
+// to a read-only file, nowhere, back up the tree): each command acts on a link itself or
+// leaves it, and what the links lead to stays as it was, bytes and attributes.
+TEST_F(CommandShellTest, LinkIsRemovedNotFollowedByAnyCommand) {
+  const std::string outside = Host("Outside");
+  Put("Outside/keep.txt", "keep");
+  Put("Outside/locked.txt", "locked");
+  fs::permissions(outside + "/locked.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const auto makeTree = [&] {
+    fs::remove_all(Host("D/Tree"));
+    Put("D/Tree/sub/own.txt", "own");
+    Link(outside, "D/Tree/sub/toFolder");
+    Link(outside + "/keep.txt", "D/Tree/toFile.txt");
+    Link(outside + "/locked.txt", "D/Tree/toLocked.txt");
+    Link("/nonexistent-folder/x", "D/Tree/nowhere.txt");
+    Link("..", "D/Tree/sub/up");
+    fs::remove_all(Host("D/Link"));
+    Link(outside, "D/Link");
+  };
+  using S = SHELL_STATUS;
+  const struct {
+    const char* line;
+    SHELL_STATUS status;
+    std::vector<const char*> absent;   // host paths below the root after the command
+    std::vector<const char*> present;  // (links themselves)
+    const char* said;
+  } cases[] = {
+      {"rmdir /S /Q D:\\Tree", S::OK, {"D/Tree"}, {}, ""},
+      {"rmdir /S /Q D:\\Link", S::OK, {"D/Link"}, {"D/Tree"}, ""},
+      {"rmdir D:\\Link", S::OK, {"D/Link"}, {}, ""},
+      {"rmdir /S /Q D:\\Tree\\toFile.txt", S::FAILED, {}, {"D/Tree/toFile.txt"}, "The directory name is invalid."},
+      {"attrib -r D:\\Tree\\*.* /S", S::OK, {}, {"D/Tree/toLocked.txt"}, ""},
+      {"attrib +r D:\\Tree\\*.* /S", S::OK, {}, {"D/Tree/toFile.txt"}, ""},
+      {"del /F/Q D:\\Tree\\*.*", S::OK, {"D/Tree/toFile.txt", "D/Tree/toLocked.txt", "D/Tree/nowhere.txt"},
+       {"D/Tree/sub/toFolder"}, ""},
+      {"del /F/Q D:\\Link", S::FAILED, {}, {"D/Link"}, "Could Not Find D:\\Link"},
+      {"copy D:\\Src\\a.txt D:\\Link", S::COPY_FAILED, {}, {"D/Link"}, "Cannot write to D:\\Link: Is a directory."},
+      {"copy D:\\Src\\a.txt D:\\Tree\\toLocked.txt", S::COPY_FAILED, {}, {"D/Tree/toLocked.txt"}, "Access is denied."},
+      {"dir D:\\Tree /S", S::OK, {}, {"D/Tree/sub/up"}, "<SYMLINKD>     toFolder"},
+      {"copy D:\\Src\\a.txt D:\\Tree\\toFile.txt", S::OK, {}, {"D/Tree/toFile.txt"}, "1 file(s) copied."},  // the last: checked below
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    makeTree();
+    const std::map<std::string, std::string> before = Tree(outside);
+    EXPECT_EQ(Run(c.line), c.status) << err;
+    EXPECT_NE((out + err).find(c.said), std::string::npos) << out << err;
+    for (const char* path : c.absent) EXPECT_FALSE(Present(path)) << path;
+    for (const char* path : c.present) EXPECT_TRUE(Present(path)) << path;
+    EXPECT_EQ(Tree(outside), before);
+  }
+  EXPECT_FALSE(fs::is_symlink(Host("D/Tree/toFile.txt")));  // the copy replaced the link, not the file
+  EXPECT_EQ(Read("D/Tree/toFile.txt"), "A");
+}
+
+// xcopy walks its source as the real command does: a link is copied as the file or folder
+// it leads to; a link that leads nowhere fails the copy by name, and one that loops back up
+// the tree ends it instead of copying for ever.
+TEST_F(CommandShellTest, XcopyFollowsSourceLinksButNeverALoop) {
+  Put("Outside/sub/o.txt", "outside");
+  Link(Host("Outside"), "D/Src/linked");
+  Link(Host("D/Src/a.txt"), "D/Src/alias.txt");
+  EXPECT_EQ(Run("xcopy /E/Q D:\\Src D:\\Dst"), SHELL_STATUS::OK) << err;
+  EXPECT_EQ(Read("D/Dst/linked/sub/o.txt"), "outside");
+  EXPECT_FALSE(fs::is_symlink(Host("D/Dst/alias.txt")));
+  EXPECT_EQ(Read("D/Dst/alias.txt"), "A");
+  EXPECT_EQ(Run("xcopy /E/Q D:\\Src\\linked D:\\FromLink"), SHELL_STATUS::OK) << err;  // named: its folder
+  EXPECT_EQ(Read("D/FromLink/sub/o.txt"), "outside");
+  EXPECT_FALSE(Exists("D/FromLink/a.txt"));
+
+  Link("/nonexistent-folder/x", "D/Src/sub/nowhere.txt");
+  EXPECT_EQ(Run("xcopy /E/Q D:\\Src D:\\Dst2"), SHELL_STATUS::COPY_FAILED);
+  EXPECT_NE(err.find("Cannot read D:\\Src\\sub\\nowhere.txt: The system cannot find the file specified."),
+            std::string::npos)
+      << err;
+  fs::remove(Host("D/Src/sub/nowhere.txt"));
+
+  Link("..", "D/Src/sub/up");
+  EXPECT_EQ(Run("xcopy /E/Q D:\\Src D:\\Dst3"), SHELL_STATUS::COPY_FAILED);
+  EXPECT_NE(err.find("Cannot perform a cyclic copy - D:\\Src\\sub\\up"), std::string::npos) << err;
+}
+
+// A source the copy may not read (a folder, a file, the source folder itself) fails the copy
+// with the source's path and the reason; a batch file ends there.
+TEST_F(CommandShellTest, UnreadableSourceFailsTheCopyNamingIt) {
+  const struct {
+    const char* what;
+    const char* locked;  // host path made unreadable
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"a sub-folder", "D/Src/sub", "xcopy /E/Q D:\\Src D:\\Dst", "Cannot read D:\\Src\\sub: Access is denied."},
+      {"a file", "D/Src/a.txt", "xcopy /E/Q D:\\Src D:\\Dst", "Cannot read D:\\Src\\a.txt: Access is denied."},
+      {"the source folder", "D/Src", "xcopy /E/Q/I D:\\Src\\*.* D:\\Dst", "Cannot read D:\\Src: Access is denied."},
+      {"copy's file", "D/Src/a.txt", "copy D:\\Src\\a.txt D:\\Dst\\a.txt", "Cannot read D:\\Src\\a.txt: Access is denied."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Host("D/Dst"));
+    fs::create_directories(Host("D/Dst"));
+    const fs::perms mode = fs::status(Host(c.locked)).permissions();
+    fs::permissions(Host(c.locked), fs::perms::none);
+    EXPECT_EQ(RunUnprivileged(c.line), SHELL_STATUS::COPY_FAILED);
+    fs::permissions(Host(c.locked), mode);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
+  Put("C/t.bat", "xcopy /E/Q D:\\Src D:\\Dst\r\nmkdir D:\\After\r\n");
+  fs::permissions(Host("D/Src/sub"), fs::perms::none);
+  EXPECT_EQ(RunUnprivileged("C:\\t.bat"), SHELL_STATUS::COPY_FAILED);
+  fs::permissions(Host("D/Src/sub"), fs::perms::owner_all);
+  EXPECT_FALSE(Exists("D/After"));
+}
+
+// A copy over a file puts the new one in place in one step: a process killed just before
+// that step leaves the old file whole (and only its temporary beside it); the next copy
+// replaces it and leaves no temporary.
+TEST_F(CommandShellTest, ReplacedFileIsNeverWithoutBootIniWhenKilled) {
+  Put("C/boot.ini", "old configuration");
+  Put("D/Release/boot.ini", "new configuration");
+  const pid_t child = fork();
+  if (child == 0) {
+    SetShellReplaceHook([](const std::string&) { raise(SIGKILL); });
+    RunShellCommand("copy D:\\Release\\boot.ini C:\\boot.ini", {[](const std::string&) {}, [](const std::string&) {}});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Read("C/boot.ini"), "old configuration");
+  EXPECT_EQ(Read("C/boot.ini~"), "new configuration");
+
+  static std::string seen;
+  SetShellReplaceHook([](const std::string& target) {
+    if (!OsReadWholeFile(target, 1024, &seen)) seen = "missing";
+  });
+  EXPECT_EQ(Run("copy D:\\Release\\boot.ini C:\\BOOT.INI"), SHELL_STATUS::OK) << err;
+  SetShellReplaceHook(nullptr);
+  EXPECT_EQ(seen, "old configuration");
+  EXPECT_EQ(Read("C/boot.ini"), "new configuration");
+  EXPECT_FALSE(Exists("C/boot.ini~"));
+}
+
+// Each system error keeps its own text: a full drive is not a missing path.
+TEST_F(CommandShellTest, FullDriveSaysThereIsNotEnoughSpace) {
+  Put("E/full.bin", "x");
+  OsSetMediaCapacity('E', 1);
+  EXPECT_EQ(Run("xcopy /E/Q D:\\Src E:\\Dst"), SHELL_STATUS::COPY_FAILED);
+  EXPECT_NE(err.find("Cannot write to E:\\Dst\\a.txt: There is not enough space on the disk."), std::string::npos)
+      << err;
+  EXPECT_EQ(Run("copy D:\\Src\\a.txt E:\\a.txt"), SHELL_STATUS::COPY_FAILED);
+  EXPECT_NE(err.find("Cannot write to E:\\a.txt: There is not enough space on the disk."), std::string::npos) << err;
+  OsSetMediaCapacity('E', 0);
 }
 
 }  // namespace

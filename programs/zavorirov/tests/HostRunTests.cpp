@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -40,6 +42,18 @@ TEST_F(HostRunTest, NoCardsFailsTheStartWithAClearMessage) {
   std::fclose(host.output);
   EXPECT_NE(ReadRingLog(mRoot).find("Can't run system"), std::string::npos);
 }
+// A system drive too full for the card's firmware files stops the host with the reason, not
+// only with the root's name.
+TEST_F(HostRunTest, FirmwareFilesThatCannotBeWrittenStopTheHostWithTheReason) {
+  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n"
+                                          << "[Platform]\nCapacityD=n:16\n";
+  std::string text;
+  EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
+  EXPECT_NE(text.find("Zavorirov: cannot write the card's firmware files in " + mRoot + ": " + std::strerror(ENOSPC)),
+            std::string::npos)
+      << text;
+}
+
 // The card count comes from the settings when the command line gives none; a value out of
 // range stops the host with a message before anything starts.
 TEST_F(HostRunTest, CardCountFromTheSettings) {

@@ -1,0 +1,12 @@
+#pragma once
+// The check of what the install takes from the disc and the running system (SITE_SOURCE,
+// installer/SiteBatchFiles.h) before anything is changed.
+#include "installer/SiteBatchFiles.h"
+
+#include <string>
+
+// What keeps one source from being copied whole, as the user is told it: "Can't find PATH",
+// "PATH is empty" (a file of no bytes, or a folder tree without a file where files are
+// needed) or "Can't read PATH: REASON" (a folder below it that cannot be listed, a file
+// that cannot be opened for reading, a link that leads nowhere). Empty when there is none.
+std::string SiteSourceProblem(const SITE_SOURCE& source);

@@ -1,0 +1,89 @@
+#include "platform/cmdshell/ShellFileCopy.h"
+
+#include "platform/os/Files.h"
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+std::atomic<SHELL_REPLACE_HOOK> gReplaceHook{nullptr};
+
+COPY_FAULT Fault(COPY_FAULT side, u32 error) {
+  OsSetLastError(error);
+  return side;
+}
+
+// Removes a file whatever its attribute (the copy's own temporary files only).
+void DiscardFile(const std::string& path) {
+  if (!OsFileExists(path)) return;
+  OsSetFileAttributesNormal(path);
+  OsDeleteFile(path);
+}
+
+// Writes the bytes of from into a new file to, flushed to the disk when flush.
+COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush) {
+  void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  if (source == nullptr) return COPY_FAULT::SOURCE;
+  void* target = OsOpenFile(to, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+  if (target == nullptr) {
+    const u32 error = OsGetLastError();
+    OsCloseHandle(source);
+    return Fault(COPY_FAULT::TARGET, error);
+  }
+  COPY_FAULT fault = COPY_FAULT::NONE;
+  char buffer[65536];
+  for (;;) {
+    u32 got = 0;
+    if (!OsReadFile(source, buffer, sizeof buffer, &got)) {
+      fault = COPY_FAULT::SOURCE;
+      break;
+    }
+    if (got == 0) break;
+    if (!OsWriteFile(target, buffer, got, nullptr)) {
+      fault = COPY_FAULT::TARGET;
+      break;
+    }
+  }
+  if (fault == COPY_FAULT::NONE && flush && !OsFlushFile(target)) fault = COPY_FAULT::TARGET;
+  const u32 error = OsGetLastError();
+  OsCloseHandle(target);
+  OsCloseHandle(source);
+  if (fault != COPY_FAULT::NONE) return Fault(fault, error);
+  if (OsIsFileReadOnly(from) && !OsSetFileReadOnly(to, true)) return COPY_FAULT::TARGET;
+  return COPY_FAULT::NONE;
+}
+
+// The path an existing entry of that name has (its spelling on disk), else given.
+std::string ExistingSpelling(const std::string& given) {
+  const size_t cut = given.find_last_of("\\/");
+  std::vector<OsFolderEntry> entries;
+  if (cut == std::string::npos || !OsListFolderEntries(given.substr(0, cut + 1), given.substr(cut + 1), &entries) ||
+      entries.empty()) {
+    return given;
+  }
+  return given.substr(0, cut + 1) + entries[0].name;
+}
+
+}  // namespace
+
+void SetShellReplaceHook(SHELL_REPLACE_HOOK hook) { gReplaceHook.store(hook); }
+
+COPY_FAULT ShellReplaceFile(const std::string& from, const std::string& given) {
+  const bool exists = OsFileExists(given);
+  const std::string to = exists ? ExistingSpelling(given) : given;
+  if (exists && OsIsFileReadOnly(to)) return Fault(COPY_FAULT::TARGET, EACCES);
+  const std::string temporary = to + "~";
+  DiscardFile(temporary);
+  COPY_FAULT fault = CopyBytes(from, temporary, exists);
+  if (fault == COPY_FAULT::NONE) {
+    if (const SHELL_REPLACE_HOOK hook = gReplaceHook.load()) hook(to);
+    if (!OsReplaceFile(temporary, to)) fault = COPY_FAULT::TARGET;
+  }
+  if (fault != COPY_FAULT::NONE) {
+    const u32 error = OsGetLastError();
+    DiscardFile(temporary);
+    OsSetLastError(error);
+  }
+  return fault;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The copy of one file by copy and xcopy. Internal to platform/cmdshell.
+#include "platform/cmdshell/CommandShell.h"
+
+// Which side of a copy failed; the last error tells why.
+enum class COPY_FAULT : u32 { NONE, SOURCE, TARGET };
+
+// Copies the file from (a link: the file it leads to) to the path given, through a temporary
+// file beside the target ("<name>~") that is put in place in one step, a rename over the
+// old file: at every moment the old file or the whole new one is there, never none and never
+// a part. An existing target keeps the spelling of its name; a read-only one is never
+// overwritten (EACCES). The new content of a file that is replaced reaches the disk before
+// the rename, so that a power loss does not leave it empty either. The copy carries the
+// source's read-only attribute, as the original's does.
+COPY_FAULT ShellReplaceFile(const std::string& from, const std::string& given);
