@@ -2,6 +2,7 @@
 
 #include "platform/os/DriveMap.h"
 #include "platform/os/ErrorText.h"
+#include "platform/os/FilePlace.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 
@@ -26,12 +27,18 @@ cDiagLogFile::~cDiagLogFile() {
   if (mFile != nullptr) OsCloseHandle(mFile);
 }
 
-std::string cDiagLogFile::Path() const {
-  if (IsFullPath(mName)) return mName;
-  return DiagsFolder(mSettings.writeableDrive) + "\\" + mName;
+bool cDiagLogFile::HasFolder() const { return !mSettings.writeableDrive.empty(); }
+
+std::string cDiagLogFile::PathOf(const std::string& name) const {
+  // Without a writeable drive there is no folder to put the name in.
+  if (IsFullPath(name) || !HasFolder()) return name;
+  return DiagsFolder(mSettings.writeableDrive) + "\\" + name;
 }
 
+std::string cDiagLogFile::Path() const { return PathOf(mName); }
+
 bool cDiagLogFile::NameIsInDiagsFolder(const std::string& name) const {
+  if (!HasFolder()) return false;
   const std::string folder = DiagsFolder(mSettings.writeableDrive);
   std::string inside = name;
   if (IsFullPath(name)) {
@@ -43,10 +50,14 @@ bool cDiagLogFile::NameIsInDiagsFolder(const std::string& name) const {
   return !inside.empty() && OsJoinDataName(folder, inside, &joined);
 }
 
-std::string cDiagLogFile::OwnFileNamed(const std::string& name) const {
-  const std::string settings = Upper(DiagSettingsFilePath(mSettings.writeableDrive));
-  const std::string path = Upper(IsFullPath(name) ? name : DiagsFolder(mSettings.writeableDrive) + "\\" + name);
-  if (path == settings || path.rfind(settings + ".", 0) == 0) return "it is the console's settings file";
+std::string cDiagLogFile::OwnFileNamed(const std::string& name) const { return OwnFileAt(PathOf(name)); }
+
+std::string cDiagLogFile::OwnFileAt(const std::string& path) const {
+  // The file the path leads to on disk, not its text: a "." part, a trailing separator, a
+  // link or a second name of the file is the file.
+  if (HasFolder() && OsLeadsToStoredFile(path, DiagSettingsFilePath(mSettings.writeableDrive))) {
+    return "it is the console's settings file";
+  }
   return "";
 }
 
@@ -55,7 +66,11 @@ bool cDiagLogFile::Open() {
     mSettings.logFileEnable = 1;
     return true;
   }
-  void* file = OsOpenFile(Path(), OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::OpenAlways);
+  if (!HasFolder()) return Refuse("the registry names no writeable drive (WRITEABLE_DRIVE)");
+  const std::string path = Path();
+  // Checked at each open: the name may have come to lead to the settings file since it was given.
+  if (const std::string own = OwnFileAt(path); !own.empty()) return Refuse(own);
+  void* file = OsOpenFile(path, OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::OpenAlways);
   u32 size = 0;
   if (file != nullptr && (!OsGetFileSize(file, &size) || !OsSetFilePointer(file, size))) {
     const u32 error = OsGetLastError();
@@ -63,15 +78,17 @@ bool cDiagLogFile::Open() {
     OsSetLastError(error);
     file = nullptr;
   }
-  if (file == nullptr) {
-    mOpenProblem = OsErrorText(OsGetLastError());
-    mSettings.logFileEnable = 0;
-    return false;
-  }
+  if (file == nullptr) return Refuse(OsErrorText(OsGetLastError()));
   mOpenProblem.clear();
   mFile = file;
   mSettings.logFileEnable = 1;
   return true;
+}
+
+bool cDiagLogFile::Refuse(const std::string& problem) {
+  mOpenProblem = problem;
+  mSettings.logFileEnable = 0;
+  return false;
 }
 
 void cDiagLogFile::Close() {

@@ -1,7 +1,8 @@
 #pragma once
 // The console's log file: receives exactly what the consoles receive while it is open and
 // enabled. Its name is a full path when the second character is ':', otherwise a file of
-// the writeable drive's Orvex\Diags folder.
+// the writeable drive's Orvex\Diags folder. Without a writeable drive (no WRITEABLE_DRIVE)
+// there is no log: like the settings file it lives on that drive, so it never opens.
 #include "diagnostics/engine/DiagSettings.h"
 
 #include <string>
@@ -15,21 +16,23 @@ class cDiagLogFile {
 
   const std::string& Name() const { return mName; }
   void SetName(const std::string& name) { mName = name; }
-  // The path the name stands for.
+  // The path the name stands for (the name itself without a writeable drive).
   std::string Path() const;
   // True when the name lies in the writeable drive's Orvex\Diags folder (the only names a
   // console may choose).
   bool NameIsInDiagsFolder(const std::string& name) const;
-  // Why the name cannot be the log: it names one of the programs' own files (the console's
-  // settings file, or the temporary and damaged copies kept beside it), which the log's
-  // text would overwrite; "" when it can.
+  // Why the name cannot be the log: it leads to one of the programs' own files (the
+  // console's settings file, or the temporary and damaged copies kept beside it) by any
+  // spelling, link or second name, and the log's text would damage it; "" when it can.
   std::string OwnFileNamed(const std::string& name) const;
 
   // Creates or opens the file (no sharing) at its end and sets LogFileEnable on; false when
-  // it cannot be opened: the log stays closed, LogFileEnable off, and OpenProblem() says
-  // why. An open log stays as it is.
+  // it cannot be opened (also when it leads to one of the programs' own files, or without a
+  // writeable drive): the log stays closed, LogFileEnable off, and OpenProblem() says why.
+  // An open log stays as it is.
   bool Open();
-  // The system's reason of the last open that failed; "" after one that succeeded.
+  // Why the last open failed (the system's reason, or the rule that refused the file); ""
+  // after one that succeeded.
   const std::string& OpenProblem() const { return mOpenProblem; }
   // Closes the file and sets LogFileEnable off.
   void Close();
@@ -38,6 +41,11 @@ class cDiagLogFile {
   void Write(const std::string& text);
 
  private:
+  bool HasFolder() const;
+  std::string PathOf(const std::string& name) const;
+  std::string OwnFileAt(const std::string& path) const;
+  bool Refuse(const std::string& problem);
+
   DIAG_SETTINGS& mSettings;
   std::string mName;
   std::string mOpenProblem;

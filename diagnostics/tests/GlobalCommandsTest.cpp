@@ -7,6 +7,12 @@
 
 namespace {
 
+// A token as the console reads it.
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 class GlobalCommandsTest : public DiagFixture {
  protected:
   void WriteTestHelp() {
@@ -68,13 +74,8 @@ TEST_F(GlobalCommandsTest, LogFileInEveryForm) {
             "Log File Enabled\r\n>logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is enabled\r\n>logfile new.txt\n\r");
   // Only files of the console's own folder: the consoles are not authenticated.
   for (const char* name : {"c:\\boot.ini", "..\\x.txt", "f:\\orvex\\x.txt", "/tmp/x", "f:\\orvex\\diags\\..\\x"}) {
-    const std::string upper = [&] {
-      std::string u = name;
-      for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return u;
-    }();
     EXPECT_EQ(Run(std::string("logfile ") + name),
-              std::string("logfile ") + name + "\n\rThe new log file " + upper + " could not be opened.\r\n>");
+              std::string("logfile ") + name + "\n\rThe new log file " + Upper(name) + " could not be opened.\r\n>");
   }
   EXPECT_FALSE(std::filesystem::exists(mRoot + "/C/BOOT.INI"));
   EXPECT_TRUE(console->Log().IsOpen());
@@ -89,23 +90,102 @@ TEST_F(GlobalCommandsTest, LogFileInEveryForm) {
 }
 
 // The console's settings file (and what the stored-file writer keeps beside it) is no log:
-// console text appended to it would damage the console's settings.
-TEST_F(GlobalCommandsTest, LogAimedAtTheSettingsFileIsRefusedAndTheFileStaysAsItWas) {
+// console text appended to it would damage the console's settings. What counts is the file
+// a name leads to on disk, not its text.
+enum class Refused { AsSettingsFile, OutsideTheFolder };
+
+struct LOG_NAME_CASE {
+  const char* name;
+  Refused refused;
+};
+
+// Each name fits one token (at most 30 characters).
+const LOG_NAME_CASE kSettingsFileSpellings[] = {
+    {"testbench.ini", Refused::AsSettingsFile},
+    {"f:\\orvex\\diags\\TestBench.ini", Refused::AsSettingsFile},
+    {".\\testbench.ini", Refused::AsSettingsFile},
+    {"./testbench.ini", Refused::AsSettingsFile},
+    {".\\\\testbench.ini", Refused::AsSettingsFile},
+    {"testbench.ini\\", Refused::AsSettingsFile},
+    {"testbench.ini\\.", Refused::AsSettingsFile},
+    {"F:\\Orvex\\Diags\\.\\TestBench.ini", Refused::AsSettingsFile},
+    {"here\\TestBench.ini", Refused::AsSettingsFile},           // a link to the folder itself
+    {"here\\.\\here\\testbench.ini", Refused::AsSettingsFile},
+    {"settings.lnk", Refused::AsSettingsFile},                  // a link to the file
+    {"chain.lnk", Refused::AsSettingsFile},                     // a link to that link
+    {"around.lnk", Refused::AsSettingsFile},                    // a link through ".."
+    {"second.txt", Refused::AsSettingsFile},                    // a second name (hard link)
+    {"TestBench.ini.new", Refused::AsSettingsFile},
+    {".\\TestBench.ini.new\\", Refused::AsSettingsFile},
+    {"temporary.lnk", Refused::AsSettingsFile},                 // a link to the temporary, not there
+    {"testbench.ini.damaged.2", Refused::AsSettingsFile},
+    {"here\\testbench.ini.damaged", Refused::AsSettingsFile},
+    {"kept.txt", Refused::AsSettingsFile},                      // a second name of a damaged copy
+    {"sub\\..\\testbench.ini", Refused::OutsideTheFolder},
+    {"..\\diags\\testbench.ini", Refused::OutsideTheFolder},
+    {"F:/Orvex/Diags/TestBench.ini", Refused::OutsideTheFolder},
+    {"F:\\.\\Orvex\\Diags\\TestBench.ini", Refused::OutsideTheFolder},
+};
+
+TEST_F(GlobalCommandsTest, LogFileRefusesTheSettingsFileByAnySpelling) {
   const std::string settings = "[GlobalSettings]\r\nLogFileEnable=0100000001\r\n";
+  const std::string diags = mRoot + "/F/Orvex/Diags/";
   WriteFile("F/Orvex/Diags/TestBench.ini", settings);
+  WriteFile("F/Orvex/Diags/TestBench.ini.damaged", "an old damaged copy");
+  std::filesystem::create_directory_symlink(".", diags + "here");
+  std::filesystem::create_symlink("TestBench.ini", diags + "Settings.lnk");
+  std::filesystem::create_symlink("Settings.lnk", diags + "chain.lnk");
+  std::filesystem::create_symlink("../Diags/./TestBench.ini", diags + "around.lnk");
+  std::filesystem::create_symlink("TestBench.ini.new", diags + "temporary.lnk");
+  std::filesystem::create_hard_link(diags + "TestBench.ini", diags + "second.txt");
+  std::filesystem::create_hard_link(diags + "TestBench.ini.damaged", diags + "kept.txt");
   Run("logfile on");
-  for (const char* name : {"testbench.ini", "f:\\orvex\\diags\\TestBench.ini", "TestBench.ini.new", "testbench.ini.damaged.2"}) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(Run(std::string("logfile ") + name),
-              std::string("logfile ") + name + "\n\rThe log file cannot be " + upper +
-                  ": it is the console's settings file.\r\n>");
+  for (const LOG_NAME_CASE& row : kSettingsFileSpellings) {
+    const std::string said = row.refused == Refused::AsSettingsFile
+                                 ? "The log file cannot be " + Upper(row.name) + ": it is the console's settings file."
+                                 : "The new log file " + Upper(row.name) + " could not be opened.";
+    EXPECT_EQ(Run(std::string("logfile ") + row.name), std::string("logfile ") + row.name + "\n\r" + said + "\r\n>");
+    EXPECT_EQ(console->Log().Name(), "F:\\Orvex\\Diags\\err.txt") << row.name;
   }
   Run("echo still logged");
   EXPECT_EQ(ReadFile("F/Orvex/Diags/TestBench.ini"), settings);
-  EXPECT_EQ(console->Log().Name(), "F:\\Orvex\\Diags\\err.txt");
+  EXPECT_EQ(ReadFile("F/Orvex/Diags/TestBench.ini.damaged"), "an old damaged copy");
+  EXPECT_FALSE(std::filesystem::exists(diags + "TestBench.ini.new"));
   EXPECT_NE(ReadFile("F/Orvex/Diags/err.txt").find(" STILL LOGGED"), std::string::npos);
-  EXPECT_EQ(Run("logfile testbench.txt"), "logfile testbench.txt\n\rThe log file has been changed to: TESTBENCH.TXT\r\n>");
+  // Names that only look alike are other files.
+  for (const char* name : {"testbench.txt", "TestBench.ini2", "here\\x.ini"}) {
+    EXPECT_EQ(Run(std::string("logfile ") + name),
+              std::string("logfile ") + name + "\n\rThe log file has been changed to: " + Upper(name) + "\r\n>");
+  }
+}
+
+// Before the settings file is first written no file is there to compare with: the name the
+// settings file will have is refused all the same, also through a link that points at it.
+TEST_F(GlobalCommandsTest, LogFileRefusesTheSettingsFileByAnySpellingBeforeItExists) {
+  const std::string diags = mRoot + "/F/Orvex/Diags/";
+  std::filesystem::create_directory_symlink(".", diags + "here");
+  std::filesystem::create_symlink("TestBench.ini", diags + "Settings.lnk");
+  Run("logfile on");
+  for (const char* name : {".\\TESTBENCH.INI", "testbench.ini\\", "here\\testbench.ini", "settings.lnk"}) {
+    EXPECT_EQ(Run(std::string("logfile ") + name), std::string("logfile ") + name + "\n\rThe log file cannot be " +
+                                                       Upper(name) + ": it is the console's settings file.\r\n>");
+  }
+  EXPECT_FALSE(std::filesystem::exists(diags + "TestBench.ini"));
+  EXPECT_FALSE(std::filesystem::exists(diags + "TESTBENCH.INI"));
+}
+
+// A name taken while the log was off may lead to the settings file by the time the log is
+// switched on (a link made in between): the open refuses it too.
+TEST_F(GlobalCommandsTest, LogFileOnRefusesANameThatCameToLeadToTheSettingsFile) {
+  const std::string settings = "[GlobalSettings]\r\nLogFileEnable=0000000000\r\n";
+  WriteFile("F/Orvex/Diags/TestBench.ini", settings);
+  EXPECT_EQ(Run("logfile mine.txt"), "logfile mine.txt\n\rThe new log file MINE.TXT could not be opened.\r\n>");
+  std::filesystem::create_symlink("TestBench.ini", mRoot + "/F/Orvex/Diags/mine.txt");
+  EXPECT_EQ(Run("logfile on"), "logfile on\n\rThe log file F:\\Orvex\\Diags\\MINE.TXT could not be opened: it is the "
+                               "console's settings file\r\n>");
+  EXPECT_FALSE(console->Log().IsOpen());
+  EXPECT_EQ(ReadFile("F/Orvex/Diags/TestBench.ini"), settings);
+  EXPECT_EQ(store.stored, (std::vector<s32>{0}));
 }
 
 // A log that cannot be opened is not called enabled: the console says why, and the switch

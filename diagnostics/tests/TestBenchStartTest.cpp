@@ -85,4 +85,33 @@ TEST_F(TestBenchStartTest, OnARootWhereTheHostNeverRanTheLogSwitchIsKept) {
   EXPECT_NE(root.Read("F/Orvex/Diags/err.txt").find("Log File Enabled"), std::string::npos);
 }
 
+// Without WRITEABLE_DRIVE there is no settings file and no log: the log lives on that drive
+// like the settings file, so the console says so instead of naming its folder twice.
+TEST(TestBenchWithoutWriteableDrive, TheLogIsNotOpenedAndTheConsoleSaysWhy) {
+  TestBenchRoot root(false);
+  const std::string output = RunProgram(root.Path(), "logfile on\nlogfile\nlogfile x.txt\nviewlog\n");
+  EXPECT_NE(output.find(">logfile on\n\rThe log file \\Orvex\\Diags\\err.txt could not be opened: the registry names "
+                        "no writeable drive (WRITEABLE_DRIVE)\r\n>"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find(">logfile\n\rLog file (\\Orvex\\Diags\\err.txt) is disabled\r\n>"), std::string::npos) << output;
+  EXPECT_NE(output.find(">logfile x.txt\n\rThe new log file X.TXT could not be opened.\r\n>"), std::string::npos) << output;
+  EXPECT_NE(output.find(">viewlog\n\rCouldn't open \\Orvex\\Diags\\err.txt as a log file"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Diags\\\\Orvex"), std::string::npos) << output;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path())) {
+    EXPECT_NE(entry.path().filename(), "err.txt") << entry.path();
+  }
+}
+
+// The log named at start-up may lead to the settings file (a link put there by hand): it is
+// not opened, so the banner does not land in the settings.
+TEST_F(TestBenchStartTest, AStartWhoseLogLeadsToTheSettingsFileLeavesTheSettingsAlone) {
+  const std::string settings = "[GlobalSettings]\r\nLogFileEnable=0100000001\r\n";
+  root.Write("F/Orvex/Diags/TestBench.ini", settings);
+  std::filesystem::create_hard_link(root.Path() + "/F/Orvex/Diags/TestBench.ini", root.Path() + "/F/Orvex/Diags/err.txt");
+  auto frame = Start();
+  EXPECT_FALSE(frame->Console().Log().IsOpen());
+  EXPECT_EQ(root.Read("F/Orvex/Diags/TestBench.ini"), settings);
+}
+
 }  // namespace
