@@ -72,8 +72,8 @@ public:
   // Frames dropped for a bad checksum.
   u32 BadChecksums() const { return mBadChecksums.load(); }
   // True when the reader ended on its own: the line hung up (the remote left) or failed.
-  // Set after every record read before it was queued, then the records-arrived event is set;
-  // cleared when the link starts again.
+  // Set once every record read before the loss is queued, then the records-arrived event is
+  // set; cleared when the link starts again.
   bool LineLost() const { return mLineLost.load() != 0; }
 
   cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }

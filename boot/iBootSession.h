@@ -1,7 +1,8 @@
 #pragma once
 // What the boot console's main flow asks of a session: start it, read its decision, tell
-// whether its remote left, show a text on its remote, check a program file, announce the application start. Destroying
-// a session stops it. The sessions implement it; tests of the main flow give doubles.
+// whether its remote left, show a text on its remote, check a program file, announce the
+// application start. Destroying a session stops it. The sessions implement it; tests of
+// the main flow give doubles.
 #include "platform/os/Types.h"
 
 #include <string>
