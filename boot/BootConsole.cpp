@@ -25,6 +25,38 @@ void Print(BootConsoleWriter console, const char* format, int value) {
 }
 
 bool Runs(u32 decision) { return decision == BOOT_DECISION_RUN_APP || decision == BOOT_DECISION_RUN_DIAGNOSTICS; }
+bool Decided(u32 decision) { return decision != BOOT_DECISION_NONE && decision != BOOT_DECISION_ALIVE; }
+
+// What a session's decision counts for in the merge: a remote that left counts as not
+// found, so its "alive" holds nothing back; what it decided before it left stands.
+u32 Counted(const iBootSession* session) {
+  const u32 decision = session->Decision();
+  return session->RemoteLeft() && decision == BOOT_DECISION_ALIVE ? BOOT_DECISION_NONE : decision;
+}
+
+size_t Departures(const std::vector<std::unique_ptr<iBootSession>>& sessions) {
+  size_t left = 0;
+  for (const auto& session : sessions) left += session->RemoteLeft() ? 1 : 0;
+  return left;
+}
+
+// Waits for the decision of the session started last, as the flow always has: a decision
+// of any session ends the wait. Its remote leaving ends it as "not found" (false). The
+// departure of another remote wakes the wait too, but then it goes on: a remote that is
+// present, however slow, is waited for. departuresSeen counts the departures the flow has
+// woken for so far (they are for good).
+bool WaitForDecision(const std::vector<std::unique_ptr<iBootSession>>& sessions, void* decisionEvent,
+                     size_t* departuresSeen) {
+  const iBootSession* session = sessions.back().get();
+  for (;;) {
+    OsWait(decisionEvent, OS_INFINITE);
+    const size_t departures = Departures(sessions);
+    const bool departed = departures != *departuresSeen;
+    *departuresSeen = departures;
+    if (session->RemoteLeft()) return false;
+    if (!departed || Decided(session->Decision())) return true;
+  }
+}
 
 // Starts the program at the path in place of this process, after the sessions have closed
 // their ports. Returns when nothing was started.
@@ -58,7 +90,7 @@ u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions) {
   bool waiting = false;
   for (iBootSession* session : sessions) {
     for (iBootSession* other : sessions) {
-      if (other != session && Runs(session->Decision()) && other->Decision() == BOOT_DECISION_ALIVE) {
+      if (other != session && Runs(Counted(session)) && Counted(other) == BOOT_DECISION_ALIVE) {
         session->Display("  Waiting for other Vexil2...\n\n");
         waiting = true;
       }
@@ -67,7 +99,7 @@ u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions) {
   if (waiting) return BOOT_DECISION_NONE;
   u32 result = BOOT_DECISION_RUN_APP;
   for (iBootSession* session : sessions) {
-    const u32 decision = session->Decision();
+    const u32 decision = Counted(session);
     if (decision == BOOT_DECISION_SHUTDOWN || decision == BOOT_DECISION_REBOOT) {
       result = decision;
     } else if (decision == BOOT_DECISION_RUN_DIAGNOSTICS && (result == 0 || Runs(result))) {
@@ -83,24 +115,26 @@ int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter consol
                    const std::vector<std::string>& handOver) {
   void* decisionEvent = OsCreateEvent(false, false);
   std::vector<std::unique_ptr<iBootSession>> sessions;
+  size_t departuresSeen = 0;
   for (PELLORANID link : {PELLORAN_COM1, PELLORAN_COM2}) {
-    std::unique_ptr<iBootSession> session = makeSession(decisionEvent, link);
-    if (!session) {
+    std::unique_ptr<iBootSession> made = makeSession(decisionEvent, link);
+    if (!made) {
       console("Error: Interface Init\n");
       OsCloseHandle(decisionEvent);
       return 1;
     }
     Print(console, "%d Interface Init OK\n", static_cast<int>(link + 1));
-    if (session->Start() != 0) {
+    sessions.push_back(std::move(made));
+    iBootSession* session = sessions.back().get();
+    if (session->Start() != 0 || !WaitForDecision(sessions, decisionEvent, &departuresSeen)) {
       Print(console, "%d Vexil2 not found\n", static_cast<int>(link + 1));
     } else {
-      OsWait(decisionEvent, OS_INFINITE);
       session->Display("  Waiting...\n\n");
     }
-    sessions.push_back(std::move(session));
   }
 
-  // Both sessions stay up while one waits for the other; every new decision merges again.
+  // Both sessions stay up while one waits for the other; every new decision, and every
+  // remote that leaves, merges again.
   u32 result;
   for (;;) {
     std::vector<iBootSession*> view;

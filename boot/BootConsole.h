@@ -17,7 +17,8 @@ using BootSessionMaker = std::function<std::unique_ptr<iBootSession>(void* decis
 
 // The merged decision of the sessions (2 or 5 on any wins, then 4, then 3; 3 when no
 // remote decided), or 0 while a session decided to run something and the other is alive
-// but undecided; that session then shows "  Waiting for other Vexil2...".
+// but undecided; that session then shows "  Waiting for other Vexil2...". A remote that
+// left counts as not found: its "alive" holds nothing back, what it decided stands.
 u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions);
 
 // The whole flow; the program's exit status. Returns only when nothing was started in

@@ -17,7 +17,8 @@ constexpr u32 kRunAppMs = 1000;
 
 cBootSession::cBootSession(void* decisionEvent, PELLORANID link, BOOT_CONSOLE_SHARED* shared,
                            BootConsoleWriter console)
-    : mRecordsArrived(OsCreateEvent(false, false)),
+    : mDecisionEvent(decisionEvent),
+      mRecordsArrived(OsCreateEvent(false, false)),
       mLink(std::make_unique<cSerialLink>(link, mRecordsArrived, console)),
       mServices(std::make_unique<cBootServices>(mLink.get(), console)),
       mDialog(std::make_unique<cBootDialog>(mServices.get(), shared, decisionEvent)),
@@ -71,11 +72,15 @@ void cBootSession::SendRunApp() {
   OsSleep(kRunAppMs);
 }
 
+// The link's line is lost once every record read before the loss is on the queue; the flag
+// is read before the queue is drained, so the departure is noted after the last of them was
+// handled. A record may have restarted the link (a remote update): then the line is back.
 u32 cBootSession::mDispatchThread(void* argument) {
   auto* self = static_cast<cBootSession*>(argument);
   OsSetEvent(self->mStartEvent);
   while (self->mRunning.load() != 0) {
     if (OsWait(self->mRecordsArrived, OS_INFINITE) != OsWaitResult::Signalled) break;
+    const bool lineLost = self->mLink->LineLost();
     cReceiveQueue& queue = self->mLink->ReceiveQueue();
     while (self->mRunning.load() != 0 && !queue.IsEmpty()) {
       const LINK_RECEIVED_RECORD record = queue.Front();
@@ -85,8 +90,17 @@ u32 cBootSession::mDispatchThread(void* argument) {
         self->mDialog->HandleRecord(record.data, record.length);
       }
     }
+    if (lineLost && self->mLink->LineLost() && self->mRunning.load() != 0) self->mNoteRemoteLeft();
   }
   return 0;
+}
+
+// A remote whose line hung up has left: the main flow is woken, as by a decision, and
+// counts the session as one whose remote was not found.
+void cBootSession::mNoteRemoteLeft() {
+  if (mRemoteLeft.exchange(1) != 0) return;
+  mServices->Log("Vexil2 left: the line was lost");
+  OsSetEvent(mDecisionEvent);
 }
 
 }  // namespace boot

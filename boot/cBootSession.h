@@ -21,6 +21,7 @@ public:
   int Start() override;
   int Stop();
   u32 Decision() const override { return mServices->Decision(); }
+  bool RemoteLeft() const override { return mRemoteLeft.load() != 0; }
   void Display(const std::string& text) override { mServices->Display(text); }
   const std::string& Path(u32 index) const override { return mServices->Path(index); }
   bool FileExists(const std::string& path, bool report) override { return mServices->FileExists(path, report); }
@@ -28,7 +29,9 @@ public:
 
 private:
   static u32 mDispatchThread(void* session);
+  void mNoteRemoteLeft();
 
+  void* mDecisionEvent;
   void* mRecordsArrived;
   std::atomic<void*> mFirstMessage{nullptr};  // only while the session starts
   std::unique_ptr<cSerialLink> mLink;
@@ -36,6 +39,7 @@ private:
   std::unique_ptr<cBootDialog> mDialog;
   void* mStartEvent;
   std::atomic<u32> mRunning{0};
+  std::atomic<u32> mRemoteLeft{0};
   void* mDispatch = nullptr;
 };
 

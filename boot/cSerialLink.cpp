@@ -19,6 +19,7 @@ cSerialLink::cSerialLink(PELLORANID link, void* recordsArrivedEvent, BootConsole
     : mLink(link),
       mConsole(console),
       mOptions(options),
+      mRecordsArrived(recordsArrivedEvent),
       mReceiveQueue(recordsArrivedEvent),
       mWakeEvent(OsCreateEvent(false, false)),
       mSendQueue(mWakeEvent, nullptr),
@@ -57,6 +58,7 @@ int cSerialLink::Start(void* firstMessageEvent) {
   if (IsRunning() || ThreadsRunning() != 0) return -1;
   if (!mOpenPort()) return -1;
   mFrameReader.Reset();
+  mLineLost = 0;
   mRunning = 1;
   mWriterRunning = 1;
   if (!mLaunch(mWriterThread, &mWriter)) {
@@ -150,6 +152,8 @@ bool cSerialLink::mWriteFrame(const LINK_SEND_RECORD& record) {
   return true;
 }
 
+// A read that ends other than by Stop (the line hung up: the remote left; or it failed)
+// ends the reader for good, so the owner is told: the link's remote can no longer be heard.
 u32 cSerialLink::mReaderThread(void* argument) {
   auto* self = static_cast<cSerialLink*>(argument);
   OsSetEvent(self->mStartEvent);
@@ -157,7 +161,13 @@ u32 cSerialLink::mReaderThread(void* argument) {
     u8 byte;
     const SERIAL_RESULT result = self->mPort.ReadByte(&byte, BOOT_LINK_READ_TIMEOUT_MS);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
-    if (result != SERIAL_RESULT::OK) break;
+    if (result != SERIAL_RESULT::OK) {
+      if (self->IsRunning()) {
+        self->mLineLost = 1;
+        OsSetEvent(self->mRecordsArrived);
+      }
+      break;
+    }
     if (self->mFrameReader.Feed(byte)) {
       self->mDeliver(self->mFrameReader.Record());
     } else if (self->mFrameReader.LastFrameWasBad()) {

@@ -71,6 +71,10 @@ public:
   void SetLinkNumber(PELLORANID link);
   // Frames dropped for a bad checksum.
   u32 BadChecksums() const { return mBadChecksums.load(); }
+  // True when the reader ended on its own: the line hung up (the remote left) or failed.
+  // Set once every record read before the loss is queued, then the records-arrived event is
+  // set; cleared when the link starts again.
+  bool LineLost() const { return mLineLost.load() != 0; }
 
   cReceiveQueue& ReceiveQueue() { return mReceiveQueue; }
   PELLORANID LinkNumber() const { return mLink; }
@@ -91,6 +95,8 @@ private:
   BootConsoleWriter mConsole;
   SERIAL_LINK_OPTIONS mOptions;
   std::atomic<u32> mBadChecksums{0};
+  void* mRecordsArrived;
+  std::atomic<u32> mLineLost{0};
   cReceiveQueue mReceiveQueue;
   cSerialPort mPort;
   void* mWriter = nullptr;

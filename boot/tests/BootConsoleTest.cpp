@@ -27,19 +27,21 @@ public:
     return 0;
   }
   u32 Decision() const override { return mDecision.load(); }
+  bool RemoteLeft() const override { return left.load(); }
   void Display(const std::string& text) override {
     shown += text;
     if (onDisplay) onDisplay(text);
   }
   const std::string& Path(u32 index) const override { return paths[index == BOOT_PATH_APPLICATION ? 0 : 1]; }
   bool FileExists(const std::string& path, bool report) override {
-    if (path == missing && report) shown += "missing " + path;
+    if (path == missing && report) Display("missing " + path);
     return path != missing;
   }
   void SendRunApp() override { ++runNotices; }
 
   bool mFound;
   std::atomic<u32> mDecision;
+  std::atomic<bool> left{false};
   void* mEvent;
   std::string shown, missing;
   std::string paths[2] = {"D:\\Orvex\\App\\Zavorirov.exe", "D:\\Orvex\\App\\TestBench.exe"};
@@ -58,6 +60,27 @@ TEST(BootConsoleMerge, DecisionsMergeByPriority) {
     EXPECT_EQ(MergeBootDecisions({&a, &b}), c.merged) << c.first << " " << c.second;
     const bool waits = c.merged == 0;
     EXPECT_EQ(!(a.shown + b.shown).empty(), waits);
+  }
+}
+
+// A remote that left counts as not found: its "alive" holds nothing back, and it is not
+// waited for; what it decided before it left stands.
+TEST(BootConsoleMerge, HungUpAtBootCountsAsNotFound) {
+  struct Case {
+    u32 first;
+    bool firstLeft;
+    u32 second;
+    bool secondLeft;
+    u32 merged;
+  } cases[] = {
+      {3, false, 1, true, 3}, {1, true, 4, false, 4}, {1, true, 1, true, 3}, {0, true, 0, false, 3},
+      {3, true, 1, false, 0}, {2, true, 3, false, 2}, {5, true, 1, true, 5}, {4, true, 3, false, 4},
+  };
+  for (const Case& c : cases) {
+    FakeSession a(true, c.first, nullptr), b(true, c.second, nullptr);
+    a.left = c.firstLeft;
+    b.left = c.secondLeft;
+    EXPECT_EQ(MergeBootDecisions({&a, &b}), c.merged) << c.first << c.firstLeft << " " << c.second << c.secondLeft;
   }
 }
 
@@ -135,6 +158,38 @@ TEST(BootConsoleFlow, WaitsForTheOtherRemoteThenMergesAgain) {
   EXPECT_EQ(status, OS_REBOOT_EXIT_STATUS);
   EXPECT_EQ(gReboots, 1u);
   OsSetRebootHook(nullptr);
+}
+
+// One remote decided "run" while the other was alive, and the other's line hung up: the one
+// that left holds nothing back, and the application starts.
+TEST(BootConsoleFlow, HungUpAtBootTheRemoteThatLeftNoLongerHoldsBackTheOneThatDecided) {
+  TempRoot root;
+  OsSetSleepHook(NoSleep);
+  gConsole.clear();
+  FakeSession* sessions[2] = {};
+  void* decisionEvent = nullptr;
+  std::string firstShown;
+  const int status = RunBootConsole(
+      [&](void* event, PELLORANID link) -> std::unique_ptr<iBootSession> {
+        auto session = std::make_unique<FakeSession>(true, link == 0 ? 3u : 1u, event);
+        session->missing = "D:\\Orvex\\App\\Zavorirov.exe";  // the hand-over stops before the start
+        sessions[link] = session.get();
+        decisionEvent = event;
+        if (link == 0) {
+          session->onDisplay = [&](const std::string& text) {
+            firstShown += text;
+            if (text.find("Waiting for other Vexil2") == std::string::npos) return;
+            sessions[1]->left = true;
+            OsSetEvent(decisionEvent);
+          };
+        }
+        return session;
+      },
+      Capture);
+  EXPECT_EQ(status, 0);
+  // The flow merged again once, and went on to start the application.
+  const std::string waiting = "  Waiting for other Vexil2...\n\n";
+  EXPECT_EQ(firstShown, "  Waiting...\n\n" + waiting + "missing D:\\Orvex\\App\\Zavorirov.exe");
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST_F(BootLinkTest, StopThenStartRunsOneWriterAndOneReaderAndHoldsThePort) {
 
   link->Stop();
   EXPECT_EQ(link->ThreadsRunning(), 0u);
+  EXPECT_FALSE(link->LineLost());  // stopped on purpose
   ASSERT_TRUE(other.Open(peer->DevicePath().c_str()));
   other.Close();
 
@@ -224,6 +225,28 @@ TEST_F(BootLinkTest, ADeadWriterMakesTheSenderGiveUp) {
   }
   EXPECT_EQ(result, -1);
   EXPECT_LE(sends, boot::cSendQueue::kSlots);
+}
+
+// A line that hangs up ends the reader for good: the link says so and wakes its owner, as
+// for a record. Starting the link again on a line that is there clears it.
+TEST_F(BootLinkTest, HungUpAtBootTheLinkTellsItsLineLost) {
+  UsePeer(BootFirmwarePeerOptions(0));
+  ASSERT_TRUE(peer->Start());
+  ASSERT_EQ(link->Start(nullptr), 0);
+  ASSERT_TRUE(peer->SendSystemMessage(PSYS_I_AM_HERE));
+  ASSERT_TRUE(WaitForSystemMessage(PSYS_I_AM_HERE));
+  EXPECT_FALSE(link->LineLost());
+
+  peer.reset();  // the remote closes its line
+  while (!link->LineLost()) ASSERT_EQ(OsWait(recordsArrived, 5000), OsWaitResult::Signalled);
+  EXPECT_TRUE(link->ReceiveQueue().IsEmpty());
+  link->Stop();
+  EXPECT_TRUE(link->LineLost());
+
+  UsePeer(BootFirmwarePeerOptions(0));
+  ASSERT_TRUE(peer->Start());
+  ASSERT_EQ(link->Start(nullptr), 0);
+  EXPECT_FALSE(link->LineLost());
 }
 
 }  // namespace

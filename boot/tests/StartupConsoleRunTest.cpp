@@ -6,14 +6,23 @@
 #include "remote/link/SystemMessages.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace {
+
+constexpr u32 kRunMs = 60000;
 
 class StartupConsoleRunTest : public ::testing::Test {
  protected:
@@ -25,28 +34,97 @@ class StartupConsoleRunTest : public ::testing::Test {
     }
     silent.SetSilent(true);
   }
+  // A console a failed test left running is ended; its output is read to the end.
+  ~StartupConsoleRunTest() override {
+    if (mChild > 0) {
+      kill(mChild, SIGKILL);
+      waitpid(mChild, nullptr, 0);
+    }
+    if (mOutputReader.joinable()) mOutputReader.join();
+  }
 
-  pid_t Spawn(cRemotePeer* first) {
+  // Starts the console with these remotes on COM1 and COM2 (the silent one by default);
+  // its standard output is collected.
+  pid_t Spawn(cRemotePeer* first, cRemotePeer* second = nullptr) {
+    if (second == nullptr) second = &silent;
     first->Start();
-    silent.Start();
+    second->Start();
     std::vector<std::string> words = {STARTUP_CONSOLE_PATH, "--root", root.Path(), "--com1", first->DevicePath(),
-                                      "--com2", silent.DevicePath()};
+                                      "--com2", second->DevicePath()};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    int output[2];
+    if (pipe(output) != 0) return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addclose(&actions, output[1]);
     pid_t child = 0;
-    posix_spawn(&child, STARTUP_CONSOLE_PATH, nullptr, nullptr, argv.data(), environ);
+    if (posix_spawn(&child, STARTUP_CONSOLE_PATH, &actions, nullptr, argv.data(), environ) != 0) child = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    mChild = child;
+    mOutputReader = std::thread([this, fd = output[0]] { mReadOutput(fd); });
     return child;
   }
 
+  // The console's exit status; a console (or the program it started) still running after a
+  // minute is ended and counts as -1. Its output ends when it and what it started ended.
   int Wait(pid_t child) {
+    if (child <= 0) return -1;
+    bool ended;
+    {
+      std::unique_lock<std::mutex> lock(mOutputLock);
+      ended = mOutputChanged.wait_for(lock, std::chrono::milliseconds(kRunMs), [&] { return mOutputEnded; });
+    }
+    if (!ended) kill(child, SIGKILL);
     int status = -1;
     waitpid(child, &status, 0);
+    if (child == mChild) mChild = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Waits until the console has written this text (the boot log's lines are written there
+  // too), at most timeoutMs.
+  bool WaitForOutput(const std::string& text, u32 timeoutMs) {
+    std::unique_lock<std::mutex> lock(mOutputLock);
+    mOutputChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [&] { return mOutput.find(text) != std::string::npos || mOutputEnded; });
+    return mOutput.find(text) != std::string::npos;
+  }
+  std::string Output() {
+    std::lock_guard<std::mutex> guard(mOutputLock);
+    return mOutput;
+  }
+
+  void HangUpAfterOneMessage(u8 message, const std::vector<u8>& data, u16 answer);
+
   TempRoot root;
   cRemotePeer silent;
+
+ private:
+  void mReadOutput(int fd) {
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+      std::lock_guard<std::mutex> guard(mOutputLock);
+      mOutput.append(buffer, static_cast<size_t>(got));
+      mOutputChanged.notify_all();
+    }
+    close(fd);
+    std::lock_guard<std::mutex> guard(mOutputLock);
+    mOutputEnded = true;
+    mOutputChanged.notify_all();
+  }
+
+  pid_t mChild = 0;
+  std::thread mOutputReader;
+  std::mutex mOutputLock;
+  std::condition_variable mOutputChanged;
+  std::string mOutput;
+  bool mOutputEnded = false;
 };
 
 REMOTE_PEER_OPTIONS BootMode(u8 preference) {
@@ -107,6 +185,92 @@ TEST_F(StartupConsoleRunTest, ARootInUseIsRefusedBeforeAnyRemoteIsServed) {
   EXPECT_EQ(Wait(Spawn(&remote)), 1);
   EXPECT_EQ(root.Read("ran.txt"), "");
   EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 0u);
+}
+
+// A remote that says only what the test sends.
+REMOTE_PEER_OPTIONS TalkOnly() {
+  REMOTE_PEER_OPTIONS options;
+  options.applicationRunning = false;
+  options.answers = false;
+  return options;
+}
+
+constexpr u32 kExchangeMs = 20000;
+constexpr const char* kLeft = "Vexil2 left: the line was lost";
+
+bool Received(const cRemotePeer& remote, u16 id) {
+  return remote.WaitUntil([&] { return remote.SystemMessageCount(id) != 0; }, kExchangeMs);
+}
+
+// Once the console's first message shows that it holds the line, the remote sends one
+// message and waits for the console's answer to it: what is unread when a line hangs up is
+// lost with it.
+void SayOneThing(cRemotePeer* remote, u8 message, const std::vector<u8>& data, u16 answer) {
+  ASSERT_TRUE(Received(*remote, CSYS_ARE_YOU_THERE));
+  ASSERT_TRUE(remote->SendSystemMessage(message, data));
+  ASSERT_TRUE(Received(*remote, answer));
+}
+
+// The remote on COM1 sends one message and closes its line; nothing is on COM2. The remote
+// has left: the boot goes on as for one that was not found, and the application starts.
+void StartupConsoleRunTest::HangUpAfterOneMessage(u8 message, const std::vector<u8>& data, u16 answer) {
+  auto remote = std::make_unique<cRemotePeer>(TalkOnly());
+  const pid_t console = Spawn(remote.get());
+  SayOneThing(remote.get(), message, data, answer);
+  if (HasFatalFailure()) return;
+  remote.reset();  // the line hangs up
+  EXPECT_EQ(Wait(console), 0);
+  EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
+  const std::string output = Output();
+  EXPECT_NE(output.find(std::string("1 ") + kLeft), std::string::npos) << output;
+  EXPECT_NE(output.find("1 Vexil2 not found\n"), std::string::npos) << output;
+  EXPECT_NE(root.Read("F/StartDesk.log").find(std::string("1 ") + kLeft), std::string::npos);
+}
+
+TEST_F(StartupConsoleRunTest, HungUpAtBootAfterIAmHereTheApplicationStarts) {
+  HangUpAfterOneMessage(PSYS_I_AM_HERE, {}, CSYS_VREBOOT);
+}
+
+TEST_F(StartupConsoleRunTest, HungUpAtBootAfterItsVersionTheApplicationStarts) {
+  HangUpAfterOneMessage(PSYS_FIRMWARE_VERSION, {2, 0, 'A', 1}, CSYS_REQUEST_BOOT_PREFERENCE);
+}
+
+// The first remote reported its version and left; the boot goes on to the second, whose
+// choice is what starts.
+TEST_F(StartupConsoleRunTest, HungUpAtBootTheBootGoesOnToTheOtherRemote) {
+  auto first = std::make_unique<cRemotePeer>(TalkOnly());
+  cRemotePeer second(BootFirmwarePeerOptions(PSYS_PREFER_CBOOT_MENU));
+  const pid_t console = Spawn(first.get(), &second);
+  SayOneThing(first.get(), PSYS_FIRMWARE_VERSION, {2, 0, 'A', 1}, CSYS_REQUEST_BOOT_PREFERENCE);
+  if (HasFatalFailure()) return;
+  first.reset();
+  ASSERT_TRUE(second.WaitUntil([&] { return MenuShown(second); }, kExchangeMs)) << Output();
+  second.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {17, 0});
+  EXPECT_EQ(Wait(console), 0);
+  EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\TestBench.exe|" + root.Path());
+  EXPECT_NE(Output().find("1 Vexil2 not found\n"), std::string::npos) << Output();
+}
+
+// The first remote chose the application and left while the console waited for the second,
+// which had only said it was there: the second is still waited for, and its choice (the
+// diagnostics) wins over what the first chose before it left.
+TEST_F(StartupConsoleRunTest, HungUpAtBootWhileTheConsoleWaitsForTheOtherRemote) {
+  auto first = std::make_unique<cRemotePeer>(BootMode(PSYS_PREFER_CBOOT_APP));
+  cRemotePeer second(TalkOnly());
+  const pid_t console = Spawn(first.get(), &second);
+  SayOneThing(&second, PSYS_I_AM_HERE, {}, CSYS_VREBOOT);
+  if (HasFatalFailure()) return;
+  first.reset();
+  ASSERT_TRUE(WaitForOutput(std::string("1 ") + kLeft, kExchangeMs)) << Output();
+
+  ASSERT_TRUE(second.SendSystemMessage(PSYS_FIRMWARE_VERSION, {2, 0, 'A', 1}));
+  ASSERT_TRUE(Received(second, CSYS_REQUEST_BOOT_PREFERENCE));
+  ASSERT_TRUE(second.SendSystemMessage(PSYS_PREFER_CBOOT_MENU));
+  ASSERT_TRUE(second.WaitUntil([&] { return MenuShown(second); }, kExchangeMs)) << Output();
+  ASSERT_TRUE(second.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {17, 0}));
+  EXPECT_EQ(Wait(console), 0);
+  EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\TestBench.exe|" + root.Path());
+  EXPECT_EQ(Output().find("1 Vexil2 not found"), std::string::npos) << Output();
 }
 
 }  // namespace

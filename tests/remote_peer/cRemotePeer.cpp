@@ -163,7 +163,7 @@ void cRemotePeer::mReceive(const std::vector<u8>& record) {
   }
   mChanged();
   SetCorvathEvent(mClockEvent);  // a timer may have started or stopped
-  if (isSystem) mAnswerSystemMessage(systemId);
+  if (isSystem && mOptions.answers) mAnswerSystemMessage(systemId);
 }
 
 // The remote's side of the handshake, as the protocol's tables give it: a restart request

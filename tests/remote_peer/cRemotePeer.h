@@ -24,6 +24,8 @@ struct REMOTE_PEER_OPTIONS {
   u8 bootPreference = 0;           // boot firmware: answer to the boot-preference request
                                    // (3 application, 4 menu); 0 answers nothing
   bool applicationRunning = true;  // false: the boot firmware runs, no heartbeat
+  bool answers = true;             // false: records what arrives, answers nothing (the
+                                   // test sends each message itself)
 };
 
 // A remote whose boot firmware runs: no heartbeat, a restart request answered with
