@@ -76,6 +76,7 @@ class cOsFile : public cOsObject {
   }
 
   int Descriptor() const { return mDescriptor; }
+  const FileKey& Key() const { return mKey; }
   const std::string& HostPath() const { return mHostPath; }
   char Drive() const { return mDrive; }
 
@@ -100,6 +101,23 @@ u32 BytesThatFit(const cOsFile& file, u32 count) {
   const u64 growth = end > static_cast<u64>(info.st_size) ? end - static_cast<u64>(info.st_size) : 0;
   const u64 room = used < capacity ? capacity - used : 0;
   return growth <= room ? count : static_cast<u32>(count - (growth - room));
+}
+
+// The floppy is a removable disk: a file open on it lives on the disk that was in the drive
+// when it was opened. Its next read, write or flush finds the disk taken out when the drive
+// reports no disk (ENOMEDIUM, or ENODEV without a drive) or when the file's path no longer
+// leads to that file (the file or the drive's folder removed, another file in its place:
+// ENOMEDIUM), as the drive not being ready; a disk write-protected meanwhile refuses writes
+// (EROFS). Only files of the floppy pay for the check.
+constexpr char kFloppyDrive = 'A';
+
+bool DiskStillIn(const cOsFile& file, bool forChange) {
+  if (file.Drive() != kFloppyDrive) return true;
+  if (!OsCheckMedia(file.Drive(), forChange)) return false;
+  struct stat info;
+  if (stat(file.HostPath().c_str(), &info) != 0 || FileKey(info.st_dev, info.st_ino) != file.Key())
+    return Fail(ENOMEDIUM);
+  return true;
 }
 
 std::shared_ptr<cOsFile> LookupFile(void* handle) {
@@ -193,7 +211,7 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
 bool OsReadFile(void* file, void* buffer, u32 count, u32* done) {
   if (done != nullptr) *done = 0;
   auto object = LookupFile(file);
-  if (!object) return false;
+  if (!object || !DiskStillIn(*object, false)) return false;
   u32 total = 0;
   while (total < count) {
     const ssize_t got = read(object->Descriptor(), static_cast<char*>(buffer) + total, count - total);
@@ -212,7 +230,7 @@ bool OsReadFile(void* file, void* buffer, u32 count, u32* done) {
 bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done) {
   if (done != nullptr) *done = 0;
   auto object = LookupFile(file);
-  if (!object) return false;
+  if (!object || !DiskStillIn(*object, true)) return false;
   const u32 fits = BytesThatFit(*object, count);
   u32 total = 0;
   while (total < fits) {
@@ -258,7 +276,7 @@ bool OsGetFileSize(void* file, u32* size) {
 
 bool OsFlushFile(void* file) {
   auto object = LookupFile(file);
-  if (!object) return false;
+  if (!object || !DiskStillIn(*object, false)) return false;
   if (fsync(object->Descriptor()) != 0) return Fail(static_cast<u32>(errno));
   const std::string& host = object->HostPath();
   const size_t slash = host.find_last_of('/');

@@ -30,7 +30,8 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
                  OsFileDisposition disposition);
 
 // Transfers at the current position; *done (when given) receives the bytes moved. A
-// short read at the end of the file is not a failure.
+// short read at the end of the file is not a failure. A file of the floppy whose disk was
+// taken out fails (below).
 bool OsReadFile(void* file, void* buffer, u32 count, u32* done);
 bool OsWriteFile(void* file, const void* buffer, u32 count, u32* done);
 
@@ -45,7 +46,8 @@ bool OsSetFilePointer(void* file, u32 offset);
 bool OsGetFilePointer(void* file, u32* offset);
 bool OsGetFileSize(void* file, u32* size);
 
-// fsync of the file and of the folder that holds it.
+// fsync of the file and of the folder that holds it (a file of the floppy whose disk was
+// taken out fails, below).
 bool OsFlushFile(void* file);
 
 // The read-only attribute. OsSetFileAttributesNormal clears it.
@@ -106,6 +108,11 @@ bool OsRemoveLink(const std::string& path);
 bool OsFlushFolder(const std::string& path);
 
 // Removable media: the floppy (A:) and the CD-ROM are folders too; tests switch them.
+// A file open on the floppy stays on its disk: once the disk is taken out (the drive
+// reported empty or absent, or the file's path no longer leading to that file because the
+// file or the drive's folder was removed or another file put in its place), the file's
+// next read, write or flush fails with the drive not ready (ENOMEDIUM, ENODEV without a
+// drive); a disk write-protected meanwhile refuses its writes (EROFS). Closing never fails.
 enum class OsMediaState : u32 {
   Ready,           // normal
   Absent,          // no drive at all: every access fails (ENODEV)

@@ -142,7 +142,8 @@ ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
     mState = STATE_BACKUP_WAITING;
     ++mDisk;
   } else if (result == ERRVAL_NO_FLOPPY || result == ERRVAL_FLOPPY_WRITE_PROTECTED) {
-    // The user puts a disk in, or unprotects it: this disk is written again from its start.
+    // The user puts a disk in (also one taken out while it was written), or unprotects it:
+    // this disk is written again from its start.
     ErrorMessage(result, "Disk %u of the backup waits to be written again", mDisk);
     mBackToDiskStart();
     mState = STATE_BACKUP_WAITING;

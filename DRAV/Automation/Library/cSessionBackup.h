@@ -27,8 +27,8 @@ class cSessionBackup final : public iFloppySessionJobs {
   // Only idle (else 11). The session's files one after the other from disk 0 on. A step
   // answers 46 for a full disk (the backup waits for the next; also for a disk too full of
   // other files to take anything, which is asked for again), 26 or 27 for a disk that is
-  // missing (also the drive's folder gone) or write-protected (the backup waits to write
-  // that disk again from its start), 48 for a disk that could not take the headers and a
+  // missing (also the drive's folder gone, or the disk taken out while it is written) or
+  // write-protected (the backup waits to write that disk again from its start), 48 for a disk that could not take the headers and a
   // byte of the session even when empty (the backup ends); anything else ends it.
   ERRVAL StartBackup(u32 bank, u32 session, iFloppyProgress& progress) override;
   // The disk awaited (-1 unless one is), or the abort (45 in any case).

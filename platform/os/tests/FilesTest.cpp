@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -162,6 +164,64 @@ TEST_F(FilesTest, FloppyCanBeAbsentEmptyOrWriteProtected) {
   OsSetMediaState('A', OsMediaState::Ready);
   ASSERT_TRUE(OsFormatDrive('A'));
   EXPECT_FALSE(OsFileExists("A:\\Back.arx"));
+}
+
+// A disk taken out of the floppy drive under an open file: the file's next read, write and
+// flush fail with the drive not ready, however the disk went; a disk write-protected
+// meanwhile refuses only the writes. Files of other drives are not checked.
+TEST_F(FilesTest, AFloppyFileFailsOnceItsDiskIsTakenOut) {
+  const std::string drive = root.Path() + "/A";
+  const struct {
+    const char* how;
+    std::function<void()> takeOut;
+    u32 error;  // 0: reads and flushes still work
+    u32 writeError;
+  } ways[] = {
+      {"the file removed", [&] { std::filesystem::remove(drive + "/Back.arx"); }, ENOMEDIUM, ENOMEDIUM},
+      {"the drive's folder removed", [&] { std::filesystem::remove_all(drive); }, ENOMEDIUM, ENOMEDIUM},
+      {"another disk's file in its place",
+       [&] {
+         std::filesystem::remove(drive + "/Back.arx");
+         TempRoot::WriteBytes(drive + "/Back.arx", {1, 2, 3, 4});
+       },
+       ENOMEDIUM, ENOMEDIUM},
+      {"the drive reported empty", [] { OsSetMediaState('A', OsMediaState::Empty); }, ENOMEDIUM, ENOMEDIUM},
+      {"the drive reported absent", [] { OsSetMediaState('A', OsMediaState::Absent); }, ENODEV, ENODEV},
+      {"the disk write-protected", [] { OsSetMediaState('A', OsMediaState::WriteProtected); }, 0, EROFS},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    std::filesystem::create_directories(drive);
+    void* file = OsOpenFile("A:\\Back.arx", OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::CreateAlways);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(OsWriteFile(file, "disk", 4, nullptr));
+    ASSERT_TRUE(OsFlushFile(file));
+    ASSERT_TRUE(OsSetFilePointer(file, 0));
+    way.takeOut();
+    char buffer[4];
+    u32 done = 99;
+    EXPECT_EQ(OsReadFile(file, buffer, sizeof buffer, &done), way.error == 0);
+    if (way.error != 0) {
+      EXPECT_EQ(OsGetLastError(), way.error);
+      EXPECT_EQ(done, 0u);
+    }
+    EXPECT_EQ(OsFlushFile(file), way.error == 0);
+    if (way.error != 0) {
+      EXPECT_EQ(OsGetLastError(), way.error);
+    }
+    EXPECT_FALSE(OsWriteFile(file, "more", 4, &done));
+    EXPECT_EQ(OsGetLastError(), way.writeError);
+    EXPECT_EQ(done, 0u);
+    EXPECT_TRUE(OsCloseHandle(file));
+    OsSetMediaState('A', OsMediaState::Ready);
+  }
+
+  void* other = OsOpenFile("F:\\Work.dat", OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::CreateAlways);
+  ASSERT_NE(other, nullptr);
+  std::filesystem::remove(root.Path() + "/F/Work.dat");
+  EXPECT_TRUE(OsWriteFile(other, "kept", 4, nullptr)) << "only the floppy's disk can be taken out";
+  EXPECT_TRUE(OsFlushFile(other));
+  OsCloseHandle(other);
 }
 
 TEST_F(FilesTest, AFullMediumTakesWhatFitsAndRefusesTheRest) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -447,6 +448,127 @@ TEST_F(BackupTest, RestoreCanBeLeftWaitingOrEndedAtANextDiskPrompt) {
   EXPECT_EQ(Contents(7, 1), target);
   EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
   EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
+  ASSERT_EQ(Restore(7, 1, disks), 0);
+  EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
+}
+
+// Takes the disk out at the step's given progress report (each follows a piece written to
+// or read from the archive): the step's next write, read or flush of the archive finds it gone.
+class TakeOutAtReport final : public iFloppyProgress {
+ public:
+  TakeOutAtReport(size_t report, std::function<void()> takeOut) : mReport(report), mTakeOut(std::move(takeOut)) {}
+  void Progress(u32) override {
+    if (++mReports == mReport) mTakeOut();
+  }
+  bool TookOut() const { return mReports >= mReport; }
+
+ private:
+  const size_t mReport;
+  std::function<void()> mTakeOut;
+  size_t mReports = 0;
+};
+
+// The ways a disk leaves the drive under an open archive, and how it is put back.
+struct DISK_TAKEN_OUT {
+  const char* how;
+  std::function<void()> takeOut;
+  std::function<void()> putBack;
+};
+
+std::vector<DISK_TAKEN_OUT> WaysOutOfTheDrive(const std::string& drive) {
+  return {
+      {"the archive removed", [drive] { std::filesystem::remove(drive + "/Back.arx"); }, [] {}},
+      {"the drive's folder removed", [drive] { std::filesystem::remove_all(drive); },
+       [drive] { std::filesystem::create_directories(drive); }},
+      {"the drive reported empty", [] { OsSetMediaState('A', OsMediaState::Empty); },
+       [] { OsSetMediaState('A', OsMediaState::Ready); }},
+  };
+}
+
+// A disk taken out while the backup writes it, mid-file or after the disk's last piece
+// (before it is finished), keeps the backup waiting for that same disk (26, never
+// complete); OK on the disk put back writes it again from its start, so the set is the one
+// an undisturbed backup writes and it restores byte for byte.
+TEST_F(BackupTest, ABackupDiskTakenOutMidFileIsWrittenAgainFromItsStart) {
+  MakeSession(kBank, kSession, {3000, 100});
+  OsSetMediaCapacity('A', 3000);
+  // The undisturbed set, with the progress reports of each disk's step.
+  std::vector<std::vector<u8>> whole;
+  std::vector<size_t> reports;
+  ERRVAL result = ERRVAL_NEXT_FLOPPY;
+  while (result == ERRVAL_NEXT_FLOPPY && whole.size() < 20) {
+    RecordedProgress step;
+    ASSERT_TRUE(OsFormatDrive('A'));
+    result = whole.empty() ? mJobs->StartBackup(kBank, kSession, step) : mJobs->ContinueBackup(true, step);
+    whole.push_back(DiskArchive());
+    reports.push_back(step.percents.size());
+  }
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(whole.size(), 2u) << "disk 0 fills up, disk 1 ends the backup";
+
+  for (const DISK_TAKEN_OUT& way : WaysOutOfTheDrive(Host("A"))) {
+    for (size_t disk : {size_t{0}, size_t{1}}) {
+      for (size_t report : {size_t{1}, reports[disk]}) {
+        SCOPED_TRACE(std::string(way.how) + ", disk " + std::to_string(disk) + ", at report " +
+                     std::to_string(report));
+        std::vector<std::vector<u8>> disks;
+        result = ERRVAL_NEXT_FLOPPY;
+        for (size_t before = 0; before < disk; ++before) {
+          ASSERT_TRUE(OsFormatDrive('A'));
+          result = before == 0 ? mJobs->StartBackup(kBank, kSession, mProgress)
+                               : mJobs->ContinueBackup(true, mProgress);
+          ASSERT_EQ(result, ERRVAL_NEXT_FLOPPY);
+          disks.push_back(DiskArchive());
+        }
+        ASSERT_TRUE(OsFormatDrive('A'));
+        TakeOutAtReport takeOut(report, way.takeOut);
+        result = disk == 0 ? mJobs->StartBackup(kBank, kSession, takeOut) : mJobs->ContinueBackup(true, takeOut);
+        ASSERT_TRUE(takeOut.TookOut());
+        EXPECT_EQ(result, ERRVAL_NO_FLOPPY);
+        EXPECT_EQ(mLibrary->DeleteSession(kBank, kSession), ERRVAL_OUT_OF_RANGE) << "the backup waits";
+        way.putBack();
+        EXPECT_EQ(FinishOnEmptyDisks(&disks), 0);
+        EXPECT_EQ(disks, whole);
+      }
+    }
+  }
+  EXPECT_NE(ReadLog().find("waits to be written again"), std::string::npos);
+  OsSetMediaCapacity('A', 0);
+  ASSERT_EQ(Restore(5, 6, whole), 0);
+  EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
+}
+
+// A disk taken out while the restore reads it ends the restore with a failed read (54): the
+// slot keeps its session, nothing waits and nothing is left beside the slot; the set read
+// undisturbed afterwards restores whole.
+TEST_F(BackupTest, ARestoreDiskTakenOutMidFileEndsTheRestoreAndTheSlotKeepsItsSession) {
+  const std::vector<std::vector<u8>> disks = SetOnSmallDisks();
+  ASSERT_GE(disks.size(), 2u);
+  MakeSession(7, 1, {200});
+  const auto target = Contents(7, 1);
+  for (const DISK_TAKEN_OUT& way : WaysOutOfTheDrive(Host("A"))) {
+    for (size_t disk : {size_t{0}, size_t{1}}) {
+      SCOPED_TRACE(std::string(way.how) + ", disk " + std::to_string(disk));
+      InsertDisk(disks[0]);
+      TakeOutAtReport takeOut(1, way.takeOut);
+      ERRVAL result = ERRVAL_UNDEFINED;
+      if (disk == 0) {
+        result = mJobs->StartRestore(7, 1, takeOut);
+      } else {
+        ASSERT_EQ(mJobs->StartRestore(7, 1, mProgress), ERRVAL_NEXT_FLOPPY);
+        InsertDisk(disks[1]);
+        result = mJobs->ContinueRestore(true, takeOut);
+      }
+      ASSERT_TRUE(takeOut.TookOut());
+      EXPECT_EQ(result, ERRVAL_FILE_READ);
+      EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "the restore has ended";
+      EXPECT_EQ(Contents(7, 1), target);
+      EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
+      EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
+      way.putBack();
+    }
+  }
+  EXPECT_NE(ReadLog().find("The disk was taken out while"), std::string::npos);
   ASSERT_EQ(Restore(7, 1, disks), 0);
   EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
 }
