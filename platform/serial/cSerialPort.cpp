@@ -249,7 +249,8 @@ SERIAL_RESULT cSerialPort::Reopen(u32 waitMs) {
   do {
     ready = poll(&wake, 1, waitMs > INT_MAX ? -1 : static_cast<int>(waitMs));
   } while (ready < 0 && errno == EINTR);
-  if (ready != 0) return SERIAL_RESULT::CANCELLED;
+  if (ready < 0) return SERIAL_RESULT::FAILED;
+  if (ready > 0) return SERIAL_RESULT::CANCELLED;
   const int fd = OpenLine(mDevicePath.c_str(), mLine);
   if (fd < 0) return SERIAL_RESULT::HANGUP;
   std::lock_guard<std::mutex> guard(mLock);
