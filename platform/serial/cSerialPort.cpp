@@ -4,15 +4,15 @@
 #include "platform/serial/SerialDevice.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <ctime>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -38,16 +38,19 @@ bool cSerialPort::mFinishOpen(int fd, bool exclusive) {
   mFd = fd;
   mExclusive = exclusive;
   mCancelled = false;
+  mLineDown = false;
   return true;
 }
 
-bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
-  if (IsOpen() || devicePath == nullptr) return false;
+namespace {
+
+// Opens a device for exclusive use and sets its line up; the descriptor, or -1.
+int OpenLine(const char* devicePath, SERIAL_LINE line) {
   int fd = OpenExclusiveSerialDevice(devicePath, true);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   if (!ConfigureSerialLine(fd, line == SERIAL_LINE::FLOW_CONTROL, 0)) {
     ReleaseExclusiveSerialDevice(fd);
-    return false;
+    return -1;
   }
   if (line == SERIAL_LINE::PLAIN) {
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -62,10 +65,21 @@ bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
   // output by request (TCOON) also ends a stop by XOFF, but only after a stop by request.
   tcflow(fd, TCOOFF);
   tcflow(fd, TCOON);
+  return fd;
+}
+
+}  // namespace
+
+bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
+  if (IsOpen() || devicePath == nullptr) return false;
+  const int fd = OpenLine(devicePath, line);
+  if (fd < 0) return false;
   if (!mFinishOpen(fd, true)) {
     ReleaseExclusiveSerialDevice(fd);
     return false;
   }
+  mDevicePath = devicePath;
+  mLine = line;
   return true;
 }
 
@@ -74,80 +88,23 @@ bool cSerialPort::OpenPseudoTerminal() {
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master < 0) return false;
   char name[128];
-  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0 ||
+      !mFarEnd.Open(master, name) || !mFinishOpen(master, false)) {
+    mFarEnd.Close();
     close(master);
     return false;
   }
-  // The line settings live on the slave side; holding it open also keeps the master from
-  // seeing a hang-up while the other side has the device closed.
-  int slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (slave < 0 || !ConfigureSerialLine(slave, true, 0)) {
-    if (slave >= 0) close(slave);
-    close(master);
-    return false;
-  }
-  mHeldSlaveFd = slave;
   mSlavePath = name;
-  if (!mWatchFarEnd(name) || !mFinishOpen(master, false)) {
-    close(master);
-    close(mHeldSlaveFd);
-    if (mWatchFd >= 0) close(mWatchFd);
-    mHeldSlaveFd = mWatchFd = -1;
-    mSlavePath.clear();
-    return false;
-  }
   return true;
 }
 
-// Watched after our own end is open, so only other openers are counted.
-bool cSerialPort::mWatchFarEnd(const char* devicePath) {
-  mWatchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (mWatchFd < 0) return false;
-  mFarEndOpeners = 0;
-  return inotify_add_watch(mWatchFd, devicePath, IN_OPEN | IN_CLOSE) >= 0;
-}
-
-// Takes the far end's queued open and close events; true when a close left it without an
-// opener (a lost count, an overflowing queue, counts as one).
-bool cSerialPort::mFarEndLeft() {
-  bool left = false;
-  alignas(inotify_event) char events[4096];
-  ssize_t length;
-  while ((length = read(mWatchFd, events, sizeof events)) > 0) {
-    for (ssize_t at = 0; at < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (event->mask & IN_OPEN) ++mFarEndOpeners;
-      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
-        if (mFarEndOpeners > 0) --mFarEndOpeners;
-        left = left || mFarEndOpeners == 0;
-      }
-      if (event->mask & IN_Q_OVERFLOW) {
-        mFarEndOpeners = 0;
-        left = true;
-      }
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  return left;
-}
-
-bool cSerialPort::ReleaseAbandonedFarEnd() {
+SERIAL_RESULT cSerialPort::mEnter() {
   std::lock_guard<std::mutex> guard(mLock);
-  if (mHeldSlaveFd < 0) return false;
-  // Every opener holds the lock while it has the device; a process that died has let it go.
-  if (flock(mHeldSlaveFd, LOCK_EX | LOCK_NB) != 0) return false;
-  int exclusive = 0;
-  const bool wasExclusive = ioctl(mHeldSlaveFd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
-  if (wasExclusive) ioctl(mHeldSlaveFd, TIOCNXCL);
-  flock(mHeldSlaveFd, LOCK_UN);
-  return wasExclusive;
-}
-
-bool cSerialPort::mEnter() {
-  std::lock_guard<std::mutex> guard(mLock);
-  if (mFd < 0 || mCancelled) return false;
+  if (mCancelled) return SERIAL_RESULT::CANCELLED;
+  if (mLineDown) return SERIAL_RESULT::HANGUP;
+  if (mFd < 0) return SERIAL_RESULT::CANCELLED;
   ++mUsers;
-  return true;
+  return SERIAL_RESULT::OK;
 }
 
 void cSerialPort::mLeave() {
@@ -169,27 +126,35 @@ SERIAL_RESULT cSerialPort::mWaitFor(short events, u32 timeoutMs) {
 }
 
 // Bytes come before a departure of the far end, so what a remote wrote before it left is
-// read first; a departure is told once, and the wait then goes on for the next opener.
+// read first; a departure is told once, and the wait then goes on for the next opener. After
+// the far end's events were taken (it may have been let go) the line is looked at again at
+// once.
 SERIAL_RESULT cSerialPort::mWaitForInput(u32 timeoutMs) {
   const u64 deadline = MonotonicMs() + timeoutMs;
+  bool lookAgain = false;
   for (;;) {
     int waitMs = -1;
-    if (timeoutMs != OS_INFINITE) {
+    if (lookAgain || (mMadeHere() && mFarEnd.Replaced())) {
+      waitMs = 0;
+    } else if (timeoutMs != OS_INFINITE) {
       const u64 now = MonotonicMs();
       waitMs = now >= deadline ? 0 : static_cast<int>(deadline - now);
     }
-    pollfd fds[3] = {{mFd, POLLIN, 0}, {mWakeFd, POLLIN, 0}, {mWatchFd, POLLIN, 0}};
+    const bool watchLine = !mMadeHere() || mFarEnd.WatchesMaster();
+    pollfd fds[3] = {{watchLine ? mFd : -1, POLLIN, 0}, {mWakeFd, POLLIN, 0}, {mFarEnd.EventDescriptor(), POLLIN, 0}};
     int ready;
     do {
-      ready = poll(fds, mWatchFd >= 0 ? 3 : 2, waitMs);
+      ready = poll(fds, mMadeHere() ? 3 : 2, waitMs);
     } while (ready < 0 && errno == EINTR);
     if (ready < 0) return SERIAL_RESULT::FAILED;
     if (fds[1].revents != 0) return SERIAL_RESULT::CANCELLED;
+    lookAgain = fds[2].revents != 0;
+    if (lookAgain) mFarEnd.TakeEvents();
     if (fds[0].revents & POLLIN) return SERIAL_RESULT::OK;
-    if (fds[0].revents & POLLHUP) return SERIAL_RESULT::HANGUP;
+    if (!mMadeHere() && (fds[0].revents & POLLHUP)) return SERIAL_RESULT::HANGUP;
     if (fds[0].revents & (POLLERR | POLLNVAL)) return SERIAL_RESULT::FAILED;
-    if (fds[2].revents != 0 && mFarEndLeft()) return SERIAL_RESULT::HANGUP;
-    if (ready == 0) return SERIAL_RESULT::TIMEOUT;
+    if (mMadeHere() && mFarEnd.Left(fds[0].revents)) return SERIAL_RESULT::HANGUP;
+    if (!lookAgain && timeoutMs != OS_INFINITE && MonotonicMs() >= deadline) return SERIAL_RESULT::TIMEOUT;
   }
 }
 
@@ -198,15 +163,19 @@ SERIAL_RESULT cSerialPort::ReadByte(u8* byte, u32 timeoutMs) {
   return Read(byte, 1, &got, timeoutMs);
 }
 
+// The master of a pair made here reads nothing (or fails) only when its far end has nobody:
+// the next wait tells that departure.
 SERIAL_RESULT cSerialPort::Read(u8* buffer, u32 size, u32* got, u32 timeoutMs) {
   *got = 0;
-  if (!mEnter()) return SERIAL_RESULT::CANCELLED;
-  SERIAL_RESULT result = mWaitForInput(timeoutMs);
+  SERIAL_RESULT result = mEnter();
+  if (result != SERIAL_RESULT::OK) return result;
+  result = mWaitForInput(timeoutMs);
   if (result == SERIAL_RESULT::OK) {
     const ssize_t count = read(mFd, buffer, size);
     if (count > 0) {
       *got = static_cast<u32>(count);
-    } else if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (mMadeHere()) mFarEnd.NoteBytes();
+    } else if ((count < 0 && (errno == EAGAIN || errno == EINTR)) || mMadeHere()) {
       result = SERIAL_RESULT::TIMEOUT;
     } else if (count == 0 || errno == EIO) {
       result = SERIAL_RESULT::HANGUP;
@@ -219,8 +188,8 @@ SERIAL_RESULT cSerialPort::Read(u8* buffer, u32 size, u32* got, u32 timeoutMs) {
 }
 
 SERIAL_RESULT cSerialPort::Write(const u8* data, u32 length, u32 stallTimeoutMs) {
-  if (!mEnter()) return SERIAL_RESULT::CANCELLED;
-  SERIAL_RESULT result = SERIAL_RESULT::OK;
+  SERIAL_RESULT result = mEnter();
+  if (result != SERIAL_RESULT::OK) return result;
   u32 done = 0;
   u64 stallDeadline = MonotonicMs() + stallTimeoutMs;
   while (done < length) {
@@ -232,6 +201,10 @@ SERIAL_RESULT cSerialPort::Write(const u8* data, u32 length, u32 stallTimeoutMs)
       continue;
     }
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EIO) {
+      result = SERIAL_RESULT::HANGUP;
+      break;
+    }
     if (put < 0 && errno != EAGAIN) {
       result = SERIAL_RESULT::FAILED;
       break;
@@ -247,6 +220,47 @@ SERIAL_RESULT cSerialPort::Write(const u8* data, u32 length, u32 stallTimeoutMs)
   }
   mLeave();
   return result;
+}
+
+void cSerialPort::DropUnreadOutput() {
+  if (mEnter() != SERIAL_RESULT::OK) return;
+  if (mMadeHere()) {
+    mFarEnd.DropUnread();
+  } else {
+    tcflush(mFd, TCOFLUSH);
+  }
+  mLeave();
+}
+
+// Threads inside the port leave a hung-up line at once (its reads and writes fail at once), so
+// the line is closed as soon as they are out.
+SERIAL_RESULT cSerialPort::Reopen(u32 waitMs) {
+  {
+    std::unique_lock<std::mutex> lock(mLock);
+    if (mCancelled) return SERIAL_RESULT::CANCELLED;
+    if (mDevicePath.empty() || (mFd < 0 && !mLineDown)) return SERIAL_RESULT::FAILED;
+    mLineDown = true;
+    mIdle.wait(lock, [this] { return mUsers == 0; });
+    if (mFd >= 0) ReleaseExclusiveSerialDevice(mFd);
+    mFd = -1;
+  }
+  pollfd wake{mWakeFd, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&wake, 1, waitMs > INT_MAX ? -1 : static_cast<int>(waitMs));
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return SERIAL_RESULT::FAILED;
+  if (ready > 0) return SERIAL_RESULT::CANCELLED;
+  const int fd = OpenLine(mDevicePath.c_str(), mLine);
+  if (fd < 0) return SERIAL_RESULT::HANGUP;
+  std::lock_guard<std::mutex> guard(mLock);
+  if (mCancelled) {
+    ReleaseExclusiveSerialDevice(fd);
+    return SERIAL_RESULT::CANCELLED;
+  }
+  mFd = fd;
+  mLineDown = false;
+  return SERIAL_RESULT::OK;
 }
 
 void cSerialPort::Cancel() {
@@ -268,12 +282,13 @@ void cSerialPort::Close() {
     close(mFd);
   }
   mExclusive = false;
-  if (mWatchFd >= 0) close(mWatchFd);
-  if (mHeldSlaveFd >= 0) close(mHeldSlaveFd);
+  mFarEnd.Close();
   if (mWakeFd >= 0) close(mWakeFd);
-  mFd = mHeldSlaveFd = mWakeFd = mWatchFd = -1;
+  mFd = mWakeFd = -1;
   mSlavePath.clear();
+  mDevicePath.clear();
   mCancelled = false;
+  mLineDown = false;
 }
 
 int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking) {

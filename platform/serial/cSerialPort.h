@@ -3,16 +3,18 @@
 // set to raw 57600 baud 8N1 with software flow control (XON 0xF9, XOFF 0xFB).
 // Reads wait with a time-out; Cancel (and Close) wakes every thread blocked in the port.
 #include "platform/os/Types.h"
+#include "platform/serial/cPseudoTerminalFarEnd.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <string>
 
 // HANGUP: the far end left the line. On a device the line hung up (carrier loss where the
-// port reports it, a pseudo-terminal whose maker closed it) and stays so until the device is
-// opened again; on a pseudo-terminal made here the last opener of its far end closed it: told
-// once per departure, after the bytes that opener wrote, and the next read waits for the next
-// opener.
+// port reports it, a pseudo-terminal whose maker closed it, a USB adapter pulled out) and
+// stays so until the device is opened again (Reopen); reads and writes answer it. On a
+// pseudo-terminal made here the last opener of its far end has gone (cPseudoTerminalFarEnd):
+// told to the reader once per departure, after the bytes that opener wrote, and the next read
+// waits for the next opener.
 enum class SERIAL_RESULT { OK, TIMEOUT, FAILED, CANCELLED, HANGUP };
 
 // The line's set-up: software flow control (the remote link's), or a plain line with no
@@ -34,10 +36,8 @@ public:
   // the modem-control lines of a plain line, which is ignored.
   bool Open(const char* devicePath, SERIAL_LINE line = SERIAL_LINE::FLOW_CONTROL);
   // Creates a pseudo-terminal pair and holds its master end with the same settings;
-  // SlavePath() names the device the other side opens. The far end is held open here too,
-  // so the master never sees a hang-up; the departures of the far end's openers are counted
-  // from the kernel's open and close events on the device instead (false when they cannot
-  // be watched).
+  // SlavePath() names the device the other side opens. Reads tell each departure of the far
+  // end's openers (false when they cannot be watched).
   bool OpenPseudoTerminal();
   const std::string& SlavePath() const { return mSlavePath; }
   bool IsOpen() const;
@@ -50,14 +50,19 @@ public:
   // no limit) for the first; *got is the count. TIMEOUT when nothing came.
   SERIAL_RESULT Read(u8* buffer, u32 size, u32* got, u32 timeoutMs);
   // Writes all bytes; partial writes are continued. TIMEOUT when the line accepted nothing
-  // for stallTimeoutMs (output held by XOFF).
+  // for stallTimeoutMs (output held by XOFF); HANGUP when the line hung up.
   SERIAL_RESULT Write(const u8* data, u32 length, u32 stallTimeoutMs);
+  // Drops what was written and has not been taken by the far end yet. On a pair made here
+  // the thread that reads the port calls it.
+  void DropUnreadOutput();
 
-  // Pseudo-terminal only. The held far end keeps the device open, so an opener that died
-  // without closing leaves it in exclusive mode and every later unprivileged opener would
-  // be refused. When no opener holds the device's lock any more, this switches exclusive
-  // mode off; true when it was on.
-  bool ReleaseAbandonedFarEnd();
+  // A device opened by path whose line hung up: closes it at once (when it still is open),
+  // waits waitMs (OS_INFINITE: until Cancel, which ends any wait) and opens the device at the
+  // same path again with the same set-up. OK once it is open again; HANGUP while the device cannot be opened (it
+  // is still away: call again); CANCELLED once cancelled; FAILED for a pseudo-terminal made
+  // here or a closed port. Meanwhile reads and writes of other threads answer HANGUP. The
+  // thread that reads the port calls it.
+  SERIAL_RESULT Reopen(u32 waitMs);
 
   // Wakes every blocked reader and writer; later reads and writes answer CANCELLED.
   void Cancel();
@@ -65,24 +70,24 @@ public:
   void Close();
 
 private:
-  bool mEnter();
+  SERIAL_RESULT mEnter();
   void mLeave();
   bool mFinishOpen(int fd, bool exclusive);
   SERIAL_RESULT mWaitFor(short events, u32 timeoutMs);
   SERIAL_RESULT mWaitForInput(u32 timeoutMs);
-  bool mWatchFarEnd(const char* devicePath);
-  bool mFarEndLeft();
+  bool mMadeHere() const { return mFarEnd.EventDescriptor() >= 0; }
 
   int mFd = -1;
-  int mHeldSlaveFd = -1;  // pseudo-terminal only: keeps the pair alive while nobody opened it
   int mWakeFd = -1;
-  int mWatchFd = -1;      // pseudo-terminal only: open and close events of the far end
-  u32 mFarEndOpeners = 0;  // the far end's openers counted from those events (reader only)
   bool mExclusive = false;  // Open put the device in exclusive mode
+  std::string mDevicePath;  // Open's device, opened again by Reopen
+  SERIAL_LINE mLine = SERIAL_LINE::FLOW_CONTROL;
   std::string mSlavePath;
+  cPseudoTerminalFarEnd mFarEnd;  // a pair made here: who has its far end (reader only)
 
   std::mutex mLock;
   std::condition_variable mIdle;
   u32 mUsers = 0;
   bool mCancelled = false;
+  bool mLineDown = false;  // Reopen has closed the hung-up line and not opened it again
 };

@@ -1,6 +1,7 @@
 #include "programs/zavorirov/HostRemotes.h"
 
 #include "platform/fennapi/iFennocStandard.h"
+#include "platform/os/Handles.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
 #include "remote/bridge/cRemoteBridge.h"
@@ -15,17 +16,16 @@
 
 namespace {
 
-// A relay wakes this often while its side is silent (the remote watchdog's period), to
-// free the remote's device when the process that had it died without closing it.
-constexpr u32 kRelayIdleMs = 3000;
 constexpr u32 kRelayStallMs = 2000;
 constexpr u32 kRelayChunk = 256;
 
 // A null-modem cable made of two pseudo-terminals: the bridge opens one end's device, a
 // remote the other's, and two threads carry the bytes across. Bytes that the far side does
-// not take in time (nobody attached yet) are dropped, as on an open line. A remote that
-// closes its end has left the line, which the cable tells at once; the bridge's end closed
-// (its link stopped) is waited out.
+// not take in time are dropped, as on an open line. A remote that closes its end has left
+// the line, which the cable tells at once; the bridge's end closed (its link stopped) is
+// waited out. What the bridge sends is carried to the remote only once the remote has spoken
+// since it came: records of an old link that a departed remote left unread, or that were on
+// their way when it left, never reach the next remote.
 class cPseudoTerminalCable {
  public:
   // Called on the cable's thread each time the remote closes its end; set it before the
@@ -57,25 +57,33 @@ class cPseudoTerminalCable {
     while (mRunning.load()) {
       u8 bytes[kRelayChunk];
       u32 got = 0;
-      const SERIAL_RESULT read = from->Read(bytes, kRelayChunk, &got, kRelayIdleMs);
-      if (read == SERIAL_RESULT::TIMEOUT) {
-        if (from == &mRemoteSide && mRemoteSide.ReleaseAbandonedFarEnd()) {
-          std::printf("Remote device %s: left by a remote that went away; free again\n",
-                      mRemoteSide.SlavePath().c_str());
-          std::fflush(stdout);
-        }
-        continue;
-      }
+      const SERIAL_RESULT read = from->Read(bytes, kRelayChunk, &got, OS_INFINITE);
+      if (read == SERIAL_RESULT::TIMEOUT) continue;
       if (read == SERIAL_RESULT::HANGUP) {
-        if (from == &mRemoteSide) mTellRemoteLeft();
+        if (from == &mRemoteSide) mRemoteGone();
         continue;
       }
       if (read != SERIAL_RESULT::OK) return;
-      if (to->Write(bytes, got, kRelayStallMs) == SERIAL_RESULT::CANCELLED) return;
+      if (from == &mRemoteSide) mRemoteSpoke = true;
+      if (mPass(to, bytes, got) == SERIAL_RESULT::CANCELLED) return;
     }
   }
 
-  void mTellRemoteLeft() {
+  SERIAL_RESULT mPass(cSerialPort* to, const u8* bytes, u32 count) {
+    if (to != &mRemoteSide) return to->Write(bytes, count, kRelayStallMs);
+    std::lock_guard<std::mutex> guard(mGateLock);
+    if (!mRemoteSpoke.load()) return SERIAL_RESULT::OK;  // nobody to hear it yet
+    return to->Write(bytes, count, kRelayStallMs);
+  }
+
+  // The remote left: what was on its way to it is dropped, and nothing more goes out until
+  // the next remote speaks. Then the bridge is told.
+  void mRemoteGone() {
+    {
+      std::lock_guard<std::mutex> guard(mGateLock);
+      mRemoteSpoke = false;
+      mRemoteSide.DropUnreadOutput();
+    }
     std::lock_guard<std::mutex> guard(mToldLock);
     if (mRemoteLeft) mRemoteLeft();
   }
@@ -83,6 +91,8 @@ class cPseudoTerminalCable {
   std::atomic<bool> mRunning{true};
   std::mutex mToldLock;  // held while the remote's departure is told
   std::function<void()> mRemoteLeft;
+  std::mutex mGateLock;                  // held while bytes go out to the remote
+  std::atomic<bool> mRemoteSpoke{false};  // the remote spoke since it came (set by the reader of its side)
   cSerialPort mBridgeSide;
   cSerialPort mRemoteSide;
   std::thread mToRemote;

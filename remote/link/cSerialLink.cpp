@@ -28,9 +28,9 @@ int cSerialLink::Start(cLinkMonitor* monitor) {
   mReceiveQueue.SetMonitor(monitor);
   const char* portName = PelloranPortName(mLink);
   if (portName == nullptr) return -1;
-  const std::string device = FindSerialPortDevice(portName);
-  if (device.empty() || !mPort.Open(device.c_str())) {
-    ErrorMessage(ERRVAL_NOT_FOUND, "Serial link cannot open %s (%s)", portName, device.c_str());
+  mDevice = FindSerialPortDevice(portName);
+  if (mDevice.empty() || !mPort.Open(mDevice.c_str())) {
+    ErrorMessage(ERRVAL_NOT_FOUND, "Serial link cannot open %s (%s)", portName, mDevice.c_str());
     return -1;
   }
   mFrameReader.Reset();
@@ -102,11 +102,13 @@ bool cSerialLink::mWriteNextOf(cSendQueue* queue) {
   return true;
 }
 
+// A frame for a line that hung up is lost, as on a line with nobody at the other end; the
+// reader opens the line again.
 bool cSerialLink::mWriteFrame(const LINK_SEND_RECORD& record) {
   const u32 length = EncodeLinkFrame(record.data, record.length, mFrame);
   if (length == 0) return true;  // cannot happen: queued records never exceed one record
   const SERIAL_RESULT result = mPort.Write(mFrame, length, LINK_WRITE_STALL_MS);
-  if (result == SERIAL_RESULT::OK) return true;
+  if (result == SERIAL_RESULT::OK || result == SERIAL_RESULT::HANGUP) return true;
   mFailWriter(result);
   return false;
 }
@@ -124,26 +126,44 @@ void cSerialLink::mFailWriter(SERIAL_RESULT result) {
 
 // The reader sleeps until a byte comes: Stop and a failed writer cancel the port, which
 // ends the wait, and silence is the link monitor's to notice, so no read time-out is needed.
-// A line that hangs up is told to the monitor at once; the device stays hung up, so the
-// reader then ends as after a failed read.
 void cSerialLink::mReaderThread(void* argument) {
   auto* self = static_cast<cSerialLink*>(argument);
   while (self->IsRunning()) {
     u8 byte;
     const SERIAL_RESULT result = self->mPort.ReadByte(&byte, OS_INFINITE);
     if (result == SERIAL_RESULT::TIMEOUT) continue;
-    if (result != SERIAL_RESULT::OK) {
-      if (!self->IsRunning()) return;
-      if (result == SERIAL_RESULT::HANGUP) {
-        ErrorMessage(ERRVAL_SYSTEM, "Serial link %u: the line hung up", self->mLink + 1);
-        if (self->mMonitor != nullptr) self->mMonitor->NoteLineDropped();
-      } else {
-        ErrorMessage(ERRVAL_SYSTEM, "Serial link %u read failed", self->mLink + 1);
-      }
+    if (result == SERIAL_RESULT::OK) {
+      if (self->mFrameReader.Feed(byte)) self->mDeliver(self->mFrameReader.Record());
+      continue;
+    }
+    if (!self->IsRunning()) return;
+    if (result != SERIAL_RESULT::HANGUP) {
+      ErrorMessage(ERRVAL_SYSTEM, "Serial link %u read failed", self->mLink + 1);
       return;
     }
-    if (self->mFrameReader.Feed(byte)) self->mDeliver(self->mFrameReader.Record());
+    if (!self->mReopenAfterHangUp()) return;
   }
+}
+
+// A line that hangs up (a USB serial adapter pulled out, the far side of a pseudo-terminal
+// closed) takes the link down at once and is opened again every LINK_REOPEN_MS until its
+// device is back, so that a remote plugged in again links up as at first contact. Said once
+// on the console, and again when the line is back; false when the link stops meanwhile.
+bool cSerialLink::mReopenAfterHangUp() {
+  const char* port = PelloranPortName(mLink);
+  ErrorMessage(ERRVAL_SYSTEM, "Serial link %u: the line hung up", mLink + 1);
+  if (mMonitor != nullptr) mMonitor->NoteLineDropped();
+  CorvathPrintf("Remote %u (%s): the line %s hung up; opening it again every %u s\n", mLink + 1, port,
+                mDevice.c_str(), LINK_REOPEN_MS / 1000);
+  SERIAL_RESULT reopened;
+  do {
+    reopened = mPort.Reopen(LINK_REOPEN_MS);
+  } while (reopened == SERIAL_RESULT::HANGUP);
+  if (reopened != SERIAL_RESULT::OK) return false;
+  mFrameReader.Reset();
+  LogText("Serial link %u: the line is open again\n", mLink + 1);
+  CorvathPrintf("Remote %u (%s): the line %s is open again\n", mLink + 1, port, mDevice.c_str());
+  return true;
 }
 
 // Records too short for their kind are dropped. A full receive queue is retried every

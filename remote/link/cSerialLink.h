@@ -10,11 +10,14 @@
 #include "remote/link/cSendQueue.h"
 
 #include <atomic>
+#include <string>
 
 class cLinkMonitor;
 
 // How long the line may refuse all output (held by XOFF) before a frame write fails.
 constexpr u32 LINK_WRITE_STALL_MS = 2000;
+// How often a device whose line hung up is opened again.
+constexpr u32 LINK_REOPEN_MS = 3000;
 
 class cSerialLink {
 public:
@@ -27,7 +30,9 @@ public:
 
   // Opens the port of the link number ("COM1:", "COM2:") and starts the writer, then the
   // reader thread; -1 (nothing started) when the port cannot be opened or the link runs.
-  // The monitor (may be null) hears of every record and of a line that hangs up.
+  // The monitor (may be null) hears of every record and of a line that hangs up. A line that
+  // hangs up is opened again every LINK_REOPEN_MS until its device is back; meanwhile
+  // records are lost as on a line with nobody at the other end.
   int Start(cLinkMonitor* monitor);
   // Wakes both threads, waits for them to end, then closes the port and forgets a failed
   // writer; always 0.
@@ -57,10 +62,12 @@ private:
   bool mWriteFrame(const LINK_SEND_RECORD& record);
   void mDeliver(const LINK_RECEIVED_RECORD& record);
   void mFailWriter(SERIAL_RESULT result);
+  bool mReopenAfterHangUp();
 
   PELLORANID mLink;
   cLinkMonitor* mMonitor = nullptr;  // set by Start before the threads run
   cSerialPort mPort;
+  std::string mDevice;  // the port's device, set by Start
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mWriterFailed{0};
   std::atomic<u32> mRecordsQueued{0};

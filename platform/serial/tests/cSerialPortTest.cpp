@@ -1,3 +1,4 @@
+#include "platform/os/Handles.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
 #include "tests/unprivileged/Unprivileged.h"
@@ -118,35 +119,89 @@ bool UnprivilegedOpenerAttaches(const std::string& device) {
          WEXITSTATUS(status) == 0;
 }
 
-// The far end of a remote's pseudo-terminal stays held, so a remote process that dies
-// without closing leaves the device exclusive; its holder frees it once no opener is left.
-TEST(SerialPortPseudoTerminal, AnOpenerThatDiedLeavesTheDeviceAttachableAgain) {
+// A remote in a process of its own with two descriptors of the device, one of them in
+// exclusive mode, as a remote killed in the middle of its work leaves it; it writes one byte
+// once both are open. Its process id.
+pid_t StartRemoteWithTwoDescriptors(const std::string& device) {
+  const pid_t remote = fork();
+  if (remote == 0) {
+    const int first = open(device.c_str(), O_RDWR | O_NOCTTY);
+    const int second = open(device.c_str(), O_RDWR | O_NOCTTY);
+    const char attached = 'k';
+    if (first < 0 || second < 0 || ioctl(first, TIOCEXCL) != 0 || write(second, &attached, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  return remote;
+}
+
+enum class LEAVING { ONE_AFTER_THE_OTHER, AT_ONCE, KILLED };
+
+// Every departure of a remote that holds two descriptors of the far end is told once, when
+// the last of them has gone, however they go: closed one after the other (nothing while one
+// stays), closed at once, or with the remote killed. Exclusive mode that a killed remote left
+// on is switched off, so that an unprivileged remote attaches next; that visit is a departure
+// of its own. Five rounds of each on one pair.
+TEST(SerialPortPseudoTerminal, EveryDepartureOfARemoteWithTwoDescriptorsIsToldOnce) {
   cSerialPort master;
   ASSERT_TRUE(master.OpenPseudoTerminal());
   const std::string device = master.SlavePath();
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t opener = fork();
-  if (opener == 0) {
-    cSerialPort line;
-    const char opened = line.Open(device.c_str()) ? 1 : 0;
-    if (write(ready[1], &opened, 1) != 1) _exit(1);
-    for (;;) pause();
+  u8 byte = 0;
+  for (int round = 0; round < 5; ++round) {
+    for (LEAVING leaving : {LEAVING::ONE_AFTER_THE_OTHER, LEAVING::AT_ONCE, LEAVING::KILLED}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", leaving " << static_cast<int>(leaving));
+      if (leaving == LEAVING::KILLED) {
+        const pid_t remote = StartRemoteWithTwoDescriptors(device);
+        ASSERT_GT(remote, 0);
+        ASSERT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::OK);
+        EXPECT_EQ(byte, 'k');
+        kill(remote, SIGKILL);
+        ASSERT_EQ(waitpid(remote, nullptr, 0), remote);
+      } else {
+        const int second = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(second, 0);
+        cSerialPort first;
+        ASSERT_TRUE(first.Open(device.c_str()));
+        const u8 sent = 'r';
+        ASSERT_EQ(first.Write(&sent, 1, 1000), SERIAL_RESULT::OK);
+        ASSERT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::OK);
+        if (leaving == LEAVING::ONE_AFTER_THE_OTHER) {
+          close(second);
+          EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT) << "one descriptor stays";
+          first.Close();
+        } else {
+          first.Close();
+          close(second);
+        }
+      }
+      EXPECT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+      EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT) << "told once";
+      EXPECT_TRUE(UnprivilegedOpenerAttaches(device));
+      EXPECT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+      EXPECT_EQ(master.ReadByte(&byte, 20), SERIAL_RESULT::TIMEOUT);
+    }
   }
-  ASSERT_GT(opener, 0);
-  char opened = 0;
-  ASSERT_EQ(read(ready[0], &opened, 1), 1);
-  close(ready[0]);
-  close(ready[1]);
-  ASSERT_EQ(opened, 1);
-  EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "a live opener keeps the device";
+}
 
-  kill(opener, SIGKILL);
-  ASSERT_EQ(waitpid(opener, nullptr, 0), opener);
-  EXPECT_FALSE(UnprivilegedOpenerAttaches(device)) << "the dead opener's exclusive mode";
-  EXPECT_TRUE(master.ReleaseAbandonedFarEnd());
-  EXPECT_TRUE(UnprivilegedOpenerAttaches(device));
-  EXPECT_FALSE(master.ReleaseAbandonedFarEnd()) << "nothing left to free";
+// What was written to a remote that left without reading it is dropped at its departure: the
+// next remote, even one that does not drop stale input itself, reads only what is sent to it.
+TEST(SerialPortPseudoTerminal, WhatADepartedFarEndLeftUnreadIsDropped) {
+  cSerialPort master;
+  ASSERT_TRUE(master.OpenPseudoTerminal());
+  u8 byte = 0;
+  {
+    cSerialPort first;
+    ASSERT_TRUE(first.Open(master.SlavePath().c_str()));
+    const std::vector<u8> old(90, 0x55);
+    ASSERT_EQ(master.Write(old.data(), static_cast<u32>(old.size()), 1000), SERIAL_RESULT::OK);
+  }
+  ASSERT_EQ(master.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+  const int next = open(master.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(next, 0);
+  const u8 sent = 'n';
+  ASSERT_EQ(master.Write(&sent, 1, 1000), SERIAL_RESULT::OK);
+  ASSERT_EQ(read(next, &byte, 1), 1);
+  EXPECT_EQ(byte, sent);
+  close(next);
 }
 
 // A pseudo-terminal made here tells its reader each time the far end's last opener leaves,
@@ -211,6 +266,73 @@ TEST(SerialPortPseudoTerminal, ALineWhoseMakerClosedItIsHungUp) {
   u8 byte = 0;
   EXPECT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
   EXPECT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+}
+
+// A device given by path whose line hung up (the pseudo-terminal behind the path closed by its
+// maker, as a USB serial adapter pulled out) answers HANGUP to reads and writes. Reopen closes
+// it at once, answers HANGUP while nothing can be opened at the path (and so do reads
+// meanwhile), and opens the device that comes back there with the same set-up. Each round
+// another device comes back at the path.
+TEST(SerialPort, APortThatHungUpIsOpenedAgainAtItsPath) {
+  char folder[] = "/tmp/orvex-serial-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/line";
+  const auto pointAt = [&](const std::string& device) {
+    const std::string next = path + ".next";
+    return symlink(device.c_str(), next.c_str()) == 0 && rename(next.c_str(), path.c_str()) == 0;
+  };
+  auto device = std::make_unique<cSerialPort>();
+  ASSERT_TRUE(device->OpenPseudoTerminal());
+  ASSERT_TRUE(pointAt(device->SlavePath()));
+  cSerialPort line;
+  ASSERT_TRUE(line.Open(path.c_str()));
+  u8 byte = 'x';
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    device.reset();
+    EXPECT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+    EXPECT_EQ(line.Write(&byte, 1, 1000), SERIAL_RESULT::HANGUP);
+    ASSERT_EQ(unlink(path.c_str()), 0);  // the device is away
+    EXPECT_EQ(line.Reopen(0), SERIAL_RESULT::HANGUP);
+    EXPECT_EQ(line.ReadByte(&byte, 0), SERIAL_RESULT::HANGUP);
+    EXPECT_EQ(line.Reopen(0), SERIAL_RESULT::HANGUP);
+
+    device = std::make_unique<cSerialPort>();
+    ASSERT_TRUE(device->OpenPseudoTerminal());
+    ASSERT_TRUE(pointAt(device->SlavePath()));
+    ASSERT_EQ(line.Reopen(0), SERIAL_RESULT::OK);
+    cSerialPort second;
+    EXPECT_FALSE(second.Open(path.c_str())) << "held exclusively again";
+    const u8 sent = 0xF0;
+    ASSERT_EQ(line.Write(&sent, 1, 1000), SERIAL_RESULT::OK);
+    ASSERT_EQ(device->ReadByte(&byte, 2000), SERIAL_RESULT::OK);
+    EXPECT_EQ(byte, sent);
+    const u8 back = 0x07;
+    ASSERT_EQ(device->Write(&back, 1, 1000), SERIAL_RESULT::OK);
+    ASSERT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::OK);
+    EXPECT_EQ(byte, back);
+  }
+  line.Close();
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+// Waiting to open a line again ends at once when the port is cancelled, and the port then
+// answers CANCELLED.
+TEST(SerialPort, APortThatHungUpStopsWaitingToReopenWhenCancelled) {
+  auto device = std::make_unique<cSerialPort>();
+  ASSERT_TRUE(device->OpenPseudoTerminal());
+  cSerialPort line;
+  ASSERT_TRUE(line.Open(device->SlavePath().c_str()));
+  device.reset();
+  u8 byte = 0;
+  ASSERT_EQ(line.ReadByte(&byte, 2000), SERIAL_RESULT::HANGUP);
+  SERIAL_RESULT reopened = SERIAL_RESULT::OK;
+  std::thread reader([&] { reopened = line.Reopen(OS_INFINITE); });
+  line.Cancel();
+  reader.join();
+  EXPECT_EQ(reopened, SERIAL_RESULT::CANCELLED);
+  EXPECT_EQ(line.ReadByte(&byte, 0), SERIAL_RESULT::CANCELLED);
 }
 
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {

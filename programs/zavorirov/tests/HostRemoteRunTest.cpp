@@ -6,6 +6,7 @@
 #include "remote/link/SystemMessages.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "tests/remote_peer/cRemotePeer.h"
+#include "tests/unprivileged/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <regex>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -50,8 +54,10 @@ public:
     return StartProgram({ZAVORIROV_PATH, "--root", root, "--cards", cards});
   }
 
-  // Any program that ends up as the host (the boot console hands over to it in place).
-  bool StartProgram(std::vector<std::string> arguments) {
+  // Any program that ends up as the host (the boot console hands over to it in place), or
+  // any other whose output the test reads. inChild (when given) runs in the child before the
+  // program replaces it, and may only make calls that are safe after fork.
+  bool StartProgram(std::vector<std::string> arguments, const std::function<void()>& inChild = {}) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -60,6 +66,7 @@ public:
     mPid = fork();
     if (mPid == 0) {
       dup2(ends[1], STDOUT_FILENO);
+      if (inChild) inChild();
       execv(argv[0], argv.data());
       _exit(127);
     }
@@ -144,6 +151,26 @@ u32 FixedScreenCommandCount(const cRemotePeer& peer, u16 command) {
       if (sent.command == command) ++count;
   });
   return count;
+}
+
+// Linked up as at first contact: asked to restart, the firmware version asked once, the
+// screens built and the meters sent.
+bool LinkedAsAtFirstContact(const cRemotePeer& peer) {
+  return peer.SystemMessageCount(CSYS_VREBOOT) >= 1 && peer.SystemMessageCount(CSYS_REQUEST_FIRMWARE_VERSION) == 1 &&
+         FixedScreenCommandCount(peer, FIXED_SCREEN_JOYSTICK_INIT) > 0 &&
+         FixedScreenCommandCount(peer, FIXED_SCREEN_METERS) > 0;
+}
+
+size_t Occurrences(const std::string& text, const std::string& line) {
+  size_t count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+  return count;
+}
+
+// Points path at device in one step, as a device that comes back at its path does.
+bool PointAt(const std::string& path, const std::string& device) {
+  const std::string next = path + ".next";
+  return symlink(device.c_str(), next.c_str()) == 0 && rename(next.c_str(), path.c_str()) == 0;
 }
 
 class HostRemoteRunTest : public testing::Test {
@@ -275,6 +302,91 @@ TEST_F(HostRemoteRunTest, TheBootConsoleHandsItsSerialDevicesToTheHost) {
   EXPECT_EQ(console.WaitForExit(kStopMs), 0) << console.Output();
   remote.Stop();
   silent.Stop();
+}
+
+// Every departure of a remote is seen once, and the remote attached afterwards links up as at
+// first contact: five rounds on one port, by turns a remote with a second descriptor of its
+// device that closes both at once, and a remote in a process of its own, without privileges,
+// killed with three descriptors of its device open (two besides the peer's own, in exclusive
+// mode). The kernel merges equal close events that follow each other unread, so a count of
+// opens and closes lost such departures: the link stayed up and every later remote on the
+// port got keep-alives only.
+TEST_F(HostRemoteRunTest, EveryDepartureIsSeenOnceAndTheNextRemoteLinksAsAtFirstContact) {
+  cHostProcess host;
+  std::string device;
+  ASSERT_NO_FATAL_FAILURE(StartHost(&host, "1", "Running.", &device));
+  const std::string left = "Remote 1 (COM1:): the remote left " + device;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    if (round % 2 == 0) {
+      const int second = open(device.c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(second, 0);
+      auto remote = std::make_unique<cRemotePeer>(device, PeerOptions());
+      ASSERT_TRUE(remote->Start());
+      ASSERT_TRUE(remote->WaitUntil([&] { return LinkedAsAtFirstContact(*remote); }, kLinkUpMs)) << host.Output();
+      remote->Stop();
+      remote.reset();
+      close(second);
+    } else {
+      cHostProcess remote;
+      ASSERT_TRUE(remote.StartProgram({REMOTE_PEER_RUNNER_PATH, device}, [&device] {
+        if (open(device.c_str(), O_RDWR | O_NOCTTY) < 0 || open(device.c_str(), O_RDWR | O_NOCTTY) < 0 ||
+            !DropEveryCapability())
+          _exit(126);
+      }));
+      ASSERT_EQ(remote.LineStartingWith("linked", kLinkUpMs), "linked " + device) << host.Output();
+      remote.Signal(SIGKILL);
+      remote.WaitForExit(kStopMs);
+    }
+    ASSERT_EQ(host.LineStartingWith("Remote 1 (COM1:): the remote left", kLinkUpMs), left) << host.Output();
+  }
+  // Nothing of the old link waits for a remote that opens the device once the last one has
+  // gone, even for one that does not drop stale input itself (its visit is a departure too).
+  const int visitor = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(visitor, 0);
+  int waiting = -1;
+  EXPECT_EQ(ioctl(visitor, FIONREAD, &waiting), 0);
+  EXPECT_EQ(waiting, 0);
+  close(visitor);
+  ASSERT_EQ(host.LineStartingWith("Remote 1 (COM1:): the remote left", kLinkUpMs), left) << host.Output();
+  cRemotePeer last(device, PeerOptions());
+  ASSERT_TRUE(last.Start());
+  EXPECT_TRUE(last.WaitUntil([&] { return LinkedAsAtFirstContact(last); }, kLinkUpMs)) << host.Output();
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.WaitForExit(kStopMs), 0) << host.Output();
+  EXPECT_EQ(Occurrences(host.Output(), left), 6u) << host.Output();
+  last.Stop();
+}
+
+// A port given by path (--com1) whose line hangs up, as a USB serial adapter pulled out does
+// (here the remote closed the pseudo-terminal behind the path that it made), is opened again
+// every few seconds, which the host says once; the remote plugged in again at that path links
+// up as at first contact, without a restart of the host. Twice.
+TEST_F(HostRemoteRunTest, APortThatHungUpIsOpenedAgainAndTheRemoteLinksWithoutARestart) {
+  const std::string path = mRoot + "/com1";
+  auto remote = std::make_unique<cRemotePeer>(PeerOptions());
+  ASSERT_TRUE(remote->Start());
+  ASSERT_TRUE(PointAt(path, remote->DevicePath()));
+  cHostProcess host;
+  ASSERT_TRUE(host.StartProgram({ZAVORIROV_PATH, "--root", mRoot, "--cards", "1", "--com1", path}));
+  ASSERT_NE(host.LineStartingWith("Running.", kStartMs), "") << host.Output();
+  const std::string hungUp = "Remote 1 (COM1:): the line " + path + " hung up; opening it again every 3 s";
+  const std::string back = "Remote 1 (COM1:): the line " + path + " is open again";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(remote->WaitUntil([&] { return LinkedAsAtFirstContact(*remote); }, kLinkUpMs)) << host.Output();
+    remote.reset();  // pulled out
+    ASSERT_EQ(host.LineStartingWith("Remote 1 (COM1:): the line", kLinkUpMs), hungUp) << host.Output();
+    remote = std::make_unique<cRemotePeer>(PeerOptions());
+    ASSERT_TRUE(remote->Start());
+    ASSERT_TRUE(PointAt(path, remote->DevicePath()));
+    ASSERT_EQ(host.LineStartingWith("Remote 1 (COM1:): the line", kLinkUpMs), back) << host.Output();
+  }
+  EXPECT_TRUE(remote->WaitUntil([&] { return LinkedAsAtFirstContact(*remote); }, kLinkUpMs)) << host.Output();
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.WaitForExit(kStopMs), 0) << host.Output();
+  EXPECT_EQ(Occurrences(host.Output(), hungUp), 2u) << host.Output();
+  remote->Stop();
 }
 
 }  // namespace
