@@ -262,7 +262,9 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       const bool down = !marker || marker->empty() || (*marker)[0] == 255 || (*marker)[0] < row;
       const std::vector<u8> before = marker.value_or(std::vector<u8>{});
       ASSERT_TRUE(Press(down ? KEY_DOWN : KEY_UP));
-      ASSERT_TRUE(Eventually([&] { return Last(OBJECT_SESSION_LIST, kListMarker).value_or(std::vector<u8>{}) != before; }));
+      ASSERT_TRUE(Eventually([&] { return Last(OBJECT_SESSION_LIST, kListMarker).value_or(std::vector<u8>{}) != before; }))
+          << Status() << " / ready " << remote.bridge->IsPanelReady() << " / box " << Shown(OBJECT_MESSAGE_BOX) << " "
+          << BoxText() << "\n" << ReadLog();
     }
     ASSERT_EQ(Last(OBJECT_SESSION_LIST, kListMarker), std::vector<u8>{row});
   }
