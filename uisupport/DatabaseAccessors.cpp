@@ -338,6 +338,12 @@ bool cDRAVuserInterface::CurrentAutomationPartitionSnapEnable(DSP_UNIT_ID unit, 
                [&](Db& db) { return db.GetAutomationPartitionSnapEnable(unit, partition); });
 }
 
+bool cDRAVuserInterface::GetOwnFloppyJob(FLOPPY_JOB_RECORD* job) {
+  cCoreAccess access(this);
+  iDRAVsystemDatabase* database = access.Database();
+  return database != nullptr && access.ClientTag() != 0 && database->GetFloppyJob(access.ClientTag(), job);
+}
+
 // ---------------------------------------------------------------- built-in answers
 
 u32 cDRAVuserInterface::GetPresetBankCount(PARTITION_TYPE type) {

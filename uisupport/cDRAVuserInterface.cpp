@@ -106,7 +106,9 @@ bool cDRAVuserInterface::ConnectToCommandProcessor() {
     cCoreAccess access(this);
     if (!access.Core() || access.Connected()) return access.Connected();
     attached = access.Core()->AttachUI(this);
-    tag = attached ? access.Core()->CreateTag() : 0;
+    // The first connection's tag stays this user interface's own: the core names the owner
+    // of a floppy job by it, and the job stays its own across a disconnection.
+    tag = !attached ? 0 : access.ClientTag() != 0 ? access.ClientTag() : access.Core()->CreateTag();
   }
   cStateLock lock(this);
   // A core that detached itself meanwhile has cleared the pointer: stay unconnected.

@@ -46,8 +46,8 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   // ---- connection ----
   // 22 without a core interface; else makes sure the meters and command mutexes exist.
   ERRVAL Startup();
-  // Attaches to the core and takes a client tag; the connected flag (also when it was
-  // connected before).
+  // Attaches to the core and takes a client tag at the first connection (later connections
+  // keep it); the connected flag (also when it was connected before).
   bool ConnectToCommandProcessor();
   // Detaches from the core. When the core is detaching this object itself (it is being
   // destroyed), returns once the core's DetachFromDRAV has ended.
@@ -242,6 +242,9 @@ class cDRAVuserInterface : public iDRAVuserInterface {
   u32 GetAutomationEventCount(DSP_UNIT_ID unit, u32 partition);
   bool CurrentAutomationSessionDirty();
   bool CurrentAutomationPartitionSnapEnable(DSP_UNIT_ID unit, u32 partition);
+  // The last notice of the floppy job this user interface asked for, as the core keeps it;
+  // false when it keeps none (or without a database or a tag).
+  bool GetOwnFloppyJob(FLOPPY_JOB_RECORD* job);
 
   // ---- built-in answers ----
   u32 GetPresetBankCount(PARTITION_TYPE type);

@@ -50,7 +50,10 @@ cDRAVinternalSystemDatabase::cDRAVinternalSystemDatabase()
       mDropIn(0),
       mDropOut(0),
       mDropInEnable(0),
-      mSessionDirty(0) {
+      mSessionDirty(0),
+      mFloppyJobs{},
+      mFloppyJobWritten{},
+      mFloppyJobWrites(0) {
   for (UnitRecord& unit : mUnits) unit.io.groupId = Invalid<PARTITION_GROUP>();
   CopyTerminated(mSessionName, sizeof mSessionName, "New Session");
 }

@@ -112,6 +112,7 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   u32 GetAutomationPartitionEventCount(u32 unit, u32 partition) override;
   bool CurrentSessionDirty() override;
   bool GetAutomationPartitionSnapEnable(u32 unit, u32 partition) override;
+  bool GetFloppyJob(u32 owner, FLOPPY_JOB_RECORD* out) override;
 
   // --- setters (the core only; each holds the mutex) ---
   void SetBootPartition(char drive);
@@ -148,8 +149,13 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   void SetAutomationDropInTimes(TIMECODE_STATUS in, TIMECODE_STATUS out);
   void SetAutomationDropInEnable(bool enabled);
   void SetCurrentSessionDirty(bool dirty);
+  // The last notice of a client's floppy job replaces the client's record; a record in the
+  // state FLOPPY_JOB_NONE (or of owner 0, no client) removes it. Once kFloppyJobClients
+  // clients have one, the record written longest ago gives way.
+  void SetFloppyJob(const FLOPPY_JOB_RECORD& record);
 
   static constexpr u32 kMaxAlgorithms = 64;
+  static constexpr u32 kFloppyJobClients = 8;
 
  private:
   struct UnitRecord {
@@ -226,4 +232,10 @@ class cDRAVinternalSystemDatabase final : public iDRAVsystemDatabase {
   TIMECODE_STATUS mDropOut;
   u8 mDropInEnable;
   u8 mSessionDirty;
+
+  // Floppy jobs, one record per client (owner 0: a free slot), each with the count of the
+  // write that last changed it.
+  FLOPPY_JOB_RECORD mFloppyJobs[kFloppyJobClients];
+  u32 mFloppyJobWritten[kFloppyJobClients];
+  u32 mFloppyJobWrites;
 };

@@ -8,6 +8,7 @@
 // (of the set the register type names), 8192 to 8201 floppy banks.
 #include "DRAV/Presets/cPresetBank.h"
 #include "DRAV/Presets/iFloppySessionJobs.h"
+#include "DRAV/interface/FloppyJobRecord.h"
 #include "DRAV/State/SystemState.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "foundation/CorvathThread.h"
@@ -87,9 +88,12 @@ class cPresetLibrary {
   // Floppy jobs, queued on the floppy thread (commands 8 to 10, and 314 to 317 for the
   // session steps). A request takes the library lock (2000 ms), then the floppy lock
   // (2000 ms; 25 when either is not granted), which the thread gives back when the job
-  // ends; 407 when the job cannot be queued. A continued restore takes no lock. The
-  // requester is the tag of the client whose command asks (0 none): the job's notices carry
-  // it as their originator.
+  // ends; 407 when the job cannot be queued. The requester is the tag of the client whose
+  // command asks (0 none): the job's notices carry it as their originator, and the job's
+  // last notice is kept for it in the system database. A backup or restore that waits for
+  // its requester's answer keeps the floppy from every other backup or restore start (25,
+  // as for a job under way); only its requester's continue of the same kind goes on with
+  // it, any other continue is refused with 5 (nothing of that client's waits).
   ERRVAL RequestFloppyFormat(u32 requester = 0);
   ERRVAL RequestFloppyFlush(u32 requester = 0);
   ERRVAL RequestFloppyLoad(u32 requester = 0);
@@ -117,12 +121,13 @@ class cPresetLibrary {
   ERRVAL mReadSystemConfig(SYSTEM_STATE* state, const char* context);
   static void FloppyThread(void* library);
   void mFloppyThread();
-  ERRVAL mRequestFloppyJob(u16 message, bool nextDisk, u32 requester, bool takeLocks, u32 bank = 0,
-                           u32 session = 0);
+  ERRVAL mRequestFloppyJob(u16 message, bool nextDisk, u32 requester, u32 bank = 0, u32 session = 0);
   void mAnnounceFloppyJob(u16 message);
   void mRunFloppyJob(u16 message, std::uintptr_t value);
   void mEndFloppyJob();
-  void mFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value);
+  // The notice of the job under way for its requester, after the record of the job's state.
+  void mFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value, FLOPPY_JOB_STATE state);
+  ERRVAL mCheckSessionWait(u16 message, u32 requester) const;
   ERRVAL mFormatFloppy();
   ERRVAL mFlushFloppy();
   ERRVAL mLoadFloppy();
@@ -146,9 +151,13 @@ class cPresetLibrary {
   cCorvathThreadBlock mFloppyThreadBlock;
   iFloppySessionJobs* mSessionJobs = nullptr;
   // The slot of a queued session backup or restore (set under the floppy lock; read by the
-  // floppy thread, also for a continued restore, which queues without the lock).
+  // floppy thread).
   std::atomic<u32> mJobBank{0};
   std::atomic<u32> mJobSession{0};
   // The requester of the job the floppy thread runs (only that thread touches it).
   u32 mJobRequester = 0;
+  // What the session steps wait for and whose answer they wait for: written by the floppy
+  // thread before it gives the floppy lock back, read by requests that hold the lock.
+  FLOPPY_SESSION_WAIT mSessionWait = SESSION_WAITS_FOR_NOTHING;
+  u32 mSessionWaitOwner = 0;
 };

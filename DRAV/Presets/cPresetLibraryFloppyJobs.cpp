@@ -21,6 +21,11 @@ std::string DiskBankFolder(u32 bank) {
   return folder;
 }
 
+// Bank progress is sent without a record: the job's record stays at its start notice.
+void SendBankProgress(iPresetLibraryOwner* owner, u32 bank, u32 requester) {
+  owner->SendFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank, requester);
+}
+
 // The result of a format from one line of what the format program reported; 11 for a line
 // that says nothing of it.
 ERRVAL FormatOutcome(const std::string& line) {
@@ -84,7 +89,7 @@ ERRVAL cPresetLibrary::mFlushFloppy() {
       result = ERRVAL_FILESYSTEM;
       break;
     }
-    mFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank);
+    SendBankProgress(mOwner, bank, mJobRequester);
     result = ClearFloppyBankFolder(disk);
     if (result == 0) result = CopyFloppyBankFiles(mFloppyBanks[bank].Folder(), disk);
   }
@@ -101,7 +106,7 @@ ERRVAL cPresetLibrary::mLoadFloppy() {
   ERRVAL result = 0;
   for (u32 bank = 0; bank < FLOPPY_BANKS && result == 0; ++bank) {
     cPresetBank& local = mFloppyBanks[bank];
-    mFloppyNotice(RESPONSE_FLOPPY_BANK_PROGRESS, bank);
+    SendBankProgress(mOwner, bank, mJobRequester);
     result = ClearFloppyBankFolder(local.Folder());
     if (result == 0) result = CopyFloppyBankFiles(DiskBankFolder(bank), local.Folder());
     // The bank lists what its folder now holds, also after a failed copy.

@@ -2,6 +2,7 @@
 // What the preset library needs from the rest of the core. The system object implements
 // it; tests hand the library a double.
 #include "DRAV/State/SystemState.h"
+#include "DRAV/interface/FloppyJobRecord.h"
 #include "DRAV/interface/cAsynchronousDatabaseResponse.h"
 #include "platform/os/Types.h"
 
@@ -51,5 +52,8 @@ class iPresetLibraryOwner {
   // that asked shows the job as its own), and notification 11 for a bank that changed (the
   // automation flag marks a session bank).
   virtual void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value, u32 requester) = 0;
+  // The system database's record of the requester's floppy job, written before the notice
+  // it records is sent (a record in the state FLOPPY_JOB_NONE removes the requester's).
+  virtual void RecordFloppyJob(const FLOPPY_JOB_RECORD& job) = 0;
   virtual void SendBankChange(u32 bank, bool automation) = 0;
 };

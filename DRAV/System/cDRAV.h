@@ -221,6 +221,7 @@ class cDRAV final : public iDRAVcommandInterface,
   void SendFloppyNotice(DATABASE_RESPONSE_TYPE type, u32 value, u32 requester) override {
     BroadcastValue(type, value, requester);
   }
+  void RecordFloppyJob(const FLOPPY_JOB_RECORD& job) override { mSystemDatabase.SetFloppyJob(job); }
   void SendBankChange(u32 bank, bool automation) override { BroadcastBankChange(bank, automation); }
 
   void mDeleteUnits();

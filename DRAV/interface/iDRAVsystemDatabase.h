@@ -12,6 +12,7 @@
 #include "platform/os/Types.h"
 
 #include "DRAV/interface/DravTypes.h"
+#include "DRAV/interface/FloppyJobRecord.h"
 #include "DRAV/interface/SoftRowSlot.h"
 #include "DRAV/interface/UnitRequests.h"
 
@@ -140,6 +141,10 @@ class iDRAVsystemDatabase {
   virtual u32 GetAutomationPartitionEventCount(u32 unit, u32 partition) = 0;
   virtual bool CurrentSessionDirty() = 0;
   virtual bool GetAutomationPartitionSnapEnable(u32 unit, u32 partition) = 0;
+
+  // The floppy: the last notice of the floppy job the client (by its tag) asked for; false
+  // when the core keeps none for it.
+  virtual bool GetFloppyJob(u32 owner, FLOPPY_JOB_RECORD* out) = 0;
 
  protected:
   ~iDRAVsystemDatabase() = default;

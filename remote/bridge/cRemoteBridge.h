@@ -134,6 +134,8 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   ERRVAL mSignalInitializePelloran(u32 state, u32 wait);
   ERRVAL mSignalStoreModeChange(u32 on);
   ERRVAL mSignalAutomationStoreModeChange(u32 on);
+  // A floppy notice of this remote's job told again (the panel model's recall at link-up).
+  ERRVAL mSignalFloppyNotice(ASYNC_MSG_TYPE type, u32 value);
 
   // ---- iPanelPoster: the panel model's posts ----
   ERRVAL PostMachineChange(u32 machine, u32 wait) override {
@@ -143,6 +145,7 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   ERRVAL PostAutomationStoreModeChange(u32 on) override {
     return mSignalAutomationStoreModeChange(on);
   }
+  ERRVAL PostFloppyNotice(ASYNC_MSG_TYPE type, u32 value) override { return mSignalFloppyNotice(type, value); }
 
   // ---- iLinkHost ----
   void SetLinkState(u32 up) override;

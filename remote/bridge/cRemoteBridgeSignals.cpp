@@ -177,6 +177,10 @@ void cRemoteBridge::SignalAutomationFloppyProgress(u32 percent, bool own) {
   if (own) mPost(new cAsyncValueMsg(ASYNC_AUTOMATION_FLOPPY_PROGRESS, this, percent), false);
 }
 
+ERRVAL cRemoteBridge::mSignalFloppyNotice(ASYNC_MSG_TYPE type, u32 value) {
+  return mPost(new cAsyncValueMsg(type, this, value), false);
+}
+
 void cRemoteBridge::SignalTimecodeLocate(TIMECODE_STATUS time) {
   mPost(new cAsyncValueMsg(ASYNC_TIMECODE_LOCATE, this, time), false);
 }

@@ -5,6 +5,7 @@
 #include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
 #include "remote/ui/cAutomationController.h"
+#include "uisupport/cDRAVuserInterface.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,10 +46,45 @@ constexpr FLOPPY_ANSWER FLOPPY_ANSWERS[] = {
      "Floppy Load Complete.\nPress OK to continue", true},
 };
 
+// The remote's message for each notice of a floppy job the core keeps.
+constexpr struct {
+  DATABASE_RESPONSE_TYPE notice;
+  ASYNC_MSG_TYPE message;
+} FLOPPY_JOB_NOTICES[] = {
+    {RESPONSE_FLOPPY_FORMAT, ASYNC_FLOPPY_FORMAT},      {RESPONSE_FLOPPY_FLUSH, ASYNC_FLOPPY_FLUSH},
+    {RESPONSE_FLOPPY_LOAD, ASYNC_FLOPPY_LOAD},          {RESPONSE_BACKUP_STATE, ASYNC_AUTOMATION_BACKUP},
+    {RESPONSE_RESTORE_STATE, ASYNC_AUTOMATION_RESTORE}, {RESPONSE_FLOPPY_PROGRESS, ASYNC_AUTOMATION_FLOPPY_PROGRESS},
+};
+
+bool IsFloppyJobMessage(ASYNC_MSG_TYPE type) {
+  for (const auto& notice : FLOPPY_JOB_NOTICES) {
+    if (notice.message == type) return true;
+  }
+  return false;
+}
+
+// OK on the end of a floppy job: closed as a notice, and the end is seen.
+class cFloppyEndSeenCallback final : public cCloseOnOkCallback {
+ public:
+  explicit cFloppyEndSeenCallback(cPanelModel& panel) : cCloseOnOkCallback(panel.MessageBox()), mPanel(panel) {}
+  void OnSoftKey3() override {
+    mPanel.FloppyJobSeen();
+    cCloseOnOkCallback::OnSoftKey3();
+  }
+
+ private:
+  cPanelModel& mPanel;
+};
+
 }  // namespace
 
 void cPanelModel::OnSignal(const cAsyncMsg& message) {
+  // The bridge queues only the notices of this remote's own floppy jobs.
+  if (IsFloppyJobMessage(message.Type())) mFloppyJobToShow = true;
   switch (message.Type()) {
+    case ASYNC_LINK_STATE:
+      if (static_cast<const cAsyncValueMsg&>(message).value != 0 && IsReady()) mRecallFloppyJob();
+      break;
     case ASYNC_CONFIGURATION_CHANGE:
       mMessageBox.Close(false);
       BuildMachineList();
@@ -124,11 +160,31 @@ void cPanelModel::mOnFloppyResult(u32 signal, ERRVAL result) {
     if (answer.signal != signal || answer.result != result) continue;
     SetStatusText(answer.status);
     if (answer.confirm) {
-      mMessageBox.Ask(answer.box, {nullptr, nullptr, nullptr, "OK"},
-                      std::make_unique<cCloseOnOkCallback>(mMessageBox), false);
+      AskFloppyEnd(answer.box);
     } else {
       mMessageBox.ShowMessage(answer.box, false);
     }
     return;
   }
+}
+
+void cPanelModel::AskFloppyEnd(const char* text) {
+  mMessageBox.Ask(text, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cFloppyEndSeenCallback>(*this), false);
+}
+
+// After a link-up, the remote's floppy job as the core keeps it, unless its end has been
+// seen: the job under way, the prompt that waits for this remote's answer (with its
+// buttons, which act on the job), or the end the remote missed. The notice goes through the
+// queue like the core's own, so that it comes after what was queued before it.
+void cPanelModel::mRecallFloppyJob() {
+  if (!mFloppyJobToShow) return;
+  FLOPPY_JOB_RECORD job;
+  if (mCore.GetOwnFloppyJob(&job) && job.state != FLOPPY_JOB_NONE) {
+    for (const auto& notice : FLOPPY_JOB_NOTICES) {
+      if (notice.notice != job.notice) continue;
+      mPoster.PostFloppyNotice(notice.message, job.value);
+      return;
+    }
+  }
+  mFloppyJobToShow = false;
 }

@@ -79,7 +79,9 @@ void ShowDialog(cPanelModel& panel, const FLOPPY_DIALOG& dialog, bool backup);
 
 // OK goes on with the next disk (or tries again), CANCEL gives up; both close the box. An
 // answer the core refused (the floppy busy with another job, its thread not reached) is
-// told, and its OK asks again: the job still waits for the answer.
+// told, and its OK asks again: the job still waits for the answer. An answer whose job no
+// longer waits for it (another remote's start ended a restore start that could be tried
+// again) only closes the box.
 class cContinueFloppyCallback : public cConfirmCallback {
  public:
   cContinueFloppyCallback(cPanelModel& panel, const FLOPPY_DIALOG& prompt, bool backup)
@@ -94,6 +96,11 @@ class cContinueFloppyCallback : public cConfirmCallback {
     cPanelModel& panel = mPanel;
     const FLOPPY_DIALOG& prompt = mPrompt;
     const bool backup = mBackup;
+    if (result == ERRVAL_NOT_FOUND) {
+      mPanel.FloppyJobSeen();
+      mPanel.MessageBox().Close(false);
+      return;
+    }
     if (!mPanel.TellFloppyRefusal(result, [&panel, &prompt, backup] { ShowDialog(panel, prompt, backup); }))
       mPanel.MessageBox().Close(false);
   }
@@ -120,8 +127,7 @@ void ShowDialog(cPanelModel& panel, const FLOPPY_DIALOG& dialog, bool backup) {
     box.Ask(dialog.box, {nullptr, nullptr, nullptr, "OK", "CANCEL"},
             std::make_unique<cContinueFloppyCallback>(panel, dialog, backup), false);
   } else {
-    box.Ask(dialog.box, {nullptr, nullptr, nullptr, "OK"}, std::make_unique<cCloseOnOkCallback>(box),
-            false);
+    panel.AskFloppyEnd(dialog.box);
   }
 }
 

@@ -141,6 +141,12 @@ class cPanelModel : public iScreenHost {
   // prompt asks it again, since the job still waits for it). False when the request was
   // queued (result 0).
   bool TellFloppyRefusal(ERRVAL result, std::function<void()> afterOk = nullptr);
+  // A box that tells the end of this remote's floppy job, with OK: OK closes it as a notice's
+  // does and marks the end seen, so that no later link-up tells it again.
+  void AskFloppyEnd(const char* text);
+  // This remote's floppy job has nothing left to show: its end was seen, or the job a
+  // prompt was for no longer waits for it.
+  void FloppyJobSeen() { mFloppyJobToShow = false; }
   void SetStoreMode(bool on);
   bool StoreMode() const { return mStoreMode; }
   ERRVAL ToggleMachineMute(s32 index);
@@ -243,6 +249,7 @@ class cPanelModel : public iScreenHost {
   void mOnTextMessage(const char* text);
   void mOnMachineChange(s32 index);
   void mOnFloppyResult(u32 signal, ERRVAL result);
+  void mRecallFloppyJob();
   void mTouchFader(u8 fader, bool touched);
   ERRVAL mAttach(u32 record, PARAMETER_TYPE type, u32 number);
   ERRVAL mAttachSoftRow(u32 record, u32 slot);
@@ -293,4 +300,7 @@ class cPanelModel : public iScreenHost {
   cMeterHold mMeterHold;
   u8 mHeldKey = 0;
   iJoystickDisplayControl* mJoystickControl = nullptr;
+  // A notice of this remote's floppy job came whose end the user has not seen (under the UI
+  // lock; it outlives the link, so that the next link-up shows the job again).
+  bool mFloppyJobToShow = false;
 };

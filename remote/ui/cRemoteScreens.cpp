@@ -88,3 +88,7 @@ ERRVAL cRemoteScreens::PostStoreModeChange(u32 on) { return mBridge->mSignalStor
 ERRVAL cRemoteScreens::PostAutomationStoreModeChange(u32 on) {
   return mBridge->mSignalAutomationStoreModeChange(on);
 }
+
+ERRVAL cRemoteScreens::PostFloppyNotice(ASYNC_MSG_TYPE type, u32 value) {
+  return mBridge->mSignalFloppyNotice(type, value);
+}

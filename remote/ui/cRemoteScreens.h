@@ -38,6 +38,7 @@ class cRemoteScreens final : public iRemoteScreens, private iPanelPoster {
   ERRVAL PostMachineChange(u32 machine, u32 wait) override;
   ERRVAL PostStoreModeChange(u32 on) override;
   ERRVAL PostAutomationStoreModeChange(u32 on) override;
+  ERRVAL PostFloppyNotice(ASYNC_MSG_TYPE type, u32 value) override;
 
   cRemoteBridge* mBridge;
   std::recursive_mutex mLock;

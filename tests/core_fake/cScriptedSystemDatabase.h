@@ -87,6 +87,8 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   TIMECODE_RATE sessionRate = TIMECODE_RATE{};
   s32 flywheel = 0;
   bool sessionDirty = false;
+  // The floppy job the core keeps for a client: floppyJob when its owner is the one asked.
+  FLOPPY_JOB_RECORD floppyJob;
   // Input cards (the same for every unit): short and long names.
   std::vector<std::string> inputCards;
   std::vector<std::string> inputCardLongNames;
@@ -199,4 +201,9 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 GetAutomationPartitionEventCount(u32 unit, u32 partition) override;
   bool CurrentSessionDirty() override { return sessionDirty; }
   bool GetAutomationPartitionSnapEnable(u32 unit, u32 partition) override;
+  bool GetFloppyJob(u32 owner, FLOPPY_JOB_RECORD* out) override {
+    if (owner == 0 || floppyJob.owner != owner || out == nullptr) return false;
+    *out = floppyJob;
+    return true;
+  }
 };

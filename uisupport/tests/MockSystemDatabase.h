@@ -84,4 +84,5 @@ class MockSystemDatabase : public iDRAVsystemDatabase {
   MOCK_METHOD(u32, GetAutomationPartitionEventCount, (u32, u32), (override));
   MOCK_METHOD(bool, CurrentSessionDirty, (), (override));
   MOCK_METHOD(bool, GetAutomationPartitionSnapEnable, (u32, u32), (override));
+  MOCK_METHOD(bool, GetFloppyJob, (u32, FLOPPY_JOB_RECORD*), (override));
 };

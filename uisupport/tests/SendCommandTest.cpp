@@ -129,7 +129,9 @@ TEST_F(SendCommandTest, TwoThreadsAreServedOneAtATime) {
   EXPECT_EQ(1, mostInFlight.load());
 }
 
-TEST_F(SendCommandTest, ReconnectGetsANewTagAndCommandsCarryIt) {
+// A user interface keeps its tag across a reconnection (the core names the owner of a
+// floppy job by it); another user interface has its own.
+TEST_F(SendCommandTest, ReconnectKeepsTheTagAndCommandsCarryIt) {
   u32 first = ui.GetClientTag();
   EXPECT_GE(first, 2u);
   TestUserInterface other(&core);
@@ -140,7 +142,8 @@ TEST_F(SendCommandTest, ReconnectGetsANewTagAndCommandsCarryIt) {
   EXPECT_FALSE(ui.GetConnectionStatus());
   EXPECT_EQ(ERRVAL_DRAV_UNAVAILABLE, ui.SendCommand(ShortCommand(10)));
   ASSERT_TRUE(ui.ConnectToCommandProcessor());
-  EXPECT_NE(first, ui.GetClientTag());
+  EXPECT_EQ(first, ui.GetClientTag());
+  EXPECT_NE(other.GetClientTag(), ui.GetClientTag());
 
   u32 seenTag = 0;
   core.onQueue = [&](cCommand* command) { seenTag = command->originatorTag; };

@@ -34,6 +34,13 @@ bool cSessionBackup::HoldsSlot(u32 bank, u32 session) const {
   return mState != STATE_IDLE && mBank == bank && mSession == session;
 }
 
+FLOPPY_SESSION_WAIT cSessionBackup::Waiting() const {
+  if (mState == STATE_BACKUP_WAITING) return SESSION_BACKUP_WAITS;
+  if (mState == STATE_RESTORE_WAITING) return SESSION_RESTORE_WAITS;
+  if (mState == STATE_IDLE && mStartFailed) return SESSION_RESTORE_START_RETRY;
+  return SESSION_WAITS_FOR_NOTHING;
+}
+
 bool cSessionBackup::HoldsBank(u32 bank) const { return mState != STATE_IDLE && mBank == bank; }
 
 void cSessionBackup::mReport(iFloppyProgress& progress) const {
@@ -83,8 +90,25 @@ ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) 
     return ERRVAL_RESTORE_ABORTED;
   }
   if (mState != STATE_BACKUP_WAITING) return ERRVAL_UNDEFINED;
+  // Written over, that disk would leave the set without it: the user is asked for the next
+  // disk again, and the disk keeps what it holds.
+  if (mHoldsEarlierDisk()) {
+    ErrorMessage(ERRVAL_NEXT_FLOPPY, "Disk %u of the backup was offered an earlier disk of the same backup", mDisk);
+    return ERRVAL_NEXT_FLOPPY;
+  }
   mState = STATE_BACKING_UP;
   return mBackUpDisk(progress);
+}
+
+bool cSessionBackup::mHoldsEarlierDisk() const {
+  cOpenFile archive;
+  *archive.Out() = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Read, OsFileShare::Read,
+                              OsFileDisposition::OpenExisting);
+  if (archive.Get() == nullptr) return false;
+  BACKUP_ARCHIVE_HEADER header{};
+  u32 done = 0;
+  if (!OsReadFile(archive.Get(), &header, sizeof header, &done) || done < sizeof header) return false;
+  return header.magic == BACKUP_ARCHIVE_MAGIC && header.identifier == mIdentifier && header.disk < mDisk;
 }
 
 ERRVAL cSessionBackup::mBackUpDisk(iFloppyProgress& progress) {

@@ -31,7 +31,8 @@ class cSessionBackup final : public iFloppySessionJobs {
   // write-protected (the backup waits to write that disk again from its start), 48 for a disk that could not take the headers and a
   // byte of the session even when empty (the backup ends); anything else ends it.
   ERRVAL StartBackup(u32 bank, u32 session, iFloppyProgress& progress) override;
-  // The disk awaited (-1 unless one is), or the abort (45 in any case).
+  // The disk awaited (-1 unless one is), or the abort (45 in any case). A disk that holds
+  // an earlier disk of this backup is refused: 46 again, the same disk still awaited.
   ERRVAL ContinueBackup(bool nextDisk, iFloppyProgress& progress) override;
   // Only idle (else 11). The session is restored beside the slot from disk 0 on and takes
   // the slot's place only when whole; a whole restore answers the session test's result.
@@ -45,6 +46,7 @@ class cSessionBackup final : public iFloppySessionJobs {
   // disk may be changed), or the abort (45; a waiting restore's files are dropped).
   ERRVAL ContinueRestore(bool nextDisk, iFloppyProgress& progress) override;
 
+  FLOPPY_SESSION_WAIT Waiting() const override;
   STATE GetState() const { return mState; }
   // The slot of a backup or restore that waits for a disk (false when none waits).
   bool HoldsSlot(u32 bank, u32 session) const;
@@ -71,6 +73,8 @@ class cSessionBackup final : public iFloppySessionJobs {
     u32 filePosition = 0;
     u32 done = 0;
   };
+  // The disk in the drive is one this backup wrote before the disk it awaits.
+  bool mHoldsEarlierDisk() const;
   void mMarkDiskStart();
   void mBackToDiskStart();
   // One disk of the backup (disk mDisk) from where the one before ended.

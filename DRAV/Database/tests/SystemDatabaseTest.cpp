@@ -330,6 +330,35 @@ TEST_F(SystemDatabaseTest, SessionTextsAreCutToTheirFieldAndTheCallersBuffer) {
 }
 
 // Readers on one thread, the core's writes on another: the mutex keeps every read whole.
+// Each client's floppy job has one record, its newest; a record in the state "none" removes
+// it; owner 0 is no client; once every slot holds a client, the record written longest ago
+// gives way (a client that wrote again keeps its slot).
+TEST_F(SystemDatabaseTest, FloppyJobsAreKeptPerClientAndTheLongestUnwrittenGivesWay) {
+  FLOPPY_JOB_RECORD job;
+  EXPECT_FALSE(db.GetFloppyJob(5, &job));
+  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, 43, FLOPPY_JOB_RUNNING});
+  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, 46, FLOPPY_JOB_WAITING});
+  db.SetFloppyJob({0, RESPONSE_FLOPPY_FORMAT, 0, FLOPPY_JOB_ENDED});
+  ASSERT_TRUE(db.GetFloppyJob(5, &job));
+  EXPECT_EQ(RESPONSE_BACKUP_STATE, job.notice);
+  EXPECT_EQ(46u, job.value);
+  EXPECT_EQ(FLOPPY_JOB_WAITING, job.state);
+  EXPECT_FALSE(db.GetFloppyJob(0, &job));
+
+  const u32 clients = cDRAVinternalSystemDatabase::kFloppyJobClients;
+  for (u32 owner = 6; owner < 5 + clients; ++owner) db.SetFloppyJob({owner, RESPONSE_FLOPPY_FLUSH, 0, FLOPPY_JOB_ENDED});
+  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, 0, FLOPPY_JOB_ENDED});  // client 5 writes again
+  db.SetFloppyJob({100, RESPONSE_FLOPPY_LOAD, 0, FLOPPY_JOB_ENDED});
+  EXPECT_FALSE(db.GetFloppyJob(6, &job)) << "the record written longest ago gave way";
+  EXPECT_TRUE(db.GetFloppyJob(5, &job));
+  EXPECT_TRUE(db.GetFloppyJob(100, &job));
+
+  db.SetFloppyJob({100, RESPONSE_FLOPPY_LOAD, 0, FLOPPY_JOB_NONE});
+  EXPECT_FALSE(db.GetFloppyJob(100, &job));
+  db.SetFloppyJob({101, RESPONSE_RESTORE_STATE, 3, FLOPPY_JOB_WAITING});
+  EXPECT_TRUE(db.GetFloppyJob(7, &job)) << "a freed slot is taken before another client's";
+}
+
 TEST_F(SystemDatabaseTest, ConcurrentReadersSeeWholeRecords) {
   PartitionUnitZero();
   // The shells' names change while they are read: every copy is one whole name.

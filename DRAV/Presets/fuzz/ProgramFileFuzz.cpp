@@ -37,6 +37,7 @@ class cConvertingOwner : public iPresetLibraryOwner {
   void DefaultSystemState(SYSTEM_STATE* state) override { SetSystemStateDefaults(state); }
   ERRVAL SaveSystemConfig(const SYSTEM_STATE*) override { return 0; }
   void SendFloppyNotice(DATABASE_RESPONSE_TYPE, u32, u32) override {}
+  void RecordFloppyJob(const FLOPPY_JOB_RECORD&) override {}
   void SendBankChange(u32, bool) override {}
 };
 

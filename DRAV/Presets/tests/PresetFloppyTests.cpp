@@ -3,7 +3,9 @@
 #include "platform/os/FloppyFormat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -31,30 +33,41 @@ bool BlockingRunner(const std::vector<std::string>& arguments) {
   return PhraseRunner(arguments);
 }
 
-// Records each session step and answers what the test sets, after one progress report.
+// Records each session step and answers what the test sets (an abort 45), after one
+// progress report; a step answered 46 waits for the next disk, and so does a restore start
+// answered with one of the retry answers for a retry.
 class cRecordingSessionJobs final : public iFloppySessionJobs {
  public:
+  FLOPPY_SESSION_WAIT Waiting() const override { return waiting.load(); }
   ERRVAL StartBackup(u32 bank, u32 session, iFloppyProgress& progress) override {
-    return Step("backup " + std::to_string(bank) + " " + std::to_string(session), progress);
+    return Step("backup " + std::to_string(bank) + " " + std::to_string(session), SESSION_BACKUP_WAITS, progress);
   }
   ERRVAL ContinueBackup(bool nextDisk, iFloppyProgress& progress) override {
-    return Step(nextDisk ? "backup next" : "backup abort", progress);
+    if (!nextDisk) return Step("backup abort", SESSION_WAITS_FOR_NOTHING, progress);
+    return Step("backup next", SESSION_BACKUP_WAITS, progress);
   }
   ERRVAL StartRestore(u32 bank, u32 session, iFloppyProgress& progress) override {
-    return Step("restore " + std::to_string(bank) + " " + std::to_string(session), progress);
+    const ERRVAL result =
+        Step("restore " + std::to_string(bank) + " " + std::to_string(session), SESSION_RESTORE_WAITS, progress);
+    if (result == ERRVAL_NO_FLOPPY) waiting = SESSION_RESTORE_START_RETRY;
+    return result;
   }
   ERRVAL ContinueRestore(bool nextDisk, iFloppyProgress& progress) override {
-    return Step(nextDisk ? "restore next" : "restore abort", progress);
+    if (!nextDisk) return Step("restore abort", SESSION_WAITS_FOR_NOTHING, progress);
+    return Step("restore next", SESSION_RESTORE_WAITS, progress);
   }
   std::vector<std::string> steps;
-  ERRVAL answer = ERRVAL_NEXT_FLOPPY;
+  std::atomic<ERRVAL> answer{ERRVAL_NEXT_FLOPPY};
 
  private:
-  ERRVAL Step(const std::string& step, iFloppyProgress& progress) {
+  ERRVAL Step(const std::string& step, FLOPPY_SESSION_WAIT onNextDisk, iFloppyProgress& progress) {
     steps.push_back(step);
     progress.Progress(50);
-    return answer;
+    const bool abort = onNextDisk == SESSION_WAITS_FOR_NOTHING;
+    waiting = !abort && answer == ERRVAL_NEXT_FLOPPY ? onNextDisk : SESSION_WAITS_FOR_NOTHING;
+    return abort ? ERRVAL_RESTORE_ABORTED : answer.load();
   }
+  std::atomic<FLOPPY_SESSION_WAIT> waiting{SESSION_WAITS_FOR_NOTHING};
 };
 
 class FloppyJobTest : public PresetLibraryTest {
@@ -196,7 +209,9 @@ TEST_F(FloppyJobTest, AnEmptyDiskLoadsNothingAndGivesTheFloppyBack) {
   OsSetMediaState('A', OsMediaState::Ready);
 }
 
-TEST_F(FloppyJobTest, AJobUnderWayRefusesTheNextRequestAndAFullRingRefusesQueueing) {
+// Every request waits for the floppy, the continues too: none is queued behind a job under
+// way, whose end would then give the floppy back while the next job runs.
+TEST_F(FloppyJobTest, AJobUnderWayRefusesEveryOtherRequest) {
   ASSERT_EQ(Start(), 0);
   std::promise<void> entered, release;
   gFormatEntered = &entered;
@@ -206,16 +221,8 @@ TEST_F(FloppyJobTest, AJobUnderWayRefusesTheNextRequestAndAFullRingRefusesQueuei
   ASSERT_EQ(mLibrary->RequestFloppyFormat(), 0);
   entered.get_future().wait();
   EXPECT_EQ(mLibrary->RequestFloppyFlush(), ERRVAL_TIMED_OUT);
-  // A continued restore takes no lock: it queues until the ring is full.
-  ERRVAL result = 0;
-  u32 queued = 0;
-  while (result == 0 && queued < 1000) {
-    result = mLibrary->RequestRestoreContinue(true);
-    if (result == 0) ++queued;
-  }
-  EXPECT_EQ(result, ERRVAL_FLOPPY_QUEUE_FULL);
-  EXPECT_GT(queued, 100u);
-  EXPECT_NE(ReadLog().find("Can't talk to flippy dosk!"), std::string::npos);
+  EXPECT_EQ(mLibrary->RequestBackupContinue(true), ERRVAL_TIMED_OUT);
+  EXPECT_EQ(mLibrary->RequestRestoreContinue(true), ERRVAL_TIMED_OUT);
   release.set_value();
   ASSERT_TRUE(Heard("notice 16 0"));
   EXPECT_EQ(mLibrary->RequestSessionBackup(10, 0), ERRVAL_NOT_FOUND);
@@ -230,19 +237,70 @@ TEST_F(FloppyJobTest, SessionStepsRunOnTheFloppyThreadAndReportTheirResults) {
   ASSERT_TRUE(WaitForCalls(3));
   ASSERT_EQ(mLibrary->RequestBackupContinue(false), 0);
   ASSERT_TRUE(WaitForCalls(5));
-  mSessionJobs.answer = 0;
   ASSERT_EQ(mLibrary->RequestSessionRestore(6, 7), 0);
   ASSERT_TRUE(WaitForCalls(9));
+  mSessionJobs.answer = 0;
   ASSERT_EQ(mLibrary->RequestRestoreContinue(true), 0);
   ASSERT_TRUE(WaitForCalls(12));
   const std::vector<std::string> expected = {
       "notice 20 " + std::to_string(ERRVAL_BACKUP_STARTED), "notice 22 50", "notice 20 46",
-      "notice 22 50", "notice 20 46",
-      "notice 21 " + std::to_string(ERRVAL_RESTORE_STARTED), "notice 22 50", "bank 6 automation", "notice 21 0",
+      "notice 22 50", "notice 20 45",
+      "notice 21 " + std::to_string(ERRVAL_RESTORE_STARTED), "notice 22 50", "bank 6 automation", "notice 21 46",
       "notice 22 50", "bank 6 automation", "notice 21 0"};
   EXPECT_EQ(SessionCalls(), expected);
   EXPECT_EQ(mSessionJobs.steps,
             (std::vector<std::string>{"backup 3 4", "backup abort", "restore 6 7", "restore next"}));
+}
+
+// A backup that waits for its requester's answer keeps the floppy: every other start is
+// refused as busy, a continue of anyone else (or of the other kind) is refused as not
+// waited for and queues nothing; its requester's continue goes on. A restore start that
+// may be tried again holds nothing: another's start ends it, and its requester's record
+// with it. The system database holds each requester's last notice with the job's state.
+TEST_F(FloppyJobTest, AWaitingSessionJobHoldsTheFloppyForItsRequesterOnly) {
+  constexpr u32 kOwner = 7, kOther = 8;
+  mLibrary = std::make_unique<cPresetLibrary>();
+  mLibrary->SetSessionJobs(&mSessionJobs);
+  ASSERT_EQ(mLibrary->Startup("F:", "D:", &mOwner), 0);
+  ASSERT_EQ(mLibrary->RequestSessionBackup(0, 1, kOwner), 0);
+  ASSERT_TRUE(Heard("notice 20 46 for 7"));
+  FLOPPY_JOB_RECORD job = mOwner.Job(kOwner);
+  EXPECT_EQ(job.notice, RESPONSE_BACKUP_STATE);
+  EXPECT_EQ(job.value, static_cast<u32>(ERRVAL_NEXT_FLOPPY));
+  EXPECT_EQ(job.state, FLOPPY_JOB_WAITING);
+
+  const struct {
+    const char* request;
+    std::function<ERRVAL()> send;
+    ERRVAL told;
+  } refused[] = {
+      {"another's backup", [&] { return mLibrary->RequestSessionBackup(0, 2, kOther); }, ERRVAL_TIMED_OUT},
+      {"another's restore", [&] { return mLibrary->RequestSessionRestore(0, 2, kOther); }, ERRVAL_TIMED_OUT},
+      {"its own new backup", [&] { return mLibrary->RequestSessionBackup(0, 2, kOwner); }, ERRVAL_TIMED_OUT},
+      {"another's next disk", [&] { return mLibrary->RequestBackupContinue(true, kOther); }, ERRVAL_NOT_FOUND},
+      {"another's abort", [&] { return mLibrary->RequestBackupContinue(false, kOther); }, ERRVAL_NOT_FOUND},
+      {"a restore's next disk", [&] { return mLibrary->RequestRestoreContinue(true, kOwner); }, ERRVAL_NOT_FOUND},
+  };
+  for (const auto& request : refused) {
+    SCOPED_TRACE(request.request);
+    EXPECT_EQ(request.send(), request.told);
+  }
+  // Each refusal gave the floppy back.
+  mSessionJobs.answer = 0;
+  ASSERT_EQ(mLibrary->RequestBackupContinue(true, kOwner), 0);
+  ASSERT_TRUE(Heard("notice 20 0 for 7"));
+  EXPECT_EQ(mSessionJobs.steps, (std::vector<std::string>{"backup 0 1", "backup next"}));
+  EXPECT_EQ(mOwner.Job(kOwner).state, FLOPPY_JOB_ENDED);
+
+  mSessionJobs.answer = ERRVAL_NO_FLOPPY;
+  ASSERT_EQ(mLibrary->RequestSessionRestore(0, 3, kOwner), 0);
+  ASSERT_TRUE(Heard("notice 21 26 for 7"));
+  EXPECT_EQ(mOwner.Job(kOwner).state, FLOPPY_JOB_WAITING);
+  mSessionJobs.answer = 0;
+  ASSERT_EQ(mLibrary->RequestSessionBackup(0, 4, kOther), 0);
+  ASSERT_TRUE(Heard("notice 20 0 for 8"));
+  EXPECT_EQ(mOwner.Job(kOwner).state, FLOPPY_JOB_NONE) << "the retry was ended by another's start";
+  EXPECT_EQ(mLibrary->RequestRestoreContinue(true, kOwner), ERRVAL_NOT_FOUND);
 }
 
 }  // namespace

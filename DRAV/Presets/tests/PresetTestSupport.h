@@ -73,6 +73,16 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
     Note("notice " + std::to_string(type) + " " + std::to_string(value) +
          (requester != 0 ? " for " + std::to_string(requester) : ""));
   }
+  // The job records the library writes, by requester: the newest of each.
+  void RecordFloppyJob(const FLOPPY_JOB_RECORD& job) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    jobs[job.owner] = job;
+  }
+  FLOPPY_JOB_RECORD Job(u32 owner) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = jobs.find(owner);
+    return found == jobs.end() ? FLOPPY_JOB_RECORD{} : found->second;
+  }
   void SendBankChange(u32 bank, bool automation) override {
     Note("bank " + std::to_string(bank) + (automation ? " automation" : ""));
   }
@@ -106,6 +116,7 @@ class cPresetOwnerDouble : public iPresetLibraryOwner {
   }
   std::mutex mutex;
   std::vector<std::string> calls;
+  std::map<u32, FLOPPY_JOB_RECORD> jobs;
 };
 
 struct ProgramPlan {

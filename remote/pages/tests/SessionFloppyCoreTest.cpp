@@ -15,15 +15,7 @@
 
 namespace {
 
-// A disk that cannot hold Config.arx beside the archive's headers: every session this core
-// saves needs several.
-constexpr u32 kSmallFloppy = 2048;
 constexpr const char* kWriteProtected = "ERROR: Floppy is Write Protected!\nPress OK to try again";
-constexpr const char* kBackupFailed =
-    "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to continue";
-constexpr const char* kNoRoom =
-    "ERROR: Not Enough Room on Floppy for the Backup. Backup Aborted..\nPress OK to continue";
-constexpr const char* kBusy = "ERROR: Floppy is Busy!\nPress OK to continue";
 
 using SessionFloppyCoreTest = SessionFloppyOnCore;
 

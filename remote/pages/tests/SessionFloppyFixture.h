@@ -152,6 +152,16 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       "Current Disk is Out of Sequence. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
   static constexpr const char* kNoBackupData =
       "Disk Does Not Appear to Have Backup Data. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
+  static constexpr const char* kBusy = "ERROR: Floppy is Busy!\nPress OK to continue";
+  static constexpr const char* kBackupInProgress = "Session Backup in Progress. Please Wait...";
+  static constexpr const char* kBackupAborted = "Backup Aborted...\nPress OK to continue";
+  static constexpr const char* kBackupFailed =
+      "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to continue";
+  static constexpr const char* kNoRoom =
+      "ERROR: Not Enough Room on Floppy for the Backup. Backup Aborted..\nPress OK to continue";
+  // A disk that cannot hold Config.arx beside the archive's headers: every session this core
+  // saves needs several.
+  static constexpr u32 kSmallFloppy = 2048;
 
   void TearDown() override {
     AutomationTabOnCore::TearDown();
@@ -252,7 +262,9 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       const bool down = !marker || marker->empty() || (*marker)[0] == 255 || (*marker)[0] < row;
       const std::vector<u8> before = marker.value_or(std::vector<u8>{});
       ASSERT_TRUE(Press(down ? KEY_DOWN : KEY_UP));
-      ASSERT_TRUE(Eventually([&] { return Last(OBJECT_SESSION_LIST, kListMarker).value_or(std::vector<u8>{}) != before; }));
+      ASSERT_TRUE(Eventually([&] { return Last(OBJECT_SESSION_LIST, kListMarker).value_or(std::vector<u8>{}) != before; }))
+          << Status() << " / ready " << remote.bridge->IsPanelReady() << " / box " << Shown(OBJECT_MESSAGE_BOX) << " "
+          << BoxText() << "\n" << ReadLog();
     }
     ASSERT_EQ(Last(OBJECT_SESSION_LIST, kListMarker), std::vector<u8>{row});
   }

@@ -3,108 +3,11 @@
 // of other files given at a next-disk prompt is asked for again and the backup finishes, and
 // an answer to a prompt that the core refuses brings the prompt back, so the job that waits
 // always has its box.
-#include "remote/pages/tests/SessionFloppyFixture.h"
-
-#include <utility>
+#include "remote/pages/tests/SessionFloppyTwoRemotesFixture.h"
 
 namespace {
 
-constexpr u32 kSmallFloppy = 2048;
-constexpr const char* kBusy = "ERROR: Floppy is Busy!\nPress OK to continue";
-constexpr const char* kBackupInProgress = "Session Backup in Progress. Please Wait...";
-constexpr const char* kNoRoom =
-    "ERROR: Not Enough Room on Floppy for the Backup. Backup Aborted..\nPress OK to continue";
-constexpr const char* kBackupAborted = "Backup Aborted...\nPress OK to continue";
-constexpr const char* kBackupFailed =
-    "ERROR: A Fatal Error Has Ocurred During Backup. Backup Aborted..\nPress OK to continue";
-
-// A user interface that holds the floppy thread at the start of the first backup another
-// user interface asked for (its start notice reaches this one last), so that the job keeps
-// the floppy until the test lets it go; it hears the end of every backup.
-class cFloppyHolder final : public cDRAVuserInterface {
- public:
-  explicit cFloppyHolder(iDRAVcommandInterface* core) : cDRAVuserInterface(core) {}
-  ~cFloppyHolder() override {
-    Release();
-    DisconnectFromCommandProcessor();
-  }
-  bool Attach() { return Startup() == 0 && ConnectToCommandProcessor(); }
-  ERRVAL Stdout(const char*) override { return 0; }
-  int LocalPrintf(const char*, ...) override { return 0; }
-  void SignalAutomationBackup(u32 result, bool) override {
-    std::unique_lock<std::mutex> guard(mLock);
-    if (result != ERRVAL_BACKUP_STARTED) {
-      ++mEnds;
-      mChanged.notify_all();
-      return;
-    }
-    if (mHeld) return;
-    mHeld = true;
-    mChanged.notify_all();
-    mChanged.wait(guard, [&] { return mReleased; });
-  }
-  bool WaitHeld() {
-    std::unique_lock<std::mutex> guard(mLock);
-    return mChanged.wait_for(guard, std::chrono::seconds(20), [&] { return mHeld; });
-  }
-  void Release() {
-    std::lock_guard<std::mutex> guard(mLock);
-    mReleased = true;
-    mChanged.notify_all();
-  }
-  // Waits until so many backups have ended.
-  bool WaitEnds(u32 ends) {
-    std::unique_lock<std::mutex> guard(mLock);
-    return mChanged.wait_for(guard, std::chrono::seconds(20), [&] { return mEnds >= ends; });
-  }
-
- private:
-  std::mutex mLock;
-  std::condition_variable mChanged;
-  bool mHeld = false;
-  bool mReleased = false;
-  u32 mEnds = 0;
-};
-
 using SessionFloppyCoreTest = SessionFloppyOnCore;
-
-// Two remotes on the library, the second on COM2. The fixture's helpers drive `remote`; the
-// other remote takes its place (Swap) while the test drives it.
-class SessionFloppyTwoRemotesCoreTest : public SessionFloppyOnCore {
- protected:
-  void TearDown() override {
-    other.Close();
-    SessionFloppyOnCore::TearDown();
-  }
-  void Swap() { std::swap(remote, other); }
-  void LinkOther() {
-    Swap();
-    ASSERT_NO_FATAL_FAILURE(remote.Link(mRoot, mCore, kWaitMs, true, PELLORAN_COM2));
-    ASSERT_TRUE(Eventually([&] { return TimerRunning(TIMER_MODE_SWITCH); }));
-    ASSERT_TRUE(peer->FireTimer(TIMER_MODE_SWITCH));
-    ASSERT_NO_FATAL_FAILURE(ShowLibrary());
-    Swap();
-  }
-  // Every backup text a remote's box was given, with how often.
-  std::vector<u32> BackupTexts() {
-    return Counts({kBackupInProgress, kBackupComplete, kDiskFull, kBackupFailed, kBackupAborted});
-  }
-  // Any "NN% Complete" notice the box was given.
-  u32 ProgressNotices() const {
-    u32 count = 0;
-    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
-      const auto box = screen.Object(OBJECT_MESSAGE_BOX);
-      if (!box) return;
-      for (const PEER_OBJECT_COMMAND& command : box->commands) {
-        const std::string text = AsText(command.part2);
-        if (command.command == kBoxText && text.find("% Complete") != std::string::npos) ++count;
-      }
-    });
-    return count;
-  }
-
-  REMOTE_ON_CORE other;
-};
 
 // Each remote backs up its own slot, YES on the second while the first's job holds the
 // floppy: the second is refused and keeps its refusal while the first's job runs to its end;

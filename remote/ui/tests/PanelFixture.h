@@ -48,6 +48,11 @@ class cRecordingPoster : public iPanelPoster {
     sessionStoreModes.push_back(on);
     return 0;
   }
+  ERRVAL PostFloppyNotice(ASYNC_MSG_TYPE type, u32 value) override {
+    floppyNotices.emplace_back(type, value);
+    return 0;
+  }
+  std::vector<std::pair<ASYNC_MSG_TYPE, u32>> floppyNotices;
 };
 
 // One command as the fake core saw it.

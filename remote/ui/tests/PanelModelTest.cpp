@@ -149,6 +149,58 @@ TEST_F(PanelModel, FloppyResultsShowTheirTextsAndBoxes) {
   }
 }
 
+// At a link-up the remote's floppy job is told again as the core keeps it (the prompt that
+// waits, the end it missed) while a notice of it came and its end was not seen: OK on the
+// end, or an answer whose job no longer waits for it, makes later link-ups tell nothing.
+// Another client's record, or a link-up that failed, tells nothing.
+TEST_F(PanelModel, ALinkUpTellsTheRemotesFloppyJobAgainUntilItsEndIsSeen) {
+  const cAsyncValueMsg linkUp(ASYNC_LINK_STATE, nullptr, 1);
+  const u32 own = ui.GetClientTag();
+  ASSERT_NE(own, 0u);
+  MakeCurrent(0);
+  panel.SetReady(true);
+  database.floppyJob = {own, RESPONSE_BACKUP_STATE, static_cast<u32>(ERRVAL_NEXT_FLOPPY), FLOPPY_JOB_WAITING};
+  panel.OnSignal(linkUp);
+  EXPECT_TRUE(poster.floppyNotices.empty()) << "no notice of a job came";
+
+  panel.OnSignal(cAsyncValueMsg(ASYNC_AUTOMATION_BACKUP, nullptr, static_cast<u32>(ERRVAL_NEXT_FLOPPY)));
+  panel.SetReady(false);
+  panel.OnSignal(linkUp);
+  EXPECT_TRUE(poster.floppyNotices.empty()) << "a failed link-up";
+  panel.SetReady(true);
+  for (u32 relink = 0; relink < 2; ++relink) panel.OnSignal(linkUp);
+  const std::pair<ASYNC_MSG_TYPE, u32> prompt{ASYNC_AUTOMATION_BACKUP, ERRVAL_NEXT_FLOPPY};
+  EXPECT_EQ(poster.floppyNotices, (std::vector<std::pair<ASYNC_MSG_TYPE, u32>>{prompt, prompt}));
+
+  database.floppyJob = {own, RESPONSE_BACKUP_STATE, 0, FLOPPY_JOB_ENDED};
+  poster.floppyNotices.clear();
+  panel.OnSignal(linkUp);
+  ASSERT_EQ(poster.floppyNotices, (std::vector<std::pair<ASYNC_MSG_TYPE, u32>>{{ASYNC_AUTOMATION_BACKUP, 0}}));
+  panel.OnSignal(cAsyncValueMsg(ASYNC_AUTOMATION_BACKUP, nullptr, 0));
+  EXPECT_EQ(BoxText(), "Session Backup Complete...\nPress OK to continue");
+  panel.MessageBox().OnKey(KeyRecord(KEY_OK, KEY_PRESSED));
+  EXPECT_FALSE(BoxShown());
+  poster.floppyNotices.clear();
+  panel.OnSignal(linkUp);
+  EXPECT_TRUE(poster.floppyNotices.empty()) << "an end seen";
+
+  panel.OnSignal(cAsyncValueMsg(ASYNC_AUTOMATION_FLOPPY_PROGRESS, nullptr, 40));
+  database.floppyJob = {own + 1, RESPONSE_RESTORE_STATE, static_cast<u32>(ERRVAL_NEXT_FLOPPY), FLOPPY_JOB_WAITING};
+  panel.OnSignal(linkUp);
+  EXPECT_TRUE(poster.floppyNotices.empty()) << "another client's job";
+
+  // A restore start's prompt whose job another remote's start has ended: OK only closes it.
+  answers[CMD_CONTINUE_AUTOMATION_RESTORE] = ERRVAL_NOT_FOUND;
+  panel.OnSignal(cAsyncValueMsg(ASYNC_AUTOMATION_RESTORE, nullptr, static_cast<u32>(ERRVAL_FILE_FORMAT)));
+  ASSERT_TRUE(BoxShown());
+  panel.MessageBox().OnKey(KeyRecord(KEY_OK, KEY_PRESSED));
+  EXPECT_FALSE(BoxShown()) << BoxText();
+  EXPECT_EQ(Commands(CMD_CONTINUE_AUTOMATION_RESTORE).size(), 1u);
+  database.floppyJob = {own, RESPONSE_RESTORE_STATE, static_cast<u32>(ERRVAL_FILE_FORMAT), FLOPPY_JOB_WAITING};
+  panel.OnSignal(linkUp);
+  EXPECT_TRUE(poster.floppyNotices.empty()) << "the stale prompt's job is not told again";
+}
+
 TEST_F(PanelModel, StoreAnswersEndStoreModeOrStoreWithForce) {
   MakeCurrent(0);
   std::strcpy(panel.CurrentMachineRecord()->registerName, "Hall");

@@ -383,6 +383,41 @@ TEST_F(BackupTest, AUsedDiskTooFullForTheBackupAsksForAnotherDisk) {
   EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
 }
 
+// At a next-disk prompt a disk this backup wrote before (left in, or put back) is refused
+// with the prompt again and keeps its bytes; a disk of an older backup is written over; the
+// set restores whole.
+TEST_F(BackupTest, AnEarlierDiskOfThisBackupIsRefusedAndKept) {
+  MakeSession(kBank, kSession, {3000, 3000});
+  OsSetMediaCapacity('A', 3000);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  ASSERT_EQ(mJobs->StartBackup(kBank, kSession, mProgress), ERRVAL_NEXT_FLOPPY);
+  std::vector<std::vector<u8>> disks{DiskArchive()};
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY) << "disk 0 left in";
+  EXPECT_EQ(DiskArchive(), disks[0]);
+  ASSERT_TRUE(OsFormatDrive('A'));
+  ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY);
+  disks.push_back(DiskArchive());
+  ASSERT_EQ(HeaderOf(disks[1]).disk, 1u);
+  for (const size_t earlier : {0u, 1u}) {
+    SCOPED_TRACE(earlier);
+    InsertDisk(disks[earlier]);
+    ASSERT_EQ(mJobs->ContinueBackup(true, mProgress), ERRVAL_NEXT_FLOPPY);
+    EXPECT_EQ(DiskArchive(), disks[earlier]);
+  }
+  std::vector<u8> older = disks[0];
+  older[8] ^= 0xFF;  // another backup's identifier
+  InsertDisk(older);
+  const ERRVAL third = mJobs->ContinueBackup(true, mProgress);
+  ASSERT_TRUE(third == 0 || third == ERRVAL_NEXT_FLOPPY) << third;
+  disks.push_back(DiskArchive());
+  EXPECT_EQ(HeaderOf(disks[2]).disk, 2u) << "a disk of an older backup is written over";
+  EXPECT_EQ(HeaderOf(disks[2]).identifier, HeaderOf(disks[0]).identifier);
+  if (third == ERRVAL_NEXT_FLOPPY) ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
+  OsSetMediaCapacity('A', 0);
+  ASSERT_EQ(Restore(5, 6, disks), 0);
+  EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
+}
+
 // The drive's folder taken away at a next-disk prompt is a missing disk: the backup waits,
 // and the disk put back is written.
 TEST_F(BackupTest, ADriveFolderTakenAwayAtANextDiskPromptIsAMissingDisk) {
