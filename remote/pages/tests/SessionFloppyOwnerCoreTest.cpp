@@ -21,15 +21,7 @@ std::string FileBytes(const std::string& path) {
 // comes back to its prompt, whose OK goes on: the backup finishes and its disks restore
 // whole into another slot. Remote 2 is shown nothing of remote 1's job.
 TEST_F(SessionFloppyTwoRemotesCoreTest, ABackupWaitsForItsRemoteAcrossALinkDownAndTheOtherIsToldBusy) {
-  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(kSmallFloppy));
-  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
-  ASSERT_NO_FATAL_FAILURE(LinkOther());
-  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Reel 5 Mix"}}));
-  Swap();
-  ASSERT_TRUE(Eventually([&] { return Settled() && OptionsLabel().find("OPTIONS") != std::string::npos; }));
-  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
-  Swap();
-  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  ASSERT_NO_FATAL_FAILURE(StartWithASessionMarkedOnEach(kSmallFloppy));
   const std::vector<std::string> told = {kDiskFull, kBackupComplete, kBackupFailed, kBusy};
 
   ASSERT_EQ(0u, FloppyItem(2).find("Backup will require "));
@@ -63,15 +55,7 @@ TEST_F(SessionFloppyTwoRemotesCoreTest, ABackupWaitsForItsRemoteAcrossALinkDownA
 // Its restore still waits (the slot's files beside it stay), remote 2 is refused as busy,
 // and remote 1 comes back to its prompt and finishes the restore byte for byte.
 TEST_F(SessionFloppyTwoRemotesCoreTest, ARestoreWaitsForItsRemoteAcrossALinkDownAndTheOtherIsToldBusy) {
-  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(kSmallFloppy));
-  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
-  ASSERT_NO_FATAL_FAILURE(LinkOther());
-  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Reel 5 Mix"}}));
-  Swap();
-  ASSERT_TRUE(Eventually([&] { return Settled() && OptionsLabel().find("OPTIONS") != std::string::npos; }));
-  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
-  Swap();
-  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  ASSERT_NO_FATAL_FAILURE(StartWithASessionMarkedOnEach(kSmallFloppy));
   BackUpAcrossDisks();
   ASSERT_GT(DiskCount(), 1u);
 

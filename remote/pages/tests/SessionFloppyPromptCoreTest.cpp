@@ -13,15 +13,7 @@ using SessionFloppyCoreTest = SessionFloppyOnCore;
 // floppy: the second is refused and keeps its refusal while the first's job runs to its end;
 // then the second backs up and the first is told nothing of it.
 TEST_F(SessionFloppyTwoRemotesCoreTest, TwoRemotesOneFloppyTheRefusedRemoteIsNeverShownTheOthersBackup) {
-  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
-  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
-  ASSERT_NO_FATAL_FAILURE(LinkOther());
-  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Reel 5 Mix"}}));
-  Swap();
-  ASSERT_TRUE(Eventually([&] { return Settled() && OptionsLabel().find("OPTIONS") != std::string::npos; }));
-  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
-  Swap();
-  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  ASSERT_NO_FATAL_FAILURE(StartWithASessionMarkedOnEach(OS_FLOPPY_BYTES));
   cFloppyHolder holder(mCore);
   ASSERT_TRUE(holder.Attach());
 

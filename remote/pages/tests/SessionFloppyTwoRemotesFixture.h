@@ -74,6 +74,19 @@ class SessionFloppyTwoRemotesCoreTest : public SessionFloppyOnCore {
     ASSERT_NO_FATAL_FAILURE(ShowLibrary());
     Swap();
   }
+  // Both remotes on the library of a core whose floppy holds so many bytes, sessions 1 and 2
+  // saved; the other remote marks session 2, the driven one session 1.
+  void StartWithASessionMarkedOnEach(u32 floppyBytes) {
+    ASSERT_NO_FATAL_FAILURE(UseFloppyOf(floppyBytes));
+    ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+    ASSERT_NO_FATAL_FAILURE(LinkOther());
+    ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Reel 5 Mix"}}));
+    Swap();
+    ASSERT_TRUE(Eventually([&] { return Settled() && OptionsLabel().find("OPTIONS") != std::string::npos; }));
+    ASSERT_NO_FATAL_FAILURE(MarkSession(2));
+    Swap();
+    ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  }
   // Every backup text a remote's box was given, with how often.
   std::vector<u32> BackupTexts() {
     return Counts({kBackupInProgress, kBackupComplete, kDiskFull, kBackupFailed, kBackupAborted});

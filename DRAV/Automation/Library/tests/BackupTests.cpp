@@ -412,7 +412,9 @@ TEST_F(BackupTest, AnEarlierDiskOfThisBackupIsRefusedAndKept) {
   disks.push_back(DiskArchive());
   EXPECT_EQ(HeaderOf(disks[2]).disk, 2u) << "a disk of an older backup is written over";
   EXPECT_EQ(HeaderOf(disks[2]).identifier, HeaderOf(disks[0]).identifier);
-  if (third == ERRVAL_NEXT_FLOPPY) ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
+  if (third == ERRVAL_NEXT_FLOPPY) {
+    ASSERT_EQ(FinishOnEmptyDisks(&disks), 0);
+  }
   OsSetMediaCapacity('A', 0);
   ASSERT_EQ(Restore(5, 6, disks), 0);
   EXPECT_EQ(Contents(5, 6), Contents(kBank, kSession));
