@@ -329,7 +329,6 @@ TEST_F(SystemDatabaseTest, SessionTextsAreCutToTheirFieldAndTheCallersBuffer) {
   EXPECT_EQ(ERRVAL_UNDEFINED, db.GetCurrentSessionNotes(nullptr, 10));
 }
 
-// Readers on one thread, the core's writes on another: the mutex keeps every read whole.
 // Each client's floppy job has one record, its newest; a record in the state "none" removes
 // it; owner 0 is no client; once every slot holds a client, the record written longest ago
 // gives way (a client that wrote again keeps its slot).
@@ -359,6 +358,7 @@ TEST_F(SystemDatabaseTest, FloppyJobsAreKeptPerClientAndTheLongestUnwrittenGives
   EXPECT_TRUE(db.GetFloppyJob(7, &job)) << "a freed slot is taken before another client's";
 }
 
+// Readers on one thread, the core's writes on another: the mutex keeps every read whole.
 TEST_F(SystemDatabaseTest, ConcurrentReadersSeeWholeRecords) {
   PartitionUnitZero();
   // The shells' names change while they are read: every copy is one whole name.
