@@ -20,11 +20,11 @@ class ModuleRig {
     return err != 0 ? err : algorithm->SystemInit(0x4000);
   }
 
-  // The chip commands of one pass.
-  std::vector<CHIP_CALL> Pass() {
+  // The chip commands of one pass; the first pass after a load is the post pass.
+  std::vector<CHIP_CALL> Pass(bool post = false) {
     partition.log.clear();
     bool ran = false;
-    algorithm->SystemRun(false, false, &ran);
+    algorithm->SystemRun(false, post, &ran);
     return partition.log;
   }
 

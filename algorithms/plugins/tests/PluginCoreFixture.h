@@ -6,6 +6,7 @@
 
 #include "DRAV/Algorithm/tests/TestPluginFolder.h"
 #include "DRAV/Database/cDRAVinternalSystemDatabase.h"
+#include "DRAV/IO/WordClockWindows.h"
 #include "DRAV/Mixer/cCMIXmaps.h"
 #include "DRAV/Mixer/cChipRouting.h"
 #include "DRAV/System/tests/DRAVTestFixture.h"
@@ -37,14 +38,19 @@ class PluginCoreTest : public DRAVTest {
     mDatabase = mDrav->GetSystemDatabase();
   }
 
-  // Switches the system's speed with the word-clock command and waits for the card.
+  // Switches the system's speed with the word-clock command (internal 48 kHz) and waits for
+  // the card and for the core's own sample rate, which the I/O manager's clock sets after the
+  // card changed speed: plug-ins read that rate when they are loaded.
   void SetSpeed(bool doubleSpeed) {
-    cSetWordclockSourceCommand clock(WORD_CLOCK_SOURCE{1}, doubleSpeed);
+    cSetWordclockSourceCommand clock(WORD_CLOCK_INTERNAL_48K, doubleSpeed);
     ASSERT_EQ(Send(clock), 0);
+    const u32 rate = WordClockRate(1, doubleSpeed);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (mCard->DoubleSpeed(0) != doubleSpeed && std::chrono::steady_clock::now() < limit)
+    while ((mCard->DoubleSpeed(0) != doubleSpeed || mDrav->GetSampleRate() != rate) &&
+           std::chrono::steady_clock::now() < limit)
       std::this_thread::yield();
     ASSERT_EQ(mCard->DoubleSpeed(0), doubleSpeed);
+    ASSERT_EQ(mDrav->GetSampleRate(), rate);
   }
 
   // Divides the card into the group, unless it is in it already, and waits until the
@@ -67,6 +73,9 @@ class PluginCoreTest : public DRAVTest {
     ASSERT_NE(row, nullptr);
     const MACHINE_DESCRIPTOR& descriptor = row->machines[machine];
     CMIX_MAP expected = mCard->CmixMap(0, 2);
+    for (u32 c = 0; c < descriptor[MD_CHIP_COUNT]; ++c) {
+      mSentBeforeLoad[c] = mCard->Z80Commands(0, descriptor[MD_CHIPS + 2 * c], descriptor[MD_CHIPS + 2 * c + 1]).size();
+    }
 
     cLoadRawAlgorithmCommand load(0, mDatabase->CurrentPartitionTag(0, machine), algorithm);
     ASSERT_EQ(Send(load), 0) << ReadLog();
@@ -98,17 +107,24 @@ class PluginCoreTest : public DRAVTest {
     EXPECT_EQ(mCard->CmixMap(0, 2), expected);
   }
 
-  // Moves rows of the machine's freshly loaded algorithm one after the other; after each
-  // move waits until the chip commands that the same moves make on a recording machine
-  // (same module and rate) reach the machine's chips on the card. Each move sends at
-  // least one command that differs from what the values before it send.
+  // Moves rows of the machine's algorithm, loaded last by LoadAndExpectOnCard, one after
+  // the other. First waits until the load's first (post) pass has reached the card, since a
+  // move made before it is sent in that pass; after each move waits until the chip commands
+  // that the same moves make on a recording machine (same module and rate) reach the
+  // machine's chips on the card. Each move sends at least one command that differs from
+  // what the values before it send.
   void ExpectMovesOnCard(const std::string& module, u32 machine, const MACHINE_DESCRIPTOR& descriptor,
                          const std::vector<std::pair<u32, s16>>& moves) {
     cGetSampleRateCommand rate;
     ASSERT_EQ(Send(rate), 0);
     ModuleRig rig(module, rate.sampleRate);
     ASSERT_EQ(rig.Start(), 0);
-    std::vector<CHIP_CALL> before = rig.Pass();
+    std::vector<CHIP_CALL> before = rig.Pass(true);
+    std::vector<CHIP_CALL> firstPass;
+    for (const CHIP_CALL& call : before) {
+      if (call.what == "dsp") firstPass.push_back(call);
+    }
+    ASSERT_NO_FATAL_FAILURE(mExpectOnCard(descriptor, mSentBeforeLoad, firstPass, "the load's first pass"));
     for (const auto& [row, value] : moves) {
       SCOPED_TRACE(testing::Message() << module << " row " << row << " value " << value);
       ASSERT_EQ(rig.Set(row, value), 0);
@@ -133,21 +149,38 @@ class PluginCoreTest : public DRAVTest {
   // after the move.
   void mMoveOnCard(u32 machine, const MACHINE_DESCRIPTOR& descriptor, u32 row, s16 value,
                    const std::vector<CHIP_CALL>& expected) {
-    auto commands = [&](u32 chip) {
-      return mCard->Z80Commands(0, descriptor[MD_CHIPS + 2 * chip], descriptor[MD_CHIPS + 2 * chip + 1]);
-    };
     size_t sentBefore[MACHINE_MAX_CHIPS] = {};
-    for (u32 c = 0; c < descriptor[MD_CHIP_COUNT]; ++c) sentBefore[c] = commands(c).size();
-    auto arrived = [&](const CHIP_CALL& call) {
-      const auto sent = commands(call.chip);
-      return std::find(sent.begin() + sentBefore[call.chip], sent.end(), call.bytes) != sent.end();
-    };
+    for (u32 c = 0; c < descriptor[MD_CHIP_COUNT]; ++c) sentBefore[c] = mCommands(descriptor, c).size();
     cParameterCommand set(CMD_SET_PARAMETER_VALUE, TARGET_ALGORITHM, 0, mDatabase->CurrentPartitionTag(0, machine),
                           MATCH_ANY_TAG, 0, 0, row, value, 0);
     ASSERT_EQ(Send(set), 0);
+    mExpectOnCard(descriptor, sentBefore, expected, "the move");
+  }
+
+  std::vector<std::vector<u8>> mCommands(const MACHINE_DESCRIPTOR& descriptor, u32 chip) const {
+    return mCard->Z80Commands(0, descriptor[MD_CHIPS + 2 * chip], descriptor[MD_CHIPS + 2 * chip + 1]);
+  }
+
+  // Waits until each expected command has reached its chip after the chip's first `since`
+  // commands; names each that never came, with what came instead.
+  void mExpectOnCard(const MACHINE_DESCRIPTOR& descriptor, const size_t* since, const std::vector<CHIP_CALL>& expected,
+                     const char* what) {
+    auto arrived = [&](const CHIP_CALL& call) {
+      const auto sent = mCommands(descriptor, call.chip);
+      return sent.size() >= since[call.chip] &&
+             std::find(sent.begin() + since[call.chip], sent.end(), call.bytes) != sent.end();
+    };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::all_of(expected.begin(), expected.end(), arrived) && std::chrono::steady_clock::now() < limit)
       std::this_thread::yield();
-    EXPECT_TRUE(std::all_of(expected.begin(), expected.end(), arrived));
+    for (const CHIP_CALL& call : expected) {
+      if (arrived(call)) continue;
+      const auto sent = mCommands(descriptor, call.chip);
+      ADD_FAILURE() << "after " << what << " chip " << call.chip << " never got " << testing::PrintToString(call.bytes)
+                    << "; it got " << testing::PrintToString(std::vector<std::vector<u8>>(
+                                          sent.begin() + std::min(since[call.chip], sent.size()), sent.end()));
+    }
   }
+
+  size_t mSentBeforeLoad[MACHINE_MAX_CHIPS] = {};
 };
