@@ -1,4 +1,5 @@
 // The built SiteSetup on a temporary root with an install disc folder.
+#include "foundation/CorvathLog.h"
 #include "foundation/RingLogReader.h"
 #include "installer/SiteInstaller.h"
 #include "platform/cmdshell/CommandShell.h"
@@ -106,7 +107,8 @@ class SiteSetupRunTest : public ::testing::Test {
     EXPECT_EQ(run.output, said + "Nothing was changed.\nInstallation failed.\n");
     EXPECT_EQ(Installed(), before);
     EXPECT_FALSE(Exists("C/Temp1.bat"));
-    EXPECT_NE(RingLog().find(said), std::string::npos);
+    // The ring log keeps the first LOG_LINE_MAX characters of a line.
+    EXPECT_NE(RingLog().find(said.substr(0, LOG_LINE_MAX)), std::string::npos);
     fs::remove_all(Host("C/Corvath.log"));
   }
 
@@ -490,6 +492,104 @@ TEST_F(SiteSetupRunTest, AFullDriveIsToldAsSuchNotAsAMissingPath) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, c.said);
     EXPECT_EQ(Read("C/boot.ini"), "boot D");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder the install removes that is, by a link, the running system's or what the install
+// copies from (or holds one, or lies inside one) is refused before anything changes, both
+// paths named: the install would remove what it was about to copy.
+TEST_F(SiteSetupRunTest, SameFolderByLinkIsRefusedAndNothingIsChanged) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  } cases[] = {
+      {"the new system's user data a link to the running system's",
+       [this] {
+         fs::remove_all(Host("F/Orvex/DriveE"));
+         fs::create_directory_symlink("DriveD", Host("F/Orvex/DriveE"));
+       },
+       "F:\\Orvex\\DriveE\\UserPresets is the same folder as F:\\Orvex\\DriveD\\UserPresets\n"
+       "F:\\Orvex\\DriveE\\Auto is the same folder as F:\\Orvex\\DriveD\\Auto\n"},
+      {"the installed drive a link to the running system's",
+       [this] {
+         Put("D/Orvex/App/Zavorirov.exe", "running");
+         Put("D/WinNT/system32/kernel.dll", "running kernel");
+         fs::remove_all(Host("E"));
+         fs::create_directory_symlink("D", Host("E"));
+       },
+       "E:\\Orvex is the same folder as D:\\Orvex\nE:\\WinNT is the same folder as D:\\WinNT\n"},
+      {"the new system's user data inside the running system's",
+       [this] {
+         fs::remove_all(Host("F/Orvex/DriveE"));
+         fs::create_directory_symlink("DriveD/Auto", Host("F/Orvex/DriveE"));
+       },
+       "F:\\Orvex\\DriveE\\UserPresets is inside F:\\Orvex\\DriveD\\Auto\n"
+       "F:\\Orvex\\DriveE\\Auto is inside F:\\Orvex\\DriveD\\Auto\n"},
+      {"the release inside the folder it replaces",
+       [this] {
+         fs::rename(Host("G/Orvex"), Host("E/Orvex/Release"));
+         fs::create_directory_symlink("../E/Orvex/Release", Host("G/Orvex"));
+       },
+       "G:\\Orvex is inside E:\\Orvex\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Host("D"));
+    fs::remove_all(Host("E"));
+    fs::remove_all(Host("G"));
+    fs::remove_all(Host("F/Orvex/DriveE"));
+    Put("E/WinNT/old.sys", "old");
+    Put("E/Orvex/Old.txt", "old");
+    Put("F/Orvex/DriveE/UserPresets/Stale.cfg", "stale");
+    PutRelease();
+    c.make();
+    ExpectRefusedWithNothingChanged(c.said);
+  }
+}
+
+// Whatever the copy would fail on in the release is found before anything changes, because
+// the check walks the release with the copy's own walk: a link that loops back to a folder
+// above it, a file that cannot be read behind a linked folder, a name that the copy cannot
+// write (its temporary name is one longer).
+TEST_F(SiteSetupRunTest, CheckWalksAsTheCopyAndRefusesBeforeAnythingChanges) {
+  const std::string longName(255, 'n');
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string said;
+    bool unprivileged;
+  } cases[] = {
+      {"a loop", [this] { fs::create_directory_symlink("..", Host("G/Orvex/App/Loop")); },
+       "Can't copy G:\\Orvex\\App\\Loop: Too many levels of symbolic links\n", false},
+      {"an unreadable file behind a linked folder",
+       [this] {
+         Put("Elsewhere/Drivers/locked.sys", "locked");
+         fs::permissions(Host("Elsewhere/Drivers/locked.sys"), fs::perms::none);
+         fs::create_directory_symlink(Host("Elsewhere/Drivers"), Host("G/DriveE/WinNT/system32/drivers"));
+       },
+       "Can't read G:\\DriveE\\WinNT\\system32\\drivers\\locked.sys: Permission denied\n", true},
+      {"a special file behind a linked folder",
+       [this] {
+         fs::create_directories(Host("Elsewhere/Pipes"));
+         ASSERT_EQ(mkfifo(Host("Elsewhere/Pipes/fifo").c_str(), 0666), 0);
+         fs::create_directory_symlink(Host("Elsewhere/Pipes"), Host("G/Orvex/App/Pipes"));
+       },
+       "Can't read G:\\Orvex\\App\\Pipes\\fifo: not a regular file\n", false},
+      {"a name too long", [this, &longName] { Put("G/Orvex/FactoryPresets/" + longName, "preset"); },
+       "Can't copy G:\\Orvex\\FactoryPresets\\" + longName + ": File name too long\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Host("G"));
+    fs::remove_all(Host("Elsewhere"));
+    PutRelease();
+    c.make();
+    ExpectRefusedWithNothingChanged(c.said, c.unprivileged);
   }
 }
 
