@@ -594,3 +594,90 @@ TEST_F(SiteSetupRunTest, CheckWalksAsTheCopyAndRefusesBeforeAnythingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes of the files in a host folder and below.
+u32 BytesIn(const std::string& folder) {
+  u64 bytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  }
+  return static_cast<u32>(bytes);
+}
+
+// The install run in a child of this process, so that a test hook can change the world at a
+// chosen moment; its standard output read through a pipe.
+RunResult RunInstallInChild(const std::string& root, SHELL_REPLACE_HOOK hook) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    SetShellReplaceHook(hook);
+    std::string program = "SiteSetup", option = "--root", path = root, target = "E:";
+    char* argv[] = {program.data(), option.data(), path.data(), target.data(), nullptr};
+    _exit(::RunSiteSetup(4, argv));
+  }
+  close(pipeEnds[1]);
+  RunResult result;
+  char buffer[512];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+std::string gBootDrive;
+
+// Once C:\boot.ini points at the new system, what fails after is a warning on an install that
+// is complete: the machine boots the new system. C: fills up as the boot configuration goes
+// in place, or the last batch files cannot be written for another reason.
+TEST_F(SiteSetupRunTest, CompletedInstallWithALaterFailureIsToldAsCompleted) {
+  const std::string steps = "Saving User Presets and Sessions...\nInstalling application...\nInstalling O/S...\n"
+                            "Cleaning up...\n";
+  const std::string completed = "Syncing system...\nInstallation is completed.\n";
+
+  gBootDrive = Host("C");
+  const RunResult full = RunInstallInChild(root.Path(), [](const std::string& target) {
+    if (target == "C:\\boot.ini") OsSetMediaCapacity('C', BytesIn(gBootDrive));
+  });
+  EXPECT_EQ(full.exitCode, 0);
+  EXPECT_EQ(full.output, steps +
+                             "Warning: Can't write C:\\Temp4.bat: No space left on device\n"
+                             "Warning: Can't write C:\\Temp5.bat: No space left on device\n" +
+                             completed);
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+  EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+  fs::remove_all(Host("C/Corvath.log"));
+
+  fs::remove(Host("C/Temp4.bat"));
+  fs::create_directories(Host("C/Temp4.bat"));
+  const RunResult folder = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(folder.exitCode, 0);
+  EXPECT_EQ(folder.output, steps + "Warning: Can't write C:\\Temp4.bat: Is a directory\n" + completed);
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+  EXPECT_TRUE(Exists("F/Orvex/Diags/TestBench.ini"));  // the clean-up did not run
+  const std::string log = RingLog();
+  EXPECT_NE(log.find("Warning: Can't write C:\\Temp4.bat: Is a directory\n"), std::string::npos);
+  EXPECT_NE(log.find("Installation is completed.\n"), std::string::npos);
+  EXPECT_EQ(log.find("Installation failed."), std::string::npos);
+}
+
+// A folder where the copy puts the new boot configuration first is named as the place that
+// cannot be written; C:\boot.ini still starts the old system, and the install fails.
+TEST_F(SiteSetupRunTest, CompletedInstallNeverAtAFolderNamedBootIniTemporary) {
+  fs::create_directories(Host("C/boot.ini~"));
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("C:\\Temp3.bat ended at a copy that failed: Cannot write to C:\\boot.ini~: "),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(Read("C/boot.ini"), "boot D");
+}
+
+}  // namespace

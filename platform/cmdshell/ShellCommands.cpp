@@ -62,7 +62,9 @@ bool CreateFolders(const std::string& path) {
 }
 
 void ReportCopyFault(COPY_FAULT fault, const std::string& from, const std::string& to, const SHELL_OUTPUT& output) {
-  Error(output, fault == COPY_FAULT::SOURCE ? ShellReadError(from) : ShellWriteError(to));
+  if (fault == COPY_FAULT::SOURCE) Error(output, ShellReadError(from));
+  if (fault == COPY_FAULT::TARGET) Error(output, ShellWriteError(to));
+  if (fault == COPY_FAULT::TEMPORARY) Error(output, ShellWriteError(ShellTemporaryPath(to)));
 }
 
 // xcopy's side of its source walk: makes each folder of the target and copies each file,

@@ -1,5 +1,6 @@
 #include "platform/cmdshell/ShellSourceWalk.h"
 
+#include "platform/cmdshell/ShellFileCopy.h"
 #include "platform/cmdshell/ShellPaths.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The copy writes a file as "<name>~" beside its place first (ShellFileCopy), so a name
-// fits only when that one does.
-constexpr size_t kTemporarySuffix = 1;
 
 bool Stop(SHELL_WALK_STOP* stop, SHELL_WALK_FAULT fault, const std::string& path, const std::string& target,
           u32 error) {
@@ -30,7 +27,8 @@ bool Walk(const std::string& source, const std::string& pattern, const std::stri
   for (const OsFolderEntry& entry : files) {
     if (entry.kind == OsEntryKind::Folder) continue;
     const std::string from = ShellJoin(source, entry.name), to = ShellJoin(target, entry.name);
-    if (entry.name.size() + kTemporarySuffix > NAME_MAX) {
+    // The copy writes the file under its temporary name first: the name fits when that does.
+    if (ShellTemporaryPath(entry.name).size() > NAME_MAX) {
       return Stop(stop, SHELL_WALK_FAULT::NAME_TOO_LONG, from, to, ENAMETOOLONG);
     }
     if (!visitor->File(from, to)) return false;
