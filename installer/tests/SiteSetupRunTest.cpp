@@ -28,14 +28,9 @@ struct RunResult {
   std::string output;  // standard output, read through a pipe
 };
 
-// unprivileged: the program runs without any capability, so that a file mode stops it as
-// it stops any user although the tests run as root.
-RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments, bool unprivileged = false) {
-  std::vector<std::string> words = {SITE_SETUP_PATH, "--root", root};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+// Runs inChild in a forked child whose standard output is read through a pipe; the child's
+// exit status is the result's exit code.
+RunResult RunInChild(const std::function<void()>& inChild) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   const pid_t child = fork();
@@ -43,8 +38,7 @@ RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& 
     dup2(pipeEnds[1], STDOUT_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    if (unprivileged && !DropEveryCapability()) _exit(126);
-    execv(SITE_SETUP_PATH, argv.data());
+    inChild();
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -56,6 +50,20 @@ RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& 
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+// unprivileged: the program runs without any capability, so that a file mode stops it as
+// it stops any user although the tests run as root.
+RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments, bool unprivileged = false) {
+  std::vector<std::string> words = {SITE_SETUP_PATH, "--root", root};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return RunInChild([&] {
+    if (unprivileged && !DropEveryCapability()) _exit(126);
+    execv(SITE_SETUP_PATH, argv.data());
+  });
 }
 
 class SiteSetupRunTest : public ::testing::Test {
@@ -110,6 +118,25 @@ class SiteSetupRunTest : public ::testing::Test {
     // The ring log keeps the first LOG_LINE_MAX characters of a line.
     EXPECT_NE(RingLog().find(said.substr(0, LOG_LINE_MAX)), std::string::npos);
     fs::remove_all(Host("C/Corvath.log"));
+  }
+
+  // A release (or world) that the install must refuse: made by make on a fresh release.
+  struct RefusalCase {
+    std::string what;
+    std::function<void()> make;
+    std::string said;
+    bool unprivileged = false;
+  };
+  // Each case after reset and a fresh release, refused with nothing changed.
+  void ExpectEachRefused(const std::vector<RefusalCase>& cases, const std::function<void()>& reset) {
+    for (const RefusalCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      reset();
+      fs::remove_all(Host("G"));
+      PutRelease();
+      c.make();
+      ExpectRefusedWithNothingChanged(c.said, c.unprivileged);
+    }
   }
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
@@ -385,11 +412,7 @@ TEST_F(SiteSetupRunTest, UnreadableSourceIsNamedAndNothingIsChanged) {
 // A release that holds too little for the new system to start is refused like a disc without
 // it: the missing piece named, nothing changed.
 TEST_F(SiteSetupRunTest, HollowReleaseIsRefusedAndNothingIsChanged) {
-  const struct {
-    const char* what;
-    std::function<void()> make;
-    const char* said;
-  } cases[] = {
+  ExpectEachRefused({
       {"only an empty algorithm folder",
        [this] {
          fs::remove_all(Host("G/Orvex"));
@@ -416,14 +439,7 @@ TEST_F(SiteSetupRunTest, HollowReleaseIsRefusedAndNothingIsChanged) {
       {"a link that leads nowhere",
        [this] { fs::create_symlink("/nonexistent-folder/x.dll", Host("G/DriveE/WinNT/system32/x.dll")); },
        "Can't read G:\\DriveE\\WinNT\\system32\\x.dll: No such file or directory\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(Host("G"));
-    PutRelease();
-    c.make();
-    ExpectRefusedWithNothingChanged(c.said);
-  }
+  }, [] {});
 }
 
 // An install killed at the moment C:\boot.ini is replaced leaves the old boot configuration
@@ -503,11 +519,7 @@ namespace {
 // copies from (or holds one, or lies inside one) is refused before anything changes, both
 // paths named: the install would remove what it was about to copy.
 TEST_F(SiteSetupRunTest, SameFolderByLinkIsRefusedAndNothingIsChanged) {
-  const struct {
-    const char* what;
-    std::function<void()> make;
-    const char* said;
-  } cases[] = {
+  ExpectEachRefused({
       {"the new system's user data a link to the running system's",
        [this] {
          fs::remove_all(Host("F/Orvex/DriveE"));
@@ -536,20 +548,14 @@ TEST_F(SiteSetupRunTest, SameFolderByLinkIsRefusedAndNothingIsChanged) {
          fs::create_directory_symlink("../E/Orvex/Release", Host("G/Orvex"));
        },
        "G:\\Orvex is inside E:\\Orvex\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  }, [this] {
     fs::remove_all(Host("D"));
     fs::remove_all(Host("E"));
-    fs::remove_all(Host("G"));
     fs::remove_all(Host("F/Orvex/DriveE"));
     Put("E/WinNT/old.sys", "old");
     Put("E/Orvex/Old.txt", "old");
     Put("F/Orvex/DriveE/UserPresets/Stale.cfg", "stale");
-    PutRelease();
-    c.make();
-    ExpectRefusedWithNothingChanged(c.said);
-  }
+  });
 }
 
 // Whatever the copy would fail on in the release is found before anything changes, because
@@ -558,12 +564,7 @@ TEST_F(SiteSetupRunTest, SameFolderByLinkIsRefusedAndNothingIsChanged) {
 // write (its temporary name is one longer).
 TEST_F(SiteSetupRunTest, CheckWalksAsTheCopyAndRefusesBeforeAnythingChanges) {
   const std::string longName(255, 'n');
-  const struct {
-    const char* what;
-    std::function<void()> make;
-    std::string said;
-    bool unprivileged;
-  } cases[] = {
+  ExpectEachRefused({
       {"a loop", [this] { fs::create_directory_symlink("..", Host("G/Orvex/App/Loop")); },
        "Can't copy G:\\Orvex\\App\\Loop: Too many levels of symbolic links\n", false},
       {"an unreadable file behind a linked folder",
@@ -582,15 +583,7 @@ TEST_F(SiteSetupRunTest, CheckWalksAsTheCopyAndRefusesBeforeAnythingChanges) {
        "Can't read G:\\Orvex\\App\\Pipes\\fifo: not a regular file\n", false},
       {"a name too long", [this, &longName] { Put("G/Orvex/FactoryPresets/" + longName, "preset"); },
        "Can't copy G:\\Orvex\\FactoryPresets\\" + longName + ": File name too long\n", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(Host("G"));
-    fs::remove_all(Host("Elsewhere"));
-    PutRelease();
-    c.make();
-    ExpectRefusedWithNothingChanged(c.said, c.unprivileged);
-  }
+  }, [this] { fs::remove_all(Host("Elsewhere")); });
 }
 
 }  // namespace
@@ -607,29 +600,14 @@ u32 BytesIn(const std::string& folder) {
 }
 
 // The install run in a child of this process, so that a test hook can change the world at a
-// chosen moment; its standard output read through a pipe.
+// chosen moment.
 RunResult RunInstallInChild(const std::string& root, SHELL_REPLACE_HOOK hook) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
+  return RunInChild([&] {
     SetShellReplaceHook(hook);
     std::string program = "SiteSetup", option = "--root", path = root, target = "E:";
     char* argv[] = {program.data(), option.data(), path.data(), target.data(), nullptr};
     _exit(::RunSiteSetup(4, argv));
-  }
-  close(pipeEnds[1]);
-  RunResult result;
-  char buffer[512];
-  ssize_t got;
-  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(got));
-  close(pipeEnds[0]);
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  return result;
+  });
 }
 
 std::string gBootDrive;
