@@ -41,7 +41,8 @@ size_t Departures(const std::vector<std::unique_ptr<iBootSession>>& sessions) {
 }
 
 // Waits for the decision of the session started last, as the flow always has: a decision
-// of any session ends the wait. Its remote leaving ends it as "not found" (false). The
+// of any session ends the wait. Its remote leaving without a decision ends it as "not
+// found" (false); one that decided and then left was found, and its decision stands. The
 // departure of another remote wakes the wait too, but then it goes on: a remote that is
 // present, however slow, is waited for. departuresSeen counts the departures the flow has
 // woken for so far (they are for good).
@@ -53,8 +54,9 @@ bool WaitForDecision(const std::vector<std::unique_ptr<iBootSession>>& sessions,
     const size_t departures = Departures(sessions);
     const bool departed = departures != *departuresSeen;
     *departuresSeen = departures;
+    if (Decided(session->Decision())) return true;
     if (session->RemoteLeft()) return false;
-    if (!departed || Decided(session->Decision())) return true;
+    if (!departed) return true;
   }
 }
 
@@ -128,7 +130,7 @@ int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter consol
     iBootSession* session = sessions.back().get();
     if (session->Start() != 0 || !WaitForDecision(sessions, decisionEvent, &departuresSeen)) {
       Print(console, "%d Vexil2 not found\n", static_cast<int>(link + 1));
-    } else {
+    } else if (!session->RemoteLeft()) {
       session->Display("  Waiting...\n\n");
     }
   }

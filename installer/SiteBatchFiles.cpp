@@ -89,15 +89,25 @@ std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places) {
   const std::string source(1, places.source), target(1, places.target), system(1, places.system);
   std::vector<SITE_SOURCE> sources;
   if (!places.development) {
-    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", SITE_SOURCE_NEED::ANY_FOLDER});
-    sources.push_back({"F:\\Orvex\\Drive" + system + "\\Auto", SITE_SOURCE_NEED::ANY_FOLDER});
+    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", SITE_SOURCE_NEED::ANY_FOLDER,
+                       "F:\\Orvex\\Drive" + target + "\\UserPresets"});
+    sources.push_back(
+        {"F:\\Orvex\\Drive" + system + "\\Auto", SITE_SOURCE_NEED::ANY_FOLDER, "F:\\Orvex\\Drive" + target + "\\Auto"});
   }
-  sources.push_back({source + ":\\Orvex", SITE_SOURCE_NEED::FOLDER_WITH_FILES});
+  sources.push_back({source + ":\\Orvex", SITE_SOURCE_NEED::FOLDER_WITH_FILES, target + ":\\Orvex"});
   // The program the boot console starts.
-  sources.push_back({source + ":\\Orvex\\App\\Zavorirov.exe", SITE_SOURCE_NEED::FILE});
-  sources.push_back({source + ":\\Drive" + target + "\\WinNT", SITE_SOURCE_NEED::FOLDER_WITH_FILES});
-  if (!places.development) sources.push_back({SiteReleaseBootIni(places), SITE_SOURCE_NEED::FILE});
+  sources.push_back({source + ":\\Orvex\\App\\Zavorirov.exe", SITE_SOURCE_NEED::FILE, ""});
+  sources.push_back({source + ":\\Drive" + target + "\\WinNT", SITE_SOURCE_NEED::FOLDER_WITH_FILES, target + ":\\WinNT"});
+  if (!places.development) sources.push_back({SiteReleaseBootIni(places), SITE_SOURCE_NEED::FILE, ""});
   return sources;
+}
+
+std::vector<std::string> SiteBatchTargets(const INSTALL_PLACES& places) {
+  std::vector<std::string> targets;
+  for (const SITE_SOURCE& source : SiteBatchSources(places)) {
+    if (!source.target.empty()) targets.push_back(source.target);
+  }
+  return targets;
 }
 
 std::string SiteReleaseBootIni(const INSTALL_PLACES& places) {

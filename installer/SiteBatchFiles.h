@@ -32,7 +32,11 @@ enum class SITE_SOURCE_NEED : u32 {
 struct SITE_SOURCE {
   std::string path;  // "G:\Orvex", "F:\Orvex\DriveD\UserPresets", ...
   SITE_SOURCE_NEED need;
+  std::string target;  // the folder a batch file's xcopy copies it into; empty for a file
 };
+
+// The folders the batch files remove and fill again ("T:\Orvex", ...).
+std::vector<std::string> SiteBatchTargets(const INSTALL_PLACES& places);
 std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places);
 
 // The release's boot configuration ("K:\DriveT\boot.ini") and where the install puts it.

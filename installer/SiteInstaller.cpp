@@ -3,6 +3,7 @@
 #include "foundation/CorvathLog.h"
 #include "foundation/CorvathLogNotice.h"
 #include "installer/SiteBatchFiles.h"
+#include "installer/SiteOverlapCheck.h"
 #include "installer/SiteSourceCheck.h"
 #include "installer/SiteTarget.h"
 #include "platform/cmdshell/CommandShell.h"
@@ -80,17 +81,14 @@ std::string OneLine(const std::string& message) {
   return line;
 }
 
-// Writes batch file n and runs it with its output into the results file; false, said on
-// the console and in the ring log, when the file cannot be written, when it did not run
-// (the results file or the batch file cannot be opened) or when a copy in it failed (the
-// batch then ended there). The batch files' other failures are not judged: their text
+// Writes batch file n and runs it with its output into the results file. What went wrong,
+// as one line, when the file cannot be written, when it did not run (the results file or
+// the batch file cannot be opened) or when a copy in it failed (the batch then ended
+// there); empty otherwise. The batch files' other failures are not judged: their text
 // lands in the results.
-bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
+std::string RunBatchFile(u32 number, const INSTALL_PLACES& places) {
   const std::string path = SiteBatchFilePath(number);
-  if (!WriteTextFile(path, SiteBatchFileText(number, places))) {
-    PrintAndLog(WithReason("Can't write", path));
-    return false;
-  }
+  if (!WriteTextFile(path, SiteBatchFileText(number, places))) return WithReason("Can't write", path);
   const std::string command = path + (number == 1 ? " > " : " >> ") + kResultsPath;
   std::string lastError;
   const SHELL_OUTPUT output{[](const std::string& text) { Print(text); },
@@ -100,9 +98,9 @@ bool RunBatchFile(u32 number, const INSTALL_PLACES& places) {
                               std::fflush(stderr);
                             }};
   const SHELL_STATUS status = RunShellCommand(command, output);
-  if (status == SHELL_STATUS::NOT_RUN) PrintAndLog(path + " did not run: " + OneLine(lastError) + "\n");
-  if (status == SHELL_STATUS::COPY_FAILED) PrintAndLog(path + " ended at a copy that failed: " + OneLine(lastError) + "\n");
-  return status != SHELL_STATUS::NOT_RUN && status != SHELL_STATUS::COPY_FAILED;
+  if (status == SHELL_STATUS::NOT_RUN) return path + " did not run: " + OneLine(lastError) + "\n";
+  if (status == SHELL_STATUS::COPY_FAILED) return path + " ended at a copy that failed: " + OneLine(lastError) + "\n";
+  return "";
 }
 
 // Copies the results file into the ring log, line by line (at most 254 characters a
@@ -131,71 +129,89 @@ void LogResults() {
   OsDeleteFile(kResultsPath);
 }
 
-// True when everything the batch files take is there, whole and readable; otherwise says
-// what is not on the console and in the ring log. A source inside one already found
-// wanting is not told again.
-bool SourcesAreThere(const INSTALL_PLACES& places) {
+// True when nothing stands in the install's way before anything changes: no folder it
+// removes is, holds or lies inside what it copies from or the running system, and
+// everything the batch files take is there, whole and readable. Otherwise says what on the
+// console and in the ring log. A source inside one already found wanting is not told again.
+bool NothingInTheWay(const INSTALL_PLACES& places) {
+  std::vector<std::string> problems = SiteOverlapProblems(places);
   std::vector<std::string> wanting;
   for (const SITE_SOURCE& source : SiteBatchSources(places)) {
     bool inside = false;
     for (const std::string& outer : wanting) inside = inside || source.path.rfind(outer + "\\", 0) == 0;
     const std::string problem = inside ? "" : SiteSourceProblem(source);
     if (problem.empty()) continue;
-    PrintAndLog(problem + "\n");
+    problems.push_back(problem);
     wanting.push_back(source.path);
   }
-  if (!wanting.empty()) PrintAndLog("Nothing was changed.\n");
-  return wanting.empty();
+  for (const std::string& problem : problems) PrintAndLog(problem + "\n");
+  if (!problems.empty()) PrintAndLog("Nothing was changed.\n");
+  return problems.empty();
 }
 
-// True when C:\boot.ini is a file that holds the release's boot configuration (a copy can
-// end well and still miss it: into a folder of that name); otherwise says what it is.
-bool BootConfigurationInstalled(const INSTALL_PLACES& places) {
+// Empty when C:\boot.ini is a file that holds the release's boot configuration (a copy can
+// end well and still miss it: into a folder of that name); otherwise what it is.
+std::string BootConfigurationProblem(const INSTALL_PLACES& places) {
   constexpr u32 kBootIniSizeLimit = 64 * 1024;  // a boot configuration is a few lines
   std::string installed, release;
-  if (!OsReadWholeFile(SITE_BOOT_INI, kBootIniSizeLimit, &installed)) {
-    PrintAndLog(WithReason("Can't read", SITE_BOOT_INI));
-    return false;
-  }
+  if (!OsReadWholeFile(SITE_BOOT_INI, kBootIniSizeLimit, &installed)) return WithReason("Can't read", SITE_BOOT_INI);
   if (!OsReadWholeFile(SiteReleaseBootIni(places), kBootIniSizeLimit, &release)) {
-    PrintAndLog(WithReason("Can't read", SiteReleaseBootIni(places)));
-    return false;
+    return WithReason("Can't read", SiteReleaseBootIni(places));
   }
-  if (installed == release) return true;
-  PrintAndLog(std::string(SITE_BOOT_INI) + " does not hold " + SiteReleaseBootIni(places) + "\n");
-  return false;
+  if (installed == release) return "";
+  return std::string(SITE_BOOT_INI) + " does not hold " + SiteReleaseBootIni(places) + "\n";
 }
 
-// The installation proper; false when what it takes is missing (nothing runs), or a batch
-// file failed or C:\boot.ini is not the release's after the third (no later one runs).
-bool Install(const INSTALL_PLACES& places) {
+enum class INSTALL_RESULT : u32 {
+  FAILED,     // nothing was changed, or the new system is not whole or not the one booted
+  COMPLETED,  // the new system is in place and C:\boot.ini starts it
+  WARNED,     // completed, but a later step (the clean-up, the listing) failed
+};
+
+// The installation proper. It fails when what it takes is missing or in its way (nothing
+// runs), or when a batch file failed or C:\boot.ini is not the release's after the third
+// (no later one runs). Once the third has put the new system in place and C:\boot.ini
+// starts it, a later step that fails is a warning on a completed install: the machine boots
+// the new system whatever the clean-up did.
+INSTALL_RESULT Install(const INSTALL_PLACES& places) {
   const std::string source = std::string(1, places.source) + ":\\";
   const std::string target = std::string(1, places.target) + ":\\";
   const std::string system = std::string(1, places.system) + ":";
   LogText("Site setup. Source '%s', Target '%s', System on '%s'\n", source.c_str(), target.c_str(), system.c_str());
   if (places.development) LogText("This is a development system!\n");
-  if (!SourcesAreThere(places)) return false;
+  if (!NothingInTheWay(places)) return INSTALL_RESULT::FAILED;
 
-  bool ok = true;
-  if (places.development) {
-    Print("Not mucking with user presets\n");
-  } else {
-    Print("Saving User Presets and Sessions...\n");
-    ok = RunBatchFile(1, places);
+  constexpr u32 kBootingBatchFile = 3;  // installs the system and points C:\boot.ini at it
+  INSTALL_RESULT result = INSTALL_RESULT::COMPLETED;
+  bool completed = false;
+  const char* steps[] = {"Saving User Presets and Sessions...\n", "Installing application...\n", "Installing O/S...\n",
+                         "Cleaning up...\n", nullptr};
+  for (u32 number = 1; number <= SITE_BATCH_FILE_COUNT; ++number) {
+    if (number == 1 && places.development) {
+      Print("Not mucking with user presets\n");
+      continue;
+    }
+    if (steps[number - 1] != nullptr) Print(steps[number - 1]);
+    std::string failure = RunBatchFile(number, places);
+    if (failure.empty() && number == kBootingBatchFile && !places.development) failure = BootConfigurationProblem(places);
+    if (failure.empty()) {
+      completed = completed || number == kBootingBatchFile;
+    } else if (completed) {
+      PrintAndLog("Warning: " + failure);
+      result = INSTALL_RESULT::WARNED;
+    } else {
+      PrintAndLog(failure);
+      result = INSTALL_RESULT::FAILED;
+      break;
+    }
   }
-  const char* steps[] = {"Installing application...\n", "Installing O/S...\n", "Cleaning up...\n", nullptr};
-  for (u32 number = 2; ok && number <= SITE_BATCH_FILE_COUNT; ++number) {
-    if (steps[number - 2] != nullptr) Print(steps[number - 2]);
-    ok = RunBatchFile(number, places);
-    if (ok && number == 3 && !places.development) ok = BootConfigurationInstalled(places);
-  }
-  if (ok) Print("Syncing system...\n");
+  if (result != INSTALL_RESULT::FAILED) Print("Syncing system...\n");
 
   OsFlushFolder(std::string(1, places.target) + ":");
   OsFlushFolder("F:");
   OsFlushFolder("C:");
   LogResults();
-  return ok;
+  return result;
 }
 
 }  // namespace
@@ -245,12 +261,11 @@ int RunSiteSetup(int argc, char** argv) {
   places.system = systemDrive[0];
   places.source = FindInstallSource();
 
-  const bool installed = Install(places);
-  if (installed) {
-    LogText("Installation is completed.\n");
-  } else {
-    PrintAndLog("Installation failed.\n");
-  }
+  const INSTALL_RESULT result = Install(places);
+  if (result == INSTALL_RESULT::COMPLETED) LogText("Installation is completed.\n");
+  // After a warning the user is told that the install stands all the same.
+  if (result == INSTALL_RESULT::WARNED) PrintAndLog("Installation is completed.\n");
+  if (result == INSTALL_RESULT::FAILED) PrintAndLog("Installation failed.\n");
   CloseLogFile();
-  return installed ? SITE_EXIT_INSTALLED : SITE_EXIT_FAILED;
+  return result == INSTALL_RESULT::FAILED ? SITE_EXIT_FAILED : SITE_EXIT_INSTALLED;
 }

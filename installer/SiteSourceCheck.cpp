@@ -1,14 +1,18 @@
 #include "installer/SiteSourceCheck.h"
 
+#include "platform/cmdshell/ShellSourceWalk.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 
 #include <cerrno>
-#include <vector>
 
 namespace {
 
-std::string CantRead(const std::string& path) { return "Can't read " + path + ": " + OsErrorText(OsGetLastError()); }
+std::string WithReason(const std::string& text, const std::string& path, u32 error) {
+  return text + " " + path + ": " + OsErrorText(error);
+}
+
+std::string CantRead(const std::string& path) { return WithReason("Can't read", path, OsGetLastError()); }
 
 bool Readable(const std::string& path) {
   void* file = OsOpenFile(path, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
@@ -17,28 +21,32 @@ bool Readable(const std::string& path) {
   return true;
 }
 
-// Every folder of the tree can be listed and every file in it opened for reading, as the
-// copy will need; *files counts the files. A link to a folder is listed, not entered (the
-// copy, which follows it, guards against a loop). False with *problem at the first that
-// cannot.
-bool ReadableTree(const std::string& path, u32* files, std::string* problem) {
-  std::vector<OsFolderEntry> entries;
-  if (!OsListFolderEntries(path, "*", &entries)) {
-    *problem = CantRead(path);
-    return false;
-  }
-  for (const OsFolderEntry& entry : entries) {
-    const std::string inner = path + "\\" + entry.name;
-    std::vector<OsFolderEntry> linked;
-    if (entry.kind != OsEntryKind::Folder) {
-      if (!Readable(inner)) *problem = CantRead(inner);
-      ++*files;
-    } else if (entry.link ? !OsListFolderEntries(inner, "*", &linked) : !ReadableTree(inner, files, problem)) {
-      if (problem->empty()) *problem = CantRead(inner);
+// The check's side of the copy's own walk: each file opened for reading, as the copy opens
+// it, and counted; the first that cannot be read ends the walk.
+class cReadVisitor : public iShellSourceVisitor {
+ public:
+  bool Folder(const std::string&) override { return true; }
+  bool File(const std::string& from, const std::string&) override {
+    if (!Readable(from)) {
+      problem = CantRead(from);
+      return false;
     }
-    if (!problem->empty()) return false;
+    ++files;
+    return true;
   }
-  return true;
+  u32 files = 0;
+  std::string problem;
+};
+
+// What the copy's walk stops at, told as the install tells its checks.
+std::string WalkProblem(const SHELL_WALK_STOP& stop) {
+  switch (stop.fault) {
+    case SHELL_WALK_FAULT::READ: return WithReason("Can't read", stop.path, stop.error);
+    case SHELL_WALK_FAULT::CYCLE:
+    case SHELL_WALK_FAULT::NAME_TOO_LONG: return WithReason("Can't copy", stop.path, stop.error);
+    case SHELL_WALK_FAULT::NONE: break;
+  }
+  return "";
 }
 
 }  // namespace
@@ -57,9 +65,12 @@ std::string SiteSourceProblem(const SITE_SOURCE& source) {
     if (!Readable(source.path) || !OsGetFileSizeByPath(source.path, &size)) return CantRead(source.path);
     return size == 0 ? source.path + " is empty" : "";
   }
-  u32 files = 0;
-  std::string problem;
-  if (!ReadableTree(source.path, &files, &problem)) return problem;
-  if (source.need == SITE_SOURCE_NEED::FOLDER_WITH_FILES && files == 0) return source.path + " is empty";
+  // The batch file's own xcopy: "xcopy /E/Q SOURCE\*.* TARGET".
+  cReadVisitor visitor;
+  SHELL_WALK_STOP stop;
+  if (!ShellWalkSource(source.path, "*.*", source.target, true, &visitor, &stop)) {
+    return visitor.problem.empty() ? WalkProblem(stop) : visitor.problem;
+  }
+  if (source.need == SITE_SOURCE_NEED::FOLDER_WITH_FILES && visitor.files == 0) return source.path + " is empty";
   return "";
 }

@@ -8,5 +8,7 @@
 // What keeps one source from being copied whole, as the user is told it: "Can't find PATH",
 // "PATH is empty" (a file of no bytes, or a folder tree without a file where files are
 // needed) or "Can't read PATH: REASON" (a folder below it that cannot be listed, a file
-// that cannot be opened for reading, a link that leads nowhere). Empty when there is none.
+// that cannot be opened for reading, a link that leads nowhere) or "Can't copy PATH: REASON"
+// (a link that loops back to a folder above it, a name too long for the copy to write): the
+// source is walked with the copy's own walk into its target. Empty when there is none.
 std::string SiteSourceProblem(const SITE_SOURCE& source);

@@ -193,3 +193,34 @@ TEST(BootConsoleFlow, HungUpAtBootTheRemoteThatLeftNoLongerHoldsBackTheOneThatDe
 }
 
 }  // namespace
+
+namespace {
+
+// A remote that decided and then left before the main flow looked was found: its decision
+// stands (an install's reboot, a shutdown) and the console does not call it "not found".
+TEST(BootConsoleFlow, CompletedInstallARemoteThatDecidedThenLeftIsNotToldNotFound) {
+  TempRoot root;
+  OsSetSleepHook(NoSleep);
+  OsSetRebootHook(RecordReboot);
+  for (const u32 decided : {BOOT_DECISION_REBOOT, BOOT_DECISION_SHUTDOWN}) {
+    gConsole.clear();
+    gReboots = 0;
+    std::string firstShown;
+    const int status = RunBootConsole(
+        [&](void* event, PELLORANID link) -> std::unique_ptr<iBootSession> {
+          auto session = std::make_unique<FakeSession>(link == 0, link == 0 ? decided : 0u, event);
+          session->left = link == 0;
+          if (link == 0) session->onDisplay = [&firstShown](const std::string& text) { firstShown += text; };
+          return session;
+        },
+        Capture);
+    EXPECT_EQ(status, OS_REBOOT_EXIT_STATUS) << decided;
+    EXPECT_EQ(gReboots, 1u) << decided;
+    EXPECT_EQ(gConsole.find("1 Vexil2 not found"), std::string::npos) << gConsole;
+    EXPECT_NE(gConsole.find("2 Vexil2 not found"), std::string::npos) << gConsole;
+    EXPECT_EQ(firstShown, "") << decided;  // nothing is sent to a remote that left
+  }
+  OsSetRebootHook(nullptr);
+}
+
+}  // namespace

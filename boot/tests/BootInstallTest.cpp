@@ -87,6 +87,34 @@ TEST_F(BootServicesTest, AFailedOrKilledInstallerIsAFailure) {
   EXPECT_NE(Captured().find("Process returned -1"), std::string::npos);
 }
 
+// The built installer from the disc: once C:\boot.ini starts the new system, a step that
+// fails after (here the clean-up's batch file, which cannot be written) is a warning, and
+// the console goes on as after a completed install.
+TEST_F(BootServicesTest, CompletedInstallWithAWarningIsAnInstallThatCompleted) {
+  OsSetSleepHook(NoSleep);
+  Put("G/Orvex/App/Zavorirov.exe", "application");
+  Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");
+  Put("G/DriveE/boot.ini", "boot E");
+  Put("C/boot.ini", "boot D");
+  Put("F/Orvex/DriveD/UserPresets/Mine.cfg", "user");
+  std::filesystem::create_directories(Host("F/Orvex/DriveD/Auto"));
+  std::filesystem::create_directories(Host("E"));
+  std::filesystem::create_directories(Host("C/Temp4.bat"));
+  std::filesystem::copy_file(SITE_SETUP_PATH, Host("G/SiteSetup.exe"));
+  OsSetMediaState('G', OsMediaState::Ready);
+
+  ASSERT_EQ(services->InstallFromDisc(), 0) << Captured();
+  EXPECT_NE(Captured().find("Process returned 0"), std::string::npos);
+  const std::string shown = DisplayedTexts(9);
+  EXPECT_NE(shown.find("Warning: Can't write C:\\Temp4.bat: Is a directory\nSyncing system...\n"
+                       "Installation is completed.\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Install complete.  Please remove CD from drive.\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Error running install program."), std::string::npos) << shown;
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+}
+
 // The fake sender holds the line until it reads a line from it.
 BootServicesTest* gTest = nullptr;
 u32 gLongSleeps = 0;

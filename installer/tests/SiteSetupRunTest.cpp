@@ -1,4 +1,5 @@
 // The built SiteSetup on a temporary root with an install disc folder.
+#include "foundation/CorvathLog.h"
 #include "foundation/RingLogReader.h"
 #include "installer/SiteInstaller.h"
 #include "platform/cmdshell/CommandShell.h"
@@ -27,14 +28,9 @@ struct RunResult {
   std::string output;  // standard output, read through a pipe
 };
 
-// unprivileged: the program runs without any capability, so that a file mode stops it as
-// it stops any user although the tests run as root.
-RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments, bool unprivileged = false) {
-  std::vector<std::string> words = {SITE_SETUP_PATH, "--root", root};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+// Runs inChild in a forked child whose standard output is read through a pipe; the child's
+// exit status is the result's exit code.
+RunResult RunInChild(const std::function<void()>& inChild) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   const pid_t child = fork();
@@ -42,8 +38,7 @@ RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& 
     dup2(pipeEnds[1], STDOUT_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    if (unprivileged && !DropEveryCapability()) _exit(126);
-    execv(SITE_SETUP_PATH, argv.data());
+    inChild();
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -55,6 +50,20 @@ RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& 
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+// unprivileged: the program runs without any capability, so that a file mode stops it as
+// it stops any user although the tests run as root.
+RunResult RunSiteSetup(const std::string& root, const std::vector<std::string>& arguments, bool unprivileged = false) {
+  std::vector<std::string> words = {SITE_SETUP_PATH, "--root", root};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return RunInChild([&] {
+    if (unprivileged && !DropEveryCapability()) _exit(126);
+    execv(SITE_SETUP_PATH, argv.data());
+  });
 }
 
 class SiteSetupRunTest : public ::testing::Test {
@@ -106,8 +115,28 @@ class SiteSetupRunTest : public ::testing::Test {
     EXPECT_EQ(run.output, said + "Nothing was changed.\nInstallation failed.\n");
     EXPECT_EQ(Installed(), before);
     EXPECT_FALSE(Exists("C/Temp1.bat"));
-    EXPECT_NE(RingLog().find(said), std::string::npos);
+    // The ring log keeps the first LOG_LINE_MAX characters of a line.
+    EXPECT_NE(RingLog().find(said.substr(0, LOG_LINE_MAX)), std::string::npos);
     fs::remove_all(Host("C/Corvath.log"));
+  }
+
+  // A release (or world) that the install must refuse: made by make on a fresh release.
+  struct RefusalCase {
+    std::string what;
+    std::function<void()> make;
+    std::string said;
+    bool unprivileged = false;
+  };
+  // Each case after reset and a fresh release, refused with nothing changed.
+  void ExpectEachRefused(const std::vector<RefusalCase>& cases, const std::function<void()>& reset) {
+    for (const RefusalCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      reset();
+      fs::remove_all(Host("G"));
+      PutRelease();
+      c.make();
+      ExpectRefusedWithNothingChanged(c.said, c.unprivileged);
+    }
   }
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
@@ -383,11 +412,7 @@ TEST_F(SiteSetupRunTest, UnreadableSourceIsNamedAndNothingIsChanged) {
 // A release that holds too little for the new system to start is refused like a disc without
 // it: the missing piece named, nothing changed.
 TEST_F(SiteSetupRunTest, HollowReleaseIsRefusedAndNothingIsChanged) {
-  const struct {
-    const char* what;
-    std::function<void()> make;
-    const char* said;
-  } cases[] = {
+  ExpectEachRefused({
       {"only an empty algorithm folder",
        [this] {
          fs::remove_all(Host("G/Orvex"));
@@ -414,14 +439,7 @@ TEST_F(SiteSetupRunTest, HollowReleaseIsRefusedAndNothingIsChanged) {
       {"a link that leads nowhere",
        [this] { fs::create_symlink("/nonexistent-folder/x.dll", Host("G/DriveE/WinNT/system32/x.dll")); },
        "Can't read G:\\DriveE\\WinNT\\system32\\x.dll: No such file or directory\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(Host("G"));
-    PutRelease();
-    c.make();
-    ExpectRefusedWithNothingChanged(c.said);
-  }
+  }, [] {});
 }
 
 // An install killed at the moment C:\boot.ini is replaced leaves the old boot configuration
@@ -491,6 +509,153 @@ TEST_F(SiteSetupRunTest, AFullDriveIsToldAsSuchNotAsAMissingPath) {
     EXPECT_EQ(run.output, c.said);
     EXPECT_EQ(Read("C/boot.ini"), "boot D");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder the install removes that is, by a link, the running system's or what the install
+// copies from (or holds one, or lies inside one) is refused before anything changes, both
+// paths named: the install would remove what it was about to copy.
+TEST_F(SiteSetupRunTest, SameFolderByLinkIsRefusedAndNothingIsChanged) {
+  ExpectEachRefused({
+      {"the new system's user data a link to the running system's",
+       [this] {
+         fs::remove_all(Host("F/Orvex/DriveE"));
+         fs::create_directory_symlink("DriveD", Host("F/Orvex/DriveE"));
+       },
+       "F:\\Orvex\\DriveE\\UserPresets is the same folder as F:\\Orvex\\DriveD\\UserPresets\n"
+       "F:\\Orvex\\DriveE\\Auto is the same folder as F:\\Orvex\\DriveD\\Auto\n"},
+      {"the installed drive a link to the running system's",
+       [this] {
+         Put("D/Orvex/App/Zavorirov.exe", "running");
+         Put("D/WinNT/system32/kernel.dll", "running kernel");
+         fs::remove_all(Host("E"));
+         fs::create_directory_symlink("D", Host("E"));
+       },
+       "E:\\Orvex is the same folder as D:\\Orvex\nE:\\WinNT is the same folder as D:\\WinNT\n"},
+      {"the new system's user data inside the running system's",
+       [this] {
+         fs::remove_all(Host("F/Orvex/DriveE"));
+         fs::create_directory_symlink("DriveD/Auto", Host("F/Orvex/DriveE"));
+       },
+       "F:\\Orvex\\DriveE\\UserPresets is inside F:\\Orvex\\DriveD\\Auto\n"
+       "F:\\Orvex\\DriveE\\Auto is inside F:\\Orvex\\DriveD\\Auto\n"},
+      {"the release inside the folder it replaces",
+       [this] {
+         fs::rename(Host("G/Orvex"), Host("E/Orvex/Release"));
+         fs::create_directory_symlink("../E/Orvex/Release", Host("G/Orvex"));
+       },
+       "G:\\Orvex is inside E:\\Orvex\n"},
+  }, [this] {
+    fs::remove_all(Host("D"));
+    fs::remove_all(Host("E"));
+    fs::remove_all(Host("F/Orvex/DriveE"));
+    Put("E/WinNT/old.sys", "old");
+    Put("E/Orvex/Old.txt", "old");
+    Put("F/Orvex/DriveE/UserPresets/Stale.cfg", "stale");
+  });
+}
+
+// Whatever the copy would fail on in the release is found before anything changes, because
+// the check walks the release with the copy's own walk: a link that loops back to a folder
+// above it, a file that cannot be read behind a linked folder, a name that the copy cannot
+// write (its temporary name is one longer).
+TEST_F(SiteSetupRunTest, CheckWalksAsTheCopyAndRefusesBeforeAnythingChanges) {
+  const std::string longName(255, 'n');
+  ExpectEachRefused({
+      {"a loop", [this] { fs::create_directory_symlink("..", Host("G/Orvex/App/Loop")); },
+       "Can't copy G:\\Orvex\\App\\Loop: Too many levels of symbolic links\n", false},
+      {"an unreadable file behind a linked folder",
+       [this] {
+         Put("Elsewhere/Drivers/locked.sys", "locked");
+         fs::permissions(Host("Elsewhere/Drivers/locked.sys"), fs::perms::none);
+         fs::create_directory_symlink(Host("Elsewhere/Drivers"), Host("G/DriveE/WinNT/system32/drivers"));
+       },
+       "Can't read G:\\DriveE\\WinNT\\system32\\drivers\\locked.sys: Permission denied\n", true},
+      {"a special file behind a linked folder",
+       [this] {
+         fs::create_directories(Host("Elsewhere/Pipes"));
+         ASSERT_EQ(mkfifo(Host("Elsewhere/Pipes/fifo").c_str(), 0666), 0);
+         fs::create_directory_symlink(Host("Elsewhere/Pipes"), Host("G/Orvex/App/Pipes"));
+       },
+       "Can't read G:\\Orvex\\App\\Pipes\\fifo: not a regular file\n", false},
+      {"a name too long", [this, &longName] { Put("G/Orvex/FactoryPresets/" + longName, "preset"); },
+       "Can't copy G:\\Orvex\\FactoryPresets\\" + longName + ": File name too long\n", false},
+  }, [this] { fs::remove_all(Host("Elsewhere")); });
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes of the files in a host folder and below.
+u32 BytesIn(const std::string& folder) {
+  u64 bytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  }
+  return static_cast<u32>(bytes);
+}
+
+// The install run in a child of this process, so that a test hook can change the world at a
+// chosen moment.
+RunResult RunInstallInChild(const std::string& root, SHELL_REPLACE_HOOK hook) {
+  return RunInChild([&] {
+    SetShellReplaceHook(hook);
+    std::string program = "SiteSetup", option = "--root", path = root, target = "E:";
+    char* argv[] = {program.data(), option.data(), path.data(), target.data(), nullptr};
+    _exit(::RunSiteSetup(4, argv));
+  });
+}
+
+std::string gBootDrive;
+
+// Once C:\boot.ini points at the new system, what fails after is a warning on an install that
+// is complete: the machine boots the new system. C: fills up as the boot configuration goes
+// in place, or the last batch files cannot be written for another reason.
+TEST_F(SiteSetupRunTest, CompletedInstallWithALaterFailureIsToldAsCompleted) {
+  const std::string steps = "Saving User Presets and Sessions...\nInstalling application...\nInstalling O/S...\n"
+                            "Cleaning up...\n";
+  const std::string completed = "Syncing system...\nInstallation is completed.\n";
+
+  gBootDrive = Host("C");
+  const RunResult full = RunInstallInChild(root.Path(), [](const std::string& target) {
+    if (target == "C:\\boot.ini") OsSetMediaCapacity('C', BytesIn(gBootDrive));
+  });
+  EXPECT_EQ(full.exitCode, 0);
+  EXPECT_EQ(full.output, steps +
+                             "Warning: Can't write C:\\Temp4.bat: No space left on device\n"
+                             "Warning: Can't write C:\\Temp5.bat: No space left on device\n" +
+                             completed);
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+  EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+  fs::remove_all(Host("C/Corvath.log"));
+
+  fs::remove(Host("C/Temp4.bat"));
+  fs::create_directories(Host("C/Temp4.bat"));
+  const RunResult folder = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(folder.exitCode, 0);
+  EXPECT_EQ(folder.output, steps + "Warning: Can't write C:\\Temp4.bat: Is a directory\n" + completed);
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+  EXPECT_TRUE(Exists("F/Orvex/Diags/TestBench.ini"));  // the clean-up did not run
+  const std::string log = RingLog();
+  EXPECT_NE(log.find("Warning: Can't write C:\\Temp4.bat: Is a directory\n"), std::string::npos);
+  EXPECT_NE(log.find("Installation is completed.\n"), std::string::npos);
+  EXPECT_EQ(log.find("Installation failed."), std::string::npos);
+}
+
+// A folder where the copy puts the new boot configuration first is named as the place that
+// cannot be written; C:\boot.ini still starts the old system, and the install fails.
+TEST_F(SiteSetupRunTest, CompletedInstallNeverAtAFolderNamedBootIniTemporary) {
+  fs::create_directories(Host("C/boot.ini~"));
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("C:\\Temp3.bat ended at a copy that failed: Cannot write to C:\\boot.ini~: "),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(Read("C/boot.ini"), "boot D");
 }
 
 }  // namespace

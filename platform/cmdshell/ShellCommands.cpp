@@ -2,6 +2,7 @@
 
 #include "platform/cmdshell/ShellFileCopy.h"
 #include "platform/cmdshell/ShellPaths.h"
+#include "platform/cmdshell/ShellSourceWalk.h"
 #include "platform/os/Files.h"
 
 #include <cctype>
@@ -61,46 +62,50 @@ bool CreateFolders(const std::string& path) {
 }
 
 void ReportCopyFault(COPY_FAULT fault, const std::string& from, const std::string& to, const SHELL_OUTPUT& output) {
-  Error(output, fault == COPY_FAULT::SOURCE ? ShellReadError(from) : ShellWriteError(to));
+  if (fault == COPY_FAULT::SOURCE) Error(output, ShellReadError(from));
+  if (fault == COPY_FAULT::TARGET) Error(output, ShellWriteError(to));
+  if (fault == COPY_FAULT::TEMPORARY) Error(output, ShellWriteError(ShellTemporaryPath(to)));
 }
 
-// Copies the matching files of a folder (and with recurse every sub-folder, empty ones
-// too) into target; false at the first file or folder that cannot be copied. The source
-// is walked as the real xcopy walks it: a link is copied as the file or folder it leads to,
-// but a folder met again below itself (a link that loops) ends the copy.
-bool CopyTree(const std::string& source, const std::string& pattern, const std::string& target, bool recurse,
-              cShellWalk* walk, u32* copied, const SHELL_OUTPUT& output) {
-  std::vector<OsFolderEntry> files, folders;
-  if (!OsListFolderEntries(source, pattern, &files) || (recurse && !OsListFolderEntries(source, "*", &folders))) {
-    Error(output, ShellReadError(source));
+// xcopy's side of its source walk: makes each folder of the target and copies each file,
+// ending at the first that cannot be made or copied.
+class cCopyVisitor : public iShellSourceVisitor {
+ public:
+  explicit cCopyVisitor(const SHELL_OUTPUT& output) : mOutput(output) {}
+  bool Folder(const std::string& target) override {
+    if (CreateFolders(target)) return true;
+    Error(mOutput, ShellWriteError(target));
     return false;
   }
-  if (!CreateFolders(target)) {
-    Error(output, ShellWriteError(target));
-    return false;
-  }
-  for (const OsFolderEntry& entry : files) {
-    if (entry.kind == OsEntryKind::Folder) continue;  // a file, or what the copy cannot read
-    const std::string from = ShellJoin(source, entry.name), to = ShellJoin(target, entry.name);
+  bool File(const std::string& from, const std::string& to) override {
     const COPY_FAULT fault = ShellReplaceFile(from, to);
     if (fault != COPY_FAULT::NONE) {
-      ReportCopyFault(fault, from, to, output);
+      ReportCopyFault(fault, from, to, mOutput);
       return false;
     }
-    ++*copied;
+    ++copied;
+    return true;
   }
-  for (const OsFolderEntry& entry : folders) {
-    if (entry.kind != OsEntryKind::Folder) continue;
-    const std::string from = ShellJoin(source, entry.name);
-    if (!walk->Enter(entry)) {
-      Error(output, "Cannot perform a cyclic copy - " + from);
-      return false;
-    }
-    const bool done = CopyTree(from, pattern, ShellJoin(target, entry.name), true, walk, copied, output);
-    walk->Leave();
-    if (!done) return false;
-  }
-  return true;
+  u32 copied = 0;
+
+ private:
+  const SHELL_OUTPUT& mOutput;
+};
+
+// Copies the matching files of a folder (and with recurse every sub-folder, empty ones
+// too) into target; false at the first file or folder that cannot be copied, and at
+// whatever ends the source walk (ShellSourceWalk.h).
+bool CopyTree(const std::string& source, const std::string& pattern, const std::string& target, bool recurse,
+              u32* copied, const SHELL_OUTPUT& output) {
+  cCopyVisitor visitor(output);
+  SHELL_WALK_STOP stop;
+  const bool done = ShellWalkSource(source, pattern, target, recurse, &visitor, &stop);
+  *copied = visitor.copied;
+  OsSetLastError(stop.error);
+  if (stop.fault == SHELL_WALK_FAULT::READ) Error(output, ShellReadError(stop.path));
+  if (stop.fault == SHELL_WALK_FAULT::CYCLE) Error(output, "Cannot perform a cyclic copy - " + stop.path);
+  if (stop.fault == SHELL_WALK_FAULT::NAME_TOO_LONG) Error(output, ShellWriteError(stop.target));
+  return done;
 }
 
 // Removes a folder and everything in it. A link in it is removed itself, never what it
@@ -272,9 +277,8 @@ SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
     Out(output, "0 File(s) copied");
     return SHELL_STATUS::FAILED;
   }
-  cShellWalk walk(top);
   u32 copied = 0;
-  const bool done = CopyTree(folder, pattern, arguments.paths[1], recurse, &walk, &copied, output);
+  const bool done = CopyTree(folder, pattern, arguments.paths[1], recurse, &copied, output);
   Out(output, std::to_string(copied) + " File(s) copied");
   return done ? SHELL_STATUS::OK : SHELL_STATUS::COPY_FAILED;
 }

@@ -21,7 +21,7 @@ void DiscardFile(const std::string& path) {
   OsDeleteFile(path);
 }
 
-// Writes the bytes of from into a new file to, flushed to the disk when flush.
+// Writes the bytes of from into a new file to (the temporary), flushed to the disk when flush.
 COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush) {
   void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
   if (source == nullptr) return COPY_FAULT::SOURCE;
@@ -29,7 +29,10 @@ COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush)
   if (target == nullptr) {
     const u32 error = OsGetLastError();
     OsCloseHandle(source);
-    return Fault(COPY_FAULT::TARGET, error);
+    // Something standing at the temporary's own name (a folder) is named as what cannot be
+    // written; a drive or folder that takes nothing is told by the target's name.
+    OsFolderEntry inTheWay;
+    return Fault(OsGetFolderEntry(to, &inTheWay) ? COPY_FAULT::TEMPORARY : COPY_FAULT::TARGET, error);
   }
   COPY_FAULT fault = COPY_FAULT::NONE;
   char buffer[65536];
@@ -67,13 +70,15 @@ std::string ExistingSpelling(const std::string& given) {
 
 }  // namespace
 
+std::string ShellTemporaryPath(const std::string& target) { return target + "~"; }
+
 void SetShellReplaceHook(SHELL_REPLACE_HOOK hook) { gReplaceHook.store(hook); }
 
 COPY_FAULT ShellReplaceFile(const std::string& from, const std::string& given) {
   const bool exists = OsFileExists(given);
   const std::string to = exists ? ExistingSpelling(given) : given;
   if (exists && OsIsFileReadOnly(to)) return Fault(COPY_FAULT::TARGET, EACCES);
-  const std::string temporary = to + "~";
+  const std::string temporary = ShellTemporaryPath(to);
   DiscardFile(temporary);
   COPY_FAULT fault = CopyBytes(from, temporary, exists);
   if (fault == COPY_FAULT::NONE) {

@@ -3,7 +3,15 @@
 #include "platform/cmdshell/CommandShell.h"
 
 // Which side of a copy failed; the last error tells why.
-enum class COPY_FAULT : u32 { NONE, SOURCE, TARGET };
+enum class COPY_FAULT : u32 {
+  NONE,
+  SOURCE,
+  TARGET,
+  TEMPORARY,  // something at the temporary's name (ShellTemporaryPath) keeps it from being made
+};
+
+// The temporary a copy writes first beside its target: "<target>~".
+std::string ShellTemporaryPath(const std::string& target);
 
 // Copies the file from (a link: the file it leads to) to the path given, through a temporary
 // file beside the target ("<name>~") that is put in place in one step, a rename over the
