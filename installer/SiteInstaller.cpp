@@ -53,9 +53,11 @@ bool ReadDevelopmentPlace(std::string* place) {
   return true;
 }
 
-// False with the last error set when the file cannot be written whole.
+// False with the last error set when the file cannot be written whole. A link at the name
+// is replaced, never written through.
 bool WriteTextFile(const std::string& path, const std::string& text) {
-  void* file = OsOpenFile(path, OsFileAccess::Write, OsFileShare::Read, OsFileDisposition::CreateAlways);
+  void* file =
+      OsOpenFile(path, OsFileAccess::Write, OsFileShare::Read, OsFileDisposition::CreateAlways, OsLastLink::Replace);
   if (file == nullptr) return false;
   u32 done = 0;
   const bool written = OsWriteFile(file, text.data(), static_cast<u32>(text.size()), &done) && done == text.size();

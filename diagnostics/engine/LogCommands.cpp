@@ -83,9 +83,12 @@ s32 cViewLogCommand::m_LocalCommandHandler() {
   const bool wasOn = m_Console.Settings().logFileEnable != 0;
   std::string problem = SwitchDiagLog(m_Console, false);
   const std::string path = m_Console.Log().Path();
-  mFile = OsOpenFile(path, OsFileAccess::Read, OsFileShare::None, OsFileDisposition::OpenExisting);
+  // Only the console's own log file is shown: never a file another owns, through a link.
+  std::string refusal;
+  mFile = m_Console.Log().OpenForReading(&refusal);
   if (mFile == nullptr) {
     m_Output(DiagFormat("Couldn't open %s as a log file", path.c_str()));
+    if (!refusal.empty()) m_Output(": " + refusal + "\r");
   } else {
     ListLines();
     OsCloseHandle(mFile);

@@ -58,7 +58,27 @@ std::string cDiagLogFile::OwnFileAt(const std::string& path) const {
   if (HasFolder() && OsLeadsToStoredFile(path, DiagSettingsFilePath(mSettings.writeableDrive))) {
     return "it is the console's settings file";
   }
+  // The log is a file of the console's own folder: a link there leads to a file that another
+  // part of the system (Settings.ini, System.cfg, the ring log) or the machine owns.
+  // A second name (hard link) is the same. Opening for reading is what tells, and changes nothing.
+  if (void* file = OsOpenFile(path, OsFileAccess::Read, OsFileShare::ReadWrite, OsFileDisposition::OpenExisting,
+                              OsLastLink::Refuse)) {
+    OsCloseHandle(file);
+  } else if (OsGetLastError() == OS_ERROR_NOT_OWN_FILE) {
+    return OsErrorText(OS_ERROR_NOT_OWN_FILE);
+  }
+  if (HasFolder() && !InsideDiagsFolder(path)) return "it lies outside the console's folder";
   return "";
+}
+
+// True when the folder the path's file lies in, after every link, is the console's folder
+// or one below it (a name not yet there: where it would be made).
+bool cDiagLogFile::InsideDiagsFolder(const std::string& path) const {
+  OS_FILE_PLACE place, diags;
+  if (!OsFindFilePlace(path, &place)) return true;  // the open says what is wrong with it
+  if (!OsFindFilePlace(DiagsFolder(mSettings.writeableDrive), &diags)) return false;
+  const std::string folder = diags.folder + (diags.folder.back() == '/' ? "" : "/") + diags.name;
+  return place.folder == folder || place.folder.rfind(folder + "/", 0) == 0;
 }
 
 bool cDiagLogFile::Open() {
@@ -70,7 +90,8 @@ bool cDiagLogFile::Open() {
   const std::string path = Path();
   // Checked at each open: the name may have come to lead to the settings file since it was given.
   if (const std::string own = OwnFileAt(path); !own.empty()) return Refuse(own);
-  void* file = OsOpenFile(path, OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::OpenAlways);
+  void* file =
+      OsOpenFile(path, OsFileAccess::ReadWrite, OsFileShare::None, OsFileDisposition::OpenAlways, OsLastLink::Refuse);
   u32 size = 0;
   if (file != nullptr && (!OsGetFileSize(file, &size) || !OsSetFilePointer(file, size))) {
     const u32 error = OsGetLastError();
@@ -83,6 +104,18 @@ bool cDiagLogFile::Open() {
   mFile = file;
   mSettings.logFileEnable = 1;
   return true;
+}
+
+void* cDiagLogFile::OpenForReading(std::string* refusal) const {
+  const std::string path = Path();
+  *refusal = HasFolder() ? OwnFileAt(path) : "";
+  if (!refusal->empty()) {
+    OsSetLastError(OS_ERROR_NOT_OWN_FILE);
+    return nullptr;
+  }
+  void* file = OsOpenFile(path, OsFileAccess::Read, OsFileShare::None, OsFileDisposition::OpenExisting, OsLastLink::Refuse);
+  if (file == nullptr && OsGetLastError() == OS_ERROR_NOT_OWN_FILE) *refusal = OsErrorText(OS_ERROR_NOT_OWN_FILE);
+  return file;
 }
 
 bool cDiagLogFile::Refuse(const std::string& problem) {

@@ -23,14 +23,19 @@ class cDiagLogFile {
   bool NameIsInDiagsFolder(const std::string& name) const;
   // Why the name cannot be the log: it leads to one of the programs' own files (the
   // console's settings file, or the temporary and damaged copies kept beside it) by any
-  // spelling, link or second name, and the log's text would damage it; "" when it can.
+  // spelling, link or second name, and the log's text would damage it; it is a link (to a
+  // file another part of the system or the machine owns); or a linked folder on its way
+  // leads out of the console's folder. "" when it can.
   std::string OwnFileNamed(const std::string& name) const;
 
   // Creates or opens the file (no sharing) at its end and sets LogFileEnable on; false when
-  // it cannot be opened (also when it leads to one of the programs' own files, or without a
-  // writeable drive): the log stays closed, LogFileEnable off, and OpenProblem() says why.
-  // An open log stays as it is.
+  // it cannot be opened (also when the name is refused as above, the file has a second name,
+  // or without a writeable drive): the log stays closed, LogFileEnable off, and
+  // OpenProblem() says why. An open log stays as it is. A link at the name is never followed.
   bool Open();
+  // Opens the log's file for reading (existing only, no sharing) under the same rule; null
+  // with the last error set, and *refusal saying why when the rule refused it.
+  void* OpenForReading(std::string* refusal) const;
   // Why the last open failed (the system's reason, or the rule that refused the file); ""
   // after one that succeeded.
   const std::string& OpenProblem() const { return mOpenProblem; }
@@ -44,6 +49,7 @@ class cDiagLogFile {
   bool HasFolder() const;
   std::string PathOf(const std::string& name) const;
   std::string OwnFileAt(const std::string& path) const;
+  bool InsideDiagsFolder(const std::string& path) const;
   bool Refuse(const std::string& problem);
 
   DIAG_SETTINGS& mSettings;

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -186,6 +188,68 @@ TEST_F(GlobalCommandsTest, LogFileOnRefusesANameThatCameToLeadToTheSettingsFile)
   EXPECT_FALSE(console->Log().IsOpen());
   EXPECT_EQ(ReadFile("F/Orvex/Diags/TestBench.ini"), settings);
   EXPECT_EQ(store.stored, (std::vector<s32>{0}));
+}
+
+// The log is a file of the console's own folder and nobody else's: a link in the folder to
+// a file that another part of the system or the machine owns (the registry, the stored
+// configuration, the ring log, the boot log, a file outside the root), a second name of such
+// a file, or a linked folder that leads out of the console's folder is refused by LOGFILE
+// with a name, by LOGFILE ON and by VIEWLOG, and the file keeps its bytes.
+TEST_F(GlobalCommandsTest, LogOnlyItsOwnFileNeverOneThroughALink) {
+  const std::string outside = mRoot + "-outside.txt";
+  std::ofstream(outside) << "outside the root";
+  WriteFile("Settings.ini", "[Platform]\nSystemDrive=s:D\n");
+  WriteFile("F/Orvex/DriveD/UserPresets/System.cfg", "stored configuration");
+  WriteFile("C/Corvath.log", "ring log");
+  WriteFile("F/StartDesk.log", "boot log");
+  const std::string diags = mRoot + "/F/Orvex/Diags/";
+  const std::string link = OsErrorText(OS_ERROR_NOT_OWN_FILE), away = "it lies outside the console's folder";
+  const struct {
+    const char* what;
+    const char* name;  // as typed; below the console's folder
+    std::function<void(const std::string& at)> make;
+    std::string reason;
+  } cases[] = {
+      {"Settings.ini", "a.txt", [&](const std::string& at) { std::filesystem::create_symlink(mRoot + "/Settings.ini", at); }, link},
+      {"System.cfg", "a.txt",
+       [&](const std::string& at) { std::filesystem::create_symlink("../DriveD/UserPresets/System.cfg", at); }, link},
+      {"C:\\Corvath.log", "a.txt", [&](const std::string& at) { std::filesystem::create_symlink(mRoot + "/C/Corvath.log", at); }, link},
+      {"F:\\StartDesk.log", "a.txt", [&](const std::string& at) { std::filesystem::create_symlink("../../StartDesk.log", at); }, link},
+      {"a file outside the root", "a.txt", [&](const std::string& at) { std::filesystem::create_symlink(outside, at); }, link},
+      {"a link to nothing outside", "a.txt", [&](const std::string& at) { std::filesystem::create_symlink(outside + ".new", at); }, link},
+      {"a second name of Settings.ini", "a.txt",
+       [&](const std::string& at) { std::filesystem::create_hard_link(mRoot + "/Settings.ini", at); }, link},
+      {"a linked folder to C:", "c\\corvath.log", [&](const std::string& at) {
+         std::filesystem::create_directory_symlink(mRoot + "/C", std::filesystem::path(at).parent_path()); }, away},
+  };
+  const auto files = [&] {
+    return ReadFile("Settings.ini") + ReadFile("F/Orvex/DriveD/UserPresets/System.cfg") + ReadFile("C/Corvath.log") +
+           ReadFile("F/StartDesk.log") + ReadFile("../" + std::filesystem::path(outside).filename().string());
+  };
+  const std::string before = files();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = Upper(c.name), path = "F:\\Orvex\\Diags\\" + name;
+    const std::string at = diags + (std::string(c.name) == "a.txt" ? "a.txt" : "c/corvath.log");
+    Run("logfile err.txt");
+    Run("logfile on");
+    c.make(at);
+    EXPECT_EQ(Run(std::string("logfile ") + c.name),
+              std::string("logfile ") + c.name + "\n\rThe log file cannot be " + name + ": " + c.reason + ".\r\n>");
+    EXPECT_EQ(console->Log().Name(), "ERR.TXT");
+    EXPECT_TRUE(console->Log().IsOpen());
+    // A name taken while the log was off that comes to lead there later.
+    Run("logfile off");
+    std::filesystem::remove(std::string(c.name) == "a.txt" ? at : diags + "c");
+    Run(std::string("logfile ") + c.name);
+    c.make(at);
+    EXPECT_EQ(Run("logfile on"), "logfile on\n\rThe log file " + path + " could not be opened: " + c.reason + "\r\n>");
+    EXPECT_FALSE(console->Log().IsOpen());
+    EXPECT_EQ(Run("viewlog"), "viewlog\n\rCouldn't open " + path + " as a log file: " + c.reason + "\r\n>");
+    EXPECT_EQ(files(), before);
+    std::filesystem::remove(std::string(c.name) == "a.txt" ? at : diags + "c");
+  }
+  std::filesystem::remove(outside);
 }
 
 // A log that cannot be opened is not called enabled: the console says why, and the switch

@@ -6,12 +6,14 @@
 #include "platform/os/DriveFacts.h"
 #include "platform/os/Settings.h"
 #include "platform/os/tests/TempRoot.h"
+#include "tests/name_watch/NameWatch.h"
 #include "tests/unprivileged/Unprivileged.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <csignal>
 #include <sstream>
@@ -330,8 +332,7 @@ TEST_F(SiteSetupRunTest, AFailedCopyLeavesTheBootConfigurationAlone) {
   EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
 }
 
-// A results file that cannot be written (a folder, a FIFO, a link to a folder that is not
-// there) keeps every batch file from running: the install installed nothing, says which
+// A results file that cannot be written (a folder, a FIFO) keeps every batch file from running: the install installed nothing, says which
 // step did not run and why, and ends with the failure status.
 TEST_F(SiteSetupRunTest, InstallThatDidNothingSaysWhichStepAndFails) {
   struct Case {
@@ -341,8 +342,6 @@ TEST_F(SiteSetupRunTest, InstallThatDidNothingSaysWhichStepAndFails) {
   } cases[] = {
       {"a folder", [](const std::string& path) { fs::create_directory(path); }, "Is a directory"},
       {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }, "not a regular file"},
-      {"a broken link", [](const std::string& path) { fs::create_symlink("/nonexistent-folder/log.txt", path); },
-       "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -460,11 +459,60 @@ TEST_F(SiteSetupRunTest, KilledAtTheBootIniRenameIsNeverWithoutBootIni) {
   EXPECT_EQ(Read("C/boot.ini"), "boot D");
   EXPECT_EQ(Read("E/WinNT/system32/kernel.dll"), "kernel");  // killed in the third step
 
+  // The replacement itself, as the kernel saw it: C:\boot.ini is never missing in between.
+  cNameWatch watch(Host("C"));
   const RunResult run = RunSiteSetup(root.Path(), {"E:"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(watch.EventsOf("boot.ini"), (std::vector<std::string>{"moved in"}));
   EXPECT_EQ(Read("C/boot.ini"), "boot E");
   EXPECT_FALSE(Writable("C/boot.ini"));
   EXPECT_FALSE(Exists("C/boot.ini~"));
+}
+
+// The files the install writes on C: (its batch files, the new boot configuration's
+// temporary C:\boot.ini~, the results file) never go through a link at their names: a link
+// to a file outside the root (read-only or not, or to one not there) is replaced by the
+// install's own file, what it leads to stays as it was, and the install completes.
+TEST_F(SiteSetupRunTest, InstallWritesNeverThroughALink) {
+  const std::string outside = root.Path() + "-outside";
+  const struct {
+    const char* name;    // below C
+    const char* target;  // below the folder outside the root
+  } cases[] = {
+      {"boot.ini~", "victim.txt"},       {"boot.ini~", "locked.txt"},     {"boot.ini~", "none.txt"},
+      {"HostUpdateLog.txt", "victim.txt"}, {"HostUpdateLog.txt", "none.txt"}, {"Temp1.bat", "victim.txt"},
+      {"Temp3.bat", "locked.txt"},       {"Temp5.bat", "none.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " -> " + c.target);
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    std::ofstream(outside + "/victim.txt") << "victim";
+    std::ofstream(outside + "/locked.txt") << "locked";
+    fs::permissions(outside + "/locked.txt", fs::perms::owner_write, fs::perm_options::remove);
+    const auto before = fs::status(outside + "/locked.txt").permissions();
+    fs::remove(Host(std::string("C/") + c.name));
+    fs::create_symlink(outside + "/" + c.target, Host(std::string("C/") + c.name));
+
+    const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Read("C/boot.ini"), "boot E");
+    EXPECT_FALSE(fs::is_symlink(Host("C/boot.ini")));
+    EXPECT_FALSE(Writable("C/boot.ini"));
+    EXPECT_FALSE(fs::is_symlink(Host(std::string("C/") + c.name)));
+    std::ifstream victim(outside + "/victim.txt"), locked(outside + "/locked.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(locked), {}), "locked");
+    EXPECT_EQ(fs::status(outside + "/locked.txt").permissions(), before);
+    EXPECT_FALSE(fs::exists(outside + "/none.txt"));
+    EXPECT_NE(RingLog().find("<<<< File Transfer Results >>>>"), std::string::npos);
+    // The next install starts from the system this one installed.
+    fs::permissions(Host("C/boot.ini"), fs::perms::owner_write, fs::perm_options::add);
+    Put("C/boot.ini", "boot D");
+    fs::permissions(Host("C/boot.ini"), fs::perms::owner_write, fs::perm_options::remove);
+    fs::remove_all(Host("C/Corvath.log"));
+  }
+  fs::remove_all(outside);
 }
 
 // C:\boot.ini a folder: the copy goes inside it and ends well, but the machine would boot

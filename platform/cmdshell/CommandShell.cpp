@@ -115,7 +115,8 @@ SHELL_STATUS RunShellCommand(const std::string& line, const SHELL_OUTPUT& output
   const std::string target = Trim(line.substr(redirect + (append ? 2 : 1)));
   void* file = IsDrivePath(target)
                    ? OsOpenFile(target, OsFileAccess::Write, OsFileShare::Read,
-                                append ? OsFileDisposition::OpenAlways : OsFileDisposition::CreateAlways)
+                                append ? OsFileDisposition::OpenAlways : OsFileDisposition::CreateAlways,
+                                OsLastLink::Replace)
                    : nullptr;
   if (file == nullptr) {
     const u32 error = IsDrivePath(target) ? OsGetLastError() : EINVAL;

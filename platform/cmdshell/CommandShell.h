@@ -5,10 +5,14 @@
 // never through a shell. Every path is a drive path ("X:\..."): found case-insensitively,
 // ".." refused, so no command leaves its drive. A link inside a folder a command walks or
 // changes is never followed out of it (rmdir, del and attrib act on the link itself or leave
-// it); only xcopy's source walk follows links, as the real xcopy does. A read-only file is
-// never deleted, removed or overwritten; copy and xcopy replace a writable target through a
-// temporary file beside it, put in place in one step only when complete. A copy that cannot
-// read its source, or write its target, names the path and the reason.
+// it); only xcopy's source walk follows links, as the real xcopy does. Nothing is written
+// through a link at the name written (a redirection's target, a copy's target or temporary:
+// the link is replaced), nor into a linked folder of xcopy's target; a walk that writes or
+// removes (rmdir /S, attrib /S, xcopy's target) leaves a volume mounted inside and says so.
+// A read-only file is never deleted, removed or overwritten; copy and xcopy replace a
+// writable target through a temporary file beside it, put in place in one step only when
+// complete. A copy that cannot read its source, or write its target, names the path and the
+// reason.
 #include "platform/os/Types.h"
 
 #include <functional>

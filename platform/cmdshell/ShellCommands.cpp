@@ -67,12 +67,32 @@ void ReportCopyFault(COPY_FAULT fault, const std::string& from, const std::strin
   if (fault == COPY_FAULT::TEMPORARY) Error(output, ShellWriteError(ShellTemporaryPath(to)));
 }
 
+// True when the copy may write into the target's sub-folder at path: not there yet (it is
+// made a real folder), or a real folder on the target's volume (device). A link there is
+// never written through and another volume mounted there is left as it is: said, false.
+bool TargetFolderTakesCopy(const std::string& path, u64 device, const SHELL_OUTPUT& output) {
+  OsFolderEntry entry;
+  if (!OsGetFolderEntry(path, &entry)) return true;  // made below, or its failure said there
+  if (entry.link) {
+    Error(output, "Cannot write to " + path + ": " + kShellLinkedFolderText);
+    return false;
+  }
+  if (IsOtherVolume(entry, device)) {
+    Error(output, "Cannot write to " + path + ": " + kShellOtherVolumeText);
+    return false;
+  }
+  return true;
+}
+
 // xcopy's side of its source walk: makes each folder of the target and copies each file,
-// ending at the first that cannot be made or copied.
+// ending at the first that cannot be made or copied. Below the target named (top) it
+// writes only into real folders on the target's volume (device).
 class cCopyVisitor : public iShellSourceVisitor {
  public:
-  explicit cCopyVisitor(const SHELL_OUTPUT& output) : mOutput(output) {}
+  cCopyVisitor(const std::string& top, u64 device, const SHELL_OUTPUT& output)
+      : mTop(top), mDevice(device), mOutput(output) {}
   bool Folder(const std::string& target) override {
+    if (target != mTop && !TargetFolderTakesCopy(target, mDevice, mOutput)) return false;
     if (CreateFolders(target)) return true;
     Error(mOutput, ShellWriteError(target));
     return false;
@@ -89,15 +109,17 @@ class cCopyVisitor : public iShellSourceVisitor {
   u32 copied = 0;
 
  private:
+  const std::string& mTop;
+  u64 mDevice;
   const SHELL_OUTPUT& mOutput;
 };
 
 // Copies the matching files of a folder (and with recurse every sub-folder, empty ones
-// too) into target; false at the first file or folder that cannot be copied, and at
-// whatever ends the source walk (ShellSourceWalk.h).
-bool CopyTree(const std::string& source, const std::string& pattern, const std::string& target, bool recurse,
-              u32* copied, const SHELL_OUTPUT& output) {
-  cCopyVisitor visitor(output);
+// too) into target, a real folder on the volume device; false at the first file or folder
+// that cannot be copied, and at whatever ends the source walk (ShellSourceWalk.h).
+bool CopyTree(const std::string& source, const std::string& pattern, const std::string& target, u64 device,
+              bool recurse, u32* copied, const SHELL_OUTPUT& output) {
+  cCopyVisitor visitor(target, device, output);
   SHELL_WALK_STOP stop;
   const bool done = ShellWalkSource(source, pattern, target, recurse, &visitor, &stop);
   *copied = visitor.copied;
@@ -109,8 +131,9 @@ bool CopyTree(const std::string& source, const std::string& pattern, const std::
 }
 
 // Removes a folder and everything in it. A link in it is removed itself, never what it
-// leads to, so nothing outside the folder is touched.
-bool RemoveTree(const std::string& folder, const SHELL_OUTPUT& output) {
+// leads to, so nothing outside the folder is touched; a volume mounted inside it (a folder
+// on another device than the folder named) is left whole and said.
+bool RemoveTree(const std::string& folder, u64 device, const SHELL_OUTPUT& output) {
   std::vector<OsFolderEntry> entries;
   if (!OsListFolderEntries(folder, "*", &entries)) {
     Error(output, folder + " - " + ShellErrorText(OsGetLastError()));
@@ -119,8 +142,11 @@ bool RemoveTree(const std::string& folder, const SHELL_OUTPUT& output) {
   bool all = true;
   for (const OsFolderEntry& entry : entries) {
     const std::string path = ShellJoin(folder, entry.name);
-    if (IsRealFolder(entry)) {
-      all = RemoveTree(path, output) && all;
+    if (IsOtherVolume(entry, device)) {
+      Error(output, path + " - " + kShellOtherVolumeText);
+      all = false;
+    } else if (IsRealFolder(entry)) {
+      all = RemoveTree(path, device, output) && all;
     } else if (!(entry.link ? OsRemoveLink(path) : OsDeleteFile(path))) {
       Error(output, path + " - " + ShellErrorText(OsGetLastError()));
       all = false;
@@ -134,10 +160,11 @@ bool RemoveTree(const std::string& folder, const SHELL_OUTPUT& output) {
 }
 
 // Sets or clears the read-only attribute of the matching files of a folder (and with
-// recurse of its sub-folders). Links are left alone: a file outside the tree is never
-// changed through one. The files matched; *failed when one could not be changed.
-u32 SetReadOnly(const std::string& folder, const std::string& pattern, bool readOnly, bool recurse, bool* failed,
-                const SHELL_OUTPUT& output) {
+// recurse of its sub-folders on the folder's volume, device). Links are left alone: a file
+// outside the tree is never changed through one; a volume mounted inside is left and said.
+// The files matched; *failed when one could not be changed or a volume was left.
+u32 SetReadOnly(const std::string& folder, const std::string& pattern, bool readOnly, bool recurse, u64 device,
+                bool* failed, const SHELL_OUTPUT& output) {
   std::vector<OsFolderEntry> entries, folders;
   if (!OsListFolderEntries(folder, pattern, &entries) || (recurse && !OsListFolderEntries(folder, "*", &folders))) {
     Error(output, ShellReadError(folder));
@@ -154,7 +181,13 @@ u32 SetReadOnly(const std::string& folder, const std::string& pattern, bool read
     }
   }
   for (const OsFolderEntry& entry : folders) {
-    if (IsRealFolder(entry)) matched += SetReadOnly(ShellJoin(folder, entry.name), pattern, readOnly, true, failed, output);
+    const std::string path = ShellJoin(folder, entry.name);
+    if (IsOtherVolume(entry, device)) {
+      Error(output, path + " - " + kShellOtherVolumeText);
+      *failed = true;
+    } else if (IsRealFolder(entry)) {
+      matched += SetReadOnly(path, pattern, readOnly, true, device, failed, output);
+    }
   }
   return matched;
 }
@@ -238,7 +271,7 @@ SHELL_STATUS ShellRmdir(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
   if (named.link) {
     removed = OsRemoveLink(path);
   } else if (arguments.switches.count('S') != 0) {
-    return RemoveTree(path, output) ? SHELL_STATUS::OK : SHELL_STATUS::FAILED;
+    return RemoveTree(path, named.device, output) ? SHELL_STATUS::OK : SHELL_STATUS::FAILED;
   } else {
     removed = OsRemoveFolder(path);
   }
@@ -277,8 +310,17 @@ SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
     Out(output, "0 File(s) copied");
     return SHELL_STATUS::FAILED;
   }
+  // The target named is the folder the user chose (links in its path followed); below it
+  // the copy keeps to its volume.
+  const std::string& target = arguments.paths[1];
+  OsFolderEntry into;
+  if (!CreateFolders(target) || !OsGetFolderEntry(target, &into)) {
+    Error(output, ShellWriteError(target));
+    Out(output, "0 File(s) copied");
+    return SHELL_STATUS::COPY_FAILED;
+  }
   u32 copied = 0;
-  const bool done = CopyTree(folder, pattern, arguments.paths[1], recurse, &copied, output);
+  const bool done = CopyTree(folder, pattern, target, into.device, recurse, &copied, output);
   Out(output, std::to_string(copied) + " File(s) copied");
   return done ? SHELL_STATUS::OK : SHELL_STATUS::COPY_FAILED;
 }
@@ -316,8 +358,10 @@ SHELL_STATUS ShellAttrib(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& o
   }
   std::string folder, pattern;
   SplitPattern(arguments.paths[1], false, &folder, &pattern);
+  OsFolderEntry named;
   bool failed = false;
-  if (SetReadOnly(folder, pattern, change[0] == '+', arguments.switches.count('S') != 0, &failed, output) == 0) {
+  const u64 device = OsGetFolderEntry(folder, &named) ? named.device : 0;
+  if (SetReadOnly(folder, pattern, change[0] == '+', arguments.switches.count('S') != 0, device, &failed, output) == 0) {
     if (!failed) Error(output, "File not found - " + arguments.paths[1]);
     return SHELL_STATUS::FAILED;
   }

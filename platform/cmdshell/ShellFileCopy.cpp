@@ -14,9 +14,12 @@ COPY_FAULT Fault(COPY_FAULT side, u32 error) {
   return side;
 }
 
-// Removes a file whatever its attribute (the copy's own temporary files only).
+// Removes a file whatever its attribute (the copy's own temporary files only). A link of
+// that name is not the copy's file: its attribute is not touched through it, and the open
+// that writes the temporary replaces it.
 void DiscardFile(const std::string& path) {
-  if (!OsFileExists(path)) return;
+  OsFolderEntry entry;
+  if (!OsGetFolderEntry(path, &entry) || entry.link || entry.kind != OsEntryKind::File) return;
   OsSetFileAttributesNormal(path);
   OsDeleteFile(path);
 }
@@ -25,7 +28,8 @@ void DiscardFile(const std::string& path) {
 COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush) {
   void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
   if (source == nullptr) return COPY_FAULT::SOURCE;
-  void* target = OsOpenFile(to, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways);
+  void* target =
+      OsOpenFile(to, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways, OsLastLink::Replace);
   if (target == nullptr) {
     const u32 error = OsGetLastError();
     OsCloseHandle(source);

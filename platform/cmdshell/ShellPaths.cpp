@@ -14,6 +14,8 @@ std::string ShellJoin(const std::string& folder, const std::string& name) {
 
 bool IsRealFolder(const OsFolderEntry& entry) { return !entry.link && entry.kind == OsEntryKind::Folder; }
 
+bool IsOtherVolume(const OsFolderEntry& entry, u64 device) { return IsRealFolder(entry) && entry.device != device; }
+
 cShellWalk::cShellWalk(const OsFolderEntry& top) : mFolders{{top.device, top.node}} {}
 
 bool cShellWalk::Enter(const OsFolderEntry& folder) {

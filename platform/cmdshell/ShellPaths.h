@@ -13,6 +13,12 @@ std::string ShellJoin(const std::string& folder, const std::string& name);
 // A folder as such, not a link that leads to one: a walk that must keep inside a tree
 // enters only these.
 bool IsRealFolder(const OsFolderEntry& entry);
+// A real folder on another volume than device (one mounted inside the tree): a walk that
+// writes or removes leaves it as it is, as rm --one-file-system does, and says so.
+bool IsOtherVolume(const OsFolderEntry& entry, u64 device);
+// What such a walk says of a folder it did not enter.
+constexpr const char* kShellOtherVolumeText = "Another volume is mounted there; it is left as it is.";
+constexpr const char* kShellLinkedFolderText = "The folder is a link; nothing is written through it.";
 
 // The folders a walk that follows links is in, from its top down: a folder met again below
 // itself (a link that loops back) would have the walk go on for ever.

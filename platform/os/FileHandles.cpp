@@ -120,6 +120,14 @@ bool DiskStillIn(const cOsFile& file, bool forChange) {
   return true;
 }
 
+// Removes the link at host (never what it leads to) so that a new file takes its place.
+bool RemoveLinkAt(const std::string& host) {
+  struct stat info;
+  if (lstat(host.c_str(), &info) != 0) return errno == ENOENT || Fail(static_cast<u32>(errno));
+  if (!S_ISLNK(info.st_mode)) return true;
+  return unlink(host.c_str()) == 0 || errno == ENOENT || Fail(static_cast<u32>(errno));
+}
+
 std::shared_ptr<cOsFile> LookupFile(void* handle) {
   auto file = OsLookupHandleAs<cOsFile>(handle);
   if (!file) OsSetLastError(EBADF);
@@ -146,22 +154,31 @@ bool OsIsHostFileOpen(const char* hostPath) {
 }
 
 void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
-                 OsFileDisposition disposition) {
+                 OsFileDisposition disposition, OsLastLink lastLink) {
   std::string host;
   char drive = 0;
   if (!OsMapPath(path, &host, &drive)) return nullptr;
 
   const u32 accessBits = static_cast<u32>(access);
   const bool writes = (accessBits & static_cast<u32>(OsFileAccess::Write)) != 0;
+  const bool follows = lastLink == OsLastLink::Follow;
+  // Replacing a link makes a new file, which only an open that may create does.
+  const bool replaces = lastLink == OsLastLink::Replace && disposition != OsFileDisposition::OpenExisting;
   struct stat info;
-  const bool exists = stat(host.c_str(), &info) == 0;
+  bool exists = (follows ? stat(host.c_str(), &info) : lstat(host.c_str(), &info)) == 0;
   // A name that cannot be followed (a link loop, a folder that may not be searched) is no
   // missing file: a writer would otherwise put a new file in place of the link.
   if (!exists && errno != ENOENT && errno != ENOTDIR) return FailOpen(static_cast<u32>(errno));
-  const bool changes = writes || disposition == OsFileDisposition::CreateAlways ||
+  const bool link = exists && S_ISLNK(info.st_mode);
+  if (link && !replaces) return FailOpen(OS_ERROR_NOT_OWN_FILE);
+  const bool changes = writes || link || disposition == OsFileDisposition::CreateAlways ||
                        disposition == OsFileDisposition::CreateNew ||
                        (!exists && disposition == OsFileDisposition::OpenAlways);
   if (!OsCheckMedia(drive, changes)) return nullptr;
+  if (link) {
+    if (!RemoveLinkAt(host)) return nullptr;
+    exists = false;
+  }
 
   if (exists && S_ISDIR(info.st_mode)) return FailOpen(EISDIR);
   // A FIFO would block the open (and every read after it), a device such as /dev/zero feed
@@ -179,16 +196,25 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
   flags |= access == OsFileAccess::Read ? O_RDONLY : access == OsFileAccess::Write ? O_WRONLY : O_RDWR;
   if (disposition != OsFileDisposition::OpenExisting) flags |= O_CREAT;
   if (disposition == OsFileDisposition::CreateNew) flags |= O_EXCL;
+  // A link put at the name after the check is not followed either.
+  if (!follows) flags |= O_NOFOLLOW;
 
   OpenFiles& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  const int descriptor = open(host.c_str(), flags, 0666);
-  if (descriptor < 0) return FailOpen(static_cast<u32>(errno));
+  int descriptor = open(host.c_str(), flags, 0666);
+  // A link put there meanwhile: replaced once more, then the open is the last word.
+  if (descriptor < 0 && errno == ELOOP && replaces && RemoveLinkAt(host)) descriptor = open(host.c_str(), flags, 0666);
+  if (descriptor < 0) return FailOpen(errno == ELOOP && !follows ? OS_ERROR_NOT_OWN_FILE : static_cast<u32>(errno));
   struct stat opened;
   if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
       fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(descriptor);
     return FailOpen(OS_ERROR_NOT_A_FILE);
+  }
+  // A second name of the file (a hard link) makes it another's too.
+  if (lastLink == OsLastLink::Refuse && opened.st_nlink != 1) {
+    close(descriptor);
+    return FailOpen(OS_ERROR_NOT_OWN_FILE);
   }
   const FileKey key(opened.st_dev, opened.st_ino);
   std::vector<OpenEntry>& entries = registry.entries[key];

@@ -22,12 +22,24 @@ enum class OsFileDisposition : u32 {
   CreateNew,     // fail when it exists
 };
 
+// What an open does with a symbolic link at the path's last part (links in the folders
+// above it are followed: that is the folder named).
+enum class OsLastLink : u32 {
+  Follow,   // the file the link leads to is opened (a stored file, a file read)
+  Replace,  // the link itself is removed and a new file made in its place: a file written
+            // whole (a command's output, a batch file, a copy's temporary) never goes through
+            // a link to a file that someone else owns; what the link led to stays as it was
+  Refuse,   // OS_ERROR_NOT_OWN_FILE, also for a file with a second name (a hard link): a
+            // log that must be only its own folder's file
+};
+
 // Opens a file; the handle is closed with OsCloseHandle. Null on failure: missing file
 // (ENOENT), a folder (EISDIR), no regular file (OS_ERROR_NOT_A_FILE: a FIFO or a device is
 // refused without being waited for), read-only file opened for writing (EACCES), sharing
-// conflict (EBUSY), drive absent or empty (ENODEV / ENOMEDIUM), write-protected medium (EROFS).
+// conflict (EBUSY), drive absent or empty (ENODEV / ENOMEDIUM), write-protected medium (EROFS),
+// a link refused (OS_ERROR_NOT_OWN_FILE).
 void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
-                 OsFileDisposition disposition);
+                 OsFileDisposition disposition, OsLastLink lastLink = OsLastLink::Follow);
 
 // Transfers at the current position; *done (when given) receives the bytes moved. A
 // short read at the end of the file is not a failure. A file of the floppy whose disk was

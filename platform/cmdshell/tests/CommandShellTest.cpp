@@ -1,6 +1,8 @@
 #include "platform/cmdshell/CommandShell.h"
 
 #include "platform/os/tests/TempRoot.h"
+#include "tests/mounted_volume/MountedVolume.h"
+#include "tests/name_watch/NameWatch.h"
 #include "tests/unprivileged/Unprivileged.h"
 
 #include <csignal>
@@ -308,11 +310,118 @@ TEST_F(CommandShellTest, ReplacedFileIsNeverWithoutBootIniWhenKilled) {
   SetShellReplaceHook([](const std::string& target) {
     if (!OsReadWholeFile(target, 1024, &seen)) seen = "missing";
   });
+  // The replacement itself, as the kernel saw it: the name is never missing in between.
+  cNameWatch watch(Host("C"));
   EXPECT_EQ(Run("copy D:\\Release\\boot.ini C:\\BOOT.INI"), SHELL_STATUS::OK) << err;
   SetShellReplaceHook(nullptr);
+  EXPECT_EQ(watch.EventsOf("boot.ini"), (std::vector<std::string>{"moved in"}));
   EXPECT_EQ(seen, "old configuration");
   EXPECT_EQ(Read("C/boot.ini"), "new configuration");
   EXPECT_FALSE(Exists("C/boot.ini~"));
+}
+
+// A file the shell writes never goes through a link at the name it writes: a link to a file
+// outside the drives (or to one not there) at a copy's target, at its temporary
+// "<name>~", at a redirection's target (new or appended) is replaced by the new file; a
+// linked sub-folder of xcopy's target is not written into. What the links lead to stays as
+// it was, and nothing is made there.
+TEST_F(CommandShellTest, WritesNeverThroughALink) {
+  const std::string outside = Host("Outside");
+  const std::string victim = outside + "/victim.txt", nowhere = outside + "/none.txt";
+  const std::string locked = outside + "/locked.txt";
+  Put("Outside/victim.txt", "victim");
+  Put("Outside/locked.txt", "locked");
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+  Put("C/t.bat", "dir D:\\Src > C:\\batch.txt\r\n");
+  using S = SHELL_STATUS;
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> links;  // host path below the root, where it leads
+    const char* line;
+    SHELL_STATUS status;
+    std::vector<std::pair<const char*, const char*>> files;  // regular files afterwards, and their bytes
+    const char* said;
+  } cases[] = {
+      {"copy, its temporary a link", {{"C/boot.ini~", victim}}, "copy D:\\Src\\a.txt C:\\boot.ini", S::OK,
+       {{"C/boot.ini", "A"}}, "1 file(s) copied."},
+      {"copy, its temporary a link to a read-only file", {{"C/boot.ini~", locked}}, "copy D:\\Src\\a.txt C:\\boot.ini",
+       S::OK, {{"C/boot.ini", "A"}}, "1 file(s) copied."},
+      {"copy, its temporary a link nowhere", {{"C/boot.ini~", nowhere}}, "copy D:\\Src\\a.txt C:\\boot.ini", S::OK,
+       {{"C/boot.ini", "A"}}, "1 file(s) copied."},
+      {"copy over a link", {{"C/boot.ini", victim}}, "copy D:\\Src\\a.txt C:\\boot.ini", S::OK, {{"C/boot.ini", "A"}},
+       "1 file(s) copied."},
+      {"xcopy, a target and a temporary links",
+       {{"D/Dst/B.INI", victim}, {"D/Dst/a.txt~", victim}, {"D/Dst/sub/c.txt", nowhere}}, "xcopy /E/Q D:\\Src D:\\Dst",
+       S::OK, {{"D/Dst/a.txt", "A"}, {"D/Dst/B.INI", "B"}, {"D/Dst/sub/c.txt", "C"}}, "3 File(s) copied"},
+      {"xcopy, a linked sub-folder of the target", {{"D/Dst/sub", outside}}, "xcopy /E/Q D:\\Src D:\\Dst", S::COPY_FAILED,
+       {{"D/Dst/a.txt", "A"}}, "Cannot write to D:\\Dst\\sub: The folder is a link; nothing is written through it."},
+      {"> over a link", {{"C/out.txt", victim}}, "dir D:\\Src > C:\\out.txt", S::OK, {}, ""},
+      {">> over a link", {{"C/out.txt", victim}}, "dir D:\\Src >> C:\\out.txt", S::OK, {}, ""},
+      {"> over a link nowhere", {{"C/out.txt", nowhere}}, "dir D:\\Src > C:\\out.txt", S::OK, {}, ""},
+      {"a batch file's line", {{"C/batch.txt", victim}}, "C:\\t.bat", S::OK, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* path : {"C/boot.ini", "C/boot.ini~", "C/out.txt", "C/batch.txt", "D/Dst"}) fs::remove_all(Host(path));
+    for (const auto& [path, target] : c.links) Link(target, path);
+    const std::map<std::string, std::string> before = Tree(outside);
+    EXPECT_EQ(Run(c.line), c.status) << err;
+    EXPECT_NE((out + err).find(c.said), std::string::npos) << out << err;
+    EXPECT_EQ(Tree(outside), before);
+    for (const auto& [path, bytes] : c.files) {
+      EXPECT_FALSE(fs::is_symlink(Host(path))) << path;
+      EXPECT_EQ(Read(path), bytes) << path;
+    }
+    // A link to a file gave way to the new file (a temporary's to nothing: it was put in
+    // place); a link to a folder is left as it is.
+    for (const auto& [path, target] : c.links) {
+      const bool temporary = std::string(path).back() == '~';
+      if (temporary) {
+        EXPECT_FALSE(Present(path)) << path;
+      } else {
+        EXPECT_EQ(fs::is_symlink(Host(path)), target == outside) << path;
+      }
+    }
+  }
+  EXPECT_NE(Read("C/batch.txt").find("a.txt"), std::string::npos);
+}
+
+// A walk that writes or removes keeps to the volume of the folder named, as
+// rm --one-file-system does: a volume mounted inside the tree is not entered by rmdir /S,
+// attrib /S or xcopy, each says what it left, and the volume's files stay as they were.
+TEST_F(CommandShellTest, WalksKeepToTheirVolumeOneFileSystem) {
+  Put("D/Tree/own.txt", "own");
+  Put("D/Tree/sub/deeper.txt", "deeper");
+  Put("D/Src/mnt/m.txt", "m");
+  fs::create_directories(Host("D/Tree/mnt"));
+  const auto report = [this] {
+    Put("D/Tree/mnt/keep.txt", "keep");
+    Put("D/Tree/mnt/deep/x.txt", "x");
+    std::string said;
+    const auto line = [&](const char* command) {
+      said += std::string(command) + " -> " + std::to_string(static_cast<u32>(Run(command))) + " " + err;
+    };
+    line("attrib +r D:\\Tree\\*.* /S");
+    said += std::string("own read-only ") + (OsIsFileReadOnly("D:\\Tree\\own.txt") ? "yes" : "no") + ", keep read-only " +
+            (OsIsFileReadOnly("D:\\Tree\\mnt\\keep.txt") ? "yes" : "no") + "\n";
+    line("attrib -r D:\\Tree\\*.* /S");
+    line("xcopy /E/Q D:\\Src D:\\Tree");
+    said += std::string("m copied ") + (Exists("D/Tree/mnt/m.txt") ? "yes" : "no") + "\n";
+    line("rmdir /S /Q D:\\Tree");
+    for (const char* path : {"D/Tree/own.txt", "D/Tree/sub", "D/Tree/mnt/keep.txt", "D/Tree/mnt/deep/x.txt"}) {
+      said += std::string(path) + (Exists(path) ? " is there\n" : " is gone\n");
+    }
+    return said;
+  };
+  std::string said;
+  if (!WithVolumeMountedAt(Host("D/Tree/mnt"), report, &said)) GTEST_SKIP() << said;
+  const std::string left = "D:\\Tree\\mnt - Another volume is mounted there; it is left as it is.\r\n";
+  EXPECT_EQ(said, "attrib +r D:\\Tree\\*.* /S -> 1 " + left + "own read-only yes, keep read-only no\n" +
+                      "attrib -r D:\\Tree\\*.* /S -> 1 " + left +
+                      "xcopy /E/Q D:\\Src D:\\Tree -> 2 Cannot write to D:\\Tree\\mnt: Another volume is mounted there; it is "
+                      "left as it is.\r\nm copied no\n" +
+                      "rmdir /S /Q D:\\Tree -> 1 " + left +
+                      "D/Tree/own.txt is gone\nD/Tree/sub is gone\nD/Tree/mnt/keep.txt is there\nD/Tree/mnt/deep/x.txt is there\n");
 }
 
 // Each system error keeps its own text: a full drive is not a missing path.
