@@ -3,6 +3,7 @@
 #include "platform/cmdshell/ShellFileCopy.h"
 #include "platform/cmdshell/ShellPaths.h"
 #include "platform/cmdshell/ShellSourceWalk.h"
+#include "platform/os/FilePlace.h"
 #include "platform/os/Files.h"
 
 #include <cctype>
@@ -310,9 +311,16 @@ SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
     Out(output, "0 File(s) copied");
     return SHELL_STATUS::FAILED;
   }
+  const std::string& target = arguments.paths[1];
+  // Never into its own source: a folder copied into itself, or into a folder of its own
+  // tree that the walk would then copy again.
+  if (ShellFolderWithin(target, folder) && (recurse || ShellFolderWithin(folder, target))) {
+    Error(output, recurse ? "Cannot perform a cyclic copy" : "File cannot be copied onto itself");
+    Out(output, "0 File(s) copied");
+    return SHELL_STATUS::COPY_FAILED;
+  }
   // The target named is the folder the user chose (links in its path followed); below it
   // the copy keeps to its volume.
-  const std::string& target = arguments.paths[1];
   OsFolderEntry into;
   if (!CreateFolders(target) || !OsGetFolderEntry(target, &into)) {
     Error(output, ShellWriteError(target));
@@ -339,6 +347,16 @@ SHELL_STATUS ShellCopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& out
     return SHELL_STATUS::FAILED;
   }
   if (OsGetFolderEntry(to, &target) && IsRealFolder(target)) to = ShellJoin(to, from.substr(from.find_last_of("\\/") + 1));
+  // A link at the target's name is replaced, never written through; the source itself (by
+  // another spelling, or a second name of it) is no target.
+  OsFolderEntry toEntry;
+  OS_FILE_PLACE fromPlace, toPlace;
+  if (OsGetFolderEntry(to, &toEntry) && !toEntry.link && OsFindFilePlace(from, &fromPlace) &&
+      OsFindFilePlace(to, &toPlace) && OsIsSameFile(fromPlace, toPlace)) {
+    Error(output, "The file cannot be copied onto itself.");
+    Out(output, "        0 file(s) copied.");
+    return SHELL_STATUS::COPY_FAILED;
+  }
   const COPY_FAULT fault = ShellReplaceFile(from, to);
   if (fault != COPY_FAULT::NONE) {
     ReportCopyFault(fault, from, to, output);

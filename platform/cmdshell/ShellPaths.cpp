@@ -1,6 +1,7 @@
 #include "platform/cmdshell/ShellPaths.h"
 
 #include "platform/os/ErrorText.h"
+#include "platform/os/FilePlace.h"
 #include "platform/os/Handles.h"
 
 #include <algorithm>
@@ -15,6 +16,32 @@ std::string ShellJoin(const std::string& folder, const std::string& name) {
 bool IsRealFolder(const OsFolderEntry& entry) { return !entry.link && entry.kind == OsEntryKind::Folder; }
 
 bool IsOtherVolume(const OsFolderEntry& entry, u64 device) { return IsRealFolder(entry) && entry.device != device; }
+
+namespace {
+
+// A folder's host path with every link resolved; empty when it cannot be found.
+std::string ResolvedFolder(const std::string& path) {
+  OS_FILE_PLACE place;
+  if (!OsFindFilePlace(path, &place) || !place.exists) return "";
+  if (place.name.empty()) return place.folder;
+  return place.folder == "/" ? "/" + place.name : place.folder + "/" + place.name;
+}
+
+}  // namespace
+
+bool ShellFolderWithin(const std::string& inner, const std::string& outer) {
+  // A folder not there yet lies where the nearest folder above it that is there lies.
+  std::string in = ResolvedFolder(inner);
+  for (std::string above = inner; in.empty();) {
+    const size_t cut = above.find_last_of("\\/");
+    if (cut == std::string::npos || cut + 1 >= above.size()) break;
+    above.erase(cut);
+    in = ResolvedFolder(above.size() == 2 && above[1] == ':' ? above + "\\" : above);
+  }
+  const std::string out = ResolvedFolder(outer);
+  if (in.empty() || out.empty()) return false;
+  return in == out || out == "/" || in.rfind(out + "/", 0) == 0;
+}
 
 cShellWalk::cShellWalk(const OsFolderEntry& top) : mFolders{{top.device, top.node}} {}
 

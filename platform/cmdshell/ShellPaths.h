@@ -33,6 +33,11 @@ class cShellWalk {
   std::vector<std::pair<u64, u64>> mFolders;  // device and node of each
 };
 
+// True when the folder inner (or, not there yet, the folder it would be made in) is the
+// folder outer or lies anywhere below it, as places on disk (after the drive map and every
+// link); false when either cannot be found.
+bool ShellFolderWithin(const std::string& inner, const std::string& outer);
+
 // The original's text of a system error ("There is not enough space on the disk."); an
 // error it has no text for keeps the system's own.
 std::string ShellErrorText(u32 error);

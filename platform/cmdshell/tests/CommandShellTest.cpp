@@ -257,6 +257,35 @@ TEST_F(CommandShellTest, XcopyFollowsSourceLinksButNeverALoop) {
   EXPECT_NE(err.find("Cannot perform a cyclic copy - D:\\Src\\sub\\up"), std::string::npos) << err;
 }
 
+// A copy never lands on its own source, by any spelling or link: the source's tree is
+// left byte for byte as it was and the copy fails as the original's copy and xcopy do.
+TEST_F(CommandShellTest, CopyOntoItsOwnSourceIsRefusedAndTheSourceKept) {
+  Link(Host("D/Src"), "D/Alias");
+  Link(Host("D/Src/sub"), "D/SubAlias");
+  const ShellCase cases[] = {
+      {"copy D:\\Src\\a.txt D:\\SRC\\A.TXT", SHELL_STATUS::COPY_FAILED, {}, {"D/Src/a.txt~"},
+       "The file cannot be copied onto itself."},
+      {"copy D:\\Alias\\a.txt D:\\Src", SHELL_STATUS::COPY_FAILED, {}, {}, "The file cannot be copied onto itself."},
+      {"xcopy /E/Q D:\\Src D:\\Src\\sub\\copy", SHELL_STATUS::COPY_FAILED, {}, {"D/Src/sub/copy/a.txt"},
+       "Cannot perform a cyclic copy"},
+      {"xcopy /E/Q D:\\Src D:\\SubAlias\\copy", SHELL_STATUS::COPY_FAILED, {}, {"D/Src/sub/copy/a.txt"},
+       "Cannot perform a cyclic copy"},
+      {"xcopy /Q D:\\Src D:\\Alias", SHELL_STATUS::COPY_FAILED, {}, {}, "File cannot be copied onto itself"},
+      {"xcopy /E/Q D:\\Src\\sub D:\\Src", SHELL_STATUS::OK, {"D/Src/c.txt"}, {}, "1 File(s) copied"},
+  };
+  for (const ShellCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::map<std::string, std::string> before = Tree(Host("D/Src"));
+    EXPECT_EQ(Run(c.line), c.status) << err;
+    EXPECT_NE((out + err).find(c.said), std::string::npos) << out << err;
+    for (const char* path : c.present) EXPECT_TRUE(Exists(path)) << path;
+    for (const char* path : c.absent) EXPECT_FALSE(Present(path)) << path;
+    if (c.status != SHELL_STATUS::OK) {
+      EXPECT_EQ(Tree(Host("D/Src")), before);
+    }
+  }
+}
+
 // A source the copy may not read (a folder, a file, the source folder itself) fails the copy
 // with the source's path and the reason; a batch file ends there.
 TEST_F(CommandShellTest, UnreadableSourceFailsTheCopyNamingIt) {

@@ -31,8 +31,10 @@ struct REMOTE_ON_CORE {
     port = PelloranPortName(link);
     SetSerialPortDevice(port.c_str(), peer->DevicePath().c_str());
     ASSERT_TRUE(peer->Start());
+    // The link watchdog keeps the product's period: a shorter one takes the link down
+    // whenever a loaded machine holds the remote's records back that long, and a link that
+    // comes up again builds the screens anew under the test's keys.
     REMOTE_BRIDGE_OPTIONS options;
-    options.watchdogPeriodMs = 300;
     ERRVAL built = -1;
     bridge = std::make_unique<cRemoteBridge>(link, core, nullptr, 0, &built, 1, options);
     ASSERT_EQ(0, built);
