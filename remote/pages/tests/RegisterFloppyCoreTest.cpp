@@ -19,7 +19,8 @@ namespace {
 
 using FOLDER_FILES = std::map<std::string, std::string>;
 
-// Every file of a folder with its bytes (none for a missing folder).
+// Every file of a folder with its bytes (none for a missing folder). Compared whole with
+// EXPECT_TRUE: a difference is told by the check's message, not by every byte.
 FOLDER_FILES FilesOf(const std::string& folder) {
   FOLDER_FILES files;
   if (!std::filesystem::is_directory(folder)) return files;
@@ -206,7 +207,7 @@ TEST_F(RegisterFloppyCoreTest, ALoadWhoseDiskTakenOutMidLoadEndsWithItsErrorAndK
   ASSERT_NO_FATAL_FAILURE(StartWithDiskAndOwnBanks());
   const std::vector<FOLDER_FILES> disk = DiskBanks(Drive());
   const std::vector<FOLDER_FILES> own = LocalBanks();
-  ASSERT_NE(disk[0], own[0]);
+  ASSERT_TRUE(disk[0] != own[0]);
   const FLOPPY_ANSWER* failed = Answer(ASYNC_FLOPPY_LOAD, ERRVAL_FLOPPY_LOAD);
   const FLOPPY_ANSWER* complete = Answer(ASYNC_FLOPPY_LOAD, ERRVAL_OK);
   constexpr u32 kMidway = 3;
@@ -230,11 +231,11 @@ TEST_F(RegisterFloppyCoreTest, ALoadWhoseDiskTakenOutMidLoadEndsWithItsErrorAndK
     const std::vector<FOLDER_FILES> local = LocalBanks();
     for (u32 bank = 0; bank < FLOPPY_BANKS; ++bank) {
       SCOPED_TRACE(bank);
-      EXPECT_EQ(local[bank], bank < kMidway ? disk[bank] : own[bank]);
+      EXPECT_TRUE(local[bank] == (bank < kMidway ? disk[bank] : own[bank])) << (bank < kMidway ? "loaded" : "kept");
     }
-    EXPECT_EQ(disk, DiskBanks(away)) << "the disk taken out is as it was";
+    EXPECT_TRUE(disk == DiskBanks(away)) << "the disk taken out is as it was";
     if (swap.another) {
-      EXPECT_EQ(otherDisk, WholeDisk(Drive())) << "the other disk is as it was";
+      EXPECT_TRUE(otherDisk == WholeDisk(Drive())) << "the other disk is as it was";
       std::filesystem::rename(Drive(), other);
     }
     ASSERT_TRUE(Dismiss());
@@ -242,11 +243,11 @@ TEST_F(RegisterFloppyCoreTest, ALoadWhoseDiskTakenOutMidLoadEndsWithItsErrorAndK
     // The disk back in: the whole load, and the user's banks again for the next way.
     std::filesystem::rename(away, Drive());
     ASSERT_EQ(complete->box, RunFloppyItem(kLoadItem, {failed, complete})) << ReadLog();
-    EXPECT_EQ(disk, LocalBanks());
+    EXPECT_TRUE(disk == LocalBanks());
     ASSERT_TRUE(Dismiss());
     std::filesystem::remove_all(other);
     ASSERT_NO_FATAL_FAILURE(FillFloppyBanks("Mine"));
-    ASSERT_EQ(own, LocalBanks());
+    ASSERT_TRUE(own == LocalBanks());
   }
   ExpectCleanEnd();
 }
@@ -270,9 +271,9 @@ TEST_F(RegisterFloppyCoreTest, AStoreWhoseDiskIsTakenOutOrChangedMidwayTouchesNo
     });
     ASSERT_EQ(failed->box, RunFloppyItem(kStoreItem, {failed, complete})) << ReadLog();
     EXPECT_TRUE(hand->Acted());
-    EXPECT_EQ(own, LocalBanks());
+    EXPECT_TRUE(own == LocalBanks());
     if (swap.another) {
-      EXPECT_EQ(otherDisk, WholeDisk(Drive())) << "the other disk is as it was";
+      EXPECT_TRUE(otherDisk == WholeDisk(Drive())) << "the other disk is as it was";
       std::filesystem::rename(Drive(), other);
     }
     EXPECT_FALSE(std::filesystem::exists(Drive())) << "nothing made a disk";
@@ -306,7 +307,7 @@ TEST_F(RegisterFloppyCoreTest, AFormatWithNoDiskIsNoFloppyInDriveAndNoJobMakesAD
     ASSERT_EQ(job.failed->box, RunFloppyItem(job.item, {job.failed, job.complete})) << ReadLog();
     EXPECT_EQ(job.failed->status, Status());
     EXPECT_FALSE(std::filesystem::exists(Drive())) << "no job makes a disk";
-    EXPECT_EQ(own, LocalBanks());
+    EXPECT_TRUE(own == LocalBanks());
     ASSERT_TRUE(Dismiss());
   }
   ASSERT_TRUE(std::filesystem::create_directories(Drive() + "/000.bnk"));
