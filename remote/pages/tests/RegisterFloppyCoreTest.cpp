@@ -233,6 +233,12 @@ TEST_F(RegisterFloppyCoreTest, ALoadWhoseDiskTakenOutMidLoadEndsWithItsErrorAndK
       SCOPED_TRACE(bank);
       EXPECT_TRUE(local[bank] == (bank < kMidway ? disk[bank] : own[bank])) << (bank < kMidway ? "loaded" : "kept");
     }
+    // What the lists show of the banks: the names the core gives them.
+    for (u32 bank = 0; bank < FLOPPY_BANKS; ++bank) {
+      BankDataStructure data{};
+      ASSERT_EQ(0, ui->GetBankData(FIRST_FLOPPY_BANK + bank, &data, PARTITION_TYPE_EIGHT_CHANNEL, REGISTER_USER));
+      EXPECT_EQ(std::string(data.name), (bank < kMidway ? "Disk " : "Mine ") + std::to_string(bank));
+    }
     EXPECT_TRUE(disk == DiskBanks(away)) << "the disk taken out is as it was";
     if (swap.another) {
       EXPECT_TRUE(otherDisk == WholeDisk(Drive())) << "the other disk is as it was";
