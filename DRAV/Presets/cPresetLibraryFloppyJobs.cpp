@@ -64,6 +64,24 @@ ERRVAL ReadFormatResult(const std::string& path) {
   }
   return ERRVAL_FILESYSTEM;
 }
+
+// The disk in A: for the job: the job stays on it, and a disk taken out or changed midway
+// ends the job without touching another disk. No disk: 26.
+class cJobDisk {
+ public:
+  cJobDisk() : mDisk(OsOpenDisk('A')) {
+    if (mDisk == nullptr) ErrorMessage(ERRVAL_NO_FLOPPY, "No disk in A:");
+  }
+  ~cJobDisk() {
+    if (mDisk != nullptr) OsCloseHandle(mDisk);
+  }
+  cJobDisk(const cJobDisk&) = delete;
+  cJobDisk& operator=(const cJobDisk&) = delete;
+  void* Get() const { return mDisk; }
+
+ private:
+  void* const mDisk;
+};
 }  // namespace
 
 ERRVAL cPresetLibrary::mFormatFloppy() {
@@ -79,25 +97,39 @@ ERRVAL cPresetLibrary::mFormatFloppy() {
   return ReadFormatResult(result);
 }
 
+// Each bank folder of the disk is cleared and written only while the disk the flush began
+// on is still in: another disk put in midway is not touched.
 ERRVAL cPresetLibrary::mFlushFloppy() {
+  const cJobDisk disk;
+  if (disk.Get() == nullptr) return ERRVAL_NO_FLOPPY;
   WaitForCorvathMutex(mLibraryLock, CORVATH_INFINITE);
   ERRVAL result = 0;
   for (u32 bank = 0; bank < FLOPPY_BANKS && result == 0; ++bank) {
-    const std::string disk = DiskBankFolder(bank);
-    if (!OsCreateFolder(disk)) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Creating %s", disk.c_str());
+    const std::string folder = DiskBankFolder(bank);
+    if (!OsIsDiskStillIn(disk.Get())) {
+      ErrorMessage(ERRVAL_NO_FLOPPY, "The disk was taken out or changed before %s", folder.c_str());
+      result = ERRVAL_NO_FLOPPY;
+      break;
+    }
+    if (!OsCreateFolder(folder)) {
+      ErrorMessage(ERRVAL_FILESYSTEM, "Creating %s", folder.c_str());
       result = ERRVAL_FILESYSTEM;
       break;
     }
     SendBankProgress(mOwner, bank, mJobRequester);
-    result = ClearFloppyBankFolder(disk);
-    if (result == 0) result = CopyFloppyBankFiles(mFloppyBanks[bank].Folder(), disk);
+    result = ClearFloppyBankFolder(folder, disk.Get());
+    if (result == 0) result = CopyFloppyBankFiles(mFloppyBanks[bank].Folder(), folder, disk.Get());
   }
   ReleaseCorvathMutex(mLibraryLock);
   return result;
 }
 
+// Each bank is read whole from the disk the load began on before it replaces the local
+// bank: a disk taken out or changed midway ends the load with the banks not yet loaded, and
+// the one under way, as they were. A disk folder that holds no bank empties its bank.
 ERRVAL cPresetLibrary::mLoadFloppy() {
+  const cJobDisk disk;
+  if (disk.Get() == nullptr) return ERRVAL_NO_FLOPPY;
   bool anyBank = false;
   for (u32 bank = 0; bank < FLOPPY_BANKS; ++bank)
     anyBank = anyBank || OsFileExists(DiskBankFolder(bank) + "\\bank.inf");
@@ -107,9 +139,11 @@ ERRVAL cPresetLibrary::mLoadFloppy() {
   for (u32 bank = 0; bank < FLOPPY_BANKS && result == 0; ++bank) {
     cPresetBank& local = mFloppyBanks[bank];
     SendBankProgress(mOwner, bank, mJobRequester);
-    result = ClearFloppyBankFolder(local.Folder());
-    if (result == 0) result = CopyFloppyBankFiles(DiskBankFolder(bank), local.Folder());
-    // The bank lists what its folder now holds, also after a failed copy.
+    FLOPPY_BANK_FILES files;
+    result = ReadFloppyBankFiles(DiskBankFolder(bank), disk.Get(), &files);
+    if (result != 0) break;
+    result = ReplaceFloppyBankFiles(local.Folder(), files);
+    // The bank lists what its folder now holds, also after a failed write.
     const ERRVAL reloaded = local.Load();
     if (result == 0) result = reloaded;
   }

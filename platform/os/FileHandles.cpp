@@ -103,19 +103,28 @@ u32 BytesThatFit(const cOsFile& file, u32 count) {
   return growth <= room ? count : static_cast<u32>(count - (growth - room));
 }
 
+// Where a file or a disk lives: the drive, the host path and what that path led to when it
+// was opened (device and inode).
+struct DISK_PLACE {
+  char drive;  // 0 for a host path
+  const std::string& hostPath;
+  FileKey key;
+};
+
 // The floppy is a removable disk: a file open on it lives on the disk that was in the drive
-// when it was opened. Its next read, write or flush finds the disk taken out when the drive
-// reports no disk (ENOMEDIUM, or ENODEV without a drive) or when the file's path no longer
-// leads to that file (the file or the drive's folder removed, another file in its place:
-// ENOMEDIUM), as the drive not being ready; a disk write-protected meanwhile refuses writes
-// (EROFS). Only files of the floppy pay for the check.
+// when it was opened, and a disk handle names that disk itself (the drive's folder). The
+// next read, write or flush of the file, and each check of the disk handle, finds the disk
+// taken out when the drive reports no disk (ENOMEDIUM, or ENODEV without a drive) or when
+// the path no longer leads to what it led to (the file or the drive's folder removed,
+// another one in its place: ENOMEDIUM), as the drive not being ready; a disk
+// write-protected meanwhile refuses writes (EROFS). Only the floppy pays for the check.
 constexpr char kFloppyDrive = 'A';
 
-bool DiskStillIn(const cOsFile& file, bool forChange) {
-  if (file.Drive() != kFloppyDrive) return true;
-  if (!OsCheckMedia(file.Drive(), forChange)) return false;
+bool DiskStillIn(const DISK_PLACE& place, bool forChange) {
+  if (place.drive != kFloppyDrive) return true;
+  if (!OsCheckMedia(place.drive, forChange)) return false;
   struct stat info;
-  if (stat(file.HostPath().c_str(), &info) != 0 || FileKey(info.st_dev, info.st_ino) != file.Key())
+  if (stat(place.hostPath.c_str(), &info) != 0 || FileKey(info.st_dev, info.st_ino) != place.key)
     return Fail(ENOMEDIUM);
   return true;
 }
@@ -127,6 +136,22 @@ bool RemoveLinkAt(const std::string& host) {
   if (!S_ISLNK(info.st_mode)) return true;
   return unlink(host.c_str()) == 0 || errno == ENOENT || Fail(static_cast<u32>(errno));
 }
+
+bool DiskStillIn(const cOsFile& file, bool forChange) {
+  return DiskStillIn({file.Drive(), file.HostPath(), file.Key()}, forChange);
+}
+
+// The disk in a drive, named by the drive's folder as it was when the handle was opened.
+class cOsDisk : public cOsObject {
+ public:
+  cOsDisk(char drive, std::string hostPath, FileKey key) : mDrive(drive), mHostPath(std::move(hostPath)), mKey(key) {}
+  bool StillIn() const { return DiskStillIn({mDrive, mHostPath, mKey}, false); }
+
+ private:
+  const char mDrive;
+  const std::string mHostPath;
+  const FileKey mKey;
+};
 
 std::shared_ptr<cOsFile> LookupFile(void* handle) {
   auto file = OsLookupHandleAs<cOsFile>(handle);
@@ -143,6 +168,22 @@ u64 OsGetMediaUsedBytes(char drive) {
     if (entry.is_regular_file(error)) used += entry.file_size(error);
   }
   return used;
+}
+
+void* OsOpenDisk(char drive) {
+  if (!OsCheckMedia(drive, false)) return nullptr;
+  const std::string folder = OsDriveFolder(drive);
+  struct stat info;
+  // A removable drive whose folder is missing has no disk in it.
+  if (stat(folder.c_str(), &info) != 0) return FailOpen(errno == ENOENT ? ENOMEDIUM : static_cast<u32>(errno));
+  if (!S_ISDIR(info.st_mode)) return FailOpen(ENOMEDIUM);
+  return OsRegisterHandle(std::make_shared<cOsDisk>(drive, folder, FileKey(info.st_dev, info.st_ino)));
+}
+
+bool OsIsDiskStillIn(void* disk) {
+  auto object = OsLookupHandleAs<cOsDisk>(disk);
+  if (!object) return Fail(EBADF);
+  return object->StillIn();
 }
 
 bool OsIsHostFileOpen(const char* hostPath) {

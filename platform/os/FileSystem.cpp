@@ -308,14 +308,23 @@ bool OsFlushFolder(const std::string& path) {
 
 bool OsFormatDrive(char drive) {
   if (!OsCheckMedia(drive, true)) return false;
-  const std::string folder = OsDriveFolder(drive);
+  void* disk = OsOpenDisk(drive);
+  if (disk == nullptr) return false;
+  std::vector<std::filesystem::path> entries;
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return Fail(static_cast<u32>(error.value()));
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    std::filesystem::remove_all(entry.path(), error);
-    if (error) return Fail(static_cast<u32>(error.value()));
+  for (const auto& entry : std::filesystem::directory_iterator(OsDriveFolder(drive), error))
+    entries.push_back(entry.path());
+  bool formatted = !error || Fail(static_cast<u32>(error.value()));
+  for (const auto& entry : entries) {
+    if (!formatted) break;
+    formatted = OsIsDiskStillIn(disk);
+    if (formatted) std::filesystem::remove_all(entry, error);
+    if (formatted && error) formatted = Fail(static_cast<u32>(error.value()));
   }
-  if (error) return Fail(static_cast<u32>(error.value()));
-  return true;
+  // Taken out after its last entry went: the disk was not formatted whole.
+  if (formatted) formatted = OsIsDiskStillIn(disk);
+  const u32 reason = OsGetLastError();
+  OsCloseHandle(disk);
+  if (!formatted) OsSetLastError(reason);
+  return formatted;
 }

@@ -142,5 +142,17 @@ u32 OsGetMediaCapacity(char drive);
 // the capacity counts them.
 u64 OsGetMediaUsedBytes(char drive);
 
-// Empties a drive's folder (the floppy format). Refused unless the medium is Ready.
+// The disk in a removable drive, for a job of several files that must stay on the disk it
+// began on: the handle (closed with OsCloseHandle) names the disk in the drive when it was
+// opened. Null with the last error set when there is no disk: the drive reports none
+// (ENOMEDIUM / ENODEV) or its folder is missing (ENOMEDIUM). OsIsDiskStillIn makes the
+// check a file of the floppy makes at each read (above): false (ENOMEDIUM, ENODEV) once
+// that disk was taken out, also when another disk has been put in since.
+void* OsOpenDisk(char drive);
+bool OsIsDiskStillIn(void* disk);
+
+// Empties a drive's folder (the floppy format). Refused unless the medium is Ready and a
+// disk is in (the drive's folder exists: else ENOMEDIUM); nothing makes the folder. A disk
+// taken out or changed while it is emptied stops the format (ENOMEDIUM): another disk put
+// in meanwhile is not touched.
 bool OsFormatDrive(char drive);

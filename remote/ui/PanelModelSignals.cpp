@@ -4,6 +4,7 @@
 
 #include "platform/enums/Errval.h"
 #include "remote/bridge/cAsyncMsg.h"
+#include "remote/ui/FloppyAnswers.h"
 #include "remote/ui/cAutomationController.h"
 #include "uisupport/cDRAVuserInterface.h"
 
@@ -12,39 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct FLOPPY_ANSWER {
-  ASYNC_MSG_TYPE signal;
-  ERRVAL result;
-  const char* status;
-  const char* box;
-  bool confirm;  // a box with OK; else a notice without callback
-};
-
-constexpr FLOPPY_ANSWER FLOPPY_ANSWERS[] = {
-    {ASYNC_FLOPPY_FORMAT, ERRVAL_OK, "Floppy Format Complete",
-     "Floppy Format Complete.\nPress OK to continue", true},
-    {ASYNC_FLOPPY_FORMAT, ERRVAL_NO_FLOPPY, "No Floppy in Drive!",
-     "ERROR: No Floppy in Drive!\nPress OK to continue", true},
-    {ASYNC_FLOPPY_FORMAT, ERRVAL_FLOPPY_WRITE_PROTECTED, "Floppy is Write Protected!",
-     "ERROR: Floppy is Write Protected!\nPress OK to continue", true},
-    {ASYNC_FLOPPY_FORMAT, ERRVAL_FLOPPY_CORRUPTED, "Bad Floppy Disk!",
-     "ERROR: Bad Floppy Disk!\nPress OK to continue", true},
-    {ASYNC_FLOPPY_FORMAT, ERRVAL_FLOPPY_FORMATTING, "Formatting Floppy...",
-     "Formatting Floppy. Please wait...", false},
-    {ASYNC_FLOPPY_FLUSH, ERRVAL_FLOPPY_SENDING, "Writing Floppy...",
-     "Writing Floppy. Please wait...", false},
-    {ASYNC_FLOPPY_FLUSH, ERRVAL_FLOPPY_FLUSH, "ERROR: Writing Floppy!",
-     "ERROR: Writing Floppy!\nPress OK to continue", true},
-    {ASYNC_FLOPPY_FLUSH, ERRVAL_OK, "Floppy Write Complete",
-     "Floppy Write Complete.\nPress OK to continue", true},
-    {ASYNC_FLOPPY_LOAD, ERRVAL_FLOPPY_LOADING, "Loading Floppy...",
-     "Loading Floppy. Please wait...", false},
-    {ASYNC_FLOPPY_LOAD, ERRVAL_FLOPPY_LOAD, "ERROR: Loading Floppy!",
-     "ERROR: Loading Floppy!\nPress OK and try again", true},
-    {ASYNC_FLOPPY_LOAD, ERRVAL_OK, "Floppy Load Complete",
-     "Floppy Load Complete.\nPress OK to continue", true},
-};
 
 // The remote's message for each notice of a floppy job the core keeps.
 constexpr struct {
@@ -156,15 +124,13 @@ void cPanelModel::mOnMachineChange(s32 index) {
 }
 
 void cPanelModel::mOnFloppyResult(u32 signal, ERRVAL result) {
-  for (const FLOPPY_ANSWER& answer : FLOPPY_ANSWERS) {
-    if (answer.signal != signal || answer.result != result) continue;
-    SetStatusText(answer.status);
-    if (answer.confirm) {
-      AskFloppyEnd(answer.box);
-    } else {
-      mMessageBox.ShowMessage(answer.box, false);
-    }
-    return;
+  const FLOPPY_ANSWER* answer = FindFloppyAnswer(static_cast<ASYNC_MSG_TYPE>(signal), result);
+  if (answer == nullptr) return;
+  SetStatusText(answer->status);
+  if (answer->confirm) {
+    AskFloppyEnd(answer->box);
+  } else {
+    mMessageBox.ShowMessage(answer->box, false);
   }
 }
 

@@ -224,6 +224,49 @@ TEST_F(FilesTest, AFloppyFileFailsOnceItsDiskIsTakenOut) {
   OsCloseHandle(other);
 }
 
+// The disk in the drive as a handle fails its check once that disk is gone, however it went,
+// also when another disk was put in since; a missing drive folder is no disk, which the
+// format refuses without making one.
+TEST_F(FilesTest, ADiskHandleKnowsItsDiskAndAFormatWithNoDiskMakesNone) {
+  const std::string drive = root.Path() + "/A";
+  const std::string away = root.Path() + "/disk-out";
+  const struct {
+    const char* how;
+    std::function<void()> takeOut;
+    u32 error;
+  } ways[] = {
+      {"the drive's folder moved away", [&] { std::filesystem::rename(drive, away); }, ENOMEDIUM},
+      {"another disk put in",
+       [&] {
+         std::filesystem::rename(drive, away);
+         std::filesystem::create_directories(drive);
+       },
+       ENOMEDIUM},
+      {"the drive reported empty", [] { OsSetMediaState('A', OsMediaState::Empty); }, ENOMEDIUM},
+      {"the drive reported absent", [] { OsSetMediaState('A', OsMediaState::Absent); }, ENODEV},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    std::filesystem::remove_all(away);
+    std::filesystem::create_directories(drive);
+    void* disk = OsOpenDisk('A');
+    ASSERT_NE(disk, nullptr);
+    EXPECT_TRUE(OsIsDiskStillIn(disk));
+    way.takeOut();
+    EXPECT_FALSE(OsIsDiskStillIn(disk));
+    EXPECT_EQ(OsGetLastError(), way.error);
+    EXPECT_TRUE(OsCloseHandle(disk));
+    OsSetMediaState('A', OsMediaState::Ready);
+  }
+
+  std::filesystem::remove_all(drive);
+  EXPECT_EQ(OsOpenDisk('A'), nullptr);
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOMEDIUM));
+  EXPECT_FALSE(OsFormatDrive('A'));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOMEDIUM));
+  EXPECT_FALSE(std::filesystem::exists(drive)) << "nothing makes a disk but putting one in";
+}
+
 TEST_F(FilesTest, AFullMediumTakesWhatFitsAndRefusesTheRest) {
   OsSetMediaCapacity('A', 100);
   Write("A:\\first.bin", std::string(60, 'a'));
