@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <csignal>
+#include <cstdio>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,9 @@ struct RunResult {
 RunResult RunInChild(const std::function<void()>& inChild) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
+  // What this process printed and has not flushed yet would be the child's to flush too,
+  // into its output: when stdout is no terminal (a whole test program run into a file).
+  std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
