@@ -7,6 +7,7 @@
 #include "platform/os/tests/RefusingDrive.h"
 #include "remote/pages/tests/AutomationTabCoreFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -43,7 +44,11 @@ class NewSessionCoreTest : public AutomationTabOnCore {
     })) << ReadLog();
     // The core signals the load after it took the algorithm; until the remote has shown the
     // load's status (no program, so no name) that status can still overwrite the next page's.
-    ASSERT_TRUE(Eventually([&] { return Status() == " Loaded"; })) << Status();
+    // The page's own status may follow it at once, so every text shown counts.
+    ASSERT_TRUE(Eventually([&] {
+      const std::vector<std::string> texts = remote.StatusTexts();
+      return std::find(texts.begin(), texts.end(), " Loaded") != texts.end();
+    })) << testing::PrintToString(remote.StatusTexts());
   }
 
   // The session menu's New item, chosen on the AUTO tab.

@@ -77,18 +77,6 @@ std::string CaptionOf(const REMOTE_ON_CORE& on) {
   return caption ? std::string(caption->begin(), std::find(caption->begin(), caption->end(), 0)) : "";
 }
 
-// Every text the status line showed, oldest first.
-std::vector<std::string> StatusTextsOf(const REMOTE_ON_CORE& on) {
-  std::vector<std::string> texts;
-  on.peer->InspectScreen([&](const cRemoteScreenModel& screen) {
-    for (const PEER_OBJECT_COMMAND& command : screen.FixedScreenCommands()) {
-      if (command.command != FIXED_SCREEN_STATUS_TEXT || command.part1 != std::vector<u8>{1, 0}) continue;
-      texts.emplace_back(command.part2.begin(), std::find(command.part2.begin(), command.part2.end(), 0));
-    }
-  });
-  return texts;
-}
-
 int MarkerOf(const REMOTE_ON_CORE& on) {
   const auto bytes = on.Last(OBJECT_REGISTER_LIST, kListMarker);
   return bytes && !bytes->empty() ? (*bytes)[0] : -1;
@@ -126,7 +114,7 @@ class RegisterStoreCoreTest : public RegisterModeCoreTest {
     ASSERT_TRUE(on.peer->WaitUntil([&] { return on.Status() == "Load/Save Registers"; }, kWaitMs)) << on.Status();
   }
 
-  std::vector<std::string> StatusTexts() const { return StatusTextsOf(remote); }
+  std::vector<std::string> StatusTexts() const { return remote.StatusTexts(); }
 
   std::string RegisterFile(u32 slot) const {
     return FirstRegisterBank() + "/00" + std::to_string(slot) + ".pre";

@@ -57,6 +57,18 @@ struct REMOTE_ON_CORE {
     });
     return bytes && !bytes->empty() ? std::string(bytes->begin(), bytes->end() - 1) : "";
   }
+  // Every text the status line showed, oldest first: a text that the next one replaced at
+  // once is still seen here.
+  std::vector<std::string> StatusTexts() const {
+    std::vector<std::string> texts;
+    peer->InspectScreen([&](const cRemoteScreenModel& screen) {
+      for (const PEER_OBJECT_COMMAND& command : screen.FixedScreenCommands()) {
+        if (command.command != FIXED_SCREEN_STATUS_TEXT || command.part1 != std::vector<u8>{1, 0}) continue;
+        texts.emplace_back(command.part2.begin(), std::find(command.part2.begin(), command.part2.end(), 0));
+      }
+    });
+    return texts;
+  }
   // A key of the remote pressed and released.
   bool Press(u8 key) { return peer->SendKey(key, KEY_PRESSED) && peer->SendKey(key, KEY_RELEASED); }
   bool TimerRunning(u8 id) const {
