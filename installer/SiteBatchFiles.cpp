@@ -59,7 +59,7 @@ std::string InstallSystem(char k, char t, bool development) {
 
 std::string CleanUp() {
   std::string text;
-  Line(&text, "del /F/Q F:\\Orvex\\Diags\\*.ini");
+  Line(&text, "del /F/Q %s\\*.ini", SITE_CLEANED_FOLDER);
   return text;
 }
 

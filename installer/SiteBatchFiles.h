@@ -37,6 +37,8 @@ struct SITE_SOURCE {
 
 // The folders the batch files remove and fill again ("T:\Orvex", ...).
 std::vector<std::string> SiteBatchTargets(const INSTALL_PLACES& places);
+// The folder whose settings files (*.ini) the clean-up deletes.
+constexpr const char* SITE_CLEANED_FOLDER = "F:\\Orvex\\Diags";
 std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places);
 
 // The release's boot configuration ("K:\DriveT\boot.ini") and where the install puts it.

@@ -80,16 +80,28 @@ std::vector<std::string> KeptFolders(const INSTALL_PLACES& places) {
 std::vector<std::string> SiteOverlapProblems(const INSTALL_PLACES& places) {
   std::vector<std::string> problems;
   const std::vector<std::string> kept = KeptFolders(places);
-  for (const std::string& target : SiteBatchTargets(places)) {
-    FOLDER_PLACE written;
-    if (!FindFolderPlace(target, false, &written)) continue;  // the batch file's own commands say why
+  // The folders the batch files remove and fill again (a link at the last part is removed
+  // itself), then the folder whose files the clean-up deletes ("del F:\Orvex\Diags\*.ini"
+  // goes where a link there leads, and takes only the files in it: a kept folder below it
+  // loses nothing, the folder itself must be none of them: by a link to C:\ it would take
+  // C:\boot.ini).
+  struct WRITTEN {
+    std::string path;
+    bool followLast;
+  };
+  std::vector<WRITTEN> written;
+  for (const std::string& target : SiteBatchTargets(places)) written.push_back({target, false});
+  written.push_back({SITE_CLEANED_FOLDER, true});
+  for (const WRITTEN& target : written) {
+    FOLDER_PLACE place;
+    if (!FindFolderPlace(target.path, target.followLast, &place)) continue;  // the batch file's own commands say why
     for (const std::string& other : kept) {
       FOLDER_PLACE keep;
       if (!FindFolderPlace(other, true, &keep)) continue;
       std::string problem;
-      if (Same(written, keep)) problem = target + " is the same folder as " + other;
-      else if (Inside(written, keep)) problem = target + " is inside " + other;
-      else if (Inside(keep, written)) problem = other + " is inside " + target;
+      if (Same(place, keep)) problem = target.path + " is the same folder as " + other;
+      else if (Inside(place, keep)) problem = target.path + " is inside " + other;
+      else if (!target.followLast && Inside(keep, place)) problem = other + " is inside " + target.path;
       if (problem.empty()) continue;
       problems.push_back(problem);
       break;

@@ -600,7 +600,22 @@ TEST_F(SiteSetupRunTest, SameFolderByLinkIsRefusedAndNothingIsChanged) {
          fs::create_directory_symlink("../E/Orvex/Release", Host("G/Orvex"));
        },
        "G:\\Orvex is inside E:\\Orvex\n"},
+      {"the settings folder the clean-up empties a link to the boot drive",
+       [this] {
+         fs::remove_all(Host("F/Orvex/Diags"));
+         fs::create_directory_symlink("../../C", Host("F/Orvex/Diags"));
+       },
+       "F:\\Orvex\\Diags is the same folder as C:\\\n"},
+      {"the settings folder the clean-up empties a link into the running system",
+       [this] {
+         Put("D/Orvex/App/Zavorirov.ini", "running settings");
+         fs::remove_all(Host("F/Orvex/Diags"));
+         fs::create_directory_symlink("../../D/Orvex/App", Host("F/Orvex/Diags"));
+       },
+       "F:\\Orvex\\Diags is inside D:\\Orvex\n"},
   }, [this] {
+    fs::remove_all(Host("F/Orvex/Diags"));
+    Put("F/Orvex/Diags/TestBench.ini", "settings");
     fs::remove_all(Host("D"));
     fs::remove_all(Host("E"));
     fs::remove_all(Host("F/Orvex/DriveE"));
