@@ -89,10 +89,10 @@ std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places) {
   const std::string source(1, places.source), target(1, places.target), system(1, places.system);
   std::vector<SITE_SOURCE> sources;
   if (!places.development) {
-    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", SITE_SOURCE_NEED::ANY_FOLDER,
+    sources.push_back({"F:\\Orvex\\Drive" + system + "\\UserPresets", SITE_SOURCE_NEED::USER_DATA,
                        "F:\\Orvex\\Drive" + target + "\\UserPresets"});
     sources.push_back(
-        {"F:\\Orvex\\Drive" + system + "\\Auto", SITE_SOURCE_NEED::ANY_FOLDER, "F:\\Orvex\\Drive" + target + "\\Auto"});
+        {"F:\\Orvex\\Drive" + system + "\\Auto", SITE_SOURCE_NEED::USER_DATA, "F:\\Orvex\\Drive" + target + "\\Auto"});
   }
   sources.push_back({source + ":\\Orvex", SITE_SOURCE_NEED::FOLDER_WITH_FILES, target + ":\\Orvex"});
   // The program the boot console starts.

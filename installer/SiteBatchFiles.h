@@ -25,7 +25,8 @@ std::string SiteBatchFileText(u32 number, const INSTALL_PLACES& places);
 // is there, whole and readable, before any batch file runs, so a missing, hollow or
 // unreadable one never costs what it would have replaced.
 enum class SITE_SOURCE_NEED : u32 {
-  ANY_FOLDER,         // a folder, empty allowed: the user's data may be none
+  USER_DATA,          // the running system's user data: a folder, empty or missing (none was
+                      // made yet, or the boot console's erase removed it): nothing to carry over
   FOLDER_WITH_FILES,  // a folder with at least one file in it or below
   FILE,               // a file that is not empty
 };

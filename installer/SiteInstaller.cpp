@@ -135,6 +135,8 @@ void LogResults() {
 // removes is, holds or lies inside what it copies from or the running system, and
 // everything the batch files take is there, whole and readable. Otherwise says what on the
 // console and in the ring log. A source inside one already found wanting is not told again.
+// The running system's user data that is not there (none yet, or erased) is said and
+// carried as none: the new system starts with the empty folders the batch file makes.
 bool NothingInTheWay(const INSTALL_PLACES& places) {
   std::vector<std::string> problems = SiteOverlapProblems(places);
   std::vector<std::string> wanting;
@@ -147,8 +149,14 @@ bool NothingInTheWay(const INSTALL_PLACES& places) {
     wanting.push_back(source.path);
   }
   for (const std::string& problem : problems) PrintAndLog(problem + "\n");
-  if (!problems.empty()) PrintAndLog("Nothing was changed.\n");
-  return problems.empty();
+  if (!problems.empty()) {
+    PrintAndLog("Nothing was changed.\n");
+    return false;
+  }
+  for (const SITE_SOURCE& source : SiteBatchSources(places)) {
+    if (SiteUserDataMissing(source)) PrintAndLog("No " + source.path + ": no user data to carry over from it.\n");
+  }
+  return true;
 }
 
 // Empty when C:\boot.ini is a file that holds the release's boot configuration (a copy can
@@ -239,6 +247,8 @@ int RunSiteSetup(int argc, char** argv) {
     OsGetUtcTime(&now);
     LogText("\n****SITE_SETUP::%02d:%02d:%02d %02d/%02d/%04d****\n", now.hour, now.minute, now.second, now.month,
             now.day, now.year);
+    // The install's target follows the system drive: a fallback to D: is said why.
+    if (const std::string note = OsSystemDriveNote(); !note.empty()) LogText("%s\n", note.c_str());
   }
   // A log that cannot be written is said once, as the host says it; the install goes on.
   Print(CorvathLogProblemNotice());

@@ -51,7 +51,14 @@ std::string WalkProblem(const SHELL_WALK_STOP& stop) {
 
 }  // namespace
 
+bool SiteUserDataMissing(const SITE_SOURCE& source) {
+  OsFolderEntry entry;
+  return source.need == SITE_SOURCE_NEED::USER_DATA && !OsGetFolderEntry(source.path, &entry) &&
+         OsGetLastError() == ENOENT;
+}
+
 std::string SiteSourceProblem(const SITE_SOURCE& source) {
+  if (SiteUserDataMissing(source)) return "";
   const bool folder = source.need != SITE_SOURCE_NEED::FILE;
   OsFolderEntry entry;
   if (!OsGetFolderEntry(source.path, &entry)) {

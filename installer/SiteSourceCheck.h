@@ -11,4 +11,9 @@
 // that cannot be opened for reading, a link that leads nowhere) or "Can't copy PATH: REASON"
 // (a link that loops back to a folder above it, a name too long for the copy to write): the
 // source is walked with the copy's own walk into its target. Empty when there is none.
+// The running system's user data that is not there is none: no problem.
 std::string SiteSourceProblem(const SITE_SOURCE& source);
+
+// True when source is the running system's user data and nothing is at its path: the
+// install carries nothing from it and goes on.
+bool SiteUserDataMissing(const SITE_SOURCE& source);

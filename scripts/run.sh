@@ -2,8 +2,9 @@
 # Builds the programs and the plug-in modules (the CMake target "programs", no tests) and
 # starts the mainframe host program. Extra arguments go to the host.
 # Before the host starts, the built algorithm modules replace those in the root's
-# algorithm folder (%SystemDrive%\Orvex\App\Algorithms, the system drive D unless
-# [Platform] SystemDrive in Settings.ini names another).
+# algorithm folder (%SystemDrive%\Orvex\App\Algorithms on the drive the root boots: the
+# one [Platform] SystemDrive in Settings.ini pins, else the partition C:\boot.ini names,
+# else D; the host itself says which).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -28,11 +29,7 @@ done
 
 # The algorithm folder holds the modules alone, writable by their owner only: the core
 # skips a folder or file that others may change.
-drive=D
-if [ -f "$root/Settings.ini" ]; then
-  named=$(sed -n '/^\[Platform\]/,/^\[/s/^SystemDrive=s:\([A-Za-z]\).*/\1/p' "$root/Settings.ini" | head -n 1)
-  if [ -n "$named" ]; then drive="${named^^}"; fi
-fi
+drive=$("$host" --root "$root" --system-drive)
 algorithms="$root/$drive/Orvex/App/Algorithms"
 mkdir -p "$algorithms"
 chmod go-w "$algorithms"

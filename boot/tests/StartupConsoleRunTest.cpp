@@ -1,28 +1,15 @@
 // The built StartupConsole on a temporary root: a remote in boot mode on COM1, a silent
 // one on COM2.
+#include "boot/tests/BootConsoleRun.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/tests/TempRoot.h"
 #include "remote/bridge/tests/FirmwareImage.h"
-#include "remote/link/SystemMessages.h"
-#include "tests/remote_peer/cRemotePeer.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
-
-constexpr u32 kRunMs = 60000;
 
 class StartupConsoleRunTest : public ::testing::Test {
  protected:
@@ -34,105 +21,22 @@ class StartupConsoleRunTest : public ::testing::Test {
     }
     silent.SetSilent(true);
   }
-  // A console a failed test left running is ended; its output is read to the end.
-  ~StartupConsoleRunTest() override {
-    if (mChild > 0) {
-      kill(mChild, SIGKILL);
-      waitpid(mChild, nullptr, 0);
-    }
-    if (mOutputReader.joinable()) mOutputReader.join();
-  }
 
   // Starts the console with these remotes on COM1 and COM2 (the silent one by default);
   // its standard output is collected.
   pid_t Spawn(cRemotePeer* first, cRemotePeer* second = nullptr) {
-    if (second == nullptr) second = &silent;
-    first->Start();
-    second->Start();
-    std::vector<std::string> words = {STARTUP_CONSOLE_PATH, "--root", root.Path(), "--com1", first->DevicePath(),
-                                      "--com2", second->DevicePath()};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int output[2];
-    if (pipe(output) != 0) return 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
-    pid_t child = 0;
-    if (posix_spawn(&child, STARTUP_CONSOLE_PATH, &actions, nullptr, argv.data(), environ) != 0) child = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    mChild = child;
-    mOutputReader = std::thread([this, fd = output[0]] { mReadOutput(fd); });
-    return child;
+    return console.Start(root.Path(), first, second == nullptr ? &silent : second);
   }
-
-  // The console's exit status; a console (or the program it started) still running after a
-  // minute is ended and counts as -1. Its output ends when it and what it started ended.
-  int Wait(pid_t child) {
-    if (child <= 0) return -1;
-    bool ended;
-    {
-      std::unique_lock<std::mutex> lock(mOutputLock);
-      ended = mOutputChanged.wait_for(lock, std::chrono::milliseconds(kRunMs), [&] { return mOutputEnded; });
-    }
-    if (!ended) kill(child, SIGKILL);
-    int status = -1;
-    waitpid(child, &status, 0);
-    if (child == mChild) mChild = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Waits until the console has written this text (the boot log's lines are written there
-  // too), at most timeoutMs.
-  bool WaitForOutput(const std::string& text, u32 timeoutMs) {
-    std::unique_lock<std::mutex> lock(mOutputLock);
-    mOutputChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                            [&] { return mOutput.find(text) != std::string::npos || mOutputEnded; });
-    return mOutput.find(text) != std::string::npos;
-  }
-  std::string Output() {
-    std::lock_guard<std::mutex> guard(mOutputLock);
-    return mOutput;
-  }
+  int Wait(pid_t child) { return child <= 0 ? -1 : console.Wait(); }
+  bool WaitForOutput(const std::string& text, u32 timeoutMs) { return console.WaitForOutput(text, timeoutMs); }
+  std::string Output() { return console.Output(); }
 
   void HangUpAfterOneMessage(u8 message, const std::vector<u8>& data, u16 answer);
 
   TempRoot root;
   cRemotePeer silent;
-
- private:
-  void mReadOutput(int fd) {
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-      std::lock_guard<std::mutex> guard(mOutputLock);
-      mOutput.append(buffer, static_cast<size_t>(got));
-      mOutputChanged.notify_all();
-    }
-    close(fd);
-    std::lock_guard<std::mutex> guard(mOutputLock);
-    mOutputEnded = true;
-    mOutputChanged.notify_all();
-  }
-
-  pid_t mChild = 0;
-  std::thread mOutputReader;
-  std::mutex mOutputLock;
-  std::condition_variable mOutputChanged;
-  std::string mOutput;
-  bool mOutputEnded = false;
+  cBootConsoleRun console;
 };
-
-REMOTE_PEER_OPTIONS BootMode(u8 preference) {
-  REMOTE_PEER_OPTIONS options;
-  options.heartbeatMs = 3600000;
-  options.bootPreference = preference;
-  return options;
-}
 
 TEST_F(StartupConsoleRunTest, RemotePreferringTheApplicationStartsIt) {
   cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP));
@@ -155,14 +59,6 @@ TEST_F(StartupConsoleRunTest, AFreshRootsFirstStartWritesTheBootLog) {
   EXPECT_EQ(Wait(Spawn(&remote)), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
   EXPECT_NE(root.Read("F/StartDesk.log").find("1 Got PSYS_FIRMWARE_VERSION message"), std::string::npos);
-}
-
-bool MenuShown(const cRemotePeer& remote) {
-  for (const std::vector<u8>& record : remote.Records()) {
-    const std::string text(record.begin(), record.end());
-    if (text.find("8)  Copy internal log to Floppy") != std::string::npos) return true;
-  }
-  return false;
 }
 
 TEST_F(StartupConsoleRunTest, MenuItemFiveStartsTheDiagnostics) {

@@ -290,23 +290,40 @@ TEST_F(SiteSetupRunTest, InstallFromADiscWithoutTheReleaseFailsAndChangesNothing
   }
 }
 
-// The running system's presets or sessions missing: the new system's folders are not
-// removed for nothing, and the install stops before it touches anything.
-TEST_F(SiteSetupRunTest, DataMoveWithoutItsSourceKeepsTheUsersPresetsAndSessions) {
-  Put("F/Orvex/DriveE/Auto/Take0.mvx", "the new system's session");
-  for (const char* missing : {"UserPresets", "Auto"}) {
-    SCOPED_TRACE(missing);
-    const std::string moved = Host(std::string("F/Orvex/DriveD/") + missing);
+// The running system's presets or sessions missing (none made yet, or the boot console's
+// erase removed them) are no user data: the install says so, carries nothing from them and
+// goes on; the new system gets the empty folder the batch file makes, and what is there of
+// the other is carried as ever.
+TEST_F(SiteSetupRunTest, AMissingUserDataFolderIsNoUserData) {
+  struct CASE {
+    const char* missing;  // the running system's folder that is not there
+    const char* gone;     // the new system's file of an earlier install, replaced by nothing
+    const char* carried;  // the other folder's file, carried over as ever
+  };
+  for (const CASE& c : {CASE{"UserPresets", "F/Orvex/DriveE/UserPresets/Stale.cfg", "F/Orvex/DriveE/Auto/Take1.mvx"},
+                        CASE{"Auto", "F/Orvex/DriveE/Auto/Take0.mvx", "F/Orvex/DriveE/UserPresets/Mine.cfg"}}) {
+    SCOPED_TRACE(c.missing);
+    Put(c.gone, "an earlier install's");
+    const std::string moved = Host(std::string("F/Orvex/DriveD/") + c.missing);
     fs::rename(moved, moved + ".away");
-    const std::map<std::string, std::string> before = Installed();
     const RunResult run = RunSiteSetup(root.Path(), {"E:"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output,
-              std::string("Can't find F:\\Orvex\\DriveD\\") + missing + "\nNothing was changed.\nInstallation failed.\n");
-    EXPECT_EQ(Installed(), before);
-    EXPECT_EQ(Read("F/Orvex/DriveE/UserPresets/Stale.cfg"), "stale");
-    EXPECT_EQ(Read("F/Orvex/DriveE/Auto/Take0.mvx"), "the new system's session");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string said = std::string("No F:\\Orvex\\DriveD\\") + c.missing + ": no user data to carry over from it.\n";
+    EXPECT_EQ(run.output, said +
+                              "Saving User Presets and Sessions...\nInstalling application...\nInstalling O/S...\n"
+                              "Cleaning up...\nSyncing system...\n");
+    EXPECT_NE(RingLog().find(said), std::string::npos);
+    EXPECT_EQ(Read("C/boot.ini"), "boot E");
+    EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+    EXPECT_FALSE(Exists(c.gone));
+    EXPECT_TRUE(fs::is_directory(Host(std::string("F/Orvex/DriveE/") + c.missing)));
+    EXPECT_TRUE(fs::is_empty(Host("F/Orvex/DriveE/Auto/Temp")));
+    EXPECT_TRUE(Exists(c.carried));
+    EXPECT_FALSE(Exists(std::string("F/Orvex/DriveD/") + c.missing));  // nothing is made for the running system
     fs::rename(moved + ".away", moved);
+    fs::remove_all(Host("C/Corvath.log"));
+    fs::permissions(Host("C/boot.ini"), fs::perms::owner_write, fs::perm_options::add);
+    Put("C/boot.ini", "boot D");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/os/DriveFacts.h"
 
+#include "platform/os/BootIni.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
@@ -28,6 +29,31 @@ Labels& VolumeLabels() {
 }
 
 std::atomic<bool> gWindowsNT{true};
+
+struct SystemDriveNote {
+  std::mutex lock;
+  std::string text;
+};
+
+SystemDriveNote& TheSystemDriveNote() {
+  static SystemDriveNote* note = new SystemDriveNote;
+  return *note;
+}
+
+// The system drive: the one the settings pin, else the partition C:\boot.ini boots.
+void ApplySystemDrive() {
+  std::string text, note;
+  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text)) {
+    const bool known = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0]));
+    if (known) OsSetSystemDrive(text[0]);
+    OsSetSystemDriveExpansionFails(!known);
+  } else {
+    OsSetSystemDrive(OsBootedSystemDrive(&note));
+    OsSetSystemDriveExpansionFails(false);
+  }
+  std::lock_guard<std::mutex> guard(TheSystemDriveNote().lock);
+  TheSystemDriveNote().text = note;
+}
 
 char Upper(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
 
@@ -96,11 +122,7 @@ void OsApplyPlatformSettings() {
       std::isalpha(static_cast<unsigned char>(text[0]))) {
     OsSetCdromDrive(text[0]);
   }
-  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text)) {
-    const bool known = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0]));
-    if (known) OsSetSystemDrive(text[0]);
-    OsSetSystemDriveExpansionFails(!known);
-  }
+  ApplySystemDrive();
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     const std::string letter(1, drive);
     if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Label" + letter, &text)) OsSetVolumeLabel(drive, text);
@@ -114,4 +136,9 @@ void OsApplyPlatformSettings() {
   }
   u32 windowsNT = 1;
   if (OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", &windowsNT)) OsSetWindowsNT(windowsNT != 0);
+}
+
+std::string OsSystemDriveNote() {
+  std::lock_guard<std::mutex> guard(TheSystemDriveNote().lock);
+  return TheSystemDriveNote().text;
 }

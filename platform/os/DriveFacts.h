@@ -27,9 +27,16 @@ void OsSetWindowsNT(bool windowsNT);
 constexpr u32 OS_FLOPPY_BYTES = 1457664;
 
 // Settings.ini key with the machine's drive facts: CdromDrive (text, a letter),
-// SystemDrive (text, a letter; an empty text makes the "%SystemDrive%" expansion fail),
+// SystemDrive (text, a letter; pins the system drive; an empty text makes the
+// "%SystemDrive%" expansion fail; without it the system drive is the partition that
+// C:\boot.ini boots, platform/os/BootIni.h),
 // Label<X> (text), Media<X> (text: Ready, Absent, Empty or WriteProtected), Capacity<X>
 // (number, the bytes the medium holds, 0 for no limit; A: holds OS_FLOPPY_BYTES without
 // it) and WindowsNT (number, 0 for no). Every program applies them once its root is set.
 constexpr const char* PLATFORM_SETTINGS_KEY = "Platform";
 void OsApplyPlatformSettings();
+
+// Why the last OsApplyPlatformSettings took the fallback system drive (C:\boot.ini missing,
+// unreadable or naming no partition), as one line for the ring log; empty when the
+// settings or boot.ini named the drive.
+std::string OsSystemDriveNote();

@@ -42,7 +42,7 @@ bool CreateRootFolder(const std::string& root, std::string* error) {
 }
 
 bool CreateFixedDriveFolders(std::string* error) {
-  for (char drive : {'C', OsGetSystemDrive(), 'F'}) {
+  for (char drive : {'C', 'D', 'E', OsGetSystemDrive(), 'F'}) {
     std::error_code code;
     std::filesystem::create_directories(OsDriveFolder(drive), code);
     if (code) {

@@ -22,6 +22,8 @@ bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* er
 bool CreateRootFolder(const std::string& root, std::string* error);
 
 // Creates the folders of the mainframe's fixed drives under the platform root, as a fresh
-// root lacks them: C (the boot drive: ring log), the system drive and F (the data drive:
-// boot log, presets, sessions). False with a message in *error when one cannot be made.
+// root lacks them: the disk's partitions C (the boot drive: ring log, boot.ini), D and E (the
+// two system partitions: the one running and the one an install fills), the system drive
+// (where the settings pin another) and F (the data drive: boot log, presets, sessions).
+// False with a message in *error when one cannot be made.
 bool CreateFixedDriveFolders(std::string* error);

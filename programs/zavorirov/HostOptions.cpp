@@ -29,6 +29,7 @@ bool TakeMidiPort(const std::string& option, const std::string& value, std::stri
 const char* HostUsage() {
   return "Usage: Zavorirov [--root DIR] [--cards N] [--com1 DEVICE] [--com2 DEVICE]\n"
          "                 [--midi-in PORT] [--midi-out PORT]\n"
+         "       Zavorirov [--root DIR] --system-drive\n"
          "  --root DIR     folder of the drive folders and Settings.ini\n"
          "                 (default: the user's data folder, orvex)\n"
          "  --cards N      simulated DSP cards, 0 to 3\n"
@@ -38,7 +39,9 @@ const char* HostUsage() {
          "  --midi-in PORT, --midi-out PORT\n"
          "                 MIDI input and output: alsa:#N, alsa:NAME, pipe:PATH (a FIFO,\n"
          "                 made when missing) or none (default: MidiIn and MidiOut in\n"
-         "                 Settings.ini, written as alsa:#0 and alsa:#1)\n";
+         "                 Settings.ini, written as alsa:#0 and alsa:#1)\n"
+         "  --system-drive print the letter of the drive the root boots (SystemDrive in\n"
+         "                 Settings.ini, else the partition C:\\boot.ini names, else D)\n";
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
@@ -47,6 +50,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* 
     const std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {
       options->help = true;
+      continue;
+    }
+    if (option == "--system-drive") {
+      options->systemDrive = true;
       continue;
     }
     if (i + 1 >= argc) {

@@ -13,6 +13,7 @@ struct HostOptions {
   std::string midiIn;        // MIDI input device 0 and output device 1 (port texts);
   std::string midiOut;       // empty: from the settings
   bool help = false;
+  bool systemDrive = false;  // --system-drive: print the drive the root boots and end
 };
 
 // Parses the arguments; false with a message in *error for a bad command line.

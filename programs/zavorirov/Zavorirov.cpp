@@ -113,10 +113,15 @@ int main(int argc, char** argv) {
   }
   // A settings file that cannot be read stops the host before anything in the root changes.
   OsSetPlatformRoot(options.root);
-  if (!OsSettingsReadable(&error) || !LockRoot(options.root, &error)) return Fail(error.c_str());
+  if (!OsSettingsReadable(&error)) return Fail(error.c_str());
   // The machine's drive facts (system drive, media, their sizes, labels) before anything
   // uses a drive, as every program of the root reads them.
   OsApplyPlatformSettings();
+  if (options.systemDrive) {
+    std::printf("%c\n", OsGetSystemDrive());
+    return 0;
+  }
+  if (!LockRoot(options.root, &error)) return Fail(error.c_str());
   if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
   if (!options.cardCountGiven && !ReadCardCount(&options.cardCount))
     return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
@@ -129,6 +134,8 @@ int main(int argc, char** argv) {
   // Lines of Settings.ini that cannot be read go to the ring log too, those found before
   // it opened included.
   OsSetSettingsReporter([](const char* text) { LogText("%s", text); });
+  // A machine that boots D: because C:\boot.ini named no partition says why.
+  if (const std::string note = OsSystemDriveNote(); !note.empty()) LogText("%s\n", note.c_str());
   std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
               options.cardCount);
   // A log that cannot be written is said once; the host runs on without it.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(DriveFacts, TypesLabelsAndReleaseFollowTheMedia) {
@@ -66,6 +68,77 @@ TEST(DriveFacts, SettingsOfTheRootApply) {
   OsSetSystemDriveExpansionFails(false);
   OsSetSystemDrive('D');
   OsSetCdromDrive('G');
+}
+
+// The system drive every program takes: the partition C:\boot.ini boots unless the
+// settings pin one; no boot.ini, or an entry that names no partition of the disk, boots D:
+// and says why once, for the ring log.
+std::string BootIni(const std::string& defaultEntry) {
+  return "[boot loader]\r\ntimeout=0\r\ndefault=" + defaultEntry +
+         "\r\n[operating systems]\r\n" + defaultEntry + "=\"Orvex\" /fastdetect\r\n";
+}
+
+TEST(DriveFacts, SystemDriveFromBootIni) {
+  struct CASE {
+    const char* what;
+    const char* bootIni;  // nullptr: no C:\boot.ini
+    const char* pinned;   // [Platform] SystemDrive, nullptr: not set
+    char drive;
+    const char* note;  // what the note for the log starts with; "" for none
+  };
+  const std::string first = BootIni("multi(0)disk(0)rdisk(0)partition(1)\\WINNT");
+  const std::string second = BootIni("multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
+  const std::string third = BootIni("multi(0)disk(0)rdisk(0)partition(3)\\WINNT");
+  const std::string otherCase = "[Boot Loader]\ndefault = MULTI(0)disk(0)RDISK(0)partition(3)\\winnt\n";
+  const std::string fourth = BootIni("multi(0)disk(0)rdisk(0)partition(4)\\WINNT");
+  const std::string otherDisk = BootIni("multi(0)disk(0)rdisk(1)partition(3)\\WINNT");
+  const std::string outsideSection = "[operating systems]\ndefault=multi(0)disk(0)rdisk(0)partition(3)\\WINNT\n";
+  const CASE cases[] = {
+      {"partition 1", first.c_str(), nullptr, 'C', ""},
+      {"partition 2", second.c_str(), nullptr, 'D', ""},
+      {"partition 3", third.c_str(), nullptr, 'E', ""},
+      {"names and section in other cases", otherCase.c_str(), nullptr, 'E', ""},
+      {"no boot.ini", nullptr, nullptr, 'D', "No C:\\boot.ini; the system drive is D:"},
+      {"a damaged entry", "boot E", nullptr, 'D', "C:\\boot.ini has no default= entry in [boot loader]"},
+      {"the entry outside [boot loader]", outsideSection.c_str(), nullptr, 'D', "C:\\boot.ini has no default="},
+      {"a partition the disk lacks", fourth.c_str(), nullptr, 'D', "C:\\boot.ini's default entry"},
+      {"another disk", otherDisk.c_str(), nullptr, 'D', "C:\\boot.ini's default entry"},
+      {"pinned by the settings", third.c_str(), "D", 'D', ""},
+      {"pinned, no boot.ini", nullptr, "E", 'E', ""},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot root;
+    // What a first start writes into the settings pins nothing.
+    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
+    if (c.bootIni != nullptr) root.Put("C/boot.ini", c.bootIni);
+    if (c.pinned != nullptr) OsSettingsSetString(PLATFORM_SETTINGS_KEY, "SystemDrive", c.pinned);
+    OsApplyPlatformSettings();
+    std::string expanded;
+    ASSERT_TRUE(OsExpandSystemDrive("%SystemDrive%\\Orvex", &expanded));
+    EXPECT_EQ(expanded, std::string(1, c.drive) + ":\\Orvex");
+    EXPECT_EQ(OsSystemDriveNote().rfind(c.note, 0), 0u) << OsSystemDriveNote();
+    EXPECT_EQ(OsSystemDriveNote().empty(), *c.note == '\0') << OsSystemDriveNote();
+  }
+  OsSetSystemDrive('D');
+}
+
+// Every start reads boot.ini again: an install that points it at the other partition, and a
+// later one that points it back, are followed at each restart; a boot.ini that can no
+// longer be read falls back to D: again.
+TEST(DriveFacts, SystemDriveFromBootIniFollowsEveryRestart) {
+  TempRoot root;
+  for (const char partition : {'3', '2', '3', '1', '3'}) {
+    root.Put("C/boot.ini", BootIni(std::string("multi(0)disk(0)rdisk(0)partition(") + partition + ")\\WINNT"));
+    OsApplyPlatformSettings();
+    EXPECT_EQ(OsGetSystemDrive(), "CDE"[partition - '1']) << partition;
+    EXPECT_EQ(OsSystemDriveNote(), "");
+  }
+  std::filesystem::remove(root.Path() + "/C/boot.ini");
+  std::filesystem::create_directory(root.Path() + "/C/boot.ini");
+  OsApplyPlatformSettings();
+  EXPECT_EQ(OsGetSystemDrive(), 'D');
+  EXPECT_EQ(OsSystemDriveNote().rfind("Can't read C:\\boot.ini: ", 0), 0u) << OsSystemDriveNote();
 }
 
 }  // namespace

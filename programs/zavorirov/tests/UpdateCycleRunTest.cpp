@@ -1,0 +1,220 @@
+// A site updates its system again and again, through the built programs on one root: the
+// boot console installs the release from the disc in G: onto the spare partition, the
+// machine restarts (the console run again) into what the install put in place, the next
+// install goes back the other way, and the erase of the user items followed by an install
+// still works. The user data is a session saved by the core, whose files it made read-only.
+#include "DRAV/System/tests/DRAVTestFixture.h"
+#include "boot/tests/BootConsoleRun.h"
+#include "platform/midi/MidiSettings.h"
+#include "platform/os/Settings.h"
+#include "programs/zavorirov/tests/HostRun.h"
+#include "remote/bridge/tests/FirmwareImage.h"
+#include "remote/pages/tests/SessionFloppyFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOrvexKey = "HKLM\\Software\\Tervoxa\\Orvex";
+constexpr u32 kExchangeMs = 30000;
+// Boot menu buttons and line keys of the remote.
+constexpr u8 kUpdateOrvex = 9, kEraseUserItems = 24;
+constexpr u8 kKeyOne = 8, kKeyEnter = 36;
+constexpr int kRestartStatus = 64;  // the console asked the machine to restart
+
+std::string BootIni(int partition) {
+  const std::string arc = "multi(0)disk(0)rdisk(0)partition(" + std::to_string(partition) + ")\\WINNT";
+  return "[boot loader]\r\ntimeout=0\r\ndefault=" + arc + "\r\n[operating systems]\r\n" + arc +
+         "=\"Orvex\" /fastdetect\r\n";
+}
+
+bool HasText(const cRemotePeer& remote, const std::string& text) {
+  for (const std::vector<u8>& record : remote.Records()) {
+    if (std::string(record.begin(), record.end()).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class UpdateCycleRunTest : public DRAVTest {
+ protected:
+  void SetUp() override {
+    DRAVTest::SetUp();
+    // A site's machine makes what it writes readable by all and writable by its owner: the
+    // core takes no module from a folder that others may change.
+    umask(022);
+    ASSERT_NO_FATAL_FAILURE(SaveASession());
+    OsSettingsSetNumber(kOrvexKey, "SimulatedCards", 1);
+    OsSettingsSetString(kOrvexKey, MIDI_IN_SETTING, "none");
+    OsSettingsSetString(kOrvexKey, MIDI_OUT_SETTING, "none");
+    Put("C/boot.ini", BootIni(2));
+    fs::permissions(Host("C/boot.ini"), fs::perms::all, fs::perm_options::remove);
+    fs::permissions(Host("C/boot.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    WriteFirmwareImage(mRoot, 2, 0, 'A');  // the remote test peer's own version
+    PutRelease();
+  }
+
+  // The running system on D: had a session saved: the core wrote its files read-only.
+  void SaveASession() {
+    cDRAV* core = MakeCore(1);
+    ASSERT_EQ(0, core->Startup());
+    ASSERT_EQ(0, core->RestorePowerupState());
+    {
+      cSessionCommander commander(core);
+      ASSERT_EQ(0, commander.SaveSessions({{0, 1, "Reel 4 Mix"}})) << ReadLog();
+    }
+    core->DeleteDRAV();
+    CloseCorvathErrorLog();
+  }
+
+  // The install disc in G:: the installer, the programs, one algorithm module, the remote's
+  // firmware image and each partition's operating system and boot configuration.
+  void PutRelease() {
+    PutProgram(SITE_SETUP_PATH, "G/SiteSetup.exe");
+    PutProgram(ZAVORIROV_PATH, "G/Orvex/App/Zavorirov.exe");
+    fs::create_directories(Host("G/Orvex/App/Algorithms"));
+    fs::copy_file(std::string(TEST_PLUGIN_DIR) + "/PentaSheet.so", Host("G/Orvex/App/Algorithms/PentaSheet.so"));
+    fs::create_directories(Host("G/Orvex/Vexil2"));
+    fs::copy_file(Host("D/Orvex/Vexil2/Vexil2.rom"), Host("G/Orvex/Vexil2/Vexil2.rom"));
+    for (const int partition : {2, 3}) {
+      const std::string drive = partition == 2 ? "G/DriveD" : "G/DriveE";
+      Put(drive + "/WinNT/system32/kernel.dll", "kernel " + std::to_string(partition));
+      Put(drive + "/boot.ini", BootIni(partition));
+    }
+  }
+  void PutProgram(const std::string& built, const std::string& path) {
+    fs::create_directories(fs::path(Host(path)).parent_path());
+    fs::copy_file(built, Host(path));
+    fs::permissions(Host(path), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  }
+  // The disc taken out of the drive, and put back.
+  void TakeDiscOut() { fs::rename(Host("G"), Host("G.out")); }
+  void PutDiscIn() { fs::rename(Host("G.out"), Host("G")); }
+
+  std::string Host(const std::string& path) const { return mRoot + "/" + path; }
+  void Put(const std::string& path, const std::string& text) const {
+    fs::create_directories(fs::path(Host(path)).parent_path());
+    std::ofstream(Host(path), std::ios::binary) << text;
+  }
+  std::string Read(const std::string& path) const { return ReadFile(Host(path)); }
+  bool Executable(const std::string& path) const {
+    struct stat info;
+    return stat(Host(path).c_str(), &info) == 0 && (info.st_mode & 0111) == 0111;
+  }
+
+  // Every file below a folder (its Temp aside, which each install makes anew) with its bytes.
+  std::map<std::string, std::string> Files(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(Host(folder))) {
+      const std::string path = fs::relative(entry.path(), Host(folder)).string();
+      if (entry.is_regular_file() && path.rfind("Temp/", 0) != 0) files[path] = ReadFile(entry.path().string());
+    }
+    return files;
+  }
+  u32 ReadOnlyFiles(const std::string& folder) const {
+    u32 count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Host(folder))) {
+      if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_write) == fs::perms::none) ++count;
+    }
+    return count;
+  }
+
+  // One start of the machine: the boot console with a remote that asks for the menu on COM1
+  // (a silent one on COM2); the menu item chosen, then the console's exit status.
+  int BootAndChoose(u8 item, std::string* output = nullptr) {
+    cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_MENU)), silent;
+    silent.SetSilent(true);
+    cBootConsoleRun console;
+    console.Start(mRoot, &remote, &silent);
+    EXPECT_TRUE(remote.WaitUntil([&] { return MenuShown(remote); }, kExchangeMs)) << console.Output();
+    remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {item, 0});
+    const int status = console.Wait();
+    if (output != nullptr) *output = console.Output();
+    return status;
+  }
+
+  // The host program the console starts as the machine comes up: it runs from the drive
+  // boot.ini names, with that drive's modules and its user data on F:, until stopped.
+  void BootIntoTheHost(const std::string& drive) {
+    cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP)), silent;
+    silent.SetSilent(true);
+    cBootConsoleRun console;
+    const pid_t machine = console.Start(mRoot, &remote, &silent);
+    ASSERT_TRUE(console.WaitForOutput("Running. Press Ctrl-C to stop.", cBootConsoleRun::kRunMs)) << console.Output();
+    EXPECT_NE(console.Output().find("Running \"" + drive + ":\\Orvex\\App\\Zavorirov.exe\""), std::string::npos)
+        << console.Output();
+    const std::string maps = ReadFile("/proc/" + std::to_string(machine) + "/maps");
+    EXPECT_NE(maps.find(Host(drive + "/Orvex/App/Zavorirov.exe")), std::string::npos);
+    EXPECT_NE(maps.find(Host(drive + "/Orvex/App/Algorithms/PentaSheet.so")), std::string::npos);
+    kill(machine, SIGTERM);
+    EXPECT_EQ(console.Wait(), 0) << console.Output();
+    EXPECT_NE(ReadRingLog(mRoot).find("Loading automation library from F:\\Orvex\\Drive" + drive + "\\Auto"),
+              std::string::npos);
+  }
+
+  // The system drive the host would run on, as it says it.
+  std::string SystemDriveOfTheHost() const {
+    std::string said;
+    RunToEnd({ZAVORIROV_PATH, "--root", mRoot, "--system-drive"}, &said);
+    return said;
+  }
+};
+
+TEST_F(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlace) {
+  const std::map<std::string, std::string> saved = Files("F/Orvex/DriveD/Auto");
+  ASSERT_GT(ReadOnlyFiles("F/Orvex/DriveD/Auto"), 0u);
+  ASSERT_NE(saved.find("Session_0.bnk/001.sess/Config.arx"), saved.end());
+
+  // Install onto E:, which boot.ini then boots; the session's read-only files carried byte
+  // for byte, the programs still programs.
+  std::string output;
+  ASSERT_EQ(BootAndChoose(kUpdateOrvex, &output), kRestartStatus) << output;
+  EXPECT_EQ(Read("C/boot.ini"), BootIni(3));
+  EXPECT_EQ(Files("F/Orvex/DriveE/Auto"), saved);
+  EXPECT_TRUE(Executable("E/Orvex/App/Zavorirov.exe"));
+
+  // The restart: the console starts E:'s program, which runs on E:'s modules and data.
+  TakeDiscOut();
+  ASSERT_NO_FATAL_FAILURE(BootIntoTheHost("E"));
+  const std::map<std::string, std::string> runningOnE = Files("F/Orvex/DriveE/Auto");
+  EXPECT_EQ(runningOnE, saved);
+
+  // The next install goes back onto D:, over the read-only files D:'s data held.
+  PutDiscIn();
+  ASSERT_EQ(BootAndChoose(kUpdateOrvex, &output), kRestartStatus) << output;
+  EXPECT_EQ(Read("C/boot.ini"), BootIni(2));
+  EXPECT_EQ(Files("F/Orvex/DriveD/Auto"), runningOnE);
+  EXPECT_EQ(Read("D/WinNT/system32/kernel.dll"), "kernel 2");
+  EXPECT_EQ(SystemDriveOfTheHost(), "D\n");
+
+  // The erase removes the running system's user items, read-only files included; an install
+  // after it carries none and still completes.
+  cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_MENU)), silent;
+  silent.SetSilent(true);
+  cBootConsoleRun console;
+  console.Start(mRoot, &remote, &silent);
+  ASSERT_TRUE(remote.WaitUntil([&] { return MenuShown(remote); }, kExchangeMs)) << console.Output();
+  remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kEraseUserItems, 0});
+  ASSERT_TRUE(remote.WaitUntil([&] { return HasText(remote, "Press 1 <ENTER> to execute."); }, kExchangeMs));
+  remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kKeyOne, 0});
+  remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kKeyEnter, 0});
+  ASSERT_TRUE(remote.WaitUntil([&] { return HasText(remote, "Restoring User Objects..."); }, kExchangeMs));
+  const u32 menus = MenusShown(remote);
+  ASSERT_TRUE(remote.WaitUntil([&] { return MenusShown(remote) > menus; }, kExchangeMs)) << console.Output();
+  EXPECT_FALSE(fs::exists(Host("F/Orvex/DriveD/UserPresets")));
+  EXPECT_FALSE(fs::exists(Host("F/Orvex/DriveD/Auto")));
+  remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kUpdateOrvex, 0});
+  ASSERT_EQ(console.Wait(), kRestartStatus) << console.Output();
+  EXPECT_NE(console.Output().find("No F:\\Orvex\\DriveD\\UserPresets: no user data to carry over from it."),
+            std::string::npos)
+      << console.Output();
+  EXPECT_EQ(Read("C/boot.ini"), BootIni(3));
+  EXPECT_TRUE(fs::is_empty(Host("F/Orvex/DriveE/UserPresets")));
+  EXPECT_EQ(Files("F/Orvex/DriveE/Auto"), (std::map<std::string, std::string>{}));
+  EXPECT_TRUE(Executable("E/Orvex/App/Zavorirov.exe"));
+  EXPECT_EQ(SystemDriveOfTheHost(), "E\n");
+}
+
+}  // namespace
