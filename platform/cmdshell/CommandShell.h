@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in for the command interpreter: it runs the command forms the boot console and
-// the installer write (mkdir, rmdir /S /Q, xcopy /E/Q[/I], attrib +r/-r [/S], copy, del
+// the installer write (mkdir, rmdir /S /Q, xcopy /E/Q[/I][/K], attrib +r/-r [/S], copy, del
 // [/F/Q], dir [/S], a .bat file line by line, and > / >> redirection) over the drive map,
 // never through a shell. Every path is a drive path ("X:\..."): found case-insensitively,
 // ".." refused, so no command leaves its drive. A link inside a folder a command walks or
@@ -9,10 +9,12 @@
 // through a link at the name written (a redirection's target, a copy's target or temporary:
 // the link is replaced), nor into a linked folder of xcopy's target; a walk that writes or
 // removes (rmdir /S, attrib /S, xcopy's target) leaves a volume mounted inside and says so.
-// A read-only file is never deleted, removed or overwritten; copy and xcopy replace a
-// writable target through a temporary file beside it, put in place in one step only when
-// complete. A copy that cannot read its source, or write its target, names the path and the
-// reason.
+// Read-only files as the real commands treat them: rmdir /S removes them with the tree and
+// del /F deletes them; del without /F, copy and xcopy never delete or overwrite one. copy
+// and xcopy replace a writable target through a temporary file beside it, put in place in
+// one step only when complete; a copy keeps its source's permission to run, and its
+// read-only attribute with copy and xcopy /K (xcopy's copies are otherwise writable). A copy
+// that cannot read its source, or write its target, names the path and the reason.
 #include "platform/os/Types.h"
 
 #include <functional>

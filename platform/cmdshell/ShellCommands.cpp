@@ -90,8 +90,8 @@ bool TargetFolderTakesCopy(const std::string& path, u64 device, const SHELL_OUTP
 // writes only into real folders on the target's volume (device).
 class cCopyVisitor : public iShellSourceVisitor {
  public:
-  cCopyVisitor(const std::string& top, u64 device, const SHELL_OUTPUT& output)
-      : mTop(top), mDevice(device), mOutput(output) {}
+  cCopyVisitor(const std::string& top, u64 device, COPY_READ_ONLY readOnly, const SHELL_OUTPUT& output)
+      : mTop(top), mDevice(device), mReadOnly(readOnly), mOutput(output) {}
   bool Folder(const std::string& target) override {
     if (target != mTop && !TargetFolderTakesCopy(target, mDevice, mOutput)) return false;
     if (CreateFolders(target)) return true;
@@ -99,7 +99,7 @@ class cCopyVisitor : public iShellSourceVisitor {
     return false;
   }
   bool File(const std::string& from, const std::string& to) override {
-    const COPY_FAULT fault = ShellReplaceFile(from, to);
+    const COPY_FAULT fault = ShellReplaceFile(from, to, mReadOnly);
     if (fault != COPY_FAULT::NONE) {
       ReportCopyFault(fault, from, to, mOutput);
       return false;
@@ -112,6 +112,7 @@ class cCopyVisitor : public iShellSourceVisitor {
  private:
   const std::string& mTop;
   u64 mDevice;
+  COPY_READ_ONLY mReadOnly;
   const SHELL_OUTPUT& mOutput;
 };
 
@@ -119,8 +120,8 @@ class cCopyVisitor : public iShellSourceVisitor {
 // too) into target, a real folder on the volume device; false at the first file or folder
 // that cannot be copied, and at whatever ends the source walk (ShellSourceWalk.h).
 bool CopyTree(const std::string& source, const std::string& pattern, const std::string& target, u64 device,
-              bool recurse, u32* copied, const SHELL_OUTPUT& output) {
-  cCopyVisitor visitor(target, device, output);
+              bool recurse, COPY_READ_ONLY readOnly, u32* copied, const SHELL_OUTPUT& output) {
+  cCopyVisitor visitor(target, device, readOnly, output);
   SHELL_WALK_STOP stop;
   const bool done = ShellWalkSource(source, pattern, target, recurse, &visitor, &stop);
   *copied = visitor.copied;
@@ -131,9 +132,10 @@ bool CopyTree(const std::string& source, const std::string& pattern, const std::
   return done;
 }
 
-// Removes a folder and everything in it. A link in it is removed itself, never what it
-// leads to, so nothing outside the folder is touched; a volume mounted inside it (a folder
-// on another device than the folder named) is left whole and said.
+// Removes a folder and everything in it, read-only files included, as the original's
+// rmdir /S does. A link in it is removed itself, never what it leads to, so nothing outside
+// the folder is touched; a volume mounted inside it (a folder on another device than the
+// folder named) is left whole and said.
 bool RemoveTree(const std::string& folder, u64 device, const SHELL_OUTPUT& output) {
   std::vector<OsFolderEntry> entries;
   if (!OsListFolderEntries(folder, "*", &entries)) {
@@ -148,7 +150,7 @@ bool RemoveTree(const std::string& folder, u64 device, const SHELL_OUTPUT& outpu
       all = false;
     } else if (IsRealFolder(entry)) {
       all = RemoveTree(path, device, output) && all;
-    } else if (!(entry.link ? OsRemoveLink(path) : OsDeleteFile(path))) {
+    } else if (!(entry.link ? OsRemoveLink(path) : OsForceDeleteFile(path))) {
       Error(output, path + " - " + ShellErrorText(OsGetLastError()));
       all = false;
     }
@@ -327,8 +329,10 @@ SHELL_STATUS ShellXcopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& ou
     Out(output, "0 File(s) copied");
     return SHELL_STATUS::COPY_FAILED;
   }
+  // Its copies are writable unless /K keeps the source's read-only attribute.
+  const COPY_READ_ONLY readOnly = arguments.switches.count('K') != 0 ? COPY_READ_ONLY::CARRIED : COPY_READ_ONLY::DROPPED;
   u32 copied = 0;
-  const bool done = CopyTree(folder, pattern, target, into.device, recurse, &copied, output);
+  const bool done = CopyTree(folder, pattern, target, into.device, recurse, readOnly, &copied, output);
   Out(output, std::to_string(copied) + " File(s) copied");
   return done ? SHELL_STATUS::OK : SHELL_STATUS::COPY_FAILED;
 }
@@ -357,7 +361,7 @@ SHELL_STATUS ShellCopy(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& out
     Out(output, "        0 file(s) copied.");
     return SHELL_STATUS::COPY_FAILED;
   }
-  const COPY_FAULT fault = ShellReplaceFile(from, to);
+  const COPY_FAULT fault = ShellReplaceFile(from, to, COPY_READ_ONLY::CARRIED);
   if (fault != COPY_FAULT::NONE) {
     ReportCopyFault(fault, from, to, output);
     Out(output, "        0 file(s) copied.");
@@ -386,9 +390,11 @@ SHELL_STATUS ShellAttrib(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& o
   return failed ? SHELL_STATUS::FAILED : SHELL_STATUS::OK;
 }
 
-// Deletes the matching files; a link among them is deleted itself, never what it leads to,
-// and a link to a folder is no file to delete.
+// Deletes the matching files, read-only ones only with /F (else "Access is denied." for
+// each); a link among them is deleted itself, never what it leads to, and a link to a
+// folder is no file to delete.
 SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& output) {
+  const bool force = arguments.switches.count('F') != 0;
   if (!NeedPaths(arguments, 1, output)) return SHELL_STATUS::FAILED;
   std::string folder, pattern;
   SplitPattern(arguments.paths[0], false, &folder, &pattern);
@@ -403,7 +409,7 @@ SHELL_STATUS ShellDel(const SHELL_ARGUMENTS& arguments, const SHELL_OUTPUT& outp
     if (entry.kind == OsEntryKind::Folder || (!entry.link && entry.kind != OsEntryKind::File)) continue;
     found = true;
     const std::string path = ShellJoin(folder, entry.name);
-    if (!(entry.link ? OsRemoveLink(path) : OsDeleteFile(path))) {
+    if (!(entry.link ? OsRemoveLink(path) : force ? OsForceDeleteFile(path) : OsDeleteFile(path))) {
       Error(output, path + " - " + ShellErrorText(OsGetLastError()));
       status = SHELL_STATUS::FAILED;
     }

@@ -20,12 +20,12 @@ COPY_FAULT Fault(COPY_FAULT side, u32 error) {
 void DiscardFile(const std::string& path) {
   OsFolderEntry entry;
   if (!OsGetFolderEntry(path, &entry) || entry.link || entry.kind != OsEntryKind::File) return;
-  OsSetFileAttributesNormal(path);
-  OsDeleteFile(path);
+  OsForceDeleteFile(path);
 }
 
-// Writes the bytes of from into a new file to (the temporary), flushed to the disk when flush.
-COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush) {
+// Writes the bytes of from into a new file to (the temporary), flushed to the disk when flush,
+// and gives it the source's permission to run and, when carried, its read-only attribute.
+COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush, COPY_READ_ONLY readOnly) {
   void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
   if (source == nullptr) return COPY_FAULT::SOURCE;
   void* target =
@@ -57,7 +57,10 @@ COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush)
   OsCloseHandle(target);
   OsCloseHandle(source);
   if (fault != COPY_FAULT::NONE) return Fault(fault, error);
-  if (OsIsFileReadOnly(from) && !OsSetFileReadOnly(to, true)) return COPY_FAULT::TARGET;
+  if (!OsCopyRunPermission(from, to)) return COPY_FAULT::TARGET;
+  if (readOnly == COPY_READ_ONLY::CARRIED && OsIsFileReadOnly(from) && !OsSetFileReadOnly(to, true)) {
+    return COPY_FAULT::TARGET;
+  }
   return COPY_FAULT::NONE;
 }
 
@@ -78,13 +81,13 @@ std::string ShellTemporaryPath(const std::string& target) { return target + "~";
 
 void SetShellReplaceHook(SHELL_REPLACE_HOOK hook) { gReplaceHook.store(hook); }
 
-COPY_FAULT ShellReplaceFile(const std::string& from, const std::string& given) {
+COPY_FAULT ShellReplaceFile(const std::string& from, const std::string& given, COPY_READ_ONLY readOnly) {
   const bool exists = OsFileExists(given);
   const std::string to = exists ? ExistingSpelling(given) : given;
   if (exists && OsIsFileReadOnly(to)) return Fault(COPY_FAULT::TARGET, EACCES);
   const std::string temporary = ShellTemporaryPath(to);
   DiscardFile(temporary);
-  COPY_FAULT fault = CopyBytes(from, temporary, exists);
+  COPY_FAULT fault = CopyBytes(from, temporary, exists, readOnly);
   if (fault == COPY_FAULT::NONE) {
     if (const SHELL_REPLACE_HOOK hook = gReplaceHook.load()) hook(to);
     if (!OsReplaceFile(temporary, to)) fault = COPY_FAULT::TARGET;

@@ -116,15 +116,23 @@ bool OsGetFileSizeByPath(const std::string& path, u32* size) {
   return true;
 }
 
-bool OsDeleteFile(const std::string& path) {
+namespace {
+
+// Deletes a regular file that is not open; a read-only one only when evenReadOnly.
+bool DeleteRegularFile(const std::string& path, bool evenReadOnly) {
   std::string host;
   struct stat info;
   if (!Resolve(path, true, &host) || !StatRegular(host, &info)) return false;
-  if (IsReadOnlyMode(info.st_mode)) return Fail(EACCES);
+  if (!evenReadOnly && IsReadOnlyMode(info.st_mode)) return Fail(EACCES);
   if (OsIsHostFileOpen(host.c_str())) return Fail(EBUSY);
   if (unlink(host.c_str()) != 0) return Fail(static_cast<u32>(errno));
   return true;
 }
+
+}  // namespace
+
+bool OsDeleteFile(const std::string& path) { return DeleteRegularFile(path, false); }
+bool OsForceDeleteFile(const std::string& path) { return DeleteRegularFile(path, true); }
 
 bool OsRenameFile(const std::string& from, const std::string& to) {
   std::string hostFrom, hostTo;
@@ -181,8 +189,22 @@ bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite) 
   OsCloseHandle(target);
   OsCloseHandle(source);
   if (!ok) return Fail(error);
+  if (!OsCopyRunPermission(from, to)) return false;
   // The copy carries the source's read-only attribute, as on the original platform.
   if (OsIsFileReadOnly(from)) return OsSetFileReadOnly(to, true);
+  return true;
+}
+
+bool OsCopyRunPermission(const std::string& from, const std::string& to) {
+  std::string hostFrom, hostTo;
+  struct stat source, target;
+  if (!Resolve(from, false, &hostFrom) || !Resolve(to, true, &hostTo) || !StatRegular(hostFrom, &source) ||
+      !StatRegular(hostTo, &target)) {
+    return false;
+  }
+  const mode_t run = source.st_mode & ((target.st_mode & 0444) >> 2);
+  const mode_t mode = (target.st_mode & ~static_cast<mode_t>(0111)) | run;
+  if (mode != target.st_mode && chmod(hostTo.c_str(), mode & 07777) != 0) return Fail(static_cast<u32>(errno));
   return true;
 }
 

@@ -73,6 +73,9 @@ bool OsGetFileSizeByPath(const std::string& path, u32* size);
 
 // Deletion refuses a read-only file (EACCES) and a file that is open.
 bool OsDeleteFile(const std::string& path);
+// Deletion whatever the read-only attribute (the original's forced delete); an open file is
+// still refused (EBUSY).
+bool OsForceDeleteFile(const std::string& path);
 // Refuses an existing target (EEXIST).
 bool OsRenameFile(const std::string& from, const std::string& to);
 // Moves a file over an existing one in one step (a missing target is fine), so that a
@@ -80,7 +83,12 @@ bool OsRenameFile(const std::string& from, const std::string& to);
 // a read-only or open target (EACCES / EBUSY), as deletion would.
 bool OsReplaceFile(const std::string& from, const std::string& to);
 // Refuses an existing target unless overwrite is true (a read-only target is refused).
+// The copy carries the source's read-only attribute and its permission to run.
 bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
+// Gives the file to the permission to run of the file from, as a copy of a program is a
+// program: the execute bits of from, for whoever may read to (so a copy made under a
+// narrow umask is run by no one who may not read it). Read-only or not stays as it is.
+bool OsCopyRunPermission(const std::string& from, const std::string& to);
 
 bool OsCreateFolder(const std::string& path);  // true also when it exists
 bool OsRemoveFolder(const std::string& path);  // an empty folder only

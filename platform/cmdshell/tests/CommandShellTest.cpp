@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,14 +114,13 @@ TEST_F(CommandShellTest, RunsEachVerbOverTheDriveMap) {
       {"copy D:\\Src\\a.txt D:\\RO\\locked.txt", S::COPY_FAILED, {"D/RO/locked.txt"}, {}, "Access is denied."},
       {"copy D:\\Src\\nothing.txt D:\\Dst", S::FAILED, {}, {}, "cannot find the file"},
       {"attrib +r D:\\Dst\\*.* /S", S::OK, {}, {}, ""},
-      {"del /F/Q D:\\Dst\\sub\\*.txt", S::FAILED, {"D/Dst/sub/c.txt"}, {}, "Access is denied."},
+      {"del /Q D:\\Dst\\sub\\*.txt", S::FAILED, {"D/Dst/sub/c.txt"}, {}, "Access is denied."},
       {"attrib -r D:\\Dst\\*.txt /S", S::OK, {}, {}, ""},
       {"attrib -r D:\\Dst\\*.xyz", S::FAILED, {}, {}, "File not found"},
-      {"del /F/Q D:\\Dst\\sub\\*.txt", S::OK, {}, {"D/Dst/sub/c.txt"}, ""},
+      {"del /Q D:\\Dst\\sub\\*.txt", S::OK, {}, {"D/Dst/sub/c.txt"}, ""},
       {"del D:\\Dst\\*.xyz", S::FAILED, {}, {}, "Could Not Find"},
-      {"rmdir /S /Q D:\\DST", S::FAILED, {"D/Dst/B.INI"}, {}, "Access is denied."},  // B.INI is read-only
-      {"attrib -r D:\\Dst\\B.INI", S::OK, {}, {}, ""},
-      {"rmdir /S /Q D:\\DST", S::OK, {}, {"D/Dst"}, ""},
+      {"attrib +r D:\\Dst\\a.txt", S::OK, {}, {}, ""},
+      {"rmdir /S /Q D:\\DST", S::OK, {}, {"D/Dst"}, ""},  // a.txt and B.INI, read-only, with it
       {"rmdir /S /Q D:\\Dst", S::FAILED, {}, {}, "cannot find"},
       {"dir D:\\Src /S > C:\\list.txt", S::OK, {"C/list.txt"}, {}, ""},
       {"dir D:\\Src > D:\\Src\\Sub", S::NOT_RUN, {}, {}, "Cannot write to D:\\Src\\Sub: Is a directory."},
@@ -451,6 +451,115 @@ TEST_F(CommandShellTest, WalksKeepToTheirVolumeOneFileSystem) {
                       "left as it is.\r\nm copied no\n" +
                       "rmdir /S /Q D:\\Tree -> 1 " + left +
                       "D/Tree/own.txt is gone\nD/Tree/sub is gone\nD/Tree/mnt/keep.txt is there\nD/Tree/mnt/deep/x.txt is there\n");
+}
+
+// Read-only files (the system writes its saved sessions so) meet each command as they meet
+// the real one: rmdir /S removes them with the tree and del /F deletes them; del without /F,
+// copy and xcopy onto one refuse; copy carries the attribute, xcopy only with /K, so that a
+// second xcopy over the first one's copies goes through. Run as any user is (no capability).
+TEST_F(CommandShellTest, ReadOnlyAsTheRealCommands) {
+  const auto state = [this](const std::string& path) {
+    if (!Present(path)) return std::string("gone");
+    const bool writable = (fs::status(Host(path)).permissions() & fs::perms::owner_write) != fs::perms::none;
+    return Read(path) + (writable ? " w" : " r");
+  };
+  using S = SHELL_STATUS;
+  const struct {
+    const char* what;
+    const char* before;  // a line run first (as root), or ""
+    const char* line;
+    SHELL_STATUS status;
+    std::map<std::string, std::string> after;  // host path below the root: bytes and w / r, or "gone"
+    const char* said;
+  } cases[] = {
+      {"rmdir /S removes the tree, read-only files included", "", "rmdir /S /Q D:\\Saved", S::OK,
+       {{"D/Saved", "gone"}, {"D/Old/S1/Session.cfg", "old r"}}, ""},
+      {"rmdir /S removes what xcopy /K made read-only", "xcopy /E/Q/K D:\\Saved D:\\New", "rmdir /S /Q D:\\New", S::OK,
+       {{"D/New", "gone"}, {"D/Saved/S1/Session.cfg", "session r"}}, ""},
+      {"del /F deletes read-only files", "", "del /F/Q D:\\Saved\\S1\\*.*", S::OK,
+       {{"D/Saved/S1/Session.cfg", "gone"}, {"D/Saved/S1/Notes.txt", "gone"}, {"D/Saved/Bank.inf", "bank r"}}, ""},
+      {"del without /F refuses a read-only file", "", "del /Q D:\\Saved\\S1\\*.*", S::FAILED,
+       {{"D/Saved/S1/Session.cfg", "session r"}, {"D/Saved/S1/Notes.txt", "gone"}},
+       "D:\\Saved\\S1\\Session.cfg - Access is denied."},
+      {"copy onto a read-only file refuses", "", "copy D:\\Saved\\S1\\Notes.txt D:\\Old\\S1\\Session.cfg", S::COPY_FAILED,
+       {{"D/Old/S1/Session.cfg", "old r"}, {"D/Old/S1/Session.cfg~", "gone"}},
+       "Cannot write to D:\\Old\\S1\\Session.cfg: Access is denied."},
+      {"copy carries the read-only attribute", "", "copy D:\\Saved\\Bank.inf D:\\Old", S::OK,
+       {{"D/Old/Bank.inf", "bank r"}}, "1 file(s) copied."},
+      {"xcopy onto a read-only file refuses", "", "xcopy /E/Q D:\\Saved D:\\Old", S::COPY_FAILED,
+       {{"D/Old/S1/Session.cfg", "old r"}, {"D/Old/Bank.inf", "bank w"}},
+       "Cannot write to D:\\Old\\S1\\Session.cfg: Access is denied."},
+      {"xcopy without /K makes writable copies", "", "xcopy /E/Q/I D:\\Saved\\*.* D:\\New", S::OK,
+       {{"D/New/Bank.inf", "bank w"}, {"D/New/S1/Session.cfg", "session w"}, {"D/New/S1/Notes.txt", "notes w"},
+        {"D/Saved/S1/Session.cfg", "session r"}},
+       "3 File(s) copied"},
+      {"xcopy again over its own copies", "xcopy /E/Q D:\\Saved D:\\New", "xcopy /E/Q D:\\Saved D:\\New", S::OK,
+       {{"D/New/Bank.inf", "bank w"}, {"D/New/S1/Session.cfg", "session w"}}, "3 File(s) copied"},
+      {"xcopy /K keeps the read-only attribute", "", "xcopy /E/Q/K D:\\Saved D:\\New", S::OK,
+       {{"D/New/Bank.inf", "bank r"}, {"D/New/S1/Session.cfg", "session r"}, {"D/New/S1/Notes.txt", "notes w"}},
+       "3 File(s) copied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* folder : {"D/Saved", "D/Old", "D/New"}) fs::remove_all(Host(folder));
+    Put("D/Saved/Bank.inf", "bank");
+    Put("D/Saved/S1/Session.cfg", "session");
+    Put("D/Saved/S1/Notes.txt", "notes");
+    Put("D/Old/S1/Session.cfg", "old");
+    for (const char* file : {"D:\\Saved\\Bank.inf", "D:\\Saved\\S1\\Session.cfg", "D:\\Old\\S1\\Session.cfg"}) {
+      ASSERT_TRUE(OsSetFileReadOnly(file, true)) << file;
+    }
+    if (*c.before != '\0') {
+      ASSERT_EQ(Run(c.before), S::OK) << c.before << "\n" << err;
+    }
+    EXPECT_EQ(RunUnprivileged(c.line), c.status) << c.line << "\n" << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    for (const auto& [path, expected] : c.after) EXPECT_EQ(state(path), expected) << path;
+  }
+}
+
+// A copy of a program is a program: copy and xcopy give each copy its source's permission
+// to run (the execute bits, for whoever may read the copy), also over an existing file, and
+// a read-only program copied writable by xcopy still runs.
+TEST_F(CommandShellTest, CopiesKeepTheirSourcesPermissionToRun) {
+  const auto mode = [this](const std::string& path) {
+    return static_cast<unsigned>(fs::status(Host(path)).permissions() & fs::perms::all);
+  };
+  const struct {
+    const char* line;
+    mode_t umask;
+    std::map<std::string, unsigned> after;  // host path below the root: its mode
+  } cases[] = {
+      {"copy D:\\Prog\\Run.exe D:\\Out\\Run.exe", 022, {{"D/Out/Run.exe", 0755}}},
+      {"copy D:\\Prog\\Data.cfg D:\\Out", 022, {{"D/Out/Data.cfg", 0644}}},
+      {"copy D:\\Prog\\Mine.exe D:\\Out", 022, {{"D/Out/Mine.exe", 0744}}},
+      {"copy D:\\Prog\\Locked.exe D:\\Out", 022, {{"D/Out/Locked.exe", 0555}}},
+      {"copy D:\\Prog\\Run.exe D:\\Out\\Plain.exe", 022, {{"D/Out/Plain.exe", 0755}}},
+      {"copy D:\\Prog\\Data.cfg D:\\Out\\Old.exe", 022, {{"D/Out/Old.exe", 0644}}},
+      {"copy D:\\Prog\\Run.exe D:\\Out", 077, {{"D/Out/Run.exe", 0700}}},
+      {"xcopy /E/Q D:\\Prog D:\\Out", 022,
+       {{"D/Out/Run.exe", 0755}, {"D/Out/Data.cfg", 0644}, {"D/Out/Mine.exe", 0744}, {"D/Out/Locked.exe", 0755},
+        {"D/Out/App/Deep.exe", 0755}}},
+      {"xcopy /E/Q/K D:\\Prog D:\\Out", 022, {{"D/Out/Locked.exe", 0555}, {"D/Out/App/Deep.exe", 0755}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const char* folder : {"D/Prog", "D/Out"}) fs::remove_all(Host(folder));
+    const std::pair<const char*, fs::perms> files[] = {
+        {"D/Prog/Run.exe", fs::perms(0755)},   {"D/Prog/Data.cfg", fs::perms(0644)}, {"D/Prog/Mine.exe", fs::perms(0744)},
+        {"D/Prog/Locked.exe", fs::perms(0555)}, {"D/Prog/App/Deep.exe", fs::perms(0755)},
+        {"D/Out/Plain.exe", fs::perms(0644)},  {"D/Out/Old.exe", fs::perms(0755)},
+    };
+    for (const auto& [path, perms] : files) {
+      Put(path, path);
+      fs::permissions(Host(path), perms);
+    }
+    const mode_t previous = umask(c.umask);
+    const SHELL_STATUS status = Run(c.line);
+    umask(previous);
+    EXPECT_EQ(status, SHELL_STATUS::OK) << err;
+    for (const auto& [path, expected] : c.after) EXPECT_EQ(mode(path), expected) << path << std::oct << " " << mode(path);
+  }
 }
 
 // Each system error keeps its own text: a full drive is not a missing path.

@@ -47,6 +47,56 @@ TEST_F(FilesTest, ReadOnlyAttributeIsEnforcedForEveryUser) {
   EXPECT_FALSE(OsFileExists("F:\\a.txt"));
 }
 
+// The forced delete (del /F, rmdir /S) takes a read-only file, never an open one.
+TEST_F(FilesTest, ForcedDeleteTakesAReadOnlyFileButNotAnOpenOne) {
+  Write("F:\\ro.txt", "r");
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\ro.txt", true));
+  void* open = OsOpenFile("F:\\ro.txt", OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
+  EXPECT_FALSE(OsForceDeleteFile("F:\\ro.txt"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(EBUSY));
+  OsCloseHandle(open);
+  EXPECT_TRUE(OsForceDeleteFile("F:\\RO.TXT"));
+  EXPECT_FALSE(OsFileExists("F:\\ro.txt"));
+  EXPECT_FALSE(OsForceDeleteFile("F:\\ro.txt"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOENT));
+}
+
+// A copy keeps its source's permission to run (for whoever may read the copy) and its
+// read-only attribute; making a file read-only and writable again keeps its permission to run.
+TEST_F(FilesTest, CopyKeepsThePermissionToRunAndReadOnlyKeepsIt) {
+  const auto mode = [this](const std::string& path) {
+    struct stat info {};
+    stat((root.Path() + "/F/" + path).c_str(), &info);
+    return static_cast<unsigned>(info.st_mode & 07777);
+  };
+  const struct {
+    unsigned source;
+    mode_t umask;
+    unsigned copy;
+  } cases[] = {
+      {0755, 022, 0755}, {0644, 022, 0644}, {0744, 022, 0744}, {0711, 022, 0755},
+      {0555, 022, 0555}, {0444, 022, 0444}, {0755, 077, 0700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.source << " umask " << c.umask);
+    Write("F:\\source", "program");
+    chmod((root.Path() + "/F/source").c_str(), c.source);
+    const mode_t previous = umask(c.umask);
+    EXPECT_TRUE(OsCopyFile("F:\\source", "F:\\copy", false));
+    umask(previous);
+    EXPECT_EQ(mode("copy"), c.copy) << std::oct << mode("copy");
+    EXPECT_EQ(Read("F:\\copy"), "program");
+    ASSERT_TRUE(OsSetFileAttributesNormal("F:\\copy") && OsDeleteFile("F:\\copy"));
+    ASSERT_TRUE(OsSetFileAttributesNormal("F:\\source") && OsDeleteFile("F:\\source"));
+  }
+  Write("F:\\run", "program");
+  chmod((root.Path() + "/F/run").c_str(), 0755);
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\run", true));
+  EXPECT_EQ(mode("run"), 0555u);
+  ASSERT_TRUE(OsSetFileReadOnly("F:\\run", false));
+  EXPECT_EQ(mode("run"), 0755u);
+}
+
 TEST_F(FilesTest, SharingRulesAllowOnlyWhatTheFirstOpenerShares) {
   Write("F:\\s.bin", "x");
   void* writer = OsOpenFile("F:\\s.bin", OsFileAccess::ReadWrite, OsFileShare::Read, OsFileDisposition::OpenExisting);
