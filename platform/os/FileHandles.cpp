@@ -118,10 +118,8 @@ struct DISK_PLACE {
 // the path no longer leads to what it led to (the file or the drive's folder removed,
 // another one in its place: ENOMEDIUM), as the drive not being ready; a disk
 // write-protected meanwhile refuses writes (EROFS). Only the floppy pays for the check.
-constexpr char kFloppyDrive = 'A';
-
 bool DiskStillIn(const DISK_PLACE& place, bool forChange) {
-  if (place.drive != kFloppyDrive) return true;
+  if (place.drive != OS_FLOPPY_DRIVE) return true;
   if (!OsCheckMedia(place.drive, forChange)) return false;
   struct stat info;
   if (stat(place.hostPath.c_str(), &info) != 0 || FileKey(info.st_dev, info.st_ino) != place.key)

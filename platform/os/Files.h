@@ -128,6 +128,9 @@ bool OsRemoveLink(const std::string& path);
 bool OsFlushFolder(const std::string& path);
 
 // Removable media: the floppy (A:) and the CD-ROM are folders too; tests switch them.
+// The floppy's folder is the disk in the drive: with the folder missing the drive is empty,
+// and every call on a path of A: (an open, a listing, a folder made, an entry looked at, a
+// delete, a rename, ...) fails with ENOMEDIUM, never with a missing file (ENOENT).
 // A file open on the floppy stays on its disk: once the disk is taken out (the drive
 // reported empty or absent, or the file's path no longer leading to that file because the
 // file or the drive's folder was removed or another file put in its place), the file's

@@ -1,3 +1,4 @@
+#include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/MediaCheck.h"
 
@@ -5,6 +6,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +22,13 @@ MediaTable& Media() {
 }
 
 char Upper(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
+
+// The floppy's folder is the disk in the drive: a drive without it has no disk.
+bool FloppyDiskIn(char drive) {
+  if (Upper(drive) != OS_FLOPPY_DRIVE) return true;
+  struct stat info;
+  return stat(OsDriveFolder(drive).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 }  // namespace
 
@@ -47,19 +56,26 @@ u32 OsGetMediaCapacity(char drive) {
 
 bool OsCheckMedia(char drive, bool forChange) {
   if (drive == 0) return true;
-  switch (OsGetMediaState(drive)) {
+  const OsMediaState state = OsGetMediaState(drive);
+  switch (state) {
     case OsMediaState::Ready:
-      return true;
+    case OsMediaState::WriteProtected:
+      break;
     case OsMediaState::Absent:
       OsSetLastError(ENODEV);
       return false;
     case OsMediaState::Empty:
       OsSetLastError(ENOMEDIUM);
       return false;
-    case OsMediaState::WriteProtected:
-      if (!forChange) return true;
-      OsSetLastError(EROFS);
-      return false;
+  }
+  // No disk comes before its write protection: the tab is the disk's.
+  if (!FloppyDiskIn(drive)) {
+    OsSetLastError(ENOMEDIUM);
+    return false;
+  }
+  if (state == OsMediaState::WriteProtected && forChange) {
+    OsSetLastError(EROFS);
+    return false;
   }
   return true;
 }

@@ -12,8 +12,6 @@
 #include "platform/os/Handles.h"
 #include "platform/os/Random.h"
 
-#include <cerrno>
-
 cSessionBackup::cStep::cStep(cAutomationLibrary& library) : mLibrary(library), mHeld(library.Grab()) {}
 
 cSessionBackup::cStep::~cStep() {
@@ -183,13 +181,9 @@ ERRVAL cSessionBackup::mWriteArchiveHeader(void** archive, u32 disk) {
   *archive = OsOpenFile(BACKUP_ARCHIVE_PATH, OsFileAccess::Write, OsFileShare::None,
                         OsFileDisposition::CreateAlways);
   if (*archive == nullptr) {
-    const u32 error = OsGetLastError();
-    // The drive's folder gone (the archive itself is made anew): no disk in the drive.
-    if (error == ENOENT) {
-      ErrorMessage(ERRVAL_NO_FLOPPY, "No disk for disk %u of the backup", disk);
-      return ERRVAL_NO_FLOPPY;
-    }
-    return FloppyError(error, true);
+    const ERRVAL result = FloppyError(OsGetLastError(), true);
+    if (result == ERRVAL_NO_FLOPPY) ErrorMessage(ERRVAL_NO_FLOPPY, "No disk for disk %u of the backup", disk);
+    return result;
   }
   const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, BACKUP_DISK_UNFINISHED, mIdentifier, disk, mTotal};
   u32 done = 0;

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -315,6 +318,64 @@ TEST_F(FilesTest, ADiskHandleKnowsItsDiskAndAFormatWithNoDiskMakesNone) {
   EXPECT_FALSE(OsFormatDrive('A'));
   EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOMEDIUM));
   EXPECT_FALSE(std::filesystem::exists(drive)) << "nothing makes a disk but putting one in";
+}
+
+// The floppy's folder is the disk in the drive: with it missing (as in a fresh root) every
+// way onto A: says the disk is missing (ENOMEDIUM, as a disk handle does), never that a
+// file is missing, also when the drive reports its disks write-protected; nothing makes the
+// folder. Another drive whose folder is missing still has missing files.
+TEST_F(FilesTest, ADriveWhoseFolderIsMissingHasNoDiskForEveryWayIn) {
+  Write("F:\\Local.txt", "local");
+  const std::string file = "A:\\Back.arx";
+  std::vector<std::string> names;
+  std::vector<OsFolderEntry> entries;
+  OsFolderEntry entry;
+  std::string content;
+  u32 size = 0;
+  const std::pair<const char*, std::function<bool()>> ways[] = {
+      {"an open", [&] { return OsOpenFile(file, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting) != nullptr; }},
+      {"a file made", [&] { return OsOpenFile(file, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways) != nullptr; }},
+      {"a whole read", [&] { return OsReadWholeFile(file, 100, &content); }},
+      {"a listing", [&] { return OsListFolder("A:\\", "*", true, &names); }},
+      {"a listing of entries", [&] { return OsListFolderEntries("A:\\", "*", &entries); }},
+      {"an entry looked at", [&] { return OsGetFolderEntry(file, &entry); }},
+      {"the drive made as a folder", [] { return OsCreateFolder("A:"); }},
+      {"a folder made", [] { return OsCreateFolder("A:\\000.bnk"); }},
+      {"a folder asked for", [] { return OsFolderExists("A:\\000.bnk"); }},
+      {"a file asked for", [&] { return OsFileExists(file); }},
+      {"a size", [&] { return OsGetFileSizeByPath(file, &size); }},
+      {"an attribute", [&] { return OsSetFileAttributesNormal(file); }},
+      {"a delete", [&] { return OsDeleteFile(file); }},
+      {"a folder removed", [] { return OsRemoveFolder("A:\\000.bnk"); }},
+      {"a rename", [&] { return OsRenameFile(file, "A:\\Old.arx"); }},
+      {"a copy onto it", [&] { return OsCopyFile("F:\\Local.txt", file, true); }},
+      {"a flush", [] { return OsFlushFolder("A:"); }},
+  };
+  const std::string floppy = root.Path() + "/A";
+  std::filesystem::remove_all(floppy);
+  for (OsMediaState state : {OsMediaState::Ready, OsMediaState::WriteProtected}) {
+    OsSetMediaState('A', state);
+    for (const auto& [how, call] : ways) {
+      SCOPED_TRACE(how);
+      OsSetLastError(0);
+      EXPECT_FALSE(call());
+      EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOMEDIUM));
+    }
+  }
+  OsSetMediaState('A', OsMediaState::Ready);
+  EXPECT_FALSE(std::filesystem::exists(floppy)) << "only putting a disk in makes one";
+
+  // The folder made again is a new empty disk.
+  std::filesystem::create_directory(floppy);
+  names = {"left"};
+  EXPECT_TRUE(OsListFolder("A:\\", "*", true, &names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_FALSE(OsFileExists("A:\\Back.arx"));
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOENT)) << "a disk without the file";
+
+  std::filesystem::remove_all(root.Path() + "/D");
+  EXPECT_EQ(OsOpenFile("D:\\Back.arx", OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting), nullptr);
+  EXPECT_EQ(OsGetLastError(), static_cast<u32>(ENOENT)) << "a fixed drive has no disk to miss";
 }
 
 TEST_F(FilesTest, AFullMediumTakesWhatFitsAndRefusesTheRest) {

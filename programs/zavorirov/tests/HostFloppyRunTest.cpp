@@ -1,7 +1,8 @@
 // The host program reads the root's platform settings as every program of the root does:
 // with [Platform] SystemDrive set to E it loads the algorithm modules from E's folder (the
 // remote's algorithm menu lists the one module put there), and with MediaA set to
-// WriteProtected a session backup started on the remote ends in the write-protected notice.
+// WriteProtected a session backup started on the remote onto the disk in the drive ends in
+// the write-protected notice.
 // The session was saved on a core that ran on the root before; the remote test peer is
 // attached to the host's COM1.
 #include "programs/zavorirov/tests/HostRun.h"
@@ -25,12 +26,14 @@ class HostFloppyRunTest : public SessionFloppyOnCore {
     OsSetSystemDrive('D');
   }
 
-  // The root as a person set it up: the platform settings, a session saved by a core that
-  // ran on it before, the remote's firmware image and one algorithm module on drive E.
+  // The root as a person set it up: the platform settings, a disk in the floppy drive, a
+  // session saved by a core that ran on it before, the remote's firmware image and one
+  // algorithm module on drive E.
   void PrepareRoot() {
     ASSERT_TRUE(OsSettingsSetString(PLATFORM_SETTINGS_KEY, "SystemDrive", "E"));
     ASSERT_TRUE(OsSettingsSetString(PLATFORM_SETTINGS_KEY, "MediaA", "WriteProtected"));
     OsApplyPlatformSettings();
+    std::filesystem::create_directories(Drive());  // a disk in the drive
     cDRAV* core = MakeCore(1);
     ASSERT_EQ(0, core->Startup());
     ASSERT_EQ(0, core->RestorePowerupState());

@@ -3,7 +3,7 @@
 // size from the root's settings. A session larger than a disk goes onto several disks and
 // comes back whole into another slot; a restore from a cut archive, from a disk out of turn
 // or cancelled at a next-disk prompt leaves the slot's session as it was; a restore can
-// always be left or carried on; a backup tries a protected disk again, refuses a disk too
+// always be left or carried on, also one started with no disk in the drive; a backup tries a protected disk again, refuses a disk too
 // small once, and a floppy request the core refuses is told.
 #include "remote/pages/tests/SessionFloppyFixture.h"
 
@@ -164,6 +164,38 @@ TEST_F(SessionFloppyCoreTest, RestoreCanBeLeftWithCancelLeavingTheSlotAsItWasAnd
   const u32 counted = BackUpAcrossDisks();
   EXPECT_EQ(DiskCount() - before, counted);
   EXPECT_EQ(kept, SlotFiles(0, 2));
+}
+
+// A restore with no disk in the drive (the drive's folder missing, as in a fresh root) is
+// told "No Floppy in Drive!" with OK and CANCEL, as a backup and a format are;
+// OK with the drive still empty tells it again and makes no disk; an empty disk put in has
+// no backup data; the first disk of the backup then starts the restore, which finishes.
+TEST_F(SessionFloppyCoreTest, ARestoreWithNoDiskIsToldNoFloppyInDriveAndGoesOnOnceADiskIsIn) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(kSmallFloppy));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}}));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  BackUpAcrossDisks();
+  ASSERT_GT(DiskCount(), 1u);
+  std::filesystem::remove_all(Drive());
+
+  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
+  ASSERT_EQ(kRestoreQuestion, FloppyItem(3));
+  const std::vector<std::string> told = {kNoFloppy, kNoBackupData, kRestoreFailed, kDiskCopied};
+  ASSERT_EQ(kNoFloppy, PressFor(kOkColumn, told)) << ReadLog();
+  EXPECT_EQ("No Floppy in Drive!", Status());
+  ASSERT_EQ(kNoFloppy, PressFor(kOkColumn, told)) << ReadLog();
+  EXPECT_FALSE(std::filesystem::exists(Drive())) << "no restore makes a disk";
+
+  ASSERT_TRUE(std::filesystem::create_directory(Drive()));
+  ASSERT_EQ(kNoBackupData, PressFor(kOkColumn, told)) << ReadLog();
+  InsertDisk(0);
+  ASSERT_EQ(kDiskCopied, PressFor(kOkColumn, told)) << ReadLog();
+  ASSERT_EQ(kRestoreComplete, InsertDisksFrom(1)) << BoxText() << "\n" << ReadLog();
+  EXPECT_EQ(SlotFiles(0, 1), SlotFiles(0, 2));
+  EXPECT_EQ("Reel 4 Mix", ListRow(OBJECT_SESSION_LIST, 1));
+  EXPECT_TRUE(Dismiss());
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
 }
 
 // A write-protected disk waits: OK writes the disk in the drive again, CANCEL would give up.

@@ -150,6 +150,7 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
       "ERROR: A Fatal Error Has Ocurred During Restore. Restore Aborted..\nPress OK to continue";
   static constexpr const char* kOutOfSequence =
       "Current Disk is Out of Sequence. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
+  static constexpr const char* kNoFloppy = "ERROR: No Floppy in Drive!\nPress OK to continue";
   static constexpr const char* kNoBackupData =
       "Disk Does Not Appear to Have Backup Data. Please Insert Next Disk in Sequence...\nPress OK to continue backup";
   static constexpr const char* kBusy = "ERROR: Floppy is Busy!\nPress OK to continue";

@@ -296,15 +296,47 @@ TEST_F(BackupTest, TheSlotOfAWaitingBackupRefusesSavesAndDeletes) {
   EXPECT_EQ(Contents(8, 8), before);
 }
 
-TEST_F(BackupTest, ARestoreStartWithoutADiskIsRetriedByAContinue) {
+// A restore started with no disk in the drive (the drive's folder missing, as in a fresh
+// root, or the drive reporting none) is told so, as a backup and a format are,
+// and waits: a continue with the drive still empty is told again and makes no disk, one
+// after the disk is put in restores it. A disk that is in but holds no archive has no
+// backup data, and waits the same way.
+TEST_F(BackupTest, ARestoreWithNoDiskIsToldNoFloppyAndGoesOnOnceADiskIsIn) {
   MakeSession(kBank, kSession, {100});
   const std::vector<std::vector<u8>> disks = BackUp(kBank, kSession);
-  OsSetMediaState('A', OsMediaState::Empty);
-  EXPECT_EQ(mJobs->StartRestore(9, 9, mProgress), ERRVAL_NO_FLOPPY);
-  OsSetMediaState('A', OsMediaState::Ready);
-  InsertDisk(disks[0]);
-  EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), 0);
-  EXPECT_EQ(Contents(9, 9), Contents(kBank, kSession));
+  const struct {
+    const char* drive;
+    std::function<void()> empty;
+    std::function<void()> putIn;
+    ERRVAL told;
+  } drives[] = {
+      {"the drive's folder missing", [&] { std::filesystem::remove_all(Host("A")); },
+       [&] { std::filesystem::create_directory(Host("A")); }, ERRVAL_NO_FLOPPY},
+      {"the drive's folder missing, the drive write-protected",
+       [&] {
+         std::filesystem::remove_all(Host("A"));
+         OsSetMediaState('A', OsMediaState::WriteProtected);
+       },
+       [&] { std::filesystem::create_directory(Host("A")); }, ERRVAL_NO_FLOPPY},
+      {"the drive reporting no disk", [] { OsSetMediaState('A', OsMediaState::Empty); },
+       [] { OsSetMediaState('A', OsMediaState::Ready); }, ERRVAL_NO_FLOPPY},
+      {"a disk without an archive", [&] { ASSERT_TRUE(OsFormatDrive('A')); }, [] {}, ERRVAL_FILE_FORMAT},
+  };
+  u32 slot = 0;
+  for (const auto& drive : drives) {
+    SCOPED_TRACE(drive.drive);
+    ++slot;
+    drive.empty();
+    const bool folder = Exists(Host("A"));
+    EXPECT_EQ(mJobs->StartRestore(9, slot, mProgress), drive.told);
+    EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), drive.told) << "told again while nothing changed";
+    EXPECT_EQ(Exists(Host("A")), folder) << "no restore makes a disk";
+    drive.putIn();
+    OsSetMediaState('A', OsMediaState::Ready);
+    InsertDisk(disks[0]);
+    EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), 0) << ReadLog();
+    EXPECT_EQ(Contents(9, slot), Contents(kBank, kSession));
+  }
 }
 
 // A disk write-protected or missing: the backup waits, a continue writes that disk again
