@@ -34,15 +34,7 @@ class HostFloppyRunTest : public SessionFloppyOnCore {
     ASSERT_TRUE(OsSettingsSetString(PLATFORM_SETTINGS_KEY, "MediaA", "WriteProtected"));
     OsApplyPlatformSettings();
     std::filesystem::create_directories(Drive());  // a disk in the drive
-    cDRAV* core = MakeCore(1);
-    ASSERT_EQ(0, core->Startup());
-    ASSERT_EQ(0, core->RestorePowerupState());
-    {
-      cSessionCommander commander(core);
-      ASSERT_EQ(0, commander.SaveSessions({{0, 1, "Reel 4 Mix"}})) << ReadLog();
-    }
-    core->DeleteDRAV();
-    CloseCorvathErrorLog();
+    ASSERT_NO_FATAL_FAILURE(SaveSessionsOnAnEarlierCore(MakeCore(1), {{0, 1, "Reel 4 Mix"}})) << ReadLog();
 
     WriteFirmwareImage(mRoot, 2, 0, 'A');
     std::filesystem::create_directories(mRoot + "/E/Orvex");

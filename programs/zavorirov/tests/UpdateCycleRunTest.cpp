@@ -37,6 +37,20 @@ bool HasText(const cRemotePeer& remote, const std::string& text) {
   return false;
 }
 
+// A start of the machine: the boot console with a remote that asks for the application or
+// the menu on COM1 and a silent one on COM2.
+struct cMachineStart {
+  cMachineStart(const std::string& root, u8 preference) : remote(BootMode(preference)) {
+    silent.SetSilent(true);
+    pid = console.Start(root, &remote, &silent);
+  }
+  bool MenuShown() const { return remote.WaitUntil([&] { return ::MenuShown(remote); }, kExchangeMs); }
+
+  cRemotePeer remote, silent;
+  cBootConsoleRun console;
+  pid_t pid = 0;
+};
+
 class UpdateCycleRunTest : public DRAVTest {
  protected:
   void SetUp() override {
@@ -44,7 +58,8 @@ class UpdateCycleRunTest : public DRAVTest {
     // A site's machine makes what it writes readable by all and writable by its owner: the
     // core takes no module from a folder that others may change.
     umask(022);
-    ASSERT_NO_FATAL_FAILURE(SaveASession());
+    // The running system on D: had a session saved: the core wrote its files read-only.
+    ASSERT_NO_FATAL_FAILURE(SaveSessionsOnAnEarlierCore(MakeCore(1), {{0, 1, "Reel 4 Mix"}})) << ReadLog();
     OsSettingsSetNumber(kOrvexKey, "SimulatedCards", 1);
     OsSettingsSetString(kOrvexKey, MIDI_IN_SETTING, "none");
     OsSettingsSetString(kOrvexKey, MIDI_OUT_SETTING, "none");
@@ -53,19 +68,6 @@ class UpdateCycleRunTest : public DRAVTest {
     fs::permissions(Host("C/boot.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     WriteFirmwareImage(mRoot, 2, 0, 'A');  // the remote test peer's own version
     PutRelease();
-  }
-
-  // The running system on D: had a session saved: the core wrote its files read-only.
-  void SaveASession() {
-    cDRAV* core = MakeCore(1);
-    ASSERT_EQ(0, core->Startup());
-    ASSERT_EQ(0, core->RestorePowerupState());
-    {
-      cSessionCommander commander(core);
-      ASSERT_EQ(0, commander.SaveSessions({{0, 1, "Reel 4 Mix"}})) << ReadLog();
-    }
-    core->DeleteDRAV();
-    CloseCorvathErrorLog();
   }
 
   // The install disc in G:: the installer, the programs, one algorithm module, the remote's
@@ -124,24 +126,20 @@ class UpdateCycleRunTest : public DRAVTest {
   // One start of the machine: the boot console with a remote that asks for the menu on COM1
   // (a silent one on COM2); the menu item chosen, then the console's exit status.
   int BootAndChoose(u8 item, std::string* output = nullptr) {
-    cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_MENU)), silent;
-    silent.SetSilent(true);
-    cBootConsoleRun console;
-    console.Start(mRoot, &remote, &silent);
-    EXPECT_TRUE(remote.WaitUntil([&] { return MenuShown(remote); }, kExchangeMs)) << console.Output();
-    remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {item, 0});
-    const int status = console.Wait();
-    if (output != nullptr) *output = console.Output();
+    cMachineStart start(mRoot, PSYS_PREFER_CBOOT_MENU);
+    EXPECT_TRUE(start.MenuShown()) << start.console.Output();
+    start.remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {item, 0});
+    const int status = start.console.Wait();
+    if (output != nullptr) *output = start.console.Output();
     return status;
   }
 
   // The host program the console starts as the machine comes up: it runs from the drive
   // boot.ini names, with that drive's modules and its user data on F:, until stopped.
   void BootIntoTheHost(const std::string& drive) {
-    cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP)), silent;
-    silent.SetSilent(true);
-    cBootConsoleRun console;
-    const pid_t machine = console.Start(mRoot, &remote, &silent);
+    cMachineStart start(mRoot, PSYS_PREFER_CBOOT_APP);
+    cBootConsoleRun& console = start.console;
+    const pid_t machine = start.pid;
     ASSERT_TRUE(console.WaitForOutput("Running. Press Ctrl-C to stop.", cBootConsoleRun::kRunMs)) << console.Output();
     EXPECT_NE(console.Output().find("Running \"" + drive + ":\\Orvex\\App\\Zavorirov.exe\""), std::string::npos)
         << console.Output();
@@ -191,11 +189,10 @@ TEST_F(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlace) {
 
   // The erase removes the running system's user items, read-only files included; an install
   // after it carries none and still completes.
-  cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_MENU)), silent;
-  silent.SetSilent(true);
-  cBootConsoleRun console;
-  console.Start(mRoot, &remote, &silent);
-  ASSERT_TRUE(remote.WaitUntil([&] { return MenuShown(remote); }, kExchangeMs)) << console.Output();
+  cMachineStart start(mRoot, PSYS_PREFER_CBOOT_MENU);
+  cRemotePeer& remote = start.remote;
+  cBootConsoleRun& console = start.console;
+  ASSERT_TRUE(start.MenuShown()) << console.Output();
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kEraseUserItems, 0});
   ASSERT_TRUE(remote.WaitUntil([&] { return HasText(remote, "Press 1 <ENTER> to execute."); }, kExchangeMs));
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kKeyOne, 0});

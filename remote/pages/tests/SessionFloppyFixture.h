@@ -87,6 +87,19 @@ class cSessionCommander final : public cDRAVuserInterface {
   u32 mResult = 0;
 };
 
+// A core that ran on the root before the program under test: started, the sessions saved
+// into the slots named, shut down, its ring log closed for the programs that follow.
+inline void SaveSessionsOnAnEarlierCore(cDRAV* core, const std::vector<std::tuple<u32, u32, const char*>>& slots) {
+  ASSERT_EQ(0, core->Startup());
+  ASSERT_EQ(0, core->RestorePowerupState());
+  {
+    cSessionCommander commander(core);
+    ASSERT_EQ(0, commander.SaveSessions(slots));
+  }
+  core->DeleteDRAV();
+  CloseCorvathErrorLog();
+}
+
 // A format another user interface asked for, held in the format program until the test lets
 // it end: the floppy is busy with it meanwhile. It reports a formatted disk and leaves the
 // disk in the drive as it was.
