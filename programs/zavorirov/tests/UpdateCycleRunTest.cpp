@@ -195,11 +195,12 @@ TEST_F(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlace) {
   ASSERT_TRUE(start.MenuShown()) << console.Output();
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kEraseUserItems, 0});
   ASSERT_TRUE(remote.WaitUntil([&] { return HasText(remote, "Press 1 <ENTER> to execute."); }, kExchangeMs));
+  // The menu comes back once the erase is done.
+  const u32 menus = MenusShown(remote);
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kKeyOne, 0});
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kKeyEnter, 0});
-  ASSERT_TRUE(remote.WaitUntil([&] { return HasText(remote, "Restoring User Objects..."); }, kExchangeMs));
-  const u32 menus = MenusShown(remote);
   ASSERT_TRUE(remote.WaitUntil([&] { return MenusShown(remote) > menus; }, kExchangeMs)) << console.Output();
+  EXPECT_TRUE(HasText(remote, "Restoring User Objects..."));
   EXPECT_FALSE(fs::exists(Host("F/Orvex/DriveD/UserPresets")));
   EXPECT_FALSE(fs::exists(Host("F/Orvex/DriveD/Auto")));
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kUpdateOrvex, 0});
