@@ -238,6 +238,12 @@ int RunSiteSetup(int argc, char** argv) {
     return SITE_EXIT_FAILED;
   }
   OsApplyPlatformSettings();
+  // The disk's partitions are there whichever program runs first: run by hand on a fresh
+  // root, the install still has its target drive to fill.
+  if (!CreateFixedDriveFolders(&error)) {
+    std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
+    return SITE_EXIT_FAILED;
+  }
 
   std::string systemDrive;
   if (!OsExpandSystemDrive("%SystemDrive%", &systemDrive)) systemDrive.clear();

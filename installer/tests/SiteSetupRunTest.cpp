@@ -290,6 +290,16 @@ TEST_F(SiteSetupRunTest, InstallFromADiscWithoutTheReleaseFailsAndChangesNothing
   }
 }
 
+// Run by hand on a root whose spare partition has no folder yet (no program made it): the
+// disk's partitions are there all the same, and the install fills E:.
+TEST_F(SiteSetupRunTest, ARootWithoutTheSparePartitionsFolderIsInstalled) {
+  fs::remove_all(Host("E"));
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("E/Orvex/App/Zavorirov.exe"), "application");
+  EXPECT_EQ(Read("C/boot.ini"), "boot E");
+}
+
 // The running system's presets or sessions missing (none made yet, or the boot console's
 // erase removed them) are no user data: the install says so, carries nothing from them and
 // goes on; the new system gets the empty folder the batch file makes, and what is there of

@@ -85,9 +85,9 @@ bool OsReplaceFile(const std::string& from, const std::string& to);
 // Refuses an existing target unless overwrite is true (a read-only target is refused).
 // The copy carries the source's read-only attribute and its permission to run.
 bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
-// Gives the file to the permission to run of the file from, as a copy of a program is a
-// program: the execute bits of from, for whoever may read to (so a copy made under a
-// narrow umask is run by no one who may not read it). Read-only or not stays as it is.
+// Gives `to` the permission to run of `from`, as a copy of a program is a program: the
+// execute bits of from, for whoever may read to (so a copy made under a narrow umask is
+// run by no one who may not read it). Read-only or not stays as it is.
 bool OsCopyRunPermission(const std::string& from, const std::string& to);
 
 bool OsCreateFolder(const std::string& path);  // true also when it exists
