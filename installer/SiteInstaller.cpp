@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kResultsPath = "C:\\HostUpdateLog.txt";
 constexpr u32 kResultLineMax = 254;
 constexpr size_t kSystemDriveMax = 8;
+// The target without an argument (a development system's is the place C:\Devel.txt names).
+constexpr const char* kDefaultTarget = "D:";
 
 PROGRAM_HELP SiteSetupHelp() {
   return {"SiteSetup",
@@ -283,11 +285,16 @@ int RunSiteSetup(int argc, char** argv) {
   places.development = ReadDevelopmentPlace(&developmentPlace);
   if (places.development) PrintAndLog(Format("Development system detected. Installing on %s\n", developmentPlace));
 
-  const std::string requested =
-      !commandLine.plain.empty() ? commandLine.plain[0] : places.development ? developmentPlace : "D:";
+  const bool given = !commandLine.plain.empty();
+  const std::string requested = given ? commandLine.plain[0] : places.development ? developmentPlace : kDefaultTarget;
   places.target = ChooseInstallTarget(requested, systemDrive);
   if (places.target == 0) {
     PrintAndLog(Format("Install target '%s' refused.\n", requested));
+    if (!given) {
+      PrintAndLog(places.development ? "No target was given: C:\\Devel.txt names it.\n"
+                                     : Format("No target was given: %s is the default.\n", kDefaultTarget));
+    }
+    PrintAndLog(InstallTargetRefusal(systemDrive));
     CloseLogFile();
     return SITE_EXIT_FAILED;
   }
