@@ -18,7 +18,8 @@ std::string DefaultHostRoot() {
 std::string RootOptionHelp() {
   return "  --root DIR        folder of the drive folders and Settings.ini; default: the\n"
          "                    environment variable ORVEX_ROOT, else $XDG_DATA_HOME/orvex,\n"
-         "                    else ~/.local/share/orvex (here: " +
+         "                    else ~/.local/share/orvex\n"
+         "                    (here: " +
          DefaultHostRoot() + ")\n";
 }
 
