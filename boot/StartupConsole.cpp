@@ -14,7 +14,6 @@
 #include "platform/serial/SerialPortSettings.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -23,26 +22,19 @@ constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kSenderSetting = "ZModemSender";
 constexpr const char* kDefaultSender = "/usr/bin/sz";
 
-struct ConsoleOptions {
-  std::string root;
-  std::string serial[2];
-};
-
-bool ParseOptions(int argc, char** argv, ConsoleOptions* options) {
-  std::string error;
-  if (!TakeRootArgument(&argc, argv, &options->root, &error)) {
-    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
-    return false;
-  }
-  for (int i = 1; i < argc; ++i) {
-    const bool com1 = std::strcmp(argv[i], "--com1") == 0, com2 = std::strcmp(argv[i], "--com2") == 0;
-    if ((!com1 && !com2) || i + 1 >= argc) {
-      std::fprintf(stderr, "Usage: StartupConsole [--root DIR] [--com1 DEVICE] [--com2 DEVICE]\n");
-      return false;
-    }
-    options->serial[com1 ? 0 : 1] = argv[++i];
-  }
-  return true;
+PROGRAM_HELP ConsoleHelp() {
+  return {"StartupConsole",
+          "StartupConsole, the Orvex boot console: the boot menu on the remotes.\n",
+          "Usage: StartupConsole [--root DIR] [--com1 DEVICE] [--com2 DEVICE]\n",
+          "It serves the remotes on COM1 and COM2, then starts the host\n"
+          "(%SystemDrive%\\Orvex\\App\\Zavorirov.exe) or the diagnostics (TestBench.exe)\n"
+          "in its place, or ends with status 64 to have the machine restarted.\n",
+          RootOptionHelp() +
+              "  --com1 DEVICE     serial device of the first remote, handed on to the program\n"
+              "                    it starts (default: COM1 in Settings.ini; without one no\n"
+              "                    remote is looked for there)\n"
+              "  --com2 DEVICE     the same for the second remote (COM2)\n" +
+              HELP_OPTION_HELP};
 }
 
 // A root without the programs gets links to the built ones under the names the boot
@@ -75,16 +67,20 @@ bool IsDevelopmentSystem() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ConsoleOptions options;
-  if (!ParseOptions(argc, argv, &options)) return 2;
-  OsSetPlatformRoot(options.root);
+  PROGRAM_COMMAND_LINE commandLine;
   std::string error;
+  const PROGRAM_LINE answer =
+      ReadCommandLine(argc, argv, {ROOT_OPTION, {"--com1", true}, {"--com2", true}}, 0, &commandLine, &error);
+  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, ConsoleHelp(), error);
+  const std::string root = RootFromCommandLine(commandLine);
+  const std::string serial[2] = {commandLine.Value("--com1", ""), commandLine.Value("--com2", "")};
+  OsSetPlatformRoot(root);
   // A settings file that cannot be read stops the console before anything in the root changes.
   if (!OsSettingsReadable(&error)) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
   }
-  if (!CreateRootFolder(options.root, &error) || !ProgramRootLock().Take(options.root, "StartupConsole", &error)) {
+  if (!CreateRootFolder(root, &error) || !ProgramRootLock().Take(root, "StartupConsole", &error)) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
   }
@@ -94,7 +90,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
     return 1;
   }
-  MapSerialPortsFromSettings(options.serial);
+  MapSerialPortsFromSettings(serial);
   LinkPrograms();
   OsFillMachineSettings();
 
@@ -104,5 +100,5 @@ int main(int argc, char** argv) {
       [&shared](void* decisionEvent, PELLORANID link) -> std::unique_ptr<boot::iBootSession> {
         return std::make_unique<boot::cBootSession>(decisionEvent, link, &shared);
       },
-      boot::WriteBootConsole, SerialPortHandOverSettings(options.serial));
+      boot::WriteBootConsole, SerialPortHandOverSettings(serial));
 }

@@ -12,6 +12,7 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
+#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
 
@@ -24,6 +25,21 @@ namespace {
 constexpr const char* kResultsPath = "C:\\HostUpdateLog.txt";
 constexpr u32 kResultLineMax = 254;
 constexpr size_t kSystemDriveMax = 8;
+// The target without an argument (a development system's is the place C:\Devel.txt names).
+constexpr const char* kDefaultTarget = "D:";
+
+PROGRAM_HELP SiteSetupHelp() {
+  return {"SiteSetup",
+          "SiteSetup, the Orvex installer: installs a release onto the spare system drive.\n",
+          "Usage: SiteSetup [--root DIR] [TARGET]\n",
+          "TARGET is the drive to install onto: D: or E:, not the one the root runs\n"
+          "(%SystemDrive%: SystemDrive in Settings.ini, else the partition C:\\boot.ini\n"
+          "names, else D:); without it D:, on a development system (C:\\Devel.txt) the\n"
+          "place that file names. The release comes from the CD-ROM folder (CdromDrive in\n"
+          "Settings.ini, else G:). Exit status: 0 installed, 1 not Windows NT, 2 refused\n"
+          "or failed.\n",
+          RootOptionHelp() + HELP_OPTION_HELP};
+}
 
 void Print(const std::string& text) {
   std::fputs(text.c_str(), stdout);
@@ -227,11 +243,11 @@ INSTALL_RESULT Install(const INSTALL_PLACES& places) {
 }  // namespace
 
 int RunSiteSetup(int argc, char** argv) {
-  std::string root, error;
-  if (!TakeRootArgument(&argc, argv, &root, &error)) {
-    std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
-    return SITE_EXIT_FAILED;
-  }
+  PROGRAM_COMMAND_LINE commandLine;
+  std::string error;
+  const PROGRAM_LINE answer = ReadCommandLine(argc, argv, {ROOT_OPTION}, 1, &commandLine, &error);
+  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, SiteSetupHelp(), error);
+  const std::string root = RootFromCommandLine(commandLine);
   OsSetPlatformRoot(root);
   if (!OsSettingsReadable(&error) || !CreateRootFolder(root, &error)) {
     std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
@@ -269,10 +285,16 @@ int RunSiteSetup(int argc, char** argv) {
   places.development = ReadDevelopmentPlace(&developmentPlace);
   if (places.development) PrintAndLog(Format("Development system detected. Installing on %s\n", developmentPlace));
 
-  const std::string requested = argc > 1 ? argv[1] : places.development ? developmentPlace : "D:";
+  const bool given = !commandLine.plain.empty();
+  const std::string requested = given ? commandLine.plain[0] : places.development ? developmentPlace : kDefaultTarget;
   places.target = ChooseInstallTarget(requested, systemDrive);
   if (places.target == 0) {
     PrintAndLog(Format("Install target '%s' refused.\n", requested));
+    if (!given) {
+      PrintAndLog(places.development ? "No target was given: C:\\Devel.txt names it.\n"
+                                     : Format("No target was given: %s is the default.\n", kDefaultTarget));
+    }
+    PrintAndLog(InstallTargetRefusal(systemDrive));
     CloseLogFile();
     return SITE_EXIT_FAILED;
   }

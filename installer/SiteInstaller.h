@@ -7,5 +7,5 @@ constexpr int SITE_EXIT_INSTALLED = 0;  // also with a warning after the new sys
 constexpr int SITE_EXIT_NOT_WINDOWS_NT = 1;
 constexpr int SITE_EXIT_FAILED = 2;  // target refused, or a step did not run or a copy failed
 
-// The program: `SiteSetup [--root DIR] TARGET`.
+// The program: `SiteSetup [--root DIR] [TARGET]`; --help tells the rest.
 int RunSiteSetup(int argc, char** argv);

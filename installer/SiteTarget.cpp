@@ -18,6 +18,17 @@ char ChooseInstallTarget(const std::string& requested, const std::string& system
   return target;
 }
 
+std::string InstallTargetRefusal(const std::string& systemDrive) {
+  const std::string targets = "Install on D: or E:, not the running one";
+  if (systemDrive.empty()) return "The running system's drive (%SystemDrive%) cannot be read.\n" + targets + ".\n";
+  std::string left;
+  for (const char target : {'D', 'E'}) {
+    if (ChooseInstallTarget(std::string(1, target), systemDrive) == 0) continue;
+    left += (left.empty() ? "" : " or ") + std::string(1, target) + ":";
+  }
+  return "The running system is " + systemDrive + " (%SystemDrive%).\n" + targets + ": here " + left + ".\n";
+}
+
 char FindInstallSource() {
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     if (OsGetDriveType(drive) == OsDriveType::Cdrom) return drive;

@@ -9,5 +9,9 @@
 // The target letter (upper case), or 0 when the target is refused.
 char ChooseInstallTarget(const std::string& requested, const std::string& systemDrive);
 
+// Why a target is refused, in short lines as the boot console shows them on the remote:
+// the drive the running system is on and the targets that leaves. systemDrive as above.
+std::string InstallTargetRefusal(const std::string& systemDrive);
+
 // The source: the first CD-ROM drive from A to Z, else Z.
 char FindInstallSource();

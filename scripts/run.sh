@@ -17,6 +17,11 @@ if [ ! -x "$host" ]; then
   exit 0
 fi
 
+# Help goes to the host before anything in the root changes.
+for argument in "$@"; do
+  if [ "$argument" = --help ] || [ "$argument" = -h ]; then exec "$host" "$@"; fi
+done
+
 # The host's root: --root DIR, else ORVEX_ROOT, else the user's data folder.
 root="${ORVEX_ROOT:-}"
 if [ -z "$root" ]; then
@@ -28,8 +33,9 @@ for ((i = 0; i + 1 < ${#args[@]}; i++)); do
 done
 
 # The algorithm folder holds the modules alone, writable by their owner only: the core
-# skips a folder or file that others may change.
-drive=$("$host" --root "$root" --system-drive)
+# skips a folder or file that others may change. The host reads the whole command line
+# first: one it refuses ends the script here, with the root untouched.
+drive=$("$host" "$@" --system-drive)
 algorithms="$root/$drive/Orvex/App/Algorithms"
 mkdir -p "$algorithms"
 chmod go-w "$algorithms"

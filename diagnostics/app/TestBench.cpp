@@ -1,12 +1,12 @@
 // The diagnostics console. Usage: TestBench [--root DIR] [--headless] [--com1 DEVICE]
-// [--com2 DEVICE] [script]. The one positional argument is a script that runs after the
-// banner.
+// [--com2 DEVICE] [SCRIPT]. The one plain argument is a script that runs after the banner.
 #include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
@@ -15,20 +15,28 @@
 #include "platform/ui/cUiStdioConsole.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: TestBench [--root DIR] [--headless] [--com1 DEVICE] [--com2 DEVICE] [script]\n"
-    "  --root DIR      the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
-    "  --headless      keys from standard input, console text to standard output (the status\n"
-    "                  bar's texts as lines \"Status: TEXT\"); a line that\n"
-    "                  begins with Escape drives the menu and forms (\"menu Help/Global Settings\",\n"
-    "                  \"type ID TEXT\", \"click ID\", \"choose ID N\", \"show\")\n"
-    "  --com1, --com2  serial devices of COM1 and COM2 (default: the settings COM1 and COM2)\n"
-    "  (on the terminal, F10 opens the menu)\n";
+PROGRAM_HELP TestBenchHelp() {
+  return {"TestBench",
+          "TestBench, the Orvex diagnostics console: tests and tools for the hardware.\n",
+          "Usage: TestBench [--root DIR] [--headless] [--com1 DEVICE] [--com2 DEVICE]\n"
+          "                 [SCRIPT]\n",
+          "SCRIPT is a script file that runs after the banner, as if \"script SCRIPT\" had\n"
+          "been typed. On the terminal F10 opens the menu and File Exit ends it.\n",
+          RootOptionHelp() +
+              "  --headless        keys from standard input, the console text to standard\n"
+              "                    output (the status bar's texts as lines \"Status: TEXT\");\n"
+              "                    a line that begins with Escape drives the menu and forms\n"
+              "                    (\"menu Help/Global Settings\", \"type ID TEXT\", \"click ID\",\n"
+              "                    \"choose ID N\", \"show\") (default: the terminal)\n"
+              "  --com1 DEVICE     serial device of COM1 (default: the one the boot console\n"
+              "                    hands over, else COM1 in Settings.ini)\n"
+              "  --com2 DEVICE     the same for COM2\n" +
+              HELP_OPTION_HELP};
+}
 
 class cStdioView : public iOutputSink {
  public:
@@ -59,28 +67,16 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root;
+  PROGRAM_COMMAND_LINE commandLine;
   std::string error;
-  if (!TakeRootArgument(&argc, argv, &root, &error)) {
-    std::fprintf(stderr, "TestBench: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  bool headless = false;
-  std::string script;
-  std::string devices[2];
-  for (int i = 1; i < argc; ++i) {
-    const bool com1 = std::strcmp(argv[i], "--com1") == 0, com2 = std::strcmp(argv[i], "--com2") == 0;
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      headless = true;
-    } else if ((com1 || com2) && i + 1 < argc) {
-      devices[com1 ? 0 : 1] = argv[++i];
-    } else if (script.empty() && argv[i][0] != '-') {
-      script = argv[i];
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
+  const PROGRAM_LINE answer =
+      ReadCommandLine(argc, argv, {ROOT_OPTION, {"--headless", false}, {"--com1", true}, {"--com2", true}}, 1, &commandLine,
+                      &error);
+  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, TestBenchHelp(), error);
+  const std::string root = RootFromCommandLine(commandLine);
+  const bool headless = commandLine.Has("--headless");
+  const std::string script = commandLine.plain.empty() ? "" : commandLine.plain[0];
+  std::string devices[2] = {commandLine.Value("--com1", ""), commandLine.Value("--com2", "")};
   OsSetPlatformRoot(root);
   // A settings file that cannot be read stops the console before anything in the root changes.
   if (!OsSettingsReadable(&error)) {

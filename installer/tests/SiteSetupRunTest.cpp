@@ -216,22 +216,56 @@ TEST_F(SiteSetupRunTest, DevelopmentSystemKeepsBootConfigurationAndUserFolders) 
   EXPECT_NE(RingLog().find("This is a development system!\n"), std::string::npos);
 }
 
-TEST_F(SiteSetupRunTest, RefusedTargetsTouchNothing) {
+// A target refused (none given on a root that runs D:, the boot drive, the running system,
+// or any while the running system's drive cannot be read) says why in short lines for the
+// remote: which drive the root runs and which targets it takes.
+TEST_F(SiteSetupRunTest, RefusedTargetsSayWhyAndTouchNothing) {
+  const std::string onD = "The running system is D: (%SystemDrive%).\nInstall on D: or E:, not the running one: here E:.\n";
   struct Case {
     std::vector<std::string> arguments;
     const char* systemDrive;
-    const char* shown;
+    const char* development;  // C:\Devel.txt's text, or none
+    std::string said;
   } cases[] = {
-      {{}, "D", "D:"}, {{"C:"}, "D", "C:"}, {{"D:"}, "D", "D:"}, {{"e:"}, "E", "e:"}, {{"E:"}, "", "E:"},
+      {{}, "D", nullptr, "Install target 'D:' refused.\nNo target was given: D: is the default.\n" + onD},
+      {{}, "D", "D:\n",
+       "Development system detected. Installing on D:\nInstall target 'D:' refused.\n"
+       "No target was given: C:\\Devel.txt names it.\n" + onD},
+      {{"C:"}, "D", nullptr, "Install target 'C:' refused.\n" + onD},
+      {{"D:"}, "D", nullptr, "Install target 'D:' refused.\n" + onD},
+      {{"e:"}, "E", nullptr,
+       "Install target 'e:' refused.\nThe running system is E: (%SystemDrive%).\n"
+       "Install on D: or E:, not the running one: here D:.\n"},
+      {{"E:"}, "", nullptr,
+       "Install target 'E:' refused.\nThe running system's drive (%SystemDrive%) cannot be read.\n"
+       "Install on D: or E:, not the running one.\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
     Setting("SystemDrive", c.systemDrive);
+    fs::remove(Host("C/Devel.txt"));
+    if (c.development != nullptr) Put("C/Devel.txt", c.development);
     const RunResult run = RunSiteSetup(root.Path(), c.arguments);
-    EXPECT_EQ(run.exitCode, 2) << c.shown;
-    EXPECT_EQ(run.output, std::string("Install target '") + c.shown + "' refused.\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, c.said);
     EXPECT_FALSE(Exists("C/Temp1.bat"));
     EXPECT_TRUE(Exists("E/Orvex/Old.txt"));
+    EXPECT_NE(RingLog().find(c.said), std::string::npos);  // the why in the ring log too
+    fs::remove_all(Host("C/Corvath.log"));
   }
+}
+
+// Without a target a root that runs E: installs onto D:, as the boot console's restart
+// after an install onto E: leaves it.
+TEST_F(SiteSetupRunTest, WithoutATargetARootRunningEInstallsOntoD) {
+  Setting("SystemDrive", "E");
+  Put("G/DriveD/WinNT/system32/kernel.dll", "kernel");
+  Put("G/DriveD/boot.ini", "boot D");
+  const RunResult run = RunSiteSetup(root.Path(), {});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("D/Orvex/App/Zavorirov.exe"), "application");
+  EXPECT_EQ(Read("D/WinNT/system32/kernel.dll"), "kernel");
+  EXPECT_TRUE(Exists("E/Orvex/Old.txt"));  // the running system stays
 }
 
 TEST_F(SiteSetupRunTest, NotWindowsNTInstallsNothing) {

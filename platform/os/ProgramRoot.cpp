@@ -3,7 +3,6 @@
 #include "platform/os/DriveMap.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 std::string DefaultHostRoot() {
@@ -16,21 +15,16 @@ std::string DefaultHostRoot() {
   return "orvex-root";
 }
 
-bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* error) {
-  *root = DefaultHostRoot();
-  for (int i = 1; i < *argc; ++i) {
-    if (std::strcmp(argv[i], "--root") != 0) continue;
-    if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
-      *error = "--root takes a folder";
-      return false;
-    }
-    *root = argv[i + 1];
-    for (int j = i; j + 2 < *argc; ++j) argv[j] = argv[j + 2];
-    *argc -= 2;
-    argv[*argc] = nullptr;
-    return true;
-  }
-  return true;
+std::string RootOptionHelp() {
+  return "  --root DIR        folder of the drive folders and Settings.ini; default: the\n"
+         "                    environment variable ORVEX_ROOT, else $XDG_DATA_HOME/orvex,\n"
+         "                    else ~/.local/share/orvex\n"
+         "                    (here: " +
+         DefaultHostRoot() + ")\n";
+}
+
+std::string RootFromCommandLine(const PROGRAM_COMMAND_LINE& line) {
+  return line.Value(ROOT_OPTION.name, DefaultHostRoot());
 }
 
 bool CreateRootFolder(const std::string& root, std::string* error) {

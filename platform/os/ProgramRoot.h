@@ -3,6 +3,8 @@
 // program: --root DIR on the command line, else the environment variable ORVEX_ROOT,
 // else the user's data folder. The boot console sets ORVEX_ROOT for the programs it
 // starts, so they run on its root while their argument vectors stay as designed.
+#include "platform/os/ProgramOptions.h"
+
 #include <string>
 
 constexpr const char* ORVEX_ROOT_VARIABLE = "ORVEX_ROOT";
@@ -11,10 +13,13 @@ constexpr const char* ORVEX_ROOT_VARIABLE = "ORVEX_ROOT";
 // $HOME/.local/share/orvex, else ./orvex-root.
 std::string DefaultHostRoot();
 
-// Takes "--root DIR" out of the arguments (the remaining ones close up, *argc shrinks)
-// and gives DIR, or DefaultHostRoot() when the option is not there. False with a
-// message in *error when "--root" has no value or an empty one.
-bool TakeRootArgument(int* argc, char** argv, std::string* root, std::string* error);
+// The --root option as every program of a root takes it, and its entry in their help:
+// the rule above and the root it gives now.
+inline constexpr PROGRAM_OPTION ROOT_OPTION{"--root", true};
+std::string RootOptionHelp();
+
+// DIR of the last "--root DIR" on the command line, else DefaultHostRoot().
+std::string RootFromCommandLine(const PROGRAM_COMMAND_LINE& line);
 
 // Creates the root folder and those above it as needed; a relative root is taken from the
 // working folder. False with "cannot create the root folder ROOT: " and the system's reason

@@ -3,7 +3,6 @@
 // opens the viewer with the card interface it holds.
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "programs/microlister/ViewerHeadless.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/DriveFacts.h"
+#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/UiThreadContext.h"
@@ -22,11 +22,18 @@ namespace {
 constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr const char* kCardCountSetting = "SimulatedCards";
 constexpr u32 kDefaultCardCount = 3;
-constexpr const char* kUsage =
-    "usage: MicroListerHost [--root DIR] [--headless]\n"
-    "  --root DIR   the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
-    "  --headless   commands on standard input, rows on standard output\n"
-    "  (on the terminal: Tab moves between controls, Space clicks, Escape closes the sheet)\n";
+PROGRAM_HELP ViewerHostHelp() {
+  return {"MicroListerHost",
+          "MicroListerHost, the microcode viewer on this process's own simulated DSP cards.\n",
+          "Usage: MicroListerHost [--root DIR] [--headless]\n",
+          "It opens the sheet \"DorazAdov Disassembler\" on as many cards as SimulatedCards\n"
+          "in Settings.ini says (written as 3). On the terminal Tab moves between\n"
+          "controls, Space clicks, Left and Right pick in lists, Escape closes the sheet.\n",
+          RootOptionHelp() +
+              "  --headless        commands on standard input, the sheet's rows on standard\n"
+              "                    output (default: the terminal)\n" +
+              HELP_OPTION_HELP};
+}
 
 int PrintCardText(const char* format, ...) {
   va_list arguments;
@@ -58,16 +65,12 @@ int RunOnTerminal(iFennocStandard* card) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root, error;
-  if (!TakeRootArgument(&argc, argv, &root, &error)) {
-    std::fprintf(stderr, "MicroListerHost: %s\n%s", error.c_str(), kUsage);
-    return 2;
-  }
-  const bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
-  if (argc > 2 || (argc == 2 && !headless)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  PROGRAM_COMMAND_LINE commandLine;
+  std::string error;
+  const PROGRAM_LINE answer = ReadCommandLine(argc, argv, {ROOT_OPTION, {"--headless", false}}, 0, &commandLine, &error);
+  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, ViewerHostHelp(), error);
+  const std::string root = RootFromCommandLine(commandLine);
+  const bool headless = commandLine.Has("--headless");
   OsSetPlatformRoot(root);
   // A settings file that cannot be read stops the viewer before anything in the root changes.
   if (!OsSettingsReadable(&error)) return Fail(error);

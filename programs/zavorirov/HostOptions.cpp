@@ -2,7 +2,8 @@
 
 #include "platform/midi/MidiPortAddress.h"
 
-#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr u32 kMaxCards = 3;
@@ -26,65 +27,53 @@ bool TakeMidiPort(const std::string& option, const std::string& value, std::stri
 }
 }  // namespace
 
-const char* HostUsage() {
-  return "Usage: Zavorirov [--root DIR] [--cards N] [--com1 DEVICE] [--com2 DEVICE]\n"
-         "                 [--midi-in PORT] [--midi-out PORT]\n"
-         "       Zavorirov [--root DIR] --system-drive\n"
-         "  --root DIR     folder of the drive folders and Settings.ini\n"
-         "                 (default: the user's data folder, orvex)\n"
-         "  --cards N      simulated DSP cards, 0 to 3\n"
-         "                 (default: SimulatedCards in Settings.ini, written as 3)\n"
-         "  --com1 DEVICE  serial device of the first remote\n"
-         "  --com2 DEVICE  serial device of the second remote\n"
-         "  --midi-in PORT, --midi-out PORT\n"
-         "                 MIDI input and output: alsa:#N, alsa:NAME, pipe:PATH (a FIFO,\n"
-         "                 made when missing) or none (default: MidiIn and MidiOut in\n"
-         "                 Settings.ini, written as alsa:#0 and alsa:#1)\n"
-         "  --system-drive print the letter of the drive the root boots (SystemDrive in\n"
-         "                 Settings.ini, else the partition C:\\boot.ini names, else D)\n";
+PROGRAM_HELP HostHelp() {
+  return {"Zavorirov",
+          "Zavorirov, the Orvex mainframe host: the control core on simulated DSP cards.\n",
+          "Usage: Zavorirov [--root DIR] [--cards N] [--com1 DEVICE] [--com2 DEVICE]\n"
+          "                 [--midi-in PORT] [--midi-out PORT]\n"
+          "       Zavorirov [--root DIR] --system-drive\n",
+          "It runs until SIGINT or SIGTERM, serving the remotes on COM1 and COM2 and MIDI.\n",
+          RootOptionHelp() +
+              "  --cards N         simulated DSP cards, 0 to 3 (default: SimulatedCards in\n"
+              "                    Settings.ini, written as 3)\n"
+              "  --com1 DEVICE     serial device of the first remote (default: the one the\n"
+              "                    boot console hands over, else COM1 in Settings.ini, else a\n"
+              "                    pseudo-terminal the host makes and prints)\n"
+              "  --com2 DEVICE     the same for the second remote (COM2)\n"
+              "  --midi-in PORT    MIDI input: alsa:#N, alsa:NAME, pipe:PATH (a FIFO, made\n"
+              "                    when missing) or none (default: MidiIn in Settings.ini,\n"
+              "                    written as alsa:#0)\n"
+              "  --midi-out PORT   MIDI output, the same forms (default: MidiOut in\n"
+              "                    Settings.ini, written as alsa:#1)\n"
+              "  --system-drive    print the letter of the drive the root boots (SystemDrive\n"
+              "                    in Settings.ini, else the partition C:\\boot.ini names,\n"
+              "                    else D) and end\n" +
+              HELP_OPTION_HELP};
 }
 
-bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
-  options->root = DefaultHostRoot();
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option == "--help" || option == "-h") {
-      options->help = true;
-      continue;
+PROGRAM_LINE ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
+  static const std::vector<PROGRAM_OPTION> kOptions = {ROOT_OPTION,          {"--cards", true},
+                                                       {"--com1", true},     {"--com2", true},
+                                                       {"--midi-in", true},  {"--midi-out", true},
+                                                       {"--system-drive", false}};
+  PROGRAM_COMMAND_LINE line;
+  const PROGRAM_LINE answer = ReadCommandLine(argc, argv, kOptions, 0, &line, error);
+  if (answer != PROGRAM_LINE::RUN) return answer;
+  options->root = RootFromCommandLine(line);
+  options->systemDrive = line.Has("--system-drive");
+  options->serial[0] = line.Value("--com1", "");
+  options->serial[1] = line.Value("--com2", "");
+  if (line.Has("--cards")) {
+    const std::string cards = line.Value("--cards", "");
+    if (!ParseCardCount(cards, &options->cardCount)) {
+      *error = "--cards takes a number from 0 to 3, not '" + cards + "'";
+      return PROGRAM_LINE::REFUSED;
     }
-    if (option == "--system-drive") {
-      options->systemDrive = true;
-      continue;
-    }
-    if (i + 1 >= argc) {
-      *error = "missing value after " + std::string(option);
-      return false;
-    }
-    const std::string value = argv[++i];
-    if (option == "--root") {
-      options->root = value;
-    } else if (option == "--cards") {
-      if (!ParseCardCount(value, &options->cardCount)) {
-        *error = "--cards takes a number from 0 to 3, not '" + value + "'";
-        return false;
-      }
-      options->cardCountGiven = true;
-    } else if (option == "--com1") {
-      options->serial[0] = value;
-    } else if (option == "--com2") {
-      options->serial[1] = value;
-    } else if (option == "--midi-in" || option == "--midi-out") {
-      if (!TakeMidiPort(std::string(option), value, option == "--midi-in" ? &options->midiIn : &options->midiOut,
-                        error))
-        return false;
-    } else {
-      *error = "unknown option " + std::string(option);
-      return false;
-    }
+    options->cardCountGiven = true;
   }
-  if (options->root.empty()) {
-    *error = "--root needs a folder";
-    return false;
+  for (const auto& [option, port] : {std::pair{"--midi-in", &options->midiIn}, std::pair{"--midi-out", &options->midiOut}}) {
+    if (line.Has(option) && !TakeMidiPort(option, line.Value(option, ""), port, error)) return PROGRAM_LINE::REFUSED;
   }
-  return true;
+  return PROGRAM_LINE::RUN;
 }

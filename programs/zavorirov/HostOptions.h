@@ -1,5 +1,6 @@
 #pragma once
 // The host program's command line.
+#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Types.h"
 
@@ -12,12 +13,11 @@ struct HostOptions {
   std::string serial[2];     // device paths of COM1 and COM2; empty: from the settings
   std::string midiIn;        // MIDI input device 0 and output device 1 (port texts);
   std::string midiOut;       // empty: from the settings
-  bool help = false;
   bool systemDrive = false;  // --system-drive: print the drive the root boots and end
 };
 
-// Parses the arguments; false with a message in *error for a bad command line.
-bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error);
+// Reads the arguments: RUN with *options filled, HELP, or REFUSED with the reason in *error.
+PROGRAM_LINE ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error);
 
-// The usage text.
-const char* HostUsage();
+// What the host tells of itself.
+PROGRAM_HELP HostHelp();

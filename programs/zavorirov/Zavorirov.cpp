@@ -103,14 +103,8 @@ void BlockStopSignals(sigset_t* signals) {
 int main(int argc, char** argv) {
   HostOptions options;
   std::string error;
-  if (!ParseHostOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "Zavorirov: %s\n%s", error.c_str(), HostUsage());
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(HostUsage(), stdout);
-    return 0;
-  }
+  if (const PROGRAM_LINE line = ParseHostOptions(argc, argv, &options, &error); line != PROGRAM_LINE::RUN)
+    return AnswerCommandLine(line, HostHelp(), error);
   // A settings file that cannot be read stops the host before anything in the root changes.
   OsSetPlatformRoot(options.root);
   if (!OsSettingsReadable(&error)) return Fail(error.c_str());

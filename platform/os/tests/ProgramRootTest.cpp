@@ -16,31 +16,15 @@ TEST(ProgramRoot, EnvironmentNamesTheRootUnlessTheCommandLineDoes) {
   setenv(ORVEX_ROOT_VARIABLE, "/boot/root", 1);
   EXPECT_EQ(DefaultHostRoot(), "/boot/root");
 
-  std::vector<const char*> arguments = {"SiteSetup", "E:", nullptr};
-  int argc = 2;
-  std::string root, error;
-  ASSERT_TRUE(TakeRootArgument(&argc, const_cast<char**>(arguments.data()), &root, &error));
-  EXPECT_EQ(root, "/boot/root");
-  EXPECT_EQ(argc, 2);
-
-  arguments = {"SiteSetup", "--root", "/given", "E:", nullptr};
-  argc = 4;
-  ASSERT_TRUE(TakeRootArgument(&argc, const_cast<char**>(arguments.data()), &root, &error));
-  EXPECT_EQ(root, "/given");
-  ASSERT_EQ(argc, 2);
-  EXPECT_STREQ(arguments[1], "E:");
-  EXPECT_EQ(arguments[2], nullptr);
+  const std::vector<const char*> arguments = {"SiteSetup", "--root", "/given", "E:"};
+  PROGRAM_COMMAND_LINE line;
+  std::string error;
+  ASSERT_EQ(ReadCommandLine(1, arguments.data(), {ROOT_OPTION}, 1, &line, &error), PROGRAM_LINE::RUN);
+  EXPECT_EQ(RootFromCommandLine(line), "/boot/root");
+  EXPECT_NE(RootOptionHelp().find("(here: /boot/root)"), std::string::npos);
+  ASSERT_EQ(ReadCommandLine(4, arguments.data(), {ROOT_OPTION}, 1, &line, &error), PROGRAM_LINE::RUN);
+  EXPECT_EQ(RootFromCommandLine(line), "/given");
   unsetenv(ORVEX_ROOT_VARIABLE);
-}
-
-TEST(ProgramRoot, RootOptionWithoutAFolderIsRefused) {
-  for (std::vector<const char*> arguments : {std::vector<const char*>{"P", "--root", nullptr},
-                                             std::vector<const char*>{"P", "--root", "", nullptr}}) {
-    int argc = static_cast<int>(arguments.size()) - 1;
-    std::string root, error;
-    EXPECT_FALSE(TakeRootArgument(&argc, const_cast<char**>(arguments.data()), &root, &error));
-    EXPECT_FALSE(error.empty());
-  }
 }
 
 }  // namespace

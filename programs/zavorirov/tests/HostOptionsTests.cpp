@@ -5,23 +5,21 @@
 #include <vector>
 
 namespace {
-bool Parse(std::vector<const char*> arguments, HostOptions* options, std::string* error) {
+PROGRAM_LINE Parse(std::vector<const char*> arguments, HostOptions* options, std::string* error) {
   arguments.insert(arguments.begin(), "Zavorirov");
-  return ParseHostOptions(static_cast<int>(arguments.size()),
-                          const_cast<char**>(arguments.data()), options, error);
+  return ParseHostOptions(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), options, error);
 }
 }  // namespace
 
 TEST(HostOptions, DefaultsAndValues) {
   HostOptions options;
   std::string error;
-  ASSERT_TRUE(Parse({}, &options, &error));
+  ASSERT_EQ(Parse({}, &options, &error), PROGRAM_LINE::RUN);
   EXPECT_EQ(options.cardCount, 3u);
   EXPECT_FALSE(options.cardCountGiven);
   EXPECT_EQ(options.root, DefaultHostRoot());
 
-  ASSERT_TRUE(Parse({"--root", "/tmp/x", "--cards", "0", "--com2", "/dev/pts/9"}, &options,
-                    &error));
+  ASSERT_EQ(Parse({"--root", "/tmp/x", "--cards", "0", "--com2", "/dev/pts/9"}, &options, &error), PROGRAM_LINE::RUN);
   EXPECT_EQ(options.root, "/tmp/x");
   EXPECT_EQ(options.cardCount, 0u);
   EXPECT_TRUE(options.cardCountGiven);
@@ -29,19 +27,28 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_EQ(options.serial[1], "/dev/pts/9");
   EXPECT_EQ(options.midiIn, "");
 
-  ASSERT_TRUE(Parse({"--midi-in", "pipe:/tmp/in", "--midi-out", "none"}, &options, &error));
+  ASSERT_EQ(Parse({"--midi-in", "pipe:/tmp/in", "--midi-out", "none"}, &options, &error), PROGRAM_LINE::RUN);
   EXPECT_EQ(options.midiIn, "pipe:/tmp/in");
   EXPECT_EQ(options.midiOut, "none");
 }
 
-TEST(HostOptions, BadCommandLinesAreRefusedWithAMessage) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--cards", "4"}, {"--cards", "x"}, {"--cards"}, {"--bogus", "1"}, {"--root", ""},
-      {"--midi-in", "/dev/midi1"}, {"--midi-out", "pipe:"}};
-  for (const auto& arguments : bad) {
+TEST(HostOptions, BadCommandLinesAreRefusedWithTheReason) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* error;
+  } cases[] = {{{"--cards", "4"}, "--cards takes a number from 0 to 3, not '4'"},
+               {{"--cards", "x"}, "--cards takes a number from 0 to 3, not 'x'"},
+               {{"--cards"}, "missing value after --cards"},
+               {{"--bogus"}, "unknown option --bogus"},
+               {{"--bogus", "1"}, "unknown option --bogus"},
+               {{"--root", ""}, "missing value after --root"},
+               {{"--root", "--cards", "1"}, "missing value after --root"},
+               {{"--midi-in", "/dev/midi1"}, "--midi-in: "},
+               {{"--midi-out", "pipe:"}, "--midi-out: "}};
+  for (const auto& c : cases) {
     HostOptions options;
     std::string error;
-    EXPECT_FALSE(Parse(arguments, &options, &error)) << arguments[0];
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Parse(c.arguments, &options, &error), PROGRAM_LINE::REFUSED) << c.arguments[0];
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
 }

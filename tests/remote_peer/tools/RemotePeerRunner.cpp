@@ -1,16 +1,29 @@
 // Runs the remote test peer on existing devices (the ones a running host prints), one peer
 // per device, until SIGINT or SIGTERM. Prints "linked <device>" once a remote has received
 // meters, so a script knows the link is up.
+#include "platform/os/ProgramOptions.h"
 #include "remote/link/FixedScreenCommands.h"
 #include "tests/remote_peer/cRemotePeer.h"
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr u32 kLinkUpMs = 60000;
+
+PROGRAM_HELP PeerRunnerHelp() {
+  return {"RemotePeerRunner",
+          "RemotePeerRunner, the remote test peer: a remote's side of the serial link.\n",
+          "Usage: RemotePeerRunner DEVICE...\n",
+          "It attaches one peer to each DEVICE (a remote's device that a running host\n"
+          "prints), prints \"linked DEVICE\" once the mainframe sends that remote meters\n"
+          "(\"not-linked DEVICE\" when none came within 60 s), and holds the links until\n"
+          "SIGINT or SIGTERM.\n",
+          HELP_OPTION_HELP};
+}
 
 bool HasMeters(const cRemotePeer& peer) {
   bool found = false;
@@ -22,10 +35,14 @@ bool HasMeters(const cRemotePeer& peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s DEVICE...\n", argv[0]);
-    return 2;
+  PROGRAM_COMMAND_LINE commandLine;
+  std::string error;
+  PROGRAM_LINE answer = ReadCommandLine(argc, argv, {}, static_cast<size_t>(argc), &commandLine, &error);
+  if (answer == PROGRAM_LINE::RUN && commandLine.plain.empty()) {
+    answer = PROGRAM_LINE::REFUSED;
+    error = "no DEVICE given";
   }
+  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, PeerRunnerHelp(), error);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
@@ -33,10 +50,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
   std::vector<std::unique_ptr<cRemotePeer>> peers;
-  for (int i = 1; i < argc; ++i) {
-    auto peer = std::make_unique<cRemotePeer>(argv[i], REMOTE_PEER_OPTIONS{});
+  for (const std::string& device : commandLine.plain) {
+    auto peer = std::make_unique<cRemotePeer>(device, REMOTE_PEER_OPTIONS{});
     if (peer->DevicePath().empty() || !peer->Start()) {
-      std::fprintf(stderr, "cannot attach at %s\n", argv[i]);
+      std::fprintf(stderr, "cannot attach at %s\n", device.c_str());
       return 1;
     }
     peers.push_back(std::move(peer));

@@ -1,0 +1,206 @@
+// Every program answers --help and -h, wherever they stand, with what it is, its usage and
+// its options on standard output and status 0; it tells an unknown option, or an option
+// without its value, with the usage on standard error and status 2. Either way it touches
+// nothing: a root that is missing stays missing, one that is there stays as it was.
+#include "programs/zavorirov/tests/HostRun.h"
+#include "platform/os/ProgramRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <poll.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRootMark = "ROOT";  // stands for the program's root in a row's arguments
+
+struct PROGRAM_ROW {
+  const char* name;                  // the program's name, the start of its error lines
+  const char* what;                  // the row's part of the test name
+  const char* path;
+  std::vector<std::string> before;   // the arguments before the one probed
+  std::vector<std::string> options;  // the options its help names
+  bool takesRoot;                    // it takes --root, and its help names ORVEX_ROOT
+};
+
+std::vector<PROGRAM_ROW> Programs() {
+  const std::string device = std::string(kRootMark) + "/pts";
+  return {
+      {"Zavorirov", "AfterItsOptions", ZAVORIROV_PATH, {"--root", kRootMark, "--cards", "1", "--com1", device},
+       {"--root", "--cards", "--com1", "--com2", "--midi-in", "--midi-out", "--system-drive"}, true},
+      {"Zavorirov", "Alone", ZAVORIROV_PATH, {}, {"--root"}, true},
+      {"StartupConsole", "AfterItsOptions", STARTUP_CONSOLE_PATH, {"--root", kRootMark, "--com1", device},
+       {"--root", "--com1", "--com2"}, true},
+      {"SiteSetup", "AfterTheTarget", SITE_SETUP_PATH, {"--root", kRootMark, "E:"}, {"--root", "TARGET"}, true},
+      {"SiteSetup", "Alone", SITE_SETUP_PATH, {}, {"--root"}, true},
+      {"TestBench", "AfterItsOptions", TESTBENCH_PATH, {"--root", kRootMark, "--headless", "script.txt"},
+       {"--root", "--headless", "--com1", "--com2", "SCRIPT"}, true},
+      {"TestBench", "OnTheTerminal", TESTBENCH_PATH, {"--root", kRootMark}, {"--headless"}, true},
+      {"MicroListerHost", "AfterItsOptions", MICROLISTER_HOST_PATH, {"--root", kRootMark, "--headless"},
+       {"--root", "--headless"}, true},
+      {"RemotePeerRunner", "AfterADevice", REMOTE_PEER_RUNNER_PATH, {device}, {"DEVICE"}, false},
+  };
+}
+
+enum class PROBE { HELP, SHORT_HELP, UNKNOWN_OPTION, MISSING_VALUE };
+enum class ROOT_STATE { MISSING, THERE };
+
+struct HELP_CASE {
+  PROGRAM_ROW program;
+  PROBE probe;
+  ROOT_STATE root;
+};
+
+void PrintTo(const HELP_CASE& c, std::ostream* out) { *out << c.program.name << " " << c.program.what; }
+
+std::vector<HELP_CASE> Cases() {
+  std::vector<HELP_CASE> cases;
+  for (const PROGRAM_ROW& program : Programs()) {
+    for (PROBE probe : {PROBE::HELP, PROBE::SHORT_HELP, PROBE::UNKNOWN_OPTION, PROBE::MISSING_VALUE}) {
+      if (probe == PROBE::MISSING_VALUE && !program.takesRoot) continue;  // no option with a value
+      for (ROOT_STATE root : {ROOT_STATE::MISSING, ROOT_STATE::THERE}) cases.push_back({program, probe, root});
+    }
+  }
+  return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<HELP_CASE>& info) {
+  const char* probes[] = {"Help", "ShortHelp", "UnknownOption", "MissingValue"};
+  return std::string(info.param.program.name) + info.param.program.what + "_" +
+         probes[static_cast<int>(info.param.probe)] + (info.param.root == ROOT_STATE::MISSING ? "_NoRoot" : "_Root");
+}
+
+struct RUN_APART {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with its standard output and standard error apart, no input, and
+// ORVEX_ROOT set to root (so a program without --root takes it, never the user's own). One
+// that does not end is killed after a minute (status -1).
+RUN_APART RunApart(std::vector<std::string> arguments, const std::string& root) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  RUN_APART run;
+  int out[2], err[2];
+  if (pipe(out) != 0) return run;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return run;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int none = open("/dev/null", O_RDONLY);
+    dup2(none, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {none, out[0], out[1], err[0], err[1]}) close(fd);
+    setenv(ORVEX_ROOT_VARIABLE, root.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[2] = {&run.out, &run.err};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (int reading = 2; reading > 0;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(ends, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(got));
+        continue;
+      }
+      close(ends[i].fd);
+      ends[i].fd = -1;
+      --reading;
+    }
+  }
+  for (const pollfd& end : ends) {
+    if (end.fd >= 0) close(end.fd);
+  }
+  run.status = WaitExit(pid);
+  return run;
+}
+
+// Every entry below the folder: a file with its bytes, a folder as such; "missing" when
+// the folder is not there.
+std::map<std::string, std::string> Entries(const std::string& folder) {
+  if (!fs::exists(folder)) return {{"", "missing"}};
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    entries[entry.path().string()] = entry.is_directory() ? "folder" : ReadFile(entry.path().string());
+  }
+  return entries;
+}
+
+class HelpAndUnknownOptionTest : public HostRunTest, public testing::WithParamInterface<HELP_CASE> {};
+
+TEST_P(HelpAndUnknownOptionTest, IsAnsweredAndTouchesNothing) {
+  const HELP_CASE& c = GetParam();
+  const std::string root = mRoot + "/root";
+  if (c.root == ROOT_STATE::THERE) {
+    fs::create_directories(root + "/F");
+    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  }
+  std::vector<std::string> arguments = {c.program.path};
+  for (const std::string& argument : c.program.before) {
+    arguments.push_back(argument.rfind(kRootMark, 0) == 0 ? root + argument.substr(std::strlen(kRootMark)) : argument);
+  }
+  const char* probes[] = {"--help", "-h", "--bogus", "--root"};
+  arguments.push_back(probes[static_cast<int>(c.probe)]);
+  const auto before = Entries(mRoot);
+
+  const RUN_APART run = RunApart(arguments, root);
+
+  const std::string name = c.program.name;
+  if (c.probe == PROBE::HELP || c.probe == PROBE::SHORT_HELP) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind(name + ", ", 0), 0u) << run.out;  // the first line says what it is
+    EXPECT_NE(run.out.find("\nUsage: " + name + " "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nOptions:\n"), std::string::npos) << run.out;
+    for (const std::string& option : c.program.options) EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_NE(run.out.find("  -h, --help "), std::string::npos) << run.out;
+    if (c.program.takesRoot) {
+      EXPECT_NE(run.out.find("environment variable ORVEX_ROOT"), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("(here: " + root + ")"), std::string::npos) << run.out;
+    }
+  } else {
+    const std::string reason = c.probe == PROBE::UNKNOWN_OPTION ? "unknown option --bogus" : "missing value after --root";
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(name + ": " + reason + "\nUsage: " + name + " ", 0), 0u) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\n'" + name + " --help' tells more.\n")) << run.err;
+  }
+  EXPECT_EQ(Entries(mRoot), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramHelpAndUnknownOption, HelpAndUnknownOptionTest, testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
