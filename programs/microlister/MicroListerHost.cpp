@@ -13,15 +13,13 @@
 #include "programs/microlister/ViewerHeadless.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/DriveFacts.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/UiThreadContext.h"
 #include "platform/ui/cCursesDeskView.h"
 
 namespace {
-constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* kCardCountSetting = "SimulatedCards";
-constexpr u32 kDefaultCardCount = 3;
 constexpr const char* kUsage =
     "usage: MicroListerHost [--root DIR] [--headless]\n"
     "  --root DIR   the folder with Settings.ini (default: ORVEX_ROOT, else the user's data folder)\n"
@@ -69,15 +67,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   OsSetPlatformRoot(root);
-  // A settings file that cannot be read stops the viewer before anything in the root changes.
+  // A settings file that cannot be read, or a card count it cannot use, stops the viewer
+  // before anything in the root changes.
   if (!OsSettingsReadable(&error)) return Fail(error);
+  u32 cards = 0;
+  if (!OsReadSimulatedCards(&cards, &error)) return Fail(error);
   if (!CreateRootFolder(root, &error)) return Fail(error);
   OsApplyPlatformSettings();
-  u32 cards = 0;
-  if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount)) return Fail(OsSettingsWriteProblem());
-  if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {
-    return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
-  }
+  if (!OsWriteSettingDefault(SETTING_SIMULATED_CARDS)) return Fail(OsSettingsWriteProblem());
   // The slot table never frees the interface: the card lives until the program ends.
   std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, cards);
   if (card->Init() != 0) return Fail("the DSP-card library did not initialise");
