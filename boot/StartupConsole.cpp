@@ -7,6 +7,7 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/MachineFacts.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
 #include "platform/os/RootLock.h"
@@ -17,10 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* kSenderSetting = "ZModemSender";
-constexpr const char* kDefaultSender = "/usr/bin/sz";
 
 PROGRAM_HELP ConsoleHelp() {
   return {"StartupConsole",
@@ -52,8 +49,11 @@ void LinkPrograms() {
 #ifdef TESTBENCH_PATH
   LinkProgram("\\Orvex\\App\\TestBench.exe", TESTBENCH_PATH);
 #endif
-  std::string sender = kDefaultSender;
-  OsSettingsGetString(kSettingsKey, kSenderSetting, &sender);
+  std::string sender = SETTING_ZMODEM_SENDER.byDefault;
+  if (OsSettingsGetString(ORVEX_SETTINGS_KEY, SETTING_ZMODEM_SENDER.name, &sender) && !OsFileExists(sender)) {
+    OsReportSettingNotUnderstood(ORVEX_SETTINGS_KEY, SETTING_ZMODEM_SENDER.name, "names no file",
+                                 "txzm.exe is not linked to it");
+  }
   LinkProgram("\\Orvex\\StartDesk\\txzm.exe", sender);
 }
 

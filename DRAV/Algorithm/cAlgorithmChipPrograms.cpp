@@ -9,12 +9,12 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 
 namespace {
-constexpr const char* SETTINGS_KEY = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* DUMP_FOLDER_VALUE = "Z80ImageDumpFolder";
 
 // The chip's program source, null when the description lists none for it.
 ALG_CHIP_SOURCE* ChipSource(const ALG_INIT_STRUCT* description, u32 speed, u32 chip) {
@@ -62,8 +62,10 @@ ERRVAL cAlgorithmLibrary::mGenerateChipPrograms(cZ80database* builder) {
 void cAlgorithmLibrary::mDumpImages() const {
   std::string folder;
   std::string hostFolder;
-  if (!OsSettingsGetString(SETTINGS_KEY, DUMP_FOLDER_VALUE, &folder) || folder.empty() ||
-      !OsMapPath(folder, &hostFolder)) {
+  const char* name = SETTING_Z80_IMAGE_DUMP_FOLDER.name;
+  if (!OsSettingsGetString(ORVEX_SETTINGS_KEY, name, &folder) || folder.empty()) return;
+  if (!OsMapPath(folder, &hostFolder) || !OsFolderExists(folder)) {
+    OsReportSettingNotUnderstood(ORVEX_SETTINGS_KEY, name, "names no folder", "no Z80 image is written");
     return;
   }
   for (cAlgorithmFamily* family = mFirstFamily(); family != nullptr; family = family->Next()) {

@@ -6,6 +6,7 @@
 #include "DRAV/IO/iIOChoices.h"
 #include "DRAV/MIDI/cMTCquarterFrames.h"
 #include "DRAV/MIDI/iMIDIautomationInput.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Types.h"
 
 #include <cstddef>
@@ -13,9 +14,8 @@
 
 class cCommand;
 
-// The MIDI manufacturer identifier of the maker's messages unless the settings give one:
-// MIDI's non-commercial identifier.
-constexpr u8 MIDI_DEFAULT_MANUFACTURER_ID = 0x7D;
+// The MIDI manufacturer identifier of the maker's messages unless the settings give one.
+constexpr u8 MIDI_DEFAULT_MANUFACTURER_ID = static_cast<u8>(SETTING_MIDI_MANUFACTURER_ID.byDefault);
 constexpr size_t MIDI_IDENTITY_REPLY_BYTES = 15;
 
 struct MIDI_HANDLER_PORTS {

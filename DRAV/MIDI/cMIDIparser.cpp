@@ -4,11 +4,9 @@
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
 #include "platform/midi/MidiDeviceMap.h"
-#include "platform/os/Settings.h"
+#include "platform/os/MachineSettings.h"
 
 namespace {
-constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* kManufacturerSetting = "MidiManufacturerId";
 constexpr u32 kInputDevice = 0, kOutputDevice = 1;
 constexpr u32 kThreadStartWaitMs = 5000;
 constexpr u8 kQuarterFrame = 0xF1, kSystemExclusive = 0xF0;
@@ -22,17 +20,9 @@ std::uintptr_t PackShort(const MIDI_INPUT_EVENT& event) {
          static_cast<std::uintptr_t>(event.bytes[2]) << 16 | static_cast<std::uintptr_t>(event.count) << 24;
 }
 
-// The manufacturer identifier of the settings: a one-byte MIDI identifier (1 to 0x7F).
-u8 ManufacturerId() {
-  u32 value = MIDI_DEFAULT_MANUFACTURER_ID;
-  if (!OsSettingsGetNumber(kSettingsKey, kManufacturerSetting, &value)) return MIDI_DEFAULT_MANUFACTURER_ID;
-  if (value == 0 || value > 0x7F) {
-    ErrorMessage(ERRVAL_OUT_OF_RANGE, "MidiManufacturerId %u is no MIDI identifier, using 0x%02X\n", value,
-                 MIDI_DEFAULT_MANUFACTURER_ID);
-    return MIDI_DEFAULT_MANUFACTURER_ID;
-  }
-  return static_cast<u8>(value);
-}
+// The manufacturer identifier of the settings: a one-byte MIDI identifier (1 to 0x7F); one
+// outside that is told and the default is taken.
+u8 ManufacturerId() { return static_cast<u8>(OsReadNumberSetting(SETTING_MIDI_MANUFACTURER_ID)); }
 }  // namespace
 
 cMIDIparser::~cMIDIparser() { Stop(); }

@@ -9,7 +9,7 @@
 #include "platform/fennapi/iFennocStandard.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
-#include "platform/os/Settings.h"
+#include "platform/os/MachineSettings.h"
 
 #include <atomic>
 #include <cstdio>
@@ -19,8 +19,6 @@
 
 namespace {
 constexpr u32 kCommandThreadStartWaitMs = 5000;
-constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* kWriteableDriveValue = "WRITEABLE_DRIVE";
 
 // DSP base addresses of units 0 to 2 at normal and at double speed.
 constexpr u32 kBaseAddressNormal[cDRAV::kMaxUnits] = {8, 4, 0};
@@ -62,9 +60,9 @@ cDRAV* cDRAV::GetInstance() { return gInstance; }
 cDRAV::cDRAV() : mIOsink(this) { SetSystemStateDefaults(&mSystemState); }
 
 ERRVAL cDRAV::EarlyStart() {
+  static_assert(kDriveLength == ORVEX_DRIVE_TEXT_MAX + 1, "the writeable drive's text and its terminator");
   std::string drive;
-  if (!OsSettingsGetString(kSettingsKey, kWriteableDriveValue, &drive)) return ERRVAL_SYSTEM;
-  // The stored value holds at most 15 characters and a terminator.
+  if (!OsReadWriteableDrive(&drive)) return ERRVAL_SYSTEM;
   CopyTerminated(mWriteableDrive, kDriveLength, drive);
   CopyTerminated(mSystemDrive, kDriveLength, std::string(1, OsGetSystemDrive()) + ":");
 

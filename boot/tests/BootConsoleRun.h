@@ -36,8 +36,9 @@ class cBootConsoleRun {
   }
 
   // Starts both remotes and the console on root with their lines as COM1 and COM2; the
-  // console's pid (0 when it could not be started).
-  pid_t Start(const std::string& root, cRemotePeer* first, cRemotePeer* second) {
+  // console's pid (0 when it could not be started). Its standard error is collected too when
+  // errorsToo, else it stays the test's own (where a sanitizer's report shows).
+  pid_t Start(const std::string& root, cRemotePeer* first, cRemotePeer* second, bool errorsToo = false) {
     first->Start();
     second->Start();
     std::vector<std::string> words = {STARTUP_CONSOLE_PATH, "--root", root, "--com1", first->DevicePath(),
@@ -50,6 +51,7 @@ class cBootConsoleRun {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    if (errorsToo) posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addclose(&actions, output[1]);
     pid_t child = 0;

@@ -2,6 +2,7 @@
 // one on COM2.
 #include "boot/tests/BootConsoleRun.h"
 #include "platform/os/RootLock.h"
+#include "platform/os/tests/MachineSettingsText.h"
 #include "platform/os/tests/TempRoot.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 
@@ -59,6 +60,21 @@ TEST_F(StartupConsoleRunTest, AFreshRootsFirstStartWritesTheBootLog) {
   EXPECT_EQ(Wait(Spawn(&remote)), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
   EXPECT_NE(root.Read("F/StartDesk.log").find("1 Got PSYS_FIRMWARE_VERSION message"), std::string::npos);
+}
+
+// A ZModem sender the settings name but that is no file is told once; txzm.exe is not
+// linked to it, and the console serves its remotes as ever.
+TEST_F(StartupConsoleRunTest, ZModemSenderSettingNotUnderstoodIsTold) {
+  root.Put("Settings.ini", ORVEX_SECTION + "ZModemSender=s:/no/such/sz\n");
+  cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP));
+  EXPECT_EQ(Wait(console.Start(root.Path(), &remote, &silent, true)), 0);
+  const std::string told = root.Path() + "/Settings.ini: [" + ORVEX_SETTINGS_KEY +
+                           "] ZModemSender=s:/no/such/sz names no file: txzm.exe is not linked to it\n";
+  const std::string output = Output();
+  EXPECT_NE(output.find(told), std::string::npos) << output;
+  EXPECT_EQ(output.find(told), output.rfind(told)) << output;
+  EXPECT_FALSE(std::filesystem::exists(root.Path() + "/D/Orvex/StartDesk/txzm.exe"));
+  EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
 }
 
 TEST_F(StartupConsoleRunTest, MenuItemFiveStartsTheDiagnostics) {

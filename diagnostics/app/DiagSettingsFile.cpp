@@ -4,38 +4,39 @@
 #include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 
 namespace {
 
 struct NUMBER_SETTING {
-  const char* name;
+  const char* name;  // in TestBench.ini
   s32 DIAG_SETTINGS::*field;
-  s32 registryDefault;
-  bool inRegistry;  // LogFileEnable has no registry value
+  const ORVEX_NUMBER_SETTING* registry;  // its registry value with its default; LogFileEnable has none
 };
 
 const NUMBER_SETTING kNumbers[] = {
-    {"ShowKeyData", &DIAG_SETTINGS::showKeyData, 0, true},
-    {"LogFileEnable", &DIAG_SETTINGS::logFileEnable, 0, false},
-    {"TerminalEnable", &DIAG_SETTINGS::terminalEnable, 0, true},
-    {"TerminalPort", &DIAG_SETTINGS::terminalPort, 2, true},
-    {"PelloranEnable", &DIAG_SETTINGS::pelloranEnable, 1, true},
-    {"PelloranPort", &DIAG_SETTINGS::pelloranPort, 1, true},
-    {"BoardRev", &DIAG_SETTINGS::boardRev, 1, true},
-    {"HaltScript", &DIAG_SETTINGS::haltScript, 0, true},
+    {SETTING_SHOW_KEY_DATA.name, &DIAG_SETTINGS::showKeyData, &SETTING_SHOW_KEY_DATA},
+    {"LogFileEnable", &DIAG_SETTINGS::logFileEnable, nullptr},
+    {SETTING_TERMINAL_ENABLE.name, &DIAG_SETTINGS::terminalEnable, &SETTING_TERMINAL_ENABLE},
+    {SETTING_TERMINAL_PORT.name, &DIAG_SETTINGS::terminalPort, &SETTING_TERMINAL_PORT},
+    {SETTING_PELLORAN_ENABLE.name, &DIAG_SETTINGS::pelloranEnable, &SETTING_PELLORAN_ENABLE},
+    {SETTING_PELLORAN_PORT.name, &DIAG_SETTINGS::pelloranPort, &SETTING_PELLORAN_PORT},
+    {SETTING_BOARD_REV.name, &DIAG_SETTINGS::boardRev, &SETTING_BOARD_REV},
+    {SETTING_HALT_SCRIPT.name, &DIAG_SETTINGS::haltScript, &SETTING_HALT_SCRIPT},
 };
 
-bool IsPort(const NUMBER_SETTING& number) {
-  return number.field == &DIAG_SETTINGS::terminalPort || number.field == &DIAG_SETTINGS::pelloranPort;
+// A value of TestBench.ini within the limits of its registry value (a port is 1 or 2).
+bool Within(const NUMBER_SETTING& number, s32 value) {
+  const ORVEX_NUMBER_SETTING* registry = number.registry;
+  if (registry == nullptr || registry->highest == ORVEX_ANY_NUMBER) return true;
+  return value >= static_cast<s64>(registry->lowest) && value <= static_cast<s64>(registry->highest);
 }
 
-// The registry's numbers are 4 bytes read back as the signed value of their first byte.
-s32 RegistryNumber(const NUMBER_SETTING& number) {
-  OsSettingsDefaultNumber(DIAG_REGISTRY_KEY, number.name, static_cast<u32>(number.registryDefault));
-  u32 value = static_cast<u32>(number.registryDefault);
-  OsSettingsGetNumber(DIAG_REGISTRY_KEY, number.name, &value);
-  return static_cast<s8>(value & 0xFF);
+// A registry number (its first byte); one outside its limits is told and takes its default.
+s32 RegistryNumber(const ORVEX_NUMBER_SETTING& setting) {
+  OsWriteSettingDefault(setting);
+  return DiagRegistryNumber(OsReadNumberSetting(setting));
 }
 
 std::string CannotRead(const std::string& path) {
@@ -62,24 +63,22 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
   if (!OsExpandSystemDrive("%SystemDrive%", &systemDrive)) systemDrive = std::string(1, OsGetSystemDrive()) + ":";
   std::string writeable;
   std::string writeableDrive;
-  if (OsSettingsGetString(DIAG_REGISTRY_KEY, "WRITEABLE_DRIVE", &writeable) &&
-      OsExpandSystemDrive(writeable.substr(0, 64), &writeableDrive)) {
+  if (OsReadWriteableDrive(&writeable) && OsExpandSystemDrive(writeable, &writeableDrive)) {
     OsCreateFolder(writeableDrive + "\\Orvex");
     OsCreateFolder(DiagsFolder(writeableDrive));
     files.iniPath = DiagSettingsFilePath(writeableDrive);
   }
   DIAG_SETTINGS& defaults = files.defaults;
   defaults = DefaultDiagSettings(writeableDrive, systemDrive);
-  OsSettingsDefaultString(DIAG_REGISTRY_KEY, "HelpFilePath", "%SystemDrive%\\Orvex\\Diags");
+  OsWriteSettingDefault(SETTING_HELP_FILE_PATH);
   std::string help;
-  if (OsSettingsGetString(DIAG_REGISTRY_KEY, "HelpFilePath", &help)) OsExpandSystemDrive(help, &defaults.helpFilePath);
-  OsSettingsDefaultString(DIAG_REGISTRY_KEY, "LogFile", "log.txt");
-  OsSettingsGetString(DIAG_REGISTRY_KEY, "LogFile", &defaults.logFile);
+  if (OsSettingsGetString(ORVEX_SETTINGS_KEY, SETTING_HELP_FILE_PATH.name, &help)) {
+    OsExpandSystemDrive(help, &defaults.helpFilePath);
+  }
+  OsWriteSettingDefault(SETTING_LOG_FILE);
+  OsSettingsGetString(ORVEX_SETTINGS_KEY, SETTING_LOG_FILE.name, &defaults.logFile);
   for (const NUMBER_SETTING& number : kNumbers) {
-    if (number.inRegistry) defaults.*number.field = RegistryNumber(number);
-    if (IsPort(number) && (defaults.*number.field < 1 || defaults.*number.field > 2)) {
-      defaults.*number.field = number.registryDefault;
-    }
+    if (number.registry != nullptr) defaults.*number.field = RegistryNumber(*number.registry);
   }
 
   files.settings = defaults;
@@ -87,13 +86,11 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
     const cTestBenchIni ini(files.iniPath);
     if (!ini.Readable()) files.iniProblem = CannotRead(files.iniPath);
     DIAG_SETTINGS& settings = files.settings;
-    settings.helpFilePath = ini.GetString("HelpFilePath", defaults.helpFilePath);
-    settings.logFile = ini.GetString("LogFile", defaults.logFile);
+    settings.helpFilePath = ini.GetString(SETTING_HELP_FILE_PATH.name, defaults.helpFilePath);
+    settings.logFile = ini.GetString(SETTING_LOG_FILE.name, defaults.logFile);
     for (const NUMBER_SETTING& number : kNumbers) {
       settings.*number.field = ini.GetNumber(number.name, defaults.*number.field);
-      if (IsPort(number) && (settings.*number.field < 1 || settings.*number.field > 2)) {
-        settings.*number.field = defaults.*number.field;
-      }
+      if (!Within(number, settings.*number.field)) settings.*number.field = defaults.*number.field;
     }
   }
   return files;
@@ -101,8 +98,8 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
 
 bool WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files, std::string* problem) {
   if (files.iniPath.empty()) return true;
-  cTestBenchIni::VALUES values = {{"HelpFilePath", files.settings.helpFilePath},
-                                  {"LogFile", files.settings.logFile}};
+  cTestBenchIni::VALUES values = {{SETTING_HELP_FILE_PATH.name, files.settings.helpFilePath},
+                                  {SETTING_LOG_FILE.name, files.settings.logFile}};
   for (const NUMBER_SETTING& number : kNumbers) {
     values.emplace_back(number.name, EncodeIniNumber(files.settings.*number.field));
   }

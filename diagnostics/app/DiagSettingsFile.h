@@ -1,13 +1,12 @@
 #pragma once
-// Where the console's settings live: the registry stand-in (key DIAG_REGISTRY_KEY) holds
-// the defaults and WRITEABLE_DRIVE; TestBench.ini in the writeable drive's Orvex\Diags
-// folder holds the values. Missing registry values are created with the defaults.
+// Where the console's settings live: the registry stand-in (the machine's key,
+// platform/os/MachineSettings.h) holds the defaults and WRITEABLE_DRIVE; TestBench.ini in the
+// writeable drive's Orvex\Diags folder holds the values. Missing registry values are created
+// with the defaults.
 #include "diagnostics/app/TestBenchIni.h"
 #include "diagnostics/engine/DiagSettings.h"
 
 #include <string>
-
-inline constexpr const char* DIAG_REGISTRY_KEY = "HKLM\\Software\\Tervoxa\\Orvex";
 
 struct DIAG_SETTINGS_FILES {
   DIAG_SETTINGS settings;
@@ -17,7 +16,8 @@ struct DIAG_SETTINGS_FILES {
 };
 
 // Reads the registry (creating what is missing) and TestBench.ini; makes the folders
-// "<W>\Orvex" and "<W>\Orvex\Diags". A port outside 1 to 2 takes its default.
+// "<W>\Orvex" and "<W>\Orvex\Diags". A port outside 1 to 2 takes its default (told when
+// it is the registry's).
 DIAG_SETTINGS_FILES ReadDiagSettingsFiles();
 
 // Writes HelpFilePath, LogFile and the eight numbers to TestBench.ini in one write of the

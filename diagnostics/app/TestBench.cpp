@@ -6,6 +6,7 @@
 #include "diagnostics/app/cTestBenchFrame.h"
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
@@ -47,14 +48,14 @@ class cStdioView : public iOutputSink {
   cUiStdioConsole& mStdio;
 };
 
-int RunOnTerminal(cUiLoop& loop, const std::string& script) {
+int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   cCursesTerminal terminal;
   if (!terminal.Start()) {
     std::fputs("TestBench: no terminal; use --headless\n", stderr);
     return 1;
   }
   cConsoleTerminalView view(loop, terminal);
-  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(cards), script);
   view.SetSettings(&frame.Console().Settings());
   view.SetForms(&frame.Desk(), &frame.Menu(), DIAG_MENU_STATUS_BAR);
   frame.Desk().SetMessageSink([&view](const std::string& line) { view.ShowMessage(line); });
@@ -83,6 +84,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "TestBench: %s\n", error.c_str());
     return 1;
   }
+  // So does a card count it cannot use; one that is missing is written as its default.
+  u32 cards = 0;
+  if (!OsReadSimulatedCards(&cards, &error)) {
+    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
+    return 1;
+  }
   if (!CreateRootFolder(root, &error) || !ProgramRootLock().Take(root, "TestBench", &error)) {
     std::fprintf(stderr, "TestBench: %s\n", error.c_str());
     return 1;
@@ -94,14 +101,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "TestBench: %s\n", error.c_str());
     return 1;
   }
+  OsWriteSettingDefault(SETTING_SIMULATED_CARDS);
   MapSerialPortsFromSettings(devices);
   MapMidiDevicesFromSettings("", "");
 
   cUiLoop loop;
-  if (!headless) return RunOnTerminal(loop, script);
+  if (!headless) return RunOnTerminal(loop, script, cards);
   cUiStdioConsole stdio(loop, DIAG_VIEW_TARGET, DIAG_VIEW_CHAR);
   cStdioView view(stdio);
-  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(), script);
+  cTestBenchFrame frame(loop, view, std::make_unique<cReverbCardAccess>(cards), script);
   const auto writeLine = [&stdio](const std::string& line) { stdio.Write(!line.empty() && line.back() == '\n' ? line : line + "\n"); };
   frame.Desk().SetMessageSink(writeLine);
   frame.Desk().SetReplySink(writeLine);

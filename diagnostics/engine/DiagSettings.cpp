@@ -5,7 +5,7 @@ DIAG_SETTINGS DefaultDiagSettings(const std::string& writeableDrive, const std::
   settings.writeableDrive = writeableDrive;
   settings.systemDrive = systemDrive;
   settings.helpFilePath = DiagsFolder(systemDrive.substr(0, 1) + ":");
-  settings.logFile = "log.txt";
+  settings.logFile = SETTING_LOG_FILE.byDefault;
   return settings;
 }
 

@@ -5,6 +5,7 @@
 #include "diagnostics/engine/DiagVersion.h"
 #include "diagnostics/tests/TestBenchRoot.h"
 #include "platform/os/Clock.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/ui/cUiHeadlessDriver.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,10 @@ class TestBenchStartTest : public ::testing::Test {
   }
   // Starts the frame and lets its start-up timer run out.
   std::unique_ptr<cTestBenchFrame> Start(const std::string& script = "") {
-    auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cReverbCardAccess>(), script);
+    u32 cards = 0;
+    std::string problem;
+    EXPECT_TRUE(OsReadSimulatedCards(&cards, &problem)) << problem;
+    auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cReverbCardAccess>(cards), script);
     loop.PumpMessages();
     gTick += DIAG_STARTUP_PERIOD_MS;
     loop.PumpMessages();

@@ -29,18 +29,18 @@ TEST(TestBenchSettings, FirstStartCreatesTheRegistryValuesAndTheFolders) {
   const DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
   std::string text;
   u32 number = 0;
-  EXPECT_TRUE(OsSettingsGetString(DIAG_REGISTRY_KEY, "HelpFilePath", &text));
+  EXPECT_TRUE(OsSettingsGetString(ORVEX_SETTINGS_KEY, SETTING_HELP_FILE_PATH.name, &text));
   EXPECT_EQ(text, "%SystemDrive%\\Orvex\\Diags");
-  EXPECT_TRUE(OsSettingsGetString(DIAG_REGISTRY_KEY, "LogFile", &text));
+  EXPECT_TRUE(OsSettingsGetString(ORVEX_SETTINGS_KEY, SETTING_LOG_FILE.name, &text));
   EXPECT_EQ(text, "log.txt");
   const std::pair<const char*, u32> numbers[] = {{"ShowKeyData", 0}, {"TerminalEnable", 0}, {"TerminalPort", 2},
                                                   {"PelloranEnable", 1}, {"PelloranPort", 1}, {"BoardRev", 1},
                                                   {"HaltScript", 0}};
   for (const auto& [name, value] : numbers) {
-    EXPECT_TRUE(OsSettingsGetNumber(DIAG_REGISTRY_KEY, name, &number)) << name;
+    EXPECT_TRUE(OsSettingsGetNumber(ORVEX_SETTINGS_KEY, name, &number)) << name;
     EXPECT_EQ(number, value) << name;
   }
-  EXPECT_FALSE(OsSettingsGetNumber(DIAG_REGISTRY_KEY, "LogFileEnable", &number));
+  EXPECT_FALSE(OsSettingsGetNumber(ORVEX_SETTINGS_KEY, "LogFileEnable", &number));
   EXPECT_EQ(files.iniPath, "F:\\Orvex\\Diags\\TestBench.ini");
   EXPECT_EQ(files.settings.helpFilePath, "D:\\Orvex\\Diags");
   EXPECT_EQ(files.settings.logFileEnable, 0);
@@ -113,14 +113,14 @@ TEST(TestBenchSettings, DamagedValuesAndPortsOutsideTheTwoTakeTheDefaults) {
   root.Write("F/Orvex/Diags/TestBench.ini",
              "[Other]\r\nBoardRev=0500000005\r\n[GlobalSettings]\r\nBoardRev=0500000006\r\nTerminalPort=0300000003\r\n"
              "PelloranPort=0000000000\r\nHaltScript=0100000001\r\n");
-  OsSettingsSetNumber(DIAG_REGISTRY_KEY, "BoardRev", 0x107);  // the first byte counts
+  OsSettingsSetNumber(ORVEX_SETTINGS_KEY, SETTING_BOARD_REV.name, 0x107);  // the first byte counts
   const DIAG_SETTINGS_FILES files = ReadDiagSettingsFiles();
   EXPECT_EQ(files.settings.boardRev, 7);
   EXPECT_EQ(files.settings.terminalPort, 2);
   EXPECT_EQ(files.settings.pelloranPort, 1);
   EXPECT_EQ(files.settings.haltScript, 1);
 
-  OsSettingsSetNumber(DIAG_REGISTRY_KEY, "TerminalPort", 9);
+  OsSettingsSetNumber(ORVEX_SETTINGS_KEY, SETTING_TERMINAL_PORT.name, 9);
   EXPECT_EQ(ReadDiagSettingsFiles().defaults.terminalPort, 2);
 }
 

@@ -4,6 +4,7 @@
 #include "diagnostics/serial/tests/SerialFarEnd.h"
 
 #include "diagnostics/tests/TestBenchProcess.h"
+#include "platform/os/tests/MachineSettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(TestBenchPortsRun, SerialAndMidiLoopBacksPassFromATerminalOnCom2) {
   const std::string root = pattern;
   cSerialFarEnd plug("COM1:", [](u8 byte) { return byte; });
   cSerialFarEnd terminal("COM2:");
-  std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+  std::ofstream(root + "/Settings.ini") << ORVEX_SECTION
                                         << "COM1=s:" << plug.Device() << "\nCOM2=s:" << terminal.Device() << "\n"
                                         << "MidiIn=s:pipe:" << root << "/cable\nMidiOut=s:pipe:" << root << "/cable\n"
                                         << "TerminalEnable=n:1\nTerminalPort=n:2\nPelloranEnable=n:0\n";

@@ -5,6 +5,7 @@
 #include "tests/remote_peer/cRemotePeer.h"
 
 #include "diagnostics/tests/TestBenchProcess.h"
+#include "platform/os/tests/MachineSettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ struct REMOTE_CONSOLE_RUN {
     char pattern[] = "/tmp/orvex-testbench-XXXXXX";
     if (peer.DevicePath().empty() || mkdtemp(pattern) == nullptr) return;
     root = pattern;
-    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:" << peer.DevicePath()
+    std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "COM1=s:" << peer.DevicePath()
                                           << "\nPelloranEnable=n:1\nPelloranPort=n:1\n";
     program = std::make_unique<cTestBenchProcess>(root);
   }

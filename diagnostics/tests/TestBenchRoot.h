@@ -3,6 +3,7 @@
 // to) the registry value WRITEABLE_DRIVE = "F:" as the host writes it on a new root.
 #include "diagnostics/app/DiagSettingsFile.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 
 #include <cstdlib>
@@ -20,8 +21,8 @@ class TestBenchRoot {
     std::filesystem::create_directories(mPath + "/F");
     OsSetPlatformRoot(mPath);
     OsSetSystemDrive('D');
-    if (writeableDrive) OsSettingsSetString(DIAG_REGISTRY_KEY, "WRITEABLE_DRIVE", "F:");
-    OsSettingsSetNumber(DIAG_REGISTRY_KEY, "SimulatedCards", 1);
+    if (writeableDrive) OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name, "F:");
+    OsSettingsSetNumber(ORVEX_SETTINGS_KEY, SETTING_SIMULATED_CARDS.name, 1);
   }
   ~TestBenchRoot() {
     std::error_code error;

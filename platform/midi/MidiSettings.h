@@ -1,12 +1,9 @@
 #pragma once
-// The MIDI settings of a program (values under the Orvex key of Settings.ini): "MidiIn"
-// and "MidiOut" name the ports of input device 0 and output device 1.
+// The MIDI settings of a program: SETTING_MIDI_IN and SETTING_MIDI_OUT under the machine's
+// key (platform/os/MachineSettings.h) name the ports of input device 0 and output device 1.
 #include <string>
 
-inline constexpr const char* MIDI_SETTINGS_KEY = "HKLM\\Software\\Tervoxa\\Orvex";
-inline constexpr const char* MIDI_IN_SETTING = "MidiIn";
-inline constexpr const char* MIDI_OUT_SETTING = "MidiOut";
-
 // Maps input device 0 and output device 1 to the given ports, or where one is empty to the
-// port its setting names (none when the setting is missing).
+// port its setting names (none when the setting is missing). A setting that names no port
+// form is told once a run (no port of it opens: nothing is received or sent there).
 void MapMidiDevicesFromSettings(const std::string& input, const std::string& output);

@@ -40,13 +40,45 @@ SystemDriveNote& TheSystemDriveNote() {
   return *note;
 }
 
-// The system drive: the one the settings pin, else the partition C:\boot.ini boots.
+// A [Platform] value that is there but cannot be used is told; it does what it did.
+void NotUnderstood(const std::string& name, const std::string& problem, const std::string& instead) {
+  OsReportSettingNotUnderstood(PLATFORM_SETTINGS_KEY, name, problem, instead);
+}
+
+std::string DriveName(char letter) { return std::string(1, letter) + ":"; }
+
+bool StartsWithLetter(const std::string& text) {
+  return !text.empty() && std::isalpha(static_cast<unsigned char>(text[0]));
+}
+
+// A drive letter as a person writes it: "G" or "G:", either case.
+bool IsDriveLetter(const std::string& text) {
+  return StartsWithLetter(text) && (text.size() == 1 || (text.size() == 2 && text[1] == ':'));
+}
+
+// A text that starts with a letter names that drive, as it always did.
+void ApplyCdromDrive() {
+  std::string text;
+  if (!OsSettingsGetString(PLATFORM_SETTINGS_KEY, "CdromDrive", &text)) return;
+  if (StartsWithLetter(text)) OsSetCdromDrive(text[0]);
+  if (!IsDriveLetter(text)) {
+    NotUnderstood("CdromDrive", "is not a drive letter", "the CD-ROM drive is " + DriveName(OsGetCdromDrive()));
+  }
+}
+
+// The system drive: the one the settings pin, else the partition C:\boot.ini boots. An
+// empty SystemDrive makes the "%SystemDrive%" expansion fail (tests use it).
 void ApplySystemDrive() {
   std::string text, note;
   if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text)) {
-    const bool known = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0]));
+    const bool known = StartsWithLetter(text);
     if (known) OsSetSystemDrive(text[0]);
     OsSetSystemDriveExpansionFails(!known);
+    if (!text.empty() && !IsDriveLetter(text)) {
+      NotUnderstood("SystemDrive", "is not a drive letter",
+                    known ? "the system drive is " + DriveName(OsGetSystemDrive())
+                          : "%SystemDrive% cannot be expanded, as with an empty SystemDrive");
+    }
   } else {
     OsSetSystemDrive(OsBootedSystemDrive(&note));
     OsSetSystemDriveExpansionFails(false);
@@ -71,18 +103,79 @@ bool MediumReady(char letter) {
   return false;
 }
 
+constexpr std::pair<const char*, OsMediaState> kMediaStates[] = {{"Ready", OsMediaState::Ready},
+                                                                  {"Absent", OsMediaState::Absent},
+                                                                  {"Empty", OsMediaState::Empty},
+                                                                  {"WriteProtected", OsMediaState::WriteProtected}};
+
 bool ParseMediaState(const std::string& text, OsMediaState* state) {
-  const std::pair<const char*, OsMediaState> names[] = {{"Ready", OsMediaState::Ready},
-                                                        {"Absent", OsMediaState::Absent},
-                                                        {"Empty", OsMediaState::Empty},
-                                                        {"WriteProtected", OsMediaState::WriteProtected}};
-  for (const auto& [name, value] : names) {
+  for (const auto& [name, value] : kMediaStates) {
     if (strcasecmp(text.c_str(), name) == 0) {
       *state = value;
       return true;
     }
   }
   return false;
+}
+
+const char* MediaStateName(OsMediaState state) {
+  for (const auto& [name, value] : kMediaStates) {
+    if (value == state) return name;
+  }
+  return "";
+}
+
+void ApplyDrive(char drive) {
+  const std::string letter(1, drive);
+  std::string text;
+  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Label" + letter, &text)) {
+    OsSetVolumeLabel(drive, text);
+    if (text.size() > kLabelMax) {
+      NotUnderstood("Label" + letter, "is longer than " + std::to_string(kLabelMax) + " characters",
+                    "the label is " + text.substr(0, kLabelMax));
+    }
+  }
+  OsMediaState state;
+  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Media" + letter, &text)) {
+    if (ParseMediaState(text, &state)) {
+      OsSetMediaState(drive, state);
+    } else {
+      NotUnderstood("Media" + letter, "is not Ready, Absent, Empty or WriteProtected",
+                    std::string("the drive is taken as ") + MediaStateName(OsGetMediaState(drive)));
+    }
+  }
+  u32 capacity = drive == 'A' ? OS_FLOPPY_BYTES : 0;
+  OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "Capacity" + letter, &capacity);
+  OsSetMediaCapacity(drive, capacity);
+}
+
+void ApplyWindowsNT() {
+  u32 windowsNT = 1;
+  if (!OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", &windowsNT)) return;
+  OsSetWindowsNT(windowsNT != 0);
+  if (windowsNT > 1) NotUnderstood("WindowsNT", "is not 0 or 1", "the system is taken as Windows NT");
+}
+
+// The values of [Platform]; a name outside them (a misspelt one) is told, not ignored unsaid.
+bool IsPlatformSetting(const std::string& name) {
+  for (const char* whole : {"CdromDrive", "SystemDrive", "WindowsNT"}) {
+    if (strcasecmp(name.c_str(), whole) == 0) return true;
+  }
+  for (const std::string perDrive : {"Label", "Media", "Capacity"}) {
+    if (name.size() == perDrive.size() + 1 && strncasecmp(name.c_str(), perDrive.c_str(), perDrive.size()) == 0 &&
+        std::isalpha(static_cast<unsigned char>(name.back())))
+      return true;
+  }
+  return false;
+}
+
+void TellUnknownNames() {
+  for (const std::string& name : OsSettingsValueNames(PLATFORM_SETTINGS_KEY)) {
+    if (!IsPlatformSetting(name)) {
+      NotUnderstood(name, "is none of CdromDrive, SystemDrive, Label<X>, Media<X>, Capacity<X> and WindowsNT",
+                    "it is ignored");
+    }
+  }
 }
 
 }  // namespace
@@ -117,25 +210,11 @@ bool OsIsWindowsNT() { return gWindowsNT.load(); }
 void OsSetWindowsNT(bool windowsNT) { gWindowsNT.store(windowsNT); }
 
 void OsApplyPlatformSettings() {
-  std::string text;
-  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "CdromDrive", &text) && !text.empty() &&
-      std::isalpha(static_cast<unsigned char>(text[0]))) {
-    OsSetCdromDrive(text[0]);
-  }
+  ApplyCdromDrive();
   ApplySystemDrive();
-  for (char drive = 'A'; drive <= 'Z'; ++drive) {
-    const std::string letter(1, drive);
-    if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Label" + letter, &text)) OsSetVolumeLabel(drive, text);
-    OsMediaState state;
-    if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Media" + letter, &text) && ParseMediaState(text, &state)) {
-      OsSetMediaState(drive, state);
-    }
-    u32 capacity = drive == 'A' ? OS_FLOPPY_BYTES : 0;
-    OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "Capacity" + letter, &capacity);
-    OsSetMediaCapacity(drive, capacity);
-  }
-  u32 windowsNT = 1;
-  if (OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", &windowsNT)) OsSetWindowsNT(windowsNT != 0);
+  for (char drive = 'A'; drive <= 'Z'; ++drive) ApplyDrive(drive);
+  ApplyWindowsNT();
+  TellUnknownNames();
 }
 
 std::string OsSystemDriveNote() {

@@ -26,13 +26,17 @@ void OsSetWindowsNT(bool windowsNT);
 // A formatted 1.44 MB floppy: what drive A: holds unless the settings say otherwise.
 constexpr u32 OS_FLOPPY_BYTES = 1457664;
 
-// Settings.ini key with the machine's drive facts: CdromDrive (text, a letter),
+// Settings.ini key with the machine's drive facts: CdromDrive (text, a letter, "G" or "G:"),
 // SystemDrive (text, a letter; pins the system drive; an empty text makes the
 // "%SystemDrive%" expansion fail; without it the system drive is the partition that
 // C:\boot.ini boots, platform/os/BootIni.h),
-// Label<X> (text), Media<X> (text: Ready, Absent, Empty or WriteProtected), Capacity<X>
-// (number, the bytes the medium holds, 0 for no limit; A: holds OS_FLOPPY_BYTES without
-// it) and WindowsNT (number, 0 for no). Every program applies them once its root is set.
+// Label<X> (text, at most 20 characters), Media<X> (text: Ready, Absent, Empty or
+// WriteProtected), Capacity<X> (number, the bytes the medium holds, 0 for no limit; A: holds
+// OS_FLOPPY_BYTES without it) and WindowsNT (number, 0 for no, 1 for yes). Every program
+// applies them once its root is set. A value there but not understood, and a name that is
+// none of these, is told once a run (OsReportSettingNotUnderstood) and does what it did:
+// a drive text is taken by its first letter (none: the drive stays, and SystemDrive's
+// expansion fails), a label is cut, a medium stays as it was, WindowsNT other than 0 is yes.
 constexpr const char* PLATFORM_SETTINGS_KEY = "Platform";
 void OsApplyPlatformSettings();
 

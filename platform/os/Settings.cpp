@@ -8,7 +8,8 @@
 //
 // A line that cannot be read is reported once per process: on standard error and to the
 // reporter (the host's ring log, at most 256 reports a run), with the file, the line's
-// number and what was expected.
+// number and what was expected. A value a program reads but cannot use is reported the same
+// way, with the file, its key, its line and what the program uses instead.
 // A line of the name of a value that holds no readable value keeps the name taken: the
 // value reads as missing and no default is added beside it.
 //
@@ -372,6 +373,8 @@ void OsSetSettingsReporter(OsSettingsReporter reporter) {
   for (const std::string& message : ReportsOfTheFile().logged) reporter((message + "\n").c_str());
 }
 
+std::string OsSettingsFile() { return SettingsFile(); }
+
 std::string OsSettingsWriteProblem() {
   return "cannot write the settings file " + SettingsFile() + ": " + OsErrorText(OsGetLastError());
 }
@@ -424,6 +427,36 @@ bool OsSettingsDefaultString(const std::string& keyPath, const std::string& valu
 
 bool OsSettingsDefaultNumber(const std::string& keyPath, const std::string& valueName, u32 value) {
   return Store(keyPath, valueName, 'n', std::to_string(value), true);
+}
+
+bool OsSettingsHasValue(const std::string& keyPath, const std::string& valueName) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  const Document document = Load();
+  return Find(document, keyPath, valueName) < document.lines.size();
+}
+
+std::vector<std::string> OsSettingsValueNames(const std::string& keyPath) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  std::vector<std::string> names;
+  bool inKey = false;
+  for (const Line& line : Load().lines) {
+    if (line.kind == LineKind::Section) inKey = SameName(line.name, keyPath);
+    if (inKey && line.kind == LineKind::Value) names.push_back(line.name);
+  }
+  return names;
+}
+
+void OsReportSettingNotUnderstood(const std::string& keyPath, const std::string& valueName,
+                                  const std::string& problem, const std::string& instead) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  const Document document = Load();
+  const size_t at = Find(document, keyPath, valueName);
+  if (at == document.lines.size()) return;
+  const std::string file = SettingsFile();
+  const std::string line = Trimmed(Body(document.lines[at].raw));
+  const std::string shown = line.size() > OS_QUOTED_TEXT_LIMIT ? line.substr(0, OS_QUOTED_TEXT_LIMIT) + "..." : line;
+  Report("not understood\n" + keyPath + "\n" + line + "\n" + problem,
+         file + ": [" + keyPath + "] " + shown + " " + problem + ": " + instead);
 }
 
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName) {

@@ -8,6 +8,7 @@
 #include "platform/os/Types.h"
 
 #include <string>
+#include <vector>
 
 // True when the settings can be read: the file is there and readable, or not there at all
 // (no settings yet). False when it is there but cannot be read (a folder, no permission, no
@@ -16,6 +17,9 @@
 // error set. Every program asks this first and stops on false: the values then read as
 // missing and every store refuses, so nothing replaces the file.
 bool OsSettingsReadable(std::string* error);
+
+// The settings file of the platform root: <root>/Settings.ini.
+std::string OsSettingsFile();
 
 // "cannot write the settings file PATH: " and the system's text of the last error: what a
 // program says when a store it needs (its defaults on a new root) was refused.
@@ -44,11 +48,27 @@ bool OsSettingsDefaultNumber(const std::string& keyPath, const std::string& valu
 // Remove a value; true when it existed and was removed.
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName);
 
-// Lines of the file that cannot be read, and a damaged file put aside, are reported once
-// each in a run, however often the file is read: on standard error when found, and to the
-// reporter (the host's ring log), which also receives those found before it was set. The
-// reporter takes the first 256 of a run and then one line that says the others went to
-// standard error only. Each text ends with a line feed. All of this is of the settings file
-// of the platform root: a new root starts the reports and their counts anew.
+// True when a line of the key names the value, whether it holds a readable value or not (a
+// value that is there but cannot be used is not a missing one).
+bool OsSettingsHasValue(const std::string& keyPath, const std::string& valueName);
+
+// The names of the readable values of the key, as the file spells them, in file order.
+std::vector<std::string> OsSettingsValueNames(const std::string& keyPath);
+
+// A value that is there but that the program cannot use as written: told once a run, as a
+// line that cannot be read is (standard error and the reporter), in one line
+// "FILE: [KEY PATH] LINE PROBLEM: INSTEAD", LINE being the value's line as written, e.g.
+// "/root/Settings.ini: [Platform] MediaA=s:WriteProtect is not Ready, Absent, Empty or
+// WriteProtected: the drive is taken as Ready". Nothing is said when the value is missing.
+void OsReportSettingNotUnderstood(const std::string& keyPath, const std::string& valueName,
+                                  const std::string& problem, const std::string& instead);
+
+// Lines of the file that cannot be read, values that cannot be used (above) and a damaged
+// file put aside are reported once each in a run, however often the file is read: on
+// standard error when found, and to the reporter (the host's ring log), which also receives
+// those found before it was set. The reporter takes the first 256 of a run and then one
+// line that says the others went to standard error only. Each text ends with a line feed.
+// All of this is of the settings file of the platform root: a new root starts the reports
+// and their counts anew.
 using OsSettingsReporter = void (*)(const char* text);
 void OsSetSettingsReporter(OsSettingsReporter reporter);

@@ -1,17 +1,17 @@
 #include "platform/serial/SerialPortSettings.h"
 
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortMap.h"
 
 #include <cstdlib>
 
 void MapSerialPortsFromSettings(const std::string devices[2]) {
-  const char* settings[2] = {"COM1", "COM2"};
   for (int port = 0; port < 2; ++port) {
     std::string device = devices[port];
     const char* handedOver = std::getenv(SERIAL_HAND_OVER_VARIABLES[port]);
     if (device.empty() && handedOver != nullptr) device = handedOver;
-    if (device.empty()) OsSettingsGetString(SERIAL_SETTINGS_KEY, settings[port], &device);
+    if (device.empty()) OsSettingsGetString(ORVEX_SETTINGS_KEY, SETTING_COM_PORTS[port].name, &device);
     if (!device.empty()) SetSerialPortDevice(SerialPortName(port + 1).c_str(), device.c_str());
   }
 }

@@ -12,6 +12,7 @@
 #include "programs/microlister/ViewerHeadless.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/DriveFacts.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Settings.h"
@@ -19,9 +20,6 @@
 #include "platform/ui/cCursesDeskView.h"
 
 namespace {
-constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* kCardCountSetting = "SimulatedCards";
-constexpr u32 kDefaultCardCount = 3;
 PROGRAM_HELP ViewerHostHelp() {
   return {"MicroListerHost",
           "MicroListerHost, the microcode viewer on this process's own simulated DSP cards.\n",
@@ -72,15 +70,14 @@ int main(int argc, char** argv) {
   const std::string root = RootFromCommandLine(commandLine);
   const bool headless = commandLine.Has("--headless");
   OsSetPlatformRoot(root);
-  // A settings file that cannot be read stops the viewer before anything in the root changes.
+  // A settings file that cannot be read, or a card count it cannot use, stops the viewer
+  // before anything in the root changes.
   if (!OsSettingsReadable(&error)) return Fail(error);
+  u32 cards = 0;
+  if (!OsReadSimulatedCards(&cards, &error)) return Fail(error);
   if (!CreateRootFolder(root, &error)) return Fail(error);
   OsApplyPlatformSettings();
-  u32 cards = 0;
-  if (!OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount)) return Fail(OsSettingsWriteProblem());
-  if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &cards) || cards > 3) {
-    return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
-  }
+  if (!OsWriteSettingDefault(SETTING_SIMULATED_CARDS)) return Fail(OsSettingsWriteProblem());
   // The slot table never frees the interface: the card lives until the program ends.
   std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, cards);
   if (card->Init() != 0) return Fail("the DSP-card library did not initialise");

@@ -14,6 +14,7 @@
 #include "platform/os/DriveFacts.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/Handles.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/RootLock.h"
 #include "platform/os/Settings.h"
@@ -28,17 +29,6 @@
 #include <system_error>
 
 namespace {
-constexpr const char* kSettingsKey = "HKLM\\Software\\Tervoxa\\Orvex";
-constexpr const char* kDefaultWriteableDrive = "F:";
-constexpr const char* kCardCountSetting = "SimulatedCards";
-constexpr u32 kDefaultCardCount = 3;
-// MIDI input device 0 and output device 1, and the maker's MIDI identifier (MIDI's
-// non-commercial one).
-constexpr const char* kDefaultMidiIn = "alsa:#0";
-constexpr const char* kDefaultMidiOut = "alsa:#1";
-constexpr const char* kManufacturerSetting = "MidiManufacturerId";
-constexpr u32 kDefaultManufacturerId = 0x7D;
-
 void PrintToConsole(char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
@@ -71,22 +61,12 @@ bool PrepareRoot(const std::string& root, std::string* error) {
     *error = "cannot write the card's firmware files in " + root + ": " + OsErrorText(OsGetLastError());
     return false;
   }
-  if (!OsSettingsDefaultString(kSettingsKey, "WRITEABLE_DRIVE", kDefaultWriteableDrive) ||
-      !OsSettingsDefaultNumber(kSettingsKey, kCardCountSetting, kDefaultCardCount) ||
-      !OsSettingsDefaultString(kSettingsKey, MIDI_IN_SETTING, kDefaultMidiIn) ||
-      !OsSettingsDefaultString(kSettingsKey, MIDI_OUT_SETTING, kDefaultMidiOut) ||
-      !OsSettingsDefaultNumber(kSettingsKey, kManufacturerSetting, kDefaultManufacturerId)) {
+  if (!OsWriteSettingDefault(SETTING_WRITEABLE_DRIVE) || !OsWriteSettingDefault(SETTING_SIMULATED_CARDS) ||
+      !OsWriteSettingDefault(SETTING_MIDI_IN) || !OsWriteSettingDefault(SETTING_MIDI_OUT) ||
+      !OsWriteSettingDefault(SETTING_MIDI_MANUFACTURER_ID)) {
     *error = OsSettingsWriteProblem();
     return false;
   }
-  return true;
-}
-
-// The number of simulated cards from the settings; false when it is not 0 to 3.
-bool ReadCardCount(u32* count) {
-  u32 value = 0;
-  if (!OsSettingsGetNumber(kSettingsKey, kCardCountSetting, &value) || value > 3) return false;
-  *count = value;
   return true;
 }
 
@@ -115,10 +95,10 @@ int main(int argc, char** argv) {
     std::printf("%c\n", OsGetSystemDrive());
     return 0;
   }
+  // A card count it cannot use stops the host before it locks or writes anything.
+  if (!options.cardCountGiven && !OsReadSimulatedCards(&options.cardCount, &error)) return Fail(error.c_str());
   if (!LockRoot(options.root, &error)) return Fail(error.c_str());
   if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
-  if (!options.cardCountGiven && !ReadCardCount(&options.cardCount))
-    return Fail("SimulatedCards in Settings.ini must be a number from 0 to 3");
 
   sigset_t stopSignals;
   BlockStopSignals(&stopSignals);

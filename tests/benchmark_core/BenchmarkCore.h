@@ -9,6 +9,7 @@
 #include "platform/fennapi/cFennAPI.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 
 #include <chrono>
@@ -33,7 +34,7 @@ class cBenchmarkCore {
     std::filesystem::create_directories(mRoot + "/C");
     std::filesystem::create_directories(mRoot + "/F");
     OsSetPlatformRoot(mRoot);
-    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
+    OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name, "F:");
     OsSetSleepHook(&SkipStartupWaits);
     InitCorvathErrorLog();
     return true;

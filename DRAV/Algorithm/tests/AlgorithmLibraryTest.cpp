@@ -11,6 +11,7 @@
 #include "DRAV/interface/PresetRecords.h"
 #include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(AlgorithmLibraryTest, ImagesAreWrittenToTheDumpFolderWhenTheSettingsNameO
   plugins.Add("plugin_0400", "a.so");
   const std::string dump = plugins.root + "/dump";
   std::filesystem::create_directories(dump);
-  OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "Z80ImageDumpFolder", dump);
+  OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_Z80_IMAGE_DUMP_FOLDER.name, dump);
   ASSERT_EQ(library->LoadAlgorithms(), 0);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dump)) names.push_back(entry.path().filename());
@@ -204,6 +205,27 @@ TEST_F(AlgorithmLibraryTest, ImagesAreWrittenToTheDumpFolderWhenTheSettingsNameO
   const ALG_CHIP_PROGRAM& record = library->FindAlgorithm(0x400)->programSets[1]->chips[0];
   ASSERT_EQ(bytes.size(), 8192u);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const char*>(record.code)));
+}
+
+// A dump folder the settings name but that is no folder is told once (on standard error
+// and in the ring log); nothing is written and the algorithms load.
+TEST_F(AlgorithmLibraryTest, DumpFolderSettingNotUnderstoodIsTold) {
+  plugins.Add("plugin_0400", "a.so");
+  const std::string settings = plugins.root + "/Settings.ini";
+  for (const std::string& folder : {plugins.root + "/no-such-folder", std::string("Q:..\\dump")}) {
+    SCOPED_TRACE(folder);
+    OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_Z80_IMAGE_DUMP_FOLDER.name, folder);
+    OsSetSettingsReporter([](const char* text) { LogText("%s", text); });
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(library->LoadAlgorithms(), 0);
+    const std::string told = settings + ": [" + ORVEX_SETTINGS_KEY + "] Z80ImageDumpFolder=s:" + folder +
+                             " names no folder: no Z80 image is written\n";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), told);
+    OsSetSettingsReporter(nullptr);
+    EXPECT_NE(ReadLog().find(told), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    library = std::make_unique<cAlgorithmLibrary>();
+  }
 }
 
 TEST_F(AlgorithmLibraryTest, TableHoldsWhatTheDatabaseHolds) {

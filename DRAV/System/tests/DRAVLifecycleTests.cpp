@@ -5,6 +5,7 @@
 #include "foundation/CorvathThread.h"
 #include "platform/enums/Errval.h"
 #include "platform/fennapi/cFennFaults.h"
+#include "platform/os/MachineSettings.h"
 
 #include <thread>
 
@@ -44,7 +45,7 @@ TEST_F(DRAVTest, OneInstanceUntilDeleted) {
 }
 
 TEST_F(DRAVTest, MissingWriteableDriveGivesNullAndLeavesNoThread) {
-  OsSettingsDelete("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE");
+  OsSettingsDelete(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name);
   const u32 before = BaselineThreads();
   EXPECT_EQ(StartupDRAV(0, nullptr), nullptr);
   EXPECT_EQ(cDRAV::GetInstance(), nullptr);
@@ -52,7 +53,7 @@ TEST_F(DRAVTest, MissingWriteableDriveGivesNullAndLeavesNoThread) {
 }
 
 TEST_F(DRAVTest, EarlyStartKeepsTheDrivesAndMakesTheDataFolders) {
-  OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE",
+  OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name,
                       "F:0123456789abcdefXYZ");
   auto* drav = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
   ASSERT_NE(drav, nullptr);
@@ -60,7 +61,7 @@ TEST_F(DRAVTest, EarlyStartKeepsTheDrivesAndMakesTheDataFolders) {
   EXPECT_EQ(drav->GetSystemDrive()[1], ':');
   drav->DeleteDRAV();
 
-  OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
+  OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name, "F:");
   drav = static_cast<cDRAV*>(StartupDRAV(0, nullptr));
   ASSERT_NE(drav, nullptr);
   EXPECT_TRUE(std::filesystem::is_directory(

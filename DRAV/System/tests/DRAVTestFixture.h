@@ -7,6 +7,7 @@
 #include "platform/fennapi/cFennAPI.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ class DRAVTest : public testing::Test {
     std::filesystem::create_directories(mRoot + "/C");
     std::filesystem::create_directories(mRoot + "/F");
     OsSetPlatformRoot(mRoot);
-    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
+    OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name, "F:");
     OsSetSleepHook(&ShortenFixedDelays);
     gSkippedDelayMs = 0;
     InitCorvathErrorLog();

@@ -2,7 +2,9 @@
 // written back (by storing another value) and read again; a value reads as a string or as
 // a number, never both; a string holds no line break; the value stored reads back. The
 // file written holds no control byte (a tab aside), and a file that held one is first kept
-// whole as Settings.ini.damaged.
+// whole as Settings.ini.damaged. The drive facts and the machine's values read from any file
+// stay within their limits.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +15,9 @@
 
 #include <strings.h>
 
+#include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -97,6 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.isString) FUZZ_CHECK(r.text.find_first_of("\r\n") == std::string::npos);
     before.push_back(r);
   }
+
+  // What the programs take from the file, told or not, stays within its limits.
+  OsApplyPlatformSettings();
+  FUZZ_CHECK(std::isalpha(static_cast<unsigned char>(OsGetSystemDrive())) &&
+             std::isalpha(static_cast<unsigned char>(OsGetCdromDrive())));
+  u32 cards = 0;
+  std::string problem;
+  FUZZ_CHECK(OsReadSimulatedCards(&cards, &problem) ? cards <= SETTING_SIMULATED_CARDS.highest : !problem.empty());
+  const u32 maker = OsReadNumberSetting(SETTING_MIDI_MANUFACTURER_ID);
+  FUZZ_CHECK(maker >= SETTING_MIDI_MANUFACTURER_ID.lowest && maker <= SETTING_MIDI_MANUFACTURER_ID.highest);
+  std::string drive;
+  if (OsReadWriteableDrive(&drive)) FUZZ_CHECK(drive.size() <= ORVEX_DRIVE_TEXT_MAX);
 
   // Storing another value writes the whole file back (a value that differs from the one
   // the file may hold already, so that it is written).

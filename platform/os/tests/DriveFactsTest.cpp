@@ -1,6 +1,7 @@
 #include "platform/os/DriveFacts.h"
 
 #include "platform/os/DriveMap.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 #include "platform/os/tests/TempRoot.h"
 
@@ -110,7 +111,7 @@ TEST(DriveFacts, SystemDriveFromBootIni) {
     SCOPED_TRACE(c.what);
     TempRoot root;
     // What a first start writes into the settings pins nothing.
-    OsSettingsSetString("HKLM\\Software\\Tervoxa\\Orvex", "WRITEABLE_DRIVE", "F:");
+    OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name, "F:");
     if (c.bootIni != nullptr) root.Put("C/boot.ini", c.bootIni);
     if (c.pinned != nullptr) OsSettingsSetString(PLATFORM_SETTINGS_KEY, "SystemDrive", c.pinned);
     OsApplyPlatformSettings();

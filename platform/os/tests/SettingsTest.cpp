@@ -4,6 +4,7 @@
 #include "platform/os/ErrorText.h"
 #include "platform/os/Handles.h"
 #include "platform/os/StoredFile.h"
+#include "platform/os/tests/MachineSettingsText.h"
 #include "platform/os/tests/TempRoot.h"
 #include "tests/unprivileged/Unprivileged.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-const std::string kKey = "HKLM\\Software\\Tervoxa\\Orvex";
+const std::string kKey = ORVEX_SETTINGS_KEY;
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -44,7 +45,7 @@ TEST_F(SettingsTest, StoresStringsAndNumbersByCaseInsensitiveNames) {
   std::ifstream file(root.Path() + "/Settings.ini");
   std::stringstream stored;
   stored << file.rdbuf();
-  EXPECT_NE(stored.str().find("[HKLM\\Software\\Tervoxa\\Orvex]\nWRITEABLE_DRIVE=s:F:\n"), std::string::npos);
+  EXPECT_NE(stored.str().find(ORVEX_SECTION + "WRITEABLE_DRIVE=s:F:\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, DefaultsAreWrittenOnlyWhenMissing) {
@@ -87,7 +88,7 @@ TEST_F(SettingsTest, RefusesValuesThatWouldBreakTheFile) {
 // read, not defaulted beside, and a change rewrites its line.
 TEST_F(SettingsTest, ReadsNamesWithoutTheBlanksAroundThem) {
   root.Put("Settings.ini",
-           "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+           ORVEX_SECTION +
            "  MidiIn=s:alsa:#2\n"
            "SimulatedCards =n:2\r\n"
            "\tMidiOut\t=s:alsa:#1\n");
@@ -102,7 +103,7 @@ TEST_F(SettingsTest, ReadsNamesWithoutTheBlanksAroundThem) {
   EXPECT_TRUE(OsSettingsDefaultString(kKey, "MidiIn", "alsa:#0"));
   ASSERT_TRUE(OsSettingsSetNumber(kKey, "SimulatedCards", 1));
   EXPECT_EQ(root.Read("Settings.ini"),
-            "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+            ORVEX_SECTION +
             "  MidiIn=s:alsa:#2\n"
             "SimulatedCards=n:1\n"
             "\tMidiOut\t=s:alsa:#1\n");
@@ -121,8 +122,7 @@ ino_t FileIdentity(const std::string& path) {
 // file, its number and what was expected, and keeps its name from getting a default.
 TEST_F(SettingsTest, KeepsWhatAPersonWroteAndReportsWhatItCannotRead) {
   const std::string written =
-      "; my studio's set-up\n"
-      "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+      "; my studio's set-up\n" + ORVEX_SECTION +
       "WRITEABLE_DRIVE=s:F:\n"
       "# the second ALSA port\n"
       "MidiIn=alsa:#2\n"
@@ -152,8 +152,7 @@ TEST_F(SettingsTest, KeepsWhatAPersonWroteAndReportsWhatItCannotRead) {
   ASSERT_TRUE(OsSettingsDefaultString(kKey, "MidiOut", "alsa:#1"));
   ASSERT_TRUE(OsSettingsDefaultString("New", "Name", "x"));
   EXPECT_EQ(root.Read("Settings.ini"),
-            "; my studio's set-up\n"
-            "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+            "; my studio's set-up\n" + ORVEX_SECTION +
             "WRITEABLE_DRIVE=s:F:\n"
             "# the second ALSA port\n"
             "MidiIn=alsa:#2\n"
@@ -176,7 +175,7 @@ TEST_F(SettingsTest, KeepsWhatAPersonWroteAndReportsWhatItCannotRead) {
 // receives none of the old file's, and the new file's bad lines are reported even when the
 // old file held the same.
 TEST_F(SettingsTest, AReporterReceivesTheReportsOfTheRootsOwnFile) {
-  const std::string bad = "[HKLM\\Software\\Tervoxa\\Orvex]\nMidiIn=alsa:#2\n";
+  const std::string bad = ORVEX_SECTION + "MidiIn=alsa:#2\n";
   root.Put("Settings.ini", bad);
   std::string text;
   EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));  // reported, no reporter yet
@@ -200,7 +199,7 @@ TEST_F(SettingsTest, AReporterReceivesTheReportsOfTheRootsOwnFile) {
 // the damaged lines.
 TEST_F(SettingsTest, ADamagedLineIsSkippedAndTheFileKeptAsItWasBeforeTheFirstStore) {
   const std::string damaged =
-      "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+      ORVEX_SECTION +
       "COM1=s:/dev/ttyS0\n"
       "\x01\x02\x7f\xff garbage\n"
       "MidiIn=s:alsa:#2\n"
@@ -230,7 +229,7 @@ TEST_F(SettingsTest, ADamagedLineIsSkippedAndTheFileKeptAsItWasBeforeTheFirstSto
   ASSERT_TRUE(OsSettingsDefaultString(kKey, "MidiOut", "alsa:#1"));
   EXPECT_EQ(root.Read("Settings.ini.damaged"), damaged);
   const std::string clean =
-      "[HKLM\\Software\\Tervoxa\\Orvex]\n"
+      ORVEX_SECTION +
       "COM1=s:/dev/ttyS0\n"
       "MidiIn=s:alsa:#2\n"
       "MidiOut=s:alsa:#1\n"
@@ -253,8 +252,8 @@ TEST_F(SettingsTest, ADamagedLineIsSkippedAndTheFileKeptAsItWasBeforeTheFirstSto
 // A process killed while it writes Settings.ini leaves the old file whole, a damaged one
 // included (its copy is made before and the file stays in place until replaced).
 TEST_F(SettingsTest, KilledMidWriteLeavesTheOldFileWhole) {
-  const std::string files[] = {"[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n",
-                               "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n\x01\x02\n"};
+  const std::string files[] = {ORVEX_SECTION + "COM1=s:/dev/ttyS0\n",
+                               ORVEX_SECTION + "COM1=s:/dev/ttyS0\n\x01\x02\n"};
   for (const std::string& old : files) {
     SCOPED_TRACE(old);
     root.Put("Settings.ini", old);
@@ -292,7 +291,7 @@ std::string UnreadableFileFindings(const std::string& file, int expected) {
 TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsRefusedAndLeftAsItIs) {
   const std::string file = root.Path() + "/Settings.ini";
   std::string text;
-  root.Put("Settings.ini", "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n");
+  root.Put("Settings.ini", ORVEX_SECTION + "COM1=s:/dev/ttyS0\n");
   EXPECT_FALSE(OsSettingsGetString(kKey, "MidiIn", &text));
   EXPECT_EQ(OsGetLastError(), 0u);
 
@@ -311,7 +310,7 @@ TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsRefusedAndLeftAsItIs) {
 
 TEST_F(SettingsTest, AFileThatMayNotBeReadIsRefusedAndLeftAsItIs) {
   const std::string file = root.Path() + "/Settings.ini";
-  const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n";
+  const std::string written = ORVEX_SECTION + "COM1=s:/dev/ttyS0\n";
   root.Put("Settings.ini", written);
   std::filesystem::permissions(file, std::filesystem::perms::owner_write);
   EXPECT_EXIT(
@@ -342,7 +341,7 @@ TEST_F(SettingsTest, NotAFileOrAFileTooLongIsRefusedAndLeftAsItIs) {
                         {"a link to /dev/zero", OS_ERROR_NOT_A_FILE},
                         {"a link loop", ELOOP},
                         {"a file of more than 1 MiB", EFBIG}};
-  const std::string tooLong = "[HKLM\\Software\\Tervoxa\\Orvex]\n" + std::string(1024 * 1024, ';') + "\n";
+  const std::string tooLong = ORVEX_SECTION + std::string(1024 * 1024, ';') + "\n";
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(file);
@@ -372,7 +371,7 @@ TEST_F(SettingsTest, NotAFileOrAFileTooLongIsRefusedAndLeftAsItIs) {
 TEST_F(SettingsTest, AStorePastWhatIsReadIsRefusedAndReported) {
   constexpr size_t kLimit = 1024 * 1024;
   const std::string file = root.Path() + "/Settings.ini";
-  const std::string head = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n;";
+  const std::string head = ORVEX_SECTION + "COM1=s:/dev/ttyS0\n;";
   const std::string written = head + std::string(kLimit - 20 - head.size(), 'x') + "\n";
   root.Put("Settings.ini", written);
   gReported.clear();
@@ -416,17 +415,17 @@ TEST_F(SettingsTest, AValueOfTheOtherKindIsReportedAsABadNumberIs) {
 // and the copy of a damaged file is kept beside that file with the bytes it held.
 TEST_F(SettingsTest, ASettingsFileThatIsASymbolicLinkStaysALink) {
   const std::string link = root.Path() + "/Settings.ini";
-  root.Put("site/orvex.ini", "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS0\n");
+  root.Put("site/orvex.ini", ORVEX_SECTION + "COM1=s:/dev/ttyS0\n");
   std::filesystem::create_symlink("site/orvex.ini", link);
   ASSERT_TRUE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS1"));
   EXPECT_EQ(std::filesystem::read_symlink(link).string(), "site/orvex.ini");
-  EXPECT_EQ(root.Read("site/orvex.ini"), "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS1\n");
+  EXPECT_EQ(root.Read("site/orvex.ini"), ORVEX_SECTION + "COM1=s:/dev/ttyS1\n");
 
-  const std::string damaged = "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS1\nbad\x01line\n";
+  const std::string damaged = ORVEX_SECTION + "COM1=s:/dev/ttyS1\nbad\x01line\n";
   root.Put("site/orvex.ini", damaged);
   ASSERT_TRUE(OsSettingsSetString(kKey, "COM1", "/dev/ttyS2"));
   EXPECT_EQ(std::filesystem::read_symlink(link).string(), "site/orvex.ini");
-  EXPECT_EQ(root.Read("site/orvex.ini"), "[HKLM\\Software\\Tervoxa\\Orvex]\nCOM1=s:/dev/ttyS2\n");
+  EXPECT_EQ(root.Read("site/orvex.ini"), ORVEX_SECTION + "COM1=s:/dev/ttyS2\n");
   EXPECT_EQ(root.Read("site/orvex.ini.damaged"), damaged);
 }
 
@@ -434,7 +433,7 @@ TEST_F(SettingsTest, ASettingsFileThatIsASymbolicLinkStaysALink) {
 // reporter (the ring log) takes at most 256 reports of a run and then one line that says
 // where the others went, so that a file full of bad lines cannot wipe the log.
 TEST_F(SettingsTest, EachBadLineIsReportedOncePerRun) {
-  std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:2\n";
+  std::string written = ORVEX_SECTION + "SimulatedCards=n:2\n";
   constexpr u32 kBadLines = 2000;
   for (u32 i = 0; i < kBadLines; ++i) written += "bad line " + std::to_string(i) + "\n";
   root.Put("Settings.ini", written);

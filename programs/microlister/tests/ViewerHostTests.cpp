@@ -12,6 +12,7 @@
 
 #include "microviewer/CTerviSheet.h"
 #include "platform/fennapi/cFennAPI.h"
+#include "platform/os/tests/MachineSettingsText.h"
 #include "programs/microlister/ViewerHeadless.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(ViewerHost, ASettingsFileItCannotWriteIsSaidWithTheReason) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string root = pattern;
   const std::string settings = root + "/Settings.ini";
-  std::ofstream(settings) << "[HKLM\\Software\\Tervoxa\\Orvex]\nWRITEABLE_DRIVE=s:F:\n";
+  std::ofstream(settings) << ORVEX_SECTION + "WRITEABLE_DRIVE=s:F:\n";
   std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
   const std::string command = std::string(VIEWER_HOST_PATH) + " --root " + root + " --headless < /dev/null 2> " + root + "/errors";
   const int status = std::system(command.c_str());

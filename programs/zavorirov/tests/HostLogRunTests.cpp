@@ -2,6 +2,7 @@
 // too full for a fresh log. The host says once at start why, and runs and stops as usual.
 // Likewise a System.cfg the power-up restore cannot write.
 #include "programs/zavorirov/tests/HostRun.h"
+#include "platform/os/tests/MachineSettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_F(HostRunTest, AnUnwritableLogIsToldOnceAtStartAndTheHostRunsOn) {
     SCOPED_TRACE(c.name);
     const std::string root = mRoot + "/" + c.name;
     std::filesystem::create_directories(root + "/C");
-    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n" << c.settings;
+    std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n" << c.settings;
     ASSERT_NO_FATAL_FAILURE(c.make(root + "/C/Corvath.log"));
     std::string all;
     EXPECT_TRUE(RunsAndStops(root, &all)) << all;
@@ -49,7 +50,7 @@ TEST_F(HostRunTest, AnUnwritableLogIsToldOnceAtStartAndTheHostRunsOn) {
 // saved, which the host's console tells with the reason (no remote is attached at start).
 TEST_F(HostRunTest, ASystemCfgThatCannotBeWrittenAtStartIsToldOnTheConsole) {
   std::filesystem::create_directories(mRoot + "/F/Orvex/DriveD/UserPresets/System.cfg");
-  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n";
   std::string all;
   EXPECT_TRUE(RunsAndStops(mRoot, &all)) << all;
   EXPECT_NE(all.find("The system settings are not saved: System.cfg cannot be written (Is a directory)\n"),

@@ -2,6 +2,7 @@
 // cards, the remote test peer attaches at the device the host prints for remote 1, links up
 // and receives meters; SIGTERM then stops the host cleanly with the remote still attached.
 // Without cards the remote shows the code with which the core's start ended.
+#include "platform/os/tests/MachineSettingsText.h"
 #include "remote/link/FixedScreenCommands.h"
 #include "remote/link/SystemMessages.h"
 #include "remote/bridge/tests/FirmwareImage.h"
@@ -274,7 +275,7 @@ TEST_F(HostRemoteRunTest, WithoutCardsThePeerShowsTheStartUpErrorCode) {
 // place: the host serves its remotes on the same lines, and the remote that chose to run
 // the application hears the host there.
 TEST_F(HostRemoteRunTest, TheBootConsoleHandsItsSerialDevicesToTheHost) {
-  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n";
   // A remote whose application runs (heartbeat) and that asks the boot console to start the
   // host's application.
   REMOTE_PEER_OPTIONS options = PeerOptions();

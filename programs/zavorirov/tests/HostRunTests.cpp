@@ -1,5 +1,6 @@
 // Runs the host program on a fresh root with simulated cards and stops it with SIGTERM.
 #include "programs/zavorirov/tests/HostRun.h"
+#include "platform/os/tests/MachineSettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST_F(HostRunTest, NoCardsFailsTheStartWithAClearMessage) {
 // A system drive too full for the card's firmware files stops the host with the reason, not
 // only with the root's name.
 TEST_F(HostRunTest, FirmwareFilesThatCannotBeWrittenStopTheHostWithTheReason) {
-  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n"
+  std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n"
                                           << "[Platform]\nCapacityD=n:16\n";
   std::string text;
   EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
@@ -64,7 +65,7 @@ TEST_F(HostRunTest, CardCountFromTheSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     std::ofstream(mRoot + "/Settings.ini")
-        << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:" << c.value << "\n";
+        << ORVEX_SECTION + "SimulatedCards=n:" << c.value << "\n";
     HostRun host = StartHost(mRoot, nullptr);
     ASSERT_GT(host.pid, 0);
     std::string all;
@@ -86,7 +87,7 @@ TEST_F(HostRunTest, CardCountFromTheSettings) {
 // the ring log reports with the file and the line's number.
 TEST_F(HostRunTest, AHandWrittenSettingsFileKeepsItsLinesAndTheRingLogNamesTheBadOne) {
   const std::string written =
-      "; the studio's own MIDI port\n[HKLM\\Software\\Tervoxa\\Orvex]\nMidiIn=alsa:#2\nSimulatedCards=n:1\n";
+      "; the studio's own MIDI port\n" + ORVEX_SECTION + "MidiIn=alsa:#2\nSimulatedCards=n:1\n";
   std::ofstream(mRoot + "/Settings.ini") << written;
   std::string all;
   EXPECT_TRUE(RunsAndStops(mRoot, &all)) << all;

@@ -3,6 +3,7 @@
 // anything; the host says why it cannot write the settings file; no program writes a
 // settings file past what it reads; every program takes a relative root.
 #include "programs/zavorirov/tests/HostRun.h"
+#include "platform/os/tests/MachineSettingsText.h"
 #include "platform/os/ProgramRoot.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ class UnreadableSettingsTest : public HostRunTest, public testing::WithParamInte
 TEST_P(UnreadableSettingsTest, StopsEveryProgramWithTheReason) {
   const UNREADABLE_CASE& c = GetParam();
   const std::string file = mRoot + "/Settings.ini";
-  const std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  const std::string written = ORVEX_SECTION + "SimulatedCards=n:1\n";
   if (c.error == EISDIR) {
     std::filesystem::create_directory(file);
   } else {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(HostRunTest, UnreadableSettingsTest,
 // A settings file the host may read but not replace (read-only) stops it with the reason.
 TEST_F(HostRunTest, ASettingsFileThatCannotBeWrittenStopsTheHostWithTheReason) {
   const std::string file = mRoot + "/Settings.ini";
-  std::ofstream(file) << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+  std::ofstream(file) << ORVEX_SECTION + "SimulatedCards=n:1\n";
   std::filesystem::permissions(file, std::filesystem::perms::owner_read);
   std::string text;
   EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
@@ -133,7 +134,7 @@ TEST_F(HostRunTest, NotAFileAsTheSettingsFileStopsEveryProgramWithTheReason) {
 // Bank.inf, as the console's TestBench.ini or as the simulated cards' simcard.conf hangs
 // nothing; the program goes on without it or stops with the reason.
 TEST_F(HostRunTest, NotAFileAmongTheFilesOfTheRootHangsNoProgram) {
-  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n"
+  std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n"
                                             "WRITEABLE_DRIVE=s:F:\n";
   const std::string bank = mRoot + "/F/Orvex/DriveD/UserPresets/000.bnk";
   std::filesystem::create_directories(bank);
@@ -165,7 +166,7 @@ TEST_F(HostRunTest, NotAFileAmongTheFilesOfTheRootHangsNoProgram) {
 // and a line that says the others went to standard error.
 TEST_F(HostRunTest, EachBadSettingsLineIsReportedOncePerRunAndTheRingLogKeepsItsBootLine) {
   constexpr int kBadLines = 2000;
-  std::string written = "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
+  std::string written = ORVEX_SECTION + "SimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
   for (int i = 0; i < kBadLines; ++i) written += "bad line " + std::to_string(i) + "\n";
   const std::string file = mRoot + "/Settings.ini";
   std::ofstream(file) << written;
@@ -207,7 +208,7 @@ std::string FilledTo(std::string text, size_t size, const std::string& lineEnd) 
 TEST_F(HostRunTest, SettingsPastTheirLimitAreRefusedAndTheFileStaysReadable) {
   constexpr size_t kLimit = 1024 * 1024;
   const std::string file = mRoot + "/Settings.ini";
-  const std::string full = FilledTo("[HKLM\\Software\\Tervoxa\\Orvex]\n", kLimit - 5, "\n");
+  const std::string full = FilledTo(ORVEX_SECTION, kLimit - 5, "\n");
   std::ofstream(file, std::ios::binary) << full;
   std::string text;
   EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot}, &text), 1) << text;
@@ -218,7 +219,7 @@ TEST_F(HostRunTest, SettingsPastTheirLimitAreRefusedAndTheFileStaysReadable) {
   EXPECT_EQ(ReadFile(file), full);
   EXPECT_FALSE(std::filesystem::exists(file + ".new"));
 
-  std::ofstream(file, std::ios::binary) << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
+  std::ofstream(file, std::ios::binary) << ORVEX_SECTION + "SimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
   const std::string ini = mRoot + "/F/Orvex/Diags/TestBench.ini";
   std::filesystem::create_directories(mRoot + "/F/Orvex/Diags");
   const std::string settings = FilledTo("[GlobalSettings]\r\nBoardRev=0300000003\r\n", kLimit - 5, "\r\n");
@@ -242,7 +243,7 @@ TEST_F(HostRunTest, SettingsPastTheirLimitAreRefusedAndTheFileStaysReadable) {
 // A relative root, on the command line or in ORVEX_ROOT, is the folder below the working
 // folder for every program, the diagnostics console as much as the host.
 TEST_F(HostRunTest, RelativeRootIsTakenByEveryProgram) {
-  std::ofstream(mRoot + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
+  std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\nWRITEABLE_DRIVE=s:F:\n";
   const std::string relative = std::filesystem::relative(mRoot).string();
   ASSERT_FALSE(relative.empty());
   ASSERT_NE(relative[0], '/');

@@ -6,6 +6,7 @@
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "boot/tests/BootConsoleRun.h"
 #include "platform/midi/MidiSettings.h"
+#include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 #include "programs/zavorirov/tests/HostRun.h"
 #include "remote/bridge/tests/FirmwareImage.h"
@@ -17,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kOrvexKey = "HKLM\\Software\\Tervoxa\\Orvex";
 constexpr u32 kExchangeMs = 30000;
 // Boot menu buttons and line keys of the remote.
 constexpr u8 kUpdateOrvex = 9, kEraseUserItems = 24;
@@ -60,9 +60,9 @@ class UpdateCycleRunTest : public DRAVTest {
     umask(022);
     // The running system on D: had a session saved: the core wrote its files read-only.
     ASSERT_NO_FATAL_FAILURE(SaveSessionsOnAnEarlierCore(MakeCore(1), {{0, 1, "Reel 4 Mix"}})) << ReadLog();
-    OsSettingsSetNumber(kOrvexKey, "SimulatedCards", 1);
-    OsSettingsSetString(kOrvexKey, MIDI_IN_SETTING, "none");
-    OsSettingsSetString(kOrvexKey, MIDI_OUT_SETTING, "none");
+    OsSettingsSetNumber(ORVEX_SETTINGS_KEY, SETTING_SIMULATED_CARDS.name, 1);
+    OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_MIDI_IN.name, "none");
+    OsSettingsSetString(ORVEX_SETTINGS_KEY, SETTING_MIDI_OUT.name, "none");
     Put("C/boot.ini", BootIni(2));
     fs::permissions(Host("C/boot.ini"), fs::perms::all, fs::perm_options::remove);
     fs::permissions(Host("C/boot.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

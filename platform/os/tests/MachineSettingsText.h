@@ -1,0 +1,8 @@
+#pragma once
+// The machine's key as the section line of Settings.ini, for tests that write the file as a
+// person would.
+#include "platform/os/MachineSettings.h"
+
+#include <string>
+
+inline const std::string ORVEX_SECTION = std::string("[") + ORVEX_SETTINGS_KEY + "]\n";
