@@ -71,12 +71,16 @@ bool PrepareRoot(const std::string& root, std::string* error) {
 }
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
-// later inherits the blocked mask.
+// later inherits the blocked mask. Their default action is set again once they are
+// blocked: a shell without job control starts a background job with SIGINT ignored, and an
+// ignored signal is discarded, never handed to sigwait.
 void BlockStopSignals(sigset_t* signals) {
   sigemptyset(signals);
   sigaddset(signals, SIGINT);
   sigaddset(signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, signals, nullptr);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
 }
 }  // namespace
 

@@ -30,6 +30,25 @@ TEST_F(HostRunTest, StartsOnThreeCardsAndStopsCleanlyOnSigterm) {
   EXPECT_TRUE(std::filesystem::is_directory(mRoot + "/F/Orvex/DriveD"));
 }
 
+// A host started from a script in the background inherits SIGINT ignored; each stop signal
+// stops it all the same, cleanly.
+TEST_F(HostRunTest, AStopSignalItsStarterIgnoredStillStopsTheHost) {
+  for (const int stop : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(stop);
+    std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n";
+    const auto before = std::signal(stop, SIG_IGN);
+    HostRun host = StartHost(mRoot, nullptr);
+    std::signal(stop, before);
+    ASSERT_GT(host.pid, 0);
+    std::string all;
+    ASSERT_NE(ReadUntil(host.output, "Running.", &all), "") << all;
+    kill(host.pid, stop);
+    EXPECT_NE(ReadUntil(host.output, "Stopping on signal", &all), "") << all;
+    EXPECT_EQ(WaitExit(host.pid), 0);
+    std::fclose(host.output);
+  }
+}
+
 TEST_F(HostRunTest, NoCardsFailsTheStartWithAClearMessage) {
   HostRun host = StartHost(mRoot, "0");
   ASSERT_GT(host.pid, 0);
