@@ -95,8 +95,15 @@ std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places) {
         {"F:\\Orvex\\Drive" + system + "\\Auto", SITE_SOURCE_NEED::USER_DATA, "F:\\Orvex\\Drive" + target + "\\Auto"});
   }
   sources.push_back({source + ":\\Orvex", SITE_SOURCE_NEED::FOLDER_WITH_FILES, target + ":\\Orvex"});
-  // The program the boot console starts.
-  sources.push_back({source + ":\\Orvex\\App\\Zavorirov.exe", SITE_SOURCE_NEED::FILE, ""});
+  // What the new system cannot start without: the program the boot console starts, the
+  // diagnostics its menu starts, the remote's firmware image that both the boot console
+  // (before it starts the program) and the host (before a remote links up) compare with the
+  // remote's version, and the algorithm modules without which no program can be loaded.
+  const std::string release = source + ":\\Orvex\\";
+  sources.push_back({release + "App\\Zavorirov.exe", SITE_SOURCE_NEED::FILE, ""});
+  sources.push_back({release + "App\\TestBench.exe", SITE_SOURCE_NEED::FILE, ""});
+  sources.push_back({release + "App\\Algorithms", SITE_SOURCE_NEED::MODULE_FOLDER, ""});
+  sources.push_back({release + "Vexil2\\Vexil2.rom", SITE_SOURCE_NEED::FIRMWARE_IMAGE, ""});
   sources.push_back({source + ":\\Drive" + target + "\\WinNT", SITE_SOURCE_NEED::FOLDER_WITH_FILES, target + ":\\WinNT"});
   if (!places.development) sources.push_back({SiteReleaseBootIni(places), SITE_SOURCE_NEED::FILE, ""});
   return sources;

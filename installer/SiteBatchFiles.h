@@ -29,7 +29,14 @@ enum class SITE_SOURCE_NEED : u32 {
                       // made yet, or the boot console's erase removed it): nothing to carry over
   FOLDER_WITH_FILES,  // a folder with at least one file in it or below
   FILE,               // a file that is not empty
+  FIRMWARE_IMAGE,     // a file that holds at least a firmware image's header
+  MODULE_FOLDER,      // a folder with at least one module (*.so) in it that is not empty
 };
+// The header at the start of the remote's firmware image: the boot console and the host
+// both read it whole before they start anything.
+constexpr u32 SITE_FIRMWARE_HEADER_SIZE = 64;
+// The algorithm modules the control core loads from its algorithm folder (not below it).
+constexpr const char* SITE_MODULE_PATTERN = "*.so";
 struct SITE_SOURCE {
   std::string path;  // "G:\Orvex", "F:\Orvex\DriveD\UserPresets", ...
   SITE_SOURCE_NEED need;

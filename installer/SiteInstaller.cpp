@@ -149,8 +149,9 @@ void LogResults() {
 
 // True when nothing stands in the install's way before anything changes: no folder it
 // removes is, holds or lies inside what it copies from or the running system, and
-// everything the batch files take is there, whole and readable. Otherwise says what on the
-// console and in the ring log. A source inside one already found wanting is not told again.
+// everything the batch files take is there, whole and readable, with all the new system
+// needs to start (SiteBatchSources). Otherwise says what on the console and in the ring
+// log. A source inside one already found wanting is not told again.
 // The running system's user data that is not there (none yet, or erased) is said and
 // carried as none: the new system starts with the empty folders the batch file makes.
 bool NothingInTheWay(const INSTALL_PLACES& places) {

@@ -5,6 +5,8 @@
 #include "platform/os/Files.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,37 @@ std::string WalkProblem(const SHELL_WALK_STOP& stop) {
   return "";
 }
 
+bool IsFolderNeed(SITE_SOURCE_NEED need) {
+  return need == SITE_SOURCE_NEED::USER_DATA || need == SITE_SOURCE_NEED::FOLDER_WITH_FILES ||
+         need == SITE_SOURCE_NEED::MODULE_FOLDER;
+}
+
+// A file's problem: one that cannot be read, one of no bytes, a firmware image too short
+// for the header its readers take whole.
+std::string FileProblem(const SITE_SOURCE& source) {
+  u32 size = 0;
+  if (!Readable(source.path) || !OsGetFileSizeByPath(source.path, &size)) return CantRead(source.path);
+  if (size == 0) return source.path + " is empty";
+  if (source.need == SITE_SOURCE_NEED::FIRMWARE_IMAGE && size < SITE_FIRMWARE_HEADER_SIZE) {
+    return source.path + " is shorter than a firmware image header (" + std::to_string(SITE_FIRMWARE_HEADER_SIZE) +
+           " bytes)";
+  }
+  return "";
+}
+
+// The algorithm folder's problem: no module in it, as the core lists them (a module's name
+// matches the pattern in any case; a file of no bytes loads nothing).
+std::string ModuleFolderProblem(const SITE_SOURCE& source) {
+  std::vector<OsFolderEntry> entries;
+  if (!OsListFolderEntries(source.path, SITE_MODULE_PATTERN, &entries)) return CantRead(source.path);
+  for (const OsFolderEntry& entry : entries) {
+    u32 size = 0;
+    const std::string path = source.path + "\\" + entry.name;
+    if (entry.kind == OsEntryKind::File && OsGetFileSizeByPath(path, &size) && size > 0) return "";
+  }
+  return source.path + " holds no algorithm module";
+}
+
 }  // namespace
 
 bool SiteUserDataMissing(const SITE_SOURCE& source) {
@@ -59,7 +92,7 @@ bool SiteUserDataMissing(const SITE_SOURCE& source) {
 
 std::string SiteSourceProblem(const SITE_SOURCE& source) {
   if (SiteUserDataMissing(source)) return "";
-  const bool folder = source.need != SITE_SOURCE_NEED::FILE;
+  const bool folder = IsFolderNeed(source.need);
   OsFolderEntry entry;
   if (!OsGetFolderEntry(source.path, &entry)) {
     const u32 error = OsGetLastError();
@@ -67,11 +100,8 @@ std::string SiteSourceProblem(const SITE_SOURCE& source) {
     return missing ? "Can't find " + source.path : CantRead(source.path);
   }
   if (entry.kind != (folder ? OsEntryKind::Folder : OsEntryKind::File)) return "Can't find " + source.path;
-  if (!folder) {
-    u32 size = 0;
-    if (!Readable(source.path) || !OsGetFileSizeByPath(source.path, &size)) return CantRead(source.path);
-    return size == 0 ? source.path + " is empty" : "";
-  }
+  if (!folder) return FileProblem(source);
+  if (source.need == SITE_SOURCE_NEED::MODULE_FOLDER) return ModuleFolderProblem(source);
   // The batch file's own xcopy: "xcopy /E/Q SOURCE\*.* TARGET".
   cReadVisitor visitor;
   SHELL_WALK_STOP stop;

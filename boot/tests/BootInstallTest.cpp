@@ -93,6 +93,9 @@ TEST_F(BootServicesTest, AFailedOrKilledInstallerIsAFailure) {
 TEST_F(BootServicesTest, CompletedInstallWithAWarningIsAnInstallThatCompleted) {
   OsSetSleepHook(NoSleep);
   Put("G/Orvex/App/Zavorirov.exe", "application");
+  Put("G/Orvex/App/TestBench.exe", "diagnostics");
+  Put("G/Orvex/App/Algorithms/PentaSheet.so", "module");
+  Put("G/Orvex/Vexil2/Vexil2.rom", std::string(64, 'v'));
   Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");
   Put("G/DriveE/boot.ini", "boot E");
   Put("C/boot.ini", "boot D");

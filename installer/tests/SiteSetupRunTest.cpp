@@ -1,6 +1,7 @@
 // The built SiteSetup on a temporary root with an install disc folder.
 #include "foundation/CorvathLog.h"
 #include "foundation/RingLogReader.h"
+#include "installer/SiteBatchFiles.h"
 #include "installer/SiteInstaller.h"
 #include "platform/cmdshell/CommandShell.h"
 #include "platform/os/DriveFacts.h"
@@ -90,9 +91,14 @@ class SiteSetupRunTest : public ::testing::Test {
     Setting("CdromDrive", "G");
   }
 
-  // The release on the disc in G:.
+  // The release on the disc in G:: all the new system needs to start (the programs the boot
+  // console starts, an algorithm module, the remote's firmware image), the factory presets,
+  // the operating system and the boot configuration of the partition it installs.
   void PutRelease() {
     Put("G/Orvex/App/Zavorirov.exe", "application");
+    Put("G/Orvex/App/TestBench.exe", "diagnostics");
+    Put("G/Orvex/App/Algorithms/PentaSheet.so", "module");
+    Put("G/Orvex/Vexil2/Vexil2.rom", std::string(SITE_FIRMWARE_HEADER_SIZE, 'v'));
     Put("G/Orvex/FactoryPresets/Hall.pre", "preset");
     fs::permissions(Host("G/Orvex/FactoryPresets/Hall.pre"), fs::perms::owner_write, fs::perm_options::remove);
     Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");
@@ -506,6 +512,72 @@ TEST_F(SiteSetupRunTest, HollowReleaseIsRefusedAndNothingIsChanged) {
   }, [] {});
 }
 
+// A release without something the new system needs to start (the firmware image the boot
+// console and the host read before they start anything, an algorithm module, the
+// diagnostics the boot menu starts) is refused like a disc without the release: each
+// missing piece named, nothing changed. Installed, the boot console would never start the
+// host, or the host would load no program.
+TEST_F(SiteSetupRunTest, ReleaseThatCannotStartIsRefusedAndNothingIsChanged) {
+  ExpectEachRefused({
+      {"no firmware image", [this] { fs::remove(Host("G/Orvex/Vexil2/Vexil2.rom")); },
+       "Can't find G:\\Orvex\\Vexil2\\Vexil2.rom\n"},
+      {"no firmware folder", [this] { fs::remove_all(Host("G/Orvex/Vexil2")); },
+       "Can't find G:\\Orvex\\Vexil2\\Vexil2.rom\n"},
+      {"an empty firmware image", [this] { Put("G/Orvex/Vexil2/Vexil2.rom", ""); },
+       "G:\\Orvex\\Vexil2\\Vexil2.rom is empty\n"},
+      {"a firmware image shorter than its header",
+       [this] { Put("G/Orvex/Vexil2/Vexil2.rom", std::string(SITE_FIRMWARE_HEADER_SIZE - 1, 'v')); },
+       "G:\\Orvex\\Vexil2\\Vexil2.rom is shorter than a firmware image header (64 bytes)\n"},
+      {"a folder for the firmware image",
+       [this] {
+         fs::remove(Host("G/Orvex/Vexil2/Vexil2.rom"));
+         Put("G/Orvex/Vexil2/Vexil2.rom/header.bin", "header");
+       },
+       "Can't find G:\\Orvex\\Vexil2\\Vexil2.rom\n"},
+      {"no algorithm folder", [this] { fs::remove_all(Host("G/Orvex/App/Algorithms")); },
+       "Can't find G:\\Orvex\\App\\Algorithms\n"},
+      {"an empty algorithm folder",
+       [this] {
+         fs::remove_all(Host("G/Orvex/App/Algorithms"));
+         fs::create_directories(Host("G/Orvex/App/Algorithms"));
+       },
+       "G:\\Orvex\\App\\Algorithms holds no algorithm module\n"},
+      {"an algorithm folder without a module in it",
+       [this] {
+         fs::remove(Host("G/Orvex/App/Algorithms/PentaSheet.so"));
+         Put("G/Orvex/App/Algorithms/ReadMe.txt", "the modules");
+         Put("G/Orvex/App/Algorithms/Old/PentaSheet.so", "a module the core does not look for");
+         Put("G/Orvex/App/Algorithms/Empty.so", "");
+       },
+       "G:\\Orvex\\App\\Algorithms holds no algorithm module\n"},
+      {"a file for the algorithm folder",
+       [this] {
+         fs::remove_all(Host("G/Orvex/App/Algorithms"));
+         Put("G/Orvex/App/Algorithms", "module");
+       },
+       "Can't find G:\\Orvex\\App\\Algorithms\n"},
+      {"no diagnostics", [this] { fs::remove(Host("G/Orvex/App/TestBench.exe")); },
+       "Can't find G:\\Orvex\\App\\TestBench.exe\n"},
+      {"an empty diagnostics program", [this] { Put("G/Orvex/App/TestBench.exe", ""); },
+       "G:\\Orvex\\App\\TestBench.exe is empty\n"},
+      {"nothing but the application program",
+       [this] {
+         fs::remove_all(Host("G/Orvex"));
+         Put("G/Orvex/App/Zavorirov.exe", "application");
+       },
+       "Can't find G:\\Orvex\\App\\TestBench.exe\nCan't find G:\\Orvex\\App\\Algorithms\n"
+       "Can't find G:\\Orvex\\Vexil2\\Vexil2.rom\n"},
+  }, [] {});
+
+  // A module is found as the core finds it: its name in any case.
+  fs::remove_all(Host("G"));
+  PutRelease();
+  fs::rename(Host("G/Orvex/App/Algorithms/PentaSheet.so"), Host("G/Orvex/App/Algorithms/PENTASHEET.SO"));
+  const RunResult run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Read("E/Orvex/App/Algorithms/PENTASHEET.SO"), "module");
+}
+
 // An install killed at the moment C:\boot.ini is replaced leaves the old boot configuration
 // in place, not none; the next install puts the new one there.
 TEST_F(SiteSetupRunTest, KilledAtTheBootIniRenameIsNeverWithoutBootIni) {
@@ -605,7 +677,7 @@ TEST_F(SiteSetupRunTest, AFullDriveIsToldAsSuchNotAsAMissingPath) {
   } cases[] = {
       {"CapacityE", 8,
        "Saving User Presets and Sessions...\nInstalling application...\nC:\\Temp2.bat ended at a copy that failed: "
-       "Cannot write to E:\\Orvex\\App\\Zavorirov.exe: There is not enough space on the disk.\n"
+       "Cannot write to E:\\Orvex\\App\\TestBench.exe: There is not enough space on the disk.\n"
        "Installation failed.\n"},
       {"CapacityC", 8,
        "The log C:\\Corvath.log cannot be written (No space left on device); running without it\n"

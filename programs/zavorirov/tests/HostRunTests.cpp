@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 TEST_F(HostRunTest, StartsOnThreeCardsAndStopsCleanlyOnSigterm) {
@@ -113,5 +114,40 @@ TEST_F(HostRunTest, AHandWrittenSettingsFileKeepsItsLinesAndTheRingLogNamesTheBa
   const std::string stored = ReadFile(mRoot + "/Settings.ini");
   EXPECT_EQ(stored.rfind(written, 0), 0u) << stored;
   EXPECT_NE(ReadRingLog(mRoot).find(mRoot + "/Settings.ini:3: cannot read 'MidiIn=alsa:#2'"), std::string::npos);
+}
+
+// A system drive whose algorithm folder holds no module the core can load: the host starts
+// as ever (no program can be loaded on it), and says why once, on its console and in the
+// ring log, naming the folder of the drive it runs on.
+TEST_F(HostRunTest, AHostWithoutAnyAlgorithmModuleSaysSoAndRuns) {
+  const struct {
+    const char* what;
+    const char* drive;
+    std::vector<std::string> files;  // below the drive's algorithm folder; none: no folder
+  } cases[] = {
+      {"no algorithm folder", "D", {}},
+      {"an empty algorithm folder", "D", {"."}},
+      {"no loadable module", "D", {"ReadMe.txt", "Empty.so", "Broken.so", "Old/Kept.so"}},
+      {"an empty algorithm folder on E:", "E", {"."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = mRoot + "/" + c.drive + std::to_string(c.files.size());
+    const std::string folder = root + "/" + c.drive + "/Orvex/App/Algorithms";
+    for (const std::string& file : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(folder + "/" + file).parent_path());
+      if (file != ".") std::ofstream(folder + "/" + file) << (file == "Empty.so" ? "" : "no library");
+    }
+    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n"
+                                          << "[Platform]\nSystemDrive=s:" << c.drive << "\n";
+    std::string all;
+    EXPECT_TRUE(RunsAndStops(root, &all)) << all;
+    EXPECT_NE(all.find("Runnable status: 0 "), std::string::npos) << all;
+    const std::string said =
+        std::string("No algorithm module in ") + c.drive + ":\\Orvex\\App\\Algorithms: no program can be loaded\n";
+    EXPECT_EQ(all.find(said), all.rfind(said)) << all;
+    EXPECT_NE(all.find(said), std::string::npos) << all;
+    EXPECT_NE(ReadRingLog(root).find(said), std::string::npos);
+  }
 }
 }  // namespace

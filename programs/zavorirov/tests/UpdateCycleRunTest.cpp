@@ -75,6 +75,7 @@ class UpdateCycleRunTest : public DRAVTest {
   void PutRelease() {
     PutProgram(SITE_SETUP_PATH, "G/SiteSetup.exe");
     PutProgram(ZAVORIROV_PATH, "G/Orvex/App/Zavorirov.exe");
+    PutProgram(TESTBENCH_PATH, "G/Orvex/App/TestBench.exe");
     fs::create_directories(Host("G/Orvex/App/Algorithms"));
     fs::copy_file(std::string(TEST_PLUGIN_DIR) + "/PentaSheet.so", Host("G/Orvex/App/Algorithms/PentaSheet.so"));
     fs::create_directories(Host("G/Orvex/Vexil2"));
@@ -146,6 +147,7 @@ class UpdateCycleRunTest : public DRAVTest {
     const std::string maps = ReadFile("/proc/" + std::to_string(machine) + "/maps");
     EXPECT_NE(maps.find(Host(drive + "/Orvex/App/Zavorirov.exe")), std::string::npos);
     EXPECT_NE(maps.find(Host(drive + "/Orvex/App/Algorithms/PentaSheet.so")), std::string::npos);
+    EXPECT_EQ(console.Output().find("No algorithm module"), std::string::npos) << console.Output();
     kill(machine, SIGTERM);
     EXPECT_EQ(console.Wait(), 0) << console.Output();
     EXPECT_NE(ReadRingLog(mRoot).find("Loading automation library from F:\\Orvex\\Drive" + drive + "\\Auto"),
