@@ -35,8 +35,6 @@ enum class SITE_SOURCE_NEED : u32 {
 // The header at the start of the remote's firmware image: the boot console and the host
 // both read it whole before they start anything.
 constexpr u32 SITE_FIRMWARE_HEADER_SIZE = 64;
-// The algorithm modules the control core loads from its algorithm folder (not below it).
-constexpr const char* SITE_MODULE_PATTERN = "*.so";
 struct SITE_SOURCE {
   std::string path;  // "G:\Orvex", "F:\Orvex\DriveD\UserPresets", ...
   SITE_SOURCE_NEED need;

@@ -3,6 +3,7 @@
 #include "platform/cmdshell/ShellSourceWalk.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
+#include "platform/os/Modules.h"
 
 #include <cerrno>
 #include <string>
@@ -73,7 +74,7 @@ std::string FileProblem(const SITE_SOURCE& source) {
 // matches the pattern in any case; a file of no bytes loads nothing).
 std::string ModuleFolderProblem(const SITE_SOURCE& source) {
   std::vector<OsFolderEntry> entries;
-  if (!OsListFolderEntries(source.path, SITE_MODULE_PATTERN, &entries)) return CantRead(source.path);
+  if (!OsListFolderEntries(source.path, OS_MODULE_PATTERN, &entries)) return CantRead(source.path);
   for (const OsFolderEntry& entry : entries) {
     u32 size = 0;
     const std::string path = source.path + "\\" + entry.name;

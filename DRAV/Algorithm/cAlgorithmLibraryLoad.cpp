@@ -4,17 +4,17 @@
 #include "platform/enums/Errval.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
+#include "platform/os/Modules.h"
 
 namespace {
 using GET_ALGORITHM_STRUCT = ALG_INIT_STRUCT* (*)();
 constexpr const char* EXPORT_NAME = "GetAlgorithmStruct";
-constexpr const char* PLUGIN_PATTERN = "*.so";
 }  // namespace
 
 ERRVAL cAlgorithmLibrary::mLoadFolder(const std::string& folder) {
   std::string hostFolder;
   std::vector<std::string> names;
-  if (!OsMapPath(folder, &hostFolder) || !OsListFolder(hostFolder, PLUGIN_PATTERN, false, &names)) {
+  if (!OsMapPath(folder, &hostFolder) || !OsListFolder(hostFolder, OS_MODULE_PATTERN, false, &names)) {
     return ERRVAL_OK;  // no folder: no plug-ins
   }
   // Loading a library runs its code inside the core: a folder or file that anyone but its

@@ -5,6 +5,9 @@
 
 using OS_MODULE = void*;
 
+// The file names of loadable modules, as a folder listing's pattern.
+inline constexpr const char* OS_MODULE_PATTERN = "*.so";
+
 // Loads a module with every symbol bound at once; null when it does not load.
 OS_MODULE OsLoadModule(const std::string& hostPath);
 // An exported symbol of a loaded module; null when it has none of that name.

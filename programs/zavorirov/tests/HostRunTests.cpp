@@ -138,7 +138,7 @@ TEST_F(HostRunTest, AHostWithoutAnyAlgorithmModuleSaysSoAndRuns) {
       std::filesystem::create_directories(std::filesystem::path(folder + "/" + file).parent_path());
       if (file != ".") std::ofstream(folder + "/" + file) << (file == "Empty.so" ? "" : "no library");
     }
-    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n"
+    std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n"
                                           << "[Platform]\nSystemDrive=s:" << c.drive << "\n";
     std::string all;
     EXPECT_TRUE(RunsAndStops(root, &all)) << all;

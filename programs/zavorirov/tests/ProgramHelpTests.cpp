@@ -4,6 +4,7 @@
 // nothing: a root that is missing stays missing, one that is there stays as it was.
 #include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/ProgramRoot.h"
+#include "platform/os/tests/MachineSettingsText.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST_P(HelpAndUnknownOptionTest, IsAnsweredAndTouchesNothing) {
   const std::string root = mRoot + "/root";
   if (c.root == ROOT_STATE::THERE) {
     fs::create_directories(root + "/F");
-    std::ofstream(root + "/Settings.ini") << "[HKLM\\Software\\Tervoxa\\Orvex]\nSimulatedCards=n:1\n";
+    std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n";
   }
   std::vector<std::string> arguments = {c.program.path};
   for (const std::string& argument : c.program.before) {
