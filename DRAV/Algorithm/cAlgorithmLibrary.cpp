@@ -7,23 +7,11 @@
 #include "DRAV/Algorithm/cAlgorithmFamily.h"
 #include "DRAV/Z80/cZ80database.h"
 #include "DRAV/interface/PresetRecords.h"
-#include "foundation/CorvathLog.h"
 #include "platform/enums/Errval.h"
-#include "platform/os/DriveMap.h"
 
 namespace {
 
 constexpr const char* kAlgorithmFolder = "%SystemDrive%\\Orvex\\App\\Algorithms";
-
-// A system that starts without any algorithm runs, but loads no program: the ring log and
-// the host's console say why, naming the folder the modules were looked for in.
-void TellNoModule() {
-  std::string folder = kAlgorithmFolder;
-  OsExpandSystemDrive(kAlgorithmFolder, &folder);
-  const std::string line = "No algorithm module in " + folder + ": no program can be loaded\n";
-  LogText("%s", line.c_str());
-  CorvathPrintf("%s", line.c_str());
-}
 
 }  // namespace
 
@@ -33,7 +21,6 @@ ERRVAL cAlgorithmLibrary::LoadAlgorithms() {
   cZ80database* builder = new (std::nothrow) cZ80database;
   if (builder == nullptr) return ERRVAL_NO_MEMORY;
   ERRVAL result = mLoadFolder(kAlgorithmFolder);
-  if (result == ERRVAL_OK && mModuleCount() == 0) TellNoModule();
   if (result == ERRVAL_OK) result = mGenerateChipPrograms(builder);
   if (result == ERRVAL_OK) {
     mDumpImages();

@@ -28,8 +28,11 @@ class AlgorithmLibraryTest : public testing::Test {
     for (u32 i = 0; i < library->GetAlgorithmCount(); ++i) ids.push_back(library->GetAlgorithmTable()[i].id);
     return ids;
   }
+  // The text of the ring log (after its header), in the order written: the tests write less
+  // than the ring holds.
   std::string ReadLog() const {
     std::ifstream in(plugins.root + "/C/Corvath.log", std::ios::binary);
+    in.seekg(sizeof(LOG_FILE_HEADER));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::erase(text, '\0');
     return text;
@@ -104,6 +107,46 @@ TEST_F(AlgorithmLibraryTest, FilesThatAreNoLibraryOrThatOthersMayWriteAreSkipped
   chmod(plugins.folder.c_str(), 0777);
   ASSERT_EQ(library->LoadAlgorithms(), 0);
   EXPECT_EQ(library->GetAlgorithmCount(), 0u);
+}
+
+// A folder or module the core refuses to load is told as refused, with the folder as the
+// system names it and the reason, on the host's console and in the ring log; "No algorithm
+// module" only where there is none. Group write is what a umask of 002 leaves.
+std::string gConsole;
+
+TEST_F(AlgorithmLibraryTest, ModuleFolderRefusedIsToldWithItsReason) {
+  const std::string folder = "D:\\Orvex\\App\\Algorithms";
+  const struct {
+    const char* what;
+    mode_t folderMode, firstMode, secondMode;  // 0: no such module
+    std::vector<u32> loaded;
+    std::string told;
+  } cases[] = {
+      {"a folder others may change", 0775, 0700, 0700, {},
+       "Algorithm folder " + folder + " may be changed by others: no program can be loaded\n"},
+      {"a module others may change", 0755, 0664, 0755, {0x107},
+       "Algorithm module " + folder + "\\a.so may be changed by others: skipped\n"},
+      {"every module others may change", 0700, 0606, 0620, {},
+       "Algorithm module " + folder + "\\a.so may be changed by others: skipped\n"
+       "Algorithm module " + folder + "\\b.so may be changed by others: skipped\n"},
+      {"an empty folder", 0755, 0, 0, {}, "No algorithm module in " + folder + ": no program can be loaded\n"},
+  };
+  SetCorvathPrintf([](char* text) { gConsole += text; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPluginFolder modules;
+    if (c.firstMode != 0) chmod(modules.Add("plugin_0100", "a.so").c_str(), c.firstMode);
+    if (c.secondMode != 0) chmod(modules.Add("plugin_0107", "b.so").c_str(), c.secondMode);
+    chmod(modules.folder.c_str(), c.folderMode);
+    library = std::make_unique<cAlgorithmLibrary>();
+    gConsole.clear();
+    const size_t logged = ReadLog().size();
+    EXPECT_EQ(library->LoadAlgorithms(), 0);  // the start goes on
+    EXPECT_EQ(TableIds(), c.loaded);
+    EXPECT_EQ(gConsole, c.told);
+    EXPECT_EQ(ReadLog().substr(logged), c.told);
+  }
+  SetCorvathPrintf(nullptr);
 }
 
 TEST_F(AlgorithmLibraryTest, MissingOrEmptyFolderGivesAnEmptyTable) {

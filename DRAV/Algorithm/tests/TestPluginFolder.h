@@ -60,6 +60,7 @@ class TestPluginFolder {
     }
     folder = root + "/D/Orvex/App/Algorithms";
     std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0755);  // whatever the umask: the core refuses a folder others may change
     TakeUnloaded();
   }
   ~TestPluginFolder() {

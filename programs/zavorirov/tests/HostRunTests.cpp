@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +139,9 @@ TEST_F(HostRunTest, AHostWithoutAnyAlgorithmModuleSaysSoAndRuns) {
     for (const std::string& file : c.files) {
       std::filesystem::create_directories(std::filesystem::path(folder + "/" + file).parent_path());
       if (file != ".") std::ofstream(folder + "/" + file) << (file == "Empty.so" ? "" : "no library");
+      // Whatever the umask: a folder or file others may change is told as refused.
+      chmod((folder + "/" + file).c_str(), file == "." ? 0755 : 0644);
+      chmod(folder.c_str(), 0755);
     }
     std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n"
                                           << "[Platform]\nSystemDrive=s:" << c.drive << "\n";
