@@ -45,7 +45,9 @@ ERRVAL cAlgorithmLibrary::mLoadFolder(const std::string& folder) {
     const ERRVAL result = LoadAlgorithmModule(module);
     if (result != ERRVAL_OK) return result;
   }
-  if (!refused && mModuleCount() == 0) Tell("No algorithm module in " + shown + ": no program can be loaded");
+  if (!refused && mModuleCount() == 0) {
+    Tell("No algorithm module in " + shown + ": no program can be loaded");
+  }
   return ERRVAL_OK;
 }
 

@@ -109,11 +109,12 @@ TEST_F(AlgorithmLibraryTest, FilesThatAreNoLibraryOrThatOthersMayWriteAreSkipped
   EXPECT_EQ(library->GetAlgorithmCount(), 0u);
 }
 
+// What the library printed through CorvathPrintf (the host's console).
+std::string gConsole;
+
 // A folder or module the core refuses to load is told as refused, with the folder as the
 // system names it and the reason, on the host's console and in the ring log; "No algorithm
 // module" only where there is none. Group write is what a umask of 002 leaves.
-std::string gConsole;
-
 TEST_F(AlgorithmLibraryTest, ModuleFolderRefusedIsToldWithItsReason) {
   const std::string folder = "D:\\Orvex\\App\\Algorithms";
   const struct {
