@@ -242,7 +242,8 @@ INSTALL_RESULT Install(const INSTALL_PLACES& places) {
 }
 
 // What the installer decides before anything changes: the platform, the development
-// system's place and the target. It reads the settings, C:\Devel.txt and C:\boot.ini only.
+// system's place and the target, from the applied settings and C:\Devel.txt; it writes
+// nothing.
 struct SITE_START {
   std::string systemDrive;  // "%SystemDrive%" expanded, empty when it cannot be
   bool windowsNT = true;
