@@ -3,14 +3,13 @@
 // machine.
 #include "boot/BootConsole.h"
 #include "boot/cBootSession.h"
-#include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
 #include "platform/os/Files.h"
 #include "platform/os/MachineFacts.h"
 #include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
-#include "platform/os/RootLock.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
 
@@ -64,32 +63,25 @@ bool IsDevelopmentSystem() {
   return true;
 }
 
+// What the console needs before it serves the remotes: its command line, a card count the
+// host it starts would take, the root held by it alone (handed on to that program) and the
+// drive folders, as the boot log on F: is written from the first start.
+PROGRAM_NEEDS ConsoleNeeds() {
+  PROGRAM_NEEDS needs;
+  needs.help = ConsoleHelp();
+  needs.options = {ROOT_OPTION, {"--com1", true}, {"--com2", true}};
+  needs.cards = PROGRAM_CARDS::CHECKED;
+  needs.lock = true;
+  needs.driveFolders = true;
+  return needs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  PROGRAM_COMMAND_LINE commandLine;
-  std::string error;
-  const PROGRAM_LINE answer =
-      ReadCommandLine(argc, argv, {ROOT_OPTION, {"--com1", true}, {"--com2", true}}, 0, &commandLine, &error);
-  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, ConsoleHelp(), error);
-  const std::string root = RootFromCommandLine(commandLine);
-  const std::string serial[2] = {commandLine.Value("--com1", ""), commandLine.Value("--com2", "")};
-  OsSetPlatformRoot(root);
-  // A settings file that cannot be read stops the console before anything in the root changes.
-  if (!OsSettingsReadable(&error)) {
-    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
-    return 1;
-  }
-  if (!CreateRootFolder(root, &error) || !ProgramRootLock().Take(root, "StartupConsole", &error)) {
-    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
-    return 1;
-  }
-  OsApplyPlatformSettings();
-  // A fresh root has no drive folders yet: the boot log on F: is written from the first start.
-  if (!CreateFixedDriveFolders(&error)) {
-    std::fprintf(stderr, "StartupConsole: %s\n", error.c_str());
-    return 1;
-  }
+  PROGRAM_RUN run;
+  if (int status = 0; !StartProgram(argc, argv, ConsoleNeeds(), &run, &status)) return status;
+  const std::string serial[2] = {run.line.Value("--com1", ""), run.line.Value("--com2", "")};
   MapSerialPortsFromSettings(serial);
   LinkPrograms();
   OsFillMachineSettings();

@@ -12,11 +12,11 @@
 #include "platform/os/DriveMap.h"
 #include "platform/os/ErrorText.h"
 #include "platform/os/Files.h"
-#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
-#include "platform/os/Settings.h"
+#include "platform/os/ProgramStart.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,30 +241,35 @@ INSTALL_RESULT Install(const INSTALL_PLACES& places) {
   return result;
 }
 
-}  // namespace
+// What the installer decides before anything changes: the platform, the development
+// system's place and the target, from the applied settings and C:\Devel.txt; it writes
+// nothing.
+struct SITE_START {
+  std::string systemDrive;  // "%SystemDrive%" expanded, empty when it cannot be
+  bool windowsNT = true;
+  std::string developmentPlace;
+  bool given = false;       // the target was on the command line
+  std::string requested;    // the target asked for
+  INSTALL_PLACES places{};  // target 0: refused
+};
 
-int RunSiteSetup(int argc, char** argv) {
-  PROGRAM_COMMAND_LINE commandLine;
-  std::string error;
-  const PROGRAM_LINE answer = ReadCommandLine(argc, argv, {ROOT_OPTION}, 1, &commandLine, &error);
-  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, SiteSetupHelp(), error);
-  const std::string root = RootFromCommandLine(commandLine);
-  OsSetPlatformRoot(root);
-  if (!OsSettingsReadable(&error) || !CreateRootFolder(root, &error)) {
-    std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
-    return SITE_EXIT_FAILED;
-  }
-  OsApplyPlatformSettings();
-  // The disk's partitions are there whichever program runs first: run by hand on a fresh
-  // root, the install still has its target drive to fill.
-  if (!CreateFixedDriveFolders(&error)) {
-    std::fprintf(stderr, "SiteSetup: %s\n", error.c_str());
-    return SITE_EXIT_FAILED;
-  }
+SITE_START DecideSiteStart(const PROGRAM_COMMAND_LINE& line) {
+  SITE_START start;
+  if (!OsExpandSystemDrive("%SystemDrive%", &start.systemDrive)) start.systemDrive.clear();
+  start.systemDrive = start.systemDrive.substr(0, kSystemDriveMax);
+  start.windowsNT = OsIsWindowsNT();
+  start.places.development = ReadDevelopmentPlace(&start.developmentPlace);
+  start.given = !line.plain.empty();
+  start.requested = start.given ? line.plain[0] : start.places.development ? start.developmentPlace : kDefaultTarget;
+  start.places.target = ChooseInstallTarget(start.requested, start.systemDrive);
+  return start;
+}
 
-  std::string systemDrive;
-  if (!OsExpandSystemDrive("%SystemDrive%", &systemDrive)) systemDrive.clear();
-  systemDrive = systemDrive.substr(0, kSystemDriveMax);
+bool SiteStartRefused(const SITE_START& start) { return !start.windowsNT || start.places.target == 0; }
+
+// Opens the ring log for this run and says what was decided, on the console and in the log:
+// the status the installer ends with when it refuses, nothing when it installs.
+std::optional<int> TellSiteStart(const SITE_START& start) {
   if (OpenLogFile()) {
     OsUtcTime now;
     OsGetUtcTime(&now);
@@ -275,31 +280,54 @@ int RunSiteSetup(int argc, char** argv) {
   }
   // A log that cannot be written is said once, as the host says it; the install goes on.
   Print(CorvathLogProblemNotice());
-  if (!OsIsWindowsNT()) {
+  if (!start.windowsNT) {
     PrintAndLog("System is not running Windows NT.  Cannot install.\n");
     CloseLogFile();
     return SITE_EXIT_NOT_WINDOWS_NT;
   }
-
-  INSTALL_PLACES places{};
-  std::string developmentPlace;
-  places.development = ReadDevelopmentPlace(&developmentPlace);
-  if (places.development) PrintAndLog(Format("Development system detected. Installing on %s\n", developmentPlace));
-
-  const bool given = !commandLine.plain.empty();
-  const std::string requested = given ? commandLine.plain[0] : places.development ? developmentPlace : kDefaultTarget;
-  places.target = ChooseInstallTarget(requested, systemDrive);
-  if (places.target == 0) {
-    PrintAndLog(Format("Install target '%s' refused.\n", requested));
-    if (!given) {
-      PrintAndLog(places.development ? "No target was given: C:\\Devel.txt names it.\n"
-                                     : Format("No target was given: %s is the default.\n", kDefaultTarget));
+  if (start.places.development) {
+    PrintAndLog(Format("Development system detected. Installing on %s\n", start.developmentPlace));
+  }
+  if (start.places.target == 0) {
+    PrintAndLog(Format("Install target '%s' refused.\n", start.requested));
+    if (!start.given) {
+      PrintAndLog(start.places.development ? "No target was given: C:\\Devel.txt names it.\n"
+                                           : Format("No target was given: %s is the default.\n", kDefaultTarget));
     }
-    PrintAndLog(InstallTargetRefusal(systemDrive));
+    PrintAndLog(InstallTargetRefusal(start.systemDrive));
     CloseLogFile();
     return SITE_EXIT_FAILED;
   }
-  places.system = systemDrive[0];
+  return std::nullopt;
+}
+
+// What the installer needs before it runs: its command line, a platform it installs on and
+// a target it takes, decided before anything changes, and then the drive folders: run by
+// hand on a fresh root, the install still has its target drive to fill.
+PROGRAM_NEEDS SiteSetupNeeds(SITE_START* start) {
+  PROGRAM_NEEDS needs;
+  needs.help = SiteSetupHelp();
+  needs.options = {ROOT_OPTION};
+  needs.plainMax = 1;
+  needs.beforeChanges = [start](const PROGRAM_RUN& run) -> std::optional<int> {
+    *start = DecideSiteStart(run.line);
+    if (SiteStartRefused(*start)) return TellSiteStart(*start);
+    return std::nullopt;
+  };
+  needs.driveFolders = true;
+  needs.failureStatus = SITE_EXIT_FAILED;
+  return needs;
+}
+
+}  // namespace
+
+int RunSiteSetup(int argc, char** argv) {
+  SITE_START start;
+  PROGRAM_RUN run;
+  if (int status = 0; !StartProgram(argc, argv, SiteSetupNeeds(&start), &run, &status)) return status;
+  if (const std::optional<int> status = TellSiteStart(start)) return *status;
+  INSTALL_PLACES places = start.places;
+  places.system = start.systemDrive[0];
   places.source = FindInstallSource();
 
   const INSTALL_RESULT result = Install(places);

@@ -4,13 +4,9 @@
 #include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
-#include "platform/os/DriveFacts.h"
-#include "platform/os/DriveMap.h"
 #include "platform/os/MachineSettings.h"
-#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
-#include "platform/os/RootLock.h"
-#include "platform/os/Settings.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
 #include "platform/ui/cUiStdioConsole.h"
@@ -51,7 +47,7 @@ class cStdioView : public iOutputSink {
 int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   cCursesTerminal terminal;
   if (!terminal.Start()) {
-    std::fputs("TestBench: no terminal; use --headless\n", stderr);
+    std::fprintf(stderr, "TestBench: %s\n", NO_TERMINAL_REFUSAL);
     return 1;
   }
   cConsoleTerminalView view(loop, terminal);
@@ -65,42 +61,32 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   return 0;
 }
 
+// What the console needs before it starts: its command line, the card count, a terminal
+// unless --headless, the root held by it alone, and the drive folders its settings file and
+// log need on a root where the host never ran.
+PROGRAM_NEEDS TestBenchNeeds() {
+  PROGRAM_NEEDS needs;
+  needs.help = TestBenchHelp();
+  needs.options = {ROOT_OPTION, HEADLESS_OPTION, {"--com1", true}, {"--com2", true}};
+  needs.plainMax = 1;
+  needs.cards = PROGRAM_CARDS::USED;
+  needs.terminalAvailable = &cCursesTerminal::Available;
+  needs.lock = true;
+  needs.driveFolders = true;
+  return needs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  PROGRAM_COMMAND_LINE commandLine;
-  std::string error;
-  const PROGRAM_LINE answer =
-      ReadCommandLine(argc, argv, {ROOT_OPTION, {"--headless", false}, {"--com1", true}, {"--com2", true}}, 1, &commandLine,
-                      &error);
-  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, TestBenchHelp(), error);
-  const std::string root = RootFromCommandLine(commandLine);
-  const bool headless = commandLine.Has("--headless");
-  const std::string script = commandLine.plain.empty() ? "" : commandLine.plain[0];
-  std::string devices[2] = {commandLine.Value("--com1", ""), commandLine.Value("--com2", "")};
-  OsSetPlatformRoot(root);
-  // A settings file that cannot be read stops the console before anything in the root changes.
-  if (!OsSettingsReadable(&error)) {
-    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
-    return 1;
-  }
-  // So does a card count it cannot use; one that is missing is written as its default.
-  u32 cards = 0;
-  if (!OsReadSimulatedCards(&cards, &error)) {
-    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
-    return 1;
-  }
-  if (!CreateRootFolder(root, &error) || !ProgramRootLock().Take(root, "TestBench", &error)) {
-    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
-    return 1;
-  }
-  OsApplyPlatformSettings();
-  // A root where the host never ran lacks the fixed drives' folders: the settings file and
-  // the log on the writeable drive need them.
-  if (!CreateFixedDriveFolders(&error)) {
-    std::fprintf(stderr, "TestBench: %s\n", error.c_str());
-    return 1;
-  }
+  PROGRAM_RUN run;
+  if (int status = 0; !StartProgram(argc, argv, TestBenchNeeds(), &run, &status)) return status;
+  const bool headless = run.line.Has(HEADLESS_OPTION.name);
+  const std::string script = run.line.plain.empty() ? "" : run.line.plain[0];
+  const u32 cards = run.cards;
+  std::string devices[2] = {run.line.Value("--com1", ""), run.line.Value("--com2", "")};
+  // Written as the console's other defaults are: a settings file that refuses it stops
+  // nothing.
   OsWriteSettingDefault(SETTING_SIMULATED_CARDS);
   MapSerialPortsFromSettings(devices);
   MapMidiDevicesFromSettings("", "");

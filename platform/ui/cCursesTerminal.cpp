@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 #include <ncurses.h>  // last: it defines macros such as move()
 
 cCursesTerminal::~cCursesTerminal() { Stop(); }
@@ -11,7 +9,7 @@ cCursesTerminal::~cCursesTerminal() { Stop(); }
 bool cCursesTerminal::Start() {
   if (mStarted) return true;
   // newterm, unlike initscr, reports a missing or unknown terminal instead of exiting.
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+  if (!Available()) return false;
   mScreen = newterm(nullptr, stdout, stdin);
   if (mScreen == nullptr) return false;
   raw();

@@ -14,6 +14,9 @@ class cCursesTerminal {
   cCursesTerminal(const cCursesTerminal&) = delete;
   cCursesTerminal& operator=(const cCursesTerminal&) = delete;
 
+  // Whether there is a terminal to take over: standard input and output are terminals and
+  // the terminal's type is known. Takes nothing over and changes nothing; Start decides so.
+  static bool Available();
   // Takes over the terminal (raw keyboard, no echo); false when there is no terminal.
   bool Start();
   // Gives the terminal back.

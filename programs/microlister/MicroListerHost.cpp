@@ -10,12 +10,9 @@
 #include "microviewer/MicroListerStartup.h"
 #include "platform/fennapi/FennAPIFactory.h"
 #include "programs/microlister/ViewerHeadless.h"
-#include "platform/os/DriveMap.h"
-#include "platform/os/DriveFacts.h"
 #include "platform/os/MachineSettings.h"
-#include "platform/os/ProgramOptions.h"
 #include "platform/os/ProgramRoot.h"
-#include "platform/os/Settings.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/ui/UiThreadContext.h"
 #include "platform/ui/cCursesDeskView.h"
 
@@ -49,7 +46,7 @@ int Fail(const std::string& message) {
 // The sheet in a terminal window on this thread's loop, until it is closed.
 int RunOnTerminal(iFennocStandard* card) {
   cCursesTerminal terminal;
-  if (!terminal.Start()) return Fail("no terminal; use --headless");
+  if (!terminal.Start()) return Fail(NO_TERMINAL_REFUSAL);
   cUiLoop loop;
   cFormDesk desk(loop);
   cCursesDeskView view(loop, desk, terminal);
@@ -60,28 +57,28 @@ int RunOnTerminal(iFennocStandard* card) {
   terminal.Stop();
   return 0;
 }
+
+// What the viewer needs before it opens: its command line, the card count, a terminal
+// unless --headless, and the root with the card count written on a new one. It holds no
+// lock: it stands beside whatever runs on the root.
+PROGRAM_NEEDS ViewerHostNeeds() {
+  PROGRAM_NEEDS needs;
+  needs.help = ViewerHostHelp();
+  needs.options = {ROOT_OPTION, HEADLESS_OPTION};
+  needs.cards = PROGRAM_CARDS::USED;
+  needs.terminalAvailable = &cCursesTerminal::Available;
+  needs.defaults = {SETTING_SIMULATED_CARDS};
+  return needs;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  PROGRAM_COMMAND_LINE commandLine;
-  std::string error;
-  const PROGRAM_LINE answer = ReadCommandLine(argc, argv, {ROOT_OPTION, {"--headless", false}}, 0, &commandLine, &error);
-  if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, ViewerHostHelp(), error);
-  const std::string root = RootFromCommandLine(commandLine);
-  const bool headless = commandLine.Has("--headless");
-  OsSetPlatformRoot(root);
-  // A settings file that cannot be read, or a card count it cannot use, stops the viewer
-  // before anything in the root changes.
-  if (!OsSettingsReadable(&error)) return Fail(error);
-  u32 cards = 0;
-  if (!OsReadSimulatedCards(&cards, &error)) return Fail(error);
-  if (!CreateRootFolder(root, &error)) return Fail(error);
-  OsApplyPlatformSettings();
-  if (!OsWriteSettingDefault(SETTING_SIMULATED_CARDS)) return Fail(OsSettingsWriteProblem());
+  PROGRAM_RUN run;
+  if (int status = 0; !StartProgram(argc, argv, ViewerHostNeeds(), &run, &status)) return status;
   // The slot table never frees the interface: the card lives until the program ends.
-  std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, cards);
+  std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, run.cards);
   if (card->Init() != 0) return Fail("the DSP-card library did not initialise");
-  if (!headless) return RunOnTerminal(card.get());
+  if (!run.line.Has(HEADLESS_OPTION.name)) return RunOnTerminal(card.get());
   MICROLISTER_Startup(card.get());
   RunViewerHeadless(*OpenMicroListerSheets().back(), std::cin, std::cout);
   return 0;

@@ -3,7 +3,6 @@
 #include "platform/midi/MidiPortAddress.h"
 
 #include <utility>
-#include <vector>
 
 namespace {
 constexpr u32 kMaxCards = 3;
@@ -52,15 +51,15 @@ PROGRAM_HELP HostHelp() {
               HELP_OPTION_HELP};
 }
 
-PROGRAM_LINE ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error) {
+const std::vector<PROGRAM_OPTION>& HostCommandLineOptions() {
   static const std::vector<PROGRAM_OPTION> kOptions = {ROOT_OPTION,          {"--cards", true},
                                                        {"--com1", true},     {"--com2", true},
                                                        {"--midi-in", true},  {"--midi-out", true},
                                                        {"--system-drive", false}};
-  PROGRAM_COMMAND_LINE line;
-  const PROGRAM_LINE answer = ReadCommandLine(argc, argv, kOptions, 0, &line, error);
-  if (answer != PROGRAM_LINE::RUN) return answer;
-  options->root = RootFromCommandLine(line);
+  return kOptions;
+}
+
+bool TakeHostOptions(const PROGRAM_COMMAND_LINE& line, HostOptions* options, std::string* error) {
   options->systemDrive = line.Has("--system-drive");
   options->serial[0] = line.Value("--com1", "");
   options->serial[1] = line.Value("--com2", "");
@@ -68,12 +67,12 @@ PROGRAM_LINE ParseHostOptions(int argc, char** argv, HostOptions* options, std::
     const std::string cards = line.Value("--cards", "");
     if (!ParseCardCount(cards, &options->cardCount)) {
       *error = "--cards takes a number from 0 to 3, not '" + cards + "'";
-      return PROGRAM_LINE::REFUSED;
+      return false;
     }
     options->cardCountGiven = true;
   }
   for (const auto& [option, port] : {std::pair{"--midi-in", &options->midiIn}, std::pair{"--midi-out", &options->midiOut}}) {
-    if (line.Has(option) && !TakeMidiPort(option, line.Value(option, ""), port, error)) return PROGRAM_LINE::REFUSED;
+    if (line.Has(option) && !TakeMidiPort(option, line.Value(option, ""), port, error)) return false;
   }
-  return PROGRAM_LINE::RUN;
+  return true;
 }

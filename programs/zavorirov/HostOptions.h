@@ -5,9 +5,9 @@
 #include "platform/os/Types.h"
 
 #include <string>
+#include <vector>
 
 struct HostOptions {
-  std::string root;          // the folder that holds every drive folder and Settings.ini
   u32 cardCount = 3;         // simulated DSP cards, 0 to 3
   bool cardCountGiven = false;  // --cards was given; otherwise the settings say
   std::string serial[2];     // device paths of COM1 and COM2; empty: from the settings
@@ -16,8 +16,12 @@ struct HostOptions {
   bool systemDrive = false;  // --system-drive: print the drive the root boots and end
 };
 
-// Reads the arguments: RUN with *options filled, HELP, or REFUSED with the reason in *error.
-PROGRAM_LINE ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error);
+// The options the host takes (ReadCommandLine); it takes no plain argument.
+const std::vector<PROGRAM_OPTION>& HostCommandLineOptions();
+
+// Takes the host's values from a line read with HostCommandLineOptions: true with *options
+// filled, false with the reason in *error for a value it cannot use.
+bool TakeHostOptions(const PROGRAM_COMMAND_LINE& line, HostOptions* options, std::string* error);
 
 // What the host tells of itself.
 PROGRAM_HELP HostHelp();

@@ -15,8 +15,7 @@
 #include "platform/os/ErrorText.h"
 #include "platform/os/Handles.h"
 #include "platform/os/MachineSettings.h"
-#include "platform/os/ProgramRoot.h"
-#include "platform/os/RootLock.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
 
@@ -24,6 +23,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <system_error>
@@ -48,26 +48,30 @@ int Fail(const char* message) {
   return 1;
 }
 
-// The root folder, held by this program alone from here on.
-bool LockRoot(const std::string& root, std::string* error) {
-  return CreateRootFolder(root, error) && ProgramRootLock().Take(root, "Zavorirov", error);
-}
-
-// The root folder with the settings the system needs, created on the first run.
-bool PrepareRoot(const std::string& root, std::string* error) {
-  OsSetPlatformRoot(root);
-  if (!CreateFixedDriveFolders(error)) return false;
-  if (!WriteFennDramTestProgram(std::string(1, OsGetSystemDrive()) + ":")) {
-    *error = "cannot write the card's firmware files in " + root + ": " + OsErrorText(OsGetLastError());
-    return false;
-  }
-  if (!OsWriteSettingDefault(SETTING_WRITEABLE_DRIVE) || !OsWriteSettingDefault(SETTING_SIMULATED_CARDS) ||
-      !OsWriteSettingDefault(SETTING_MIDI_IN) || !OsWriteSettingDefault(SETTING_MIDI_OUT) ||
-      !OsWriteSettingDefault(SETTING_MIDI_MANUFACTURER_ID)) {
-    *error = OsSettingsWriteProblem();
-    return false;
-  }
-  return true;
+// What the host needs before it starts the core: its command line, the card count (--cards
+// or the settings), the root held by it alone, the drive folders and the settings the core
+// reads, written on a new root. --system-drive is answered from the settings alone.
+PROGRAM_NEEDS HostNeeds(HostOptions* options) {
+  PROGRAM_NEEDS needs;
+  needs.help = HostHelp();
+  needs.options = HostCommandLineOptions();
+  needs.takeValues = [options](const PROGRAM_COMMAND_LINE& line, PROGRAM_RUN* run, std::string* error) {
+    if (!TakeHostOptions(line, options, error)) return false;
+    run->cards = options->cardCount;
+    run->cardsGiven = options->cardCountGiven;
+    return true;
+  };
+  needs.cards = PROGRAM_CARDS::USED;
+  needs.beforeChanges = [options](const PROGRAM_RUN&) -> std::optional<int> {
+    if (!options->systemDrive) return std::nullopt;
+    std::printf("%c\n", OsGetSystemDrive());
+    return 0;
+  };
+  needs.lock = true;
+  needs.driveFolders = true;
+  needs.defaults = {SETTING_WRITEABLE_DRIVE, SETTING_SIMULATED_CARDS, SETTING_MIDI_IN, SETTING_MIDI_OUT,
+                    SETTING_MIDI_MANUFACTURER_ID};
+  return needs;
 }
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
@@ -86,23 +90,13 @@ void BlockStopSignals(sigset_t* signals) {
 
 int main(int argc, char** argv) {
   HostOptions options;
-  std::string error;
-  if (const PROGRAM_LINE line = ParseHostOptions(argc, argv, &options, &error); line != PROGRAM_LINE::RUN)
-    return AnswerCommandLine(line, HostHelp(), error);
-  // A settings file that cannot be read stops the host before anything in the root changes.
-  OsSetPlatformRoot(options.root);
-  if (!OsSettingsReadable(&error)) return Fail(error.c_str());
-  // The machine's drive facts (system drive, media, their sizes, labels) before anything
-  // uses a drive, as every program of the root reads them.
-  OsApplyPlatformSettings();
-  if (options.systemDrive) {
-    std::printf("%c\n", OsGetSystemDrive());
-    return 0;
+  PROGRAM_RUN run;
+  if (int status = 0; !StartProgram(argc, argv, HostNeeds(&options), &run, &status)) return status;
+  if (!WriteFennDramTestProgram(std::string(1, OsGetSystemDrive()) + ":")) {
+    const std::string error =
+        "cannot write the card's firmware files in " + run.root + ": " + OsErrorText(OsGetLastError());
+    return Fail(error.c_str());
   }
-  // A card count it cannot use stops the host before it locks or writes anything.
-  if (!options.cardCountGiven && !OsReadSimulatedCards(&options.cardCount, &error)) return Fail(error.c_str());
-  if (!LockRoot(options.root, &error)) return Fail(error.c_str());
-  if (!PrepareRoot(options.root, &error)) return Fail(error.c_str());
 
   sigset_t stopSignals;
   BlockStopSignals(&stopSignals);
@@ -114,8 +108,7 @@ int main(int argc, char** argv) {
   OsSetSettingsReporter([](const char* text) { LogText("%s", text); });
   // A machine that boots D: because C:\boot.ini named no partition says why.
   if (const std::string note = OsSystemDriveNote(); !note.empty()) LogText("%s\n", note.c_str());
-  std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", options.root.c_str(),
-              options.cardCount);
+  std::printf("Orvex mainframe, root %s, %u simulated DSP card(s)\n", run.root.c_str(), run.cards);
   // A log that cannot be written is said once; the host runs on without it.
   std::fputs(CorvathLogProblemNotice().c_str(), stdout);
   // A port left unmapped gets a pseudo-terminal when the remotes start.
@@ -127,7 +120,7 @@ int main(int argc, char** argv) {
     CloseCorvathErrorLog();
     return Fail("the control core did not start (is WRITEABLE_DRIVE set in Settings.ini?)");
   }
-  std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, options.cardCount);
+  std::unique_ptr<cFennAPI> card = CreateFennAPI(&PrintCardText, run.cards);
   if (card->Init() != 0) {
     core->DeleteDRAV();
     CloseCorvathErrorLog();

@@ -5,22 +5,30 @@
 #include <vector>
 
 namespace {
-PROGRAM_LINE Parse(std::vector<const char*> arguments, HostOptions* options, std::string* error) {
+// The line as the host's start reads it; the root it names in *root.
+PROGRAM_LINE Parse(std::vector<const char*> arguments, HostOptions* options, std::string* error,
+                   std::string* root = nullptr) {
   arguments.insert(arguments.begin(), "Zavorirov");
-  return ParseHostOptions(static_cast<int>(arguments.size()), const_cast<char**>(arguments.data()), options, error);
+  PROGRAM_COMMAND_LINE line;
+  const PROGRAM_LINE answer = ReadCommandLine(static_cast<int>(arguments.size()), arguments.data(),
+                                              HostCommandLineOptions(), 0, &line, error);
+  if (answer != PROGRAM_LINE::RUN) return answer;
+  if (root != nullptr) *root = RootFromCommandLine(line);
+  return TakeHostOptions(line, options, error) ? PROGRAM_LINE::RUN : PROGRAM_LINE::REFUSED;
 }
 }  // namespace
 
 TEST(HostOptions, DefaultsAndValues) {
   HostOptions options;
-  std::string error;
-  ASSERT_EQ(Parse({}, &options, &error), PROGRAM_LINE::RUN);
+  std::string error, root;
+  ASSERT_EQ(Parse({}, &options, &error, &root), PROGRAM_LINE::RUN);
   EXPECT_EQ(options.cardCount, 3u);
   EXPECT_FALSE(options.cardCountGiven);
-  EXPECT_EQ(options.root, DefaultHostRoot());
+  EXPECT_EQ(root, DefaultHostRoot());
 
-  ASSERT_EQ(Parse({"--root", "/tmp/x", "--cards", "0", "--com2", "/dev/pts/9"}, &options, &error), PROGRAM_LINE::RUN);
-  EXPECT_EQ(options.root, "/tmp/x");
+  ASSERT_EQ(Parse({"--root", "/tmp/x", "--cards", "0", "--com2", "/dev/pts/9"}, &options, &error, &root),
+            PROGRAM_LINE::RUN);
+  EXPECT_EQ(root, "/tmp/x");
   EXPECT_EQ(options.cardCount, 0u);
   EXPECT_TRUE(options.cardCountGiven);
   EXPECT_EQ(options.serial[0], "");

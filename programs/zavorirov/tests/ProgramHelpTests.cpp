@@ -1,7 +1,8 @@
 // Every program answers --help and -h, wherever they stand, with what it is, its usage and
 // its options on standard output and status 0; it tells an unknown option, or an option
-// without its value, with the usage on standard error and status 2. Either way it touches
-// nothing: a root that is missing stays missing, one that is there stays as it was.
+// without its value, with the usage on standard error and status 2; it refuses to run
+// (below) with the reason. Either way it touches nothing: a root that is missing stays
+// missing, one that is there stays as it was.
 #include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/tests/MachineSettingsText.h"
@@ -203,5 +204,110 @@ TEST_P(HelpAndUnknownOptionTest, IsAnsweredAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramHelpAndUnknownOption, HelpAndUnknownOptionTest, testing::ValuesIn(Cases()), CaseName);
+
+// A program that will not run says why before anything in its root changes: a root that
+// was missing is still missing, one with files is as it was, its ring log aside. The
+// refusals: no terminal without --headless, a target the installer does not take (none
+// given, or the running system's), a card count the cards cannot be (the boot console's
+// too: its host would refuse it), a settings file that cannot be read.
+enum class REFUSAL { NO_TERMINAL, NO_TARGET, RUNNING_TARGET, CARD_COUNT, UNREADABLE_SETTINGS };
+
+struct REFUSAL_CASE {
+  const char* name;
+  const char* path;
+  std::vector<std::string> arguments;  // after "--root ROOT"
+  REFUSAL refusal;
+  ROOT_STATE root;
+};
+
+void PrintTo(const REFUSAL_CASE& c, std::ostream* out) { *out << c.name; }
+
+std::vector<REFUSAL_CASE> RefusalCases() {
+  struct PROGRAM {
+    const char* name;
+    const char* path;
+    std::vector<std::string> arguments;  // to run but for the refusal probed
+  };
+  const PROGRAM host{"Zavorirov", ZAVORIROV_PATH, {}}, console{"StartupConsole", STARTUP_CONSOLE_PATH, {}},
+      testBench{"TestBench", TESTBENCH_PATH, {"--headless"}}, installer{"SiteSetup", SITE_SETUP_PATH, {"E:"}},
+      viewer{"MicroListerHost", MICROLISTER_HOST_PATH, {"--headless"}};
+  std::vector<REFUSAL_CASE> cases;
+  for (ROOT_STATE root : {ROOT_STATE::MISSING, ROOT_STATE::THERE}) {
+    cases.push_back({testBench.name, testBench.path, {}, REFUSAL::NO_TERMINAL, root});
+    cases.push_back({viewer.name, viewer.path, {}, REFUSAL::NO_TERMINAL, root});
+    cases.push_back({installer.name, installer.path, {}, REFUSAL::NO_TARGET, root});
+    cases.push_back({installer.name, installer.path, {"D:"}, REFUSAL::RUNNING_TARGET, root});
+  }
+  // What the settings file says needs a root that is there.
+  for (const PROGRAM& program : {host, console, testBench, viewer}) {
+    cases.push_back({program.name, program.path, program.arguments, REFUSAL::CARD_COUNT, ROOT_STATE::THERE});
+  }
+  for (const PROGRAM& program : {host, console, testBench, installer, viewer}) {
+    cases.push_back({program.name, program.path, program.arguments, REFUSAL::UNREADABLE_SETTINGS, ROOT_STATE::THERE});
+  }
+  return cases;
+}
+
+std::string RefusalCaseName(const testing::TestParamInfo<REFUSAL_CASE>& info) {
+  const char* refusals[] = {"NoTerminal", "NoTarget", "RunningTarget", "CardCount", "UnreadableSettings"};
+  return std::string(info.param.name) + "_" + refusals[static_cast<int>(info.param.refusal)] +
+         (info.param.root == ROOT_STATE::MISSING ? "_NoRoot" : "_Root");
+}
+
+class RefusedBeforeTouchingTest : public HostRunTest, public testing::WithParamInterface<REFUSAL_CASE> {};
+
+TEST_P(RefusedBeforeTouchingTest, SaysWhyAndLeavesTheRootAsItWas) {
+  const REFUSAL_CASE& c = GetParam();
+  const std::string root = mRoot + "/root";
+  const std::string settings = root + "/Settings.ini";
+  if (c.root == ROOT_STATE::THERE) {
+    // The ring log's drive and the data drive with a file; no other drive folder yet.
+    fs::create_directories(root + "/C");
+    fs::create_directories(root + "/F/Orvex");
+    std::ofstream(root + "/F/Orvex/Mine.txt") << "mine";
+    if (c.refusal == REFUSAL::UNREADABLE_SETTINGS) {
+      fs::create_directory(settings);
+    } else {
+      std::ofstream(settings) << ORVEX_SECTION + "SimulatedCards=n:" + (c.refusal == REFUSAL::CARD_COUNT ? "9" : "1") +
+                                     "\n";
+    }
+  }
+  std::vector<std::string> arguments = {c.path, "--root", root};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const auto before = Entries(mRoot);
+
+  const RUN_APART run = RunApart(arguments, root);
+
+  const std::string name = c.name;
+  switch (c.refusal) {
+    case REFUSAL::NO_TERMINAL:
+      EXPECT_EQ(run.status, 1) << run.out;
+      EXPECT_EQ(run.err, name + ": no terminal; use --headless\n");
+      break;
+    case REFUSAL::NO_TARGET:
+    case REFUSAL::RUNNING_TARGET:
+      EXPECT_EQ(run.status, 2) << run.err;
+      EXPECT_NE(run.out.find("Install target 'D:' refused.\n" +
+                             std::string(c.refusal == REFUSAL::NO_TARGET ? "No target was given: D: is the default.\n" : "") +
+                             "The running system is D: (%SystemDrive%).\n"),
+                std::string::npos)
+          << run.out;
+      break;
+    case REFUSAL::CARD_COUNT:
+      EXPECT_EQ(run.status, 1) << run.out;
+      EXPECT_EQ(run.err, name + ": SimulatedCards in " + settings + " must be a number from 0 to 3\n");
+      break;
+    case REFUSAL::UNREADABLE_SETTINGS:
+      EXPECT_EQ(run.status, name == "SiteSetup" ? 2 : 1) << run.out;
+      EXPECT_EQ(run.err, name + ": cannot read the settings file " + settings + ": " + std::strerror(EISDIR) + "\n");
+      break;
+  }
+  auto after = Entries(mRoot);
+  after.erase(root + "/C/Corvath.log");
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramRefusedBeforeTouching, RefusedBeforeTouchingTest, testing::ValuesIn(RefusalCases()),
+                         RefusalCaseName);
 
 }  // namespace
