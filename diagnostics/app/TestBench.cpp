@@ -51,6 +51,7 @@ class cStdioView : public iOutputSink {
 int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   cCursesTerminal terminal;
   if (!terminal.Start()) {
+    OsSetSettingsTeller(nullptr);  // what was held for the screen goes to standard error
     std::fputs("TestBench: no terminal; use --headless\n", stderr);
     return 1;
   }
@@ -60,8 +61,11 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   view.SetForms(&frame.Desk(), &frame.Menu(), DIAG_MENU_STATUS_BAR);
   frame.Desk().SetMessageSink([&view](const std::string& line) { view.ShowMessage(line); });
   frame.SetStatusSink([&view](const std::string& line) { view.ShowMessage(line); });
+  // The screen covers standard error: the settings' problems are told in the console.
+  OsSetSettingsTeller([&frame](const std::string& text) { frame.TellSetting(text); });
   loop.Run();
   terminal.Stop();
+  OsSetSettingsTeller(nullptr);
   return 0;
 }
 
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
   if (answer != PROGRAM_LINE::RUN) return AnswerCommandLine(answer, TestBenchHelp(), error);
   const std::string root = RootFromCommandLine(commandLine);
   const bool headless = commandLine.Has("--headless");
+  // On the terminal the screen would cover standard error: the settings' problems wait for it.
+  if (!headless) OsHoldSettingsTelling();
   const std::string script = commandLine.plain.empty() ? "" : commandLine.plain[0];
   std::string devices[2] = {commandLine.Value("--com1", ""), commandLine.Value("--com2", "")};
   OsSetPlatformRoot(root);
