@@ -4,6 +4,7 @@
 // TestBench, whose screen would cover standard error, in its console.
 #include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/tests/MachineSettingsText.h"
+#include "tests/pseudo_terminal/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,9 @@ TEST_F(ToldOncePerStartTest, SystemDriveQueryThenTheHostToldOncePerStart) {
 // cannot use in the settings is in its console on the screen, and nothing goes to standard
 // error, which the screen would cover.
 TEST_F(ToldOncePerStartTest, TestBenchOnATerminalToldOncePerStartInItsConsole) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  char slave[128];
-  ASSERT_EQ(ptsname_r(master, slave, sizeof slave), 0);
+  int master = -1;
+  std::string slave;
+  ASSERT_TRUE(OpenPseudoTerminal(&master, &slave));
   winsize size{};
   size.ws_row = 50;
   size.ws_col = 400;
@@ -109,7 +107,7 @@ TEST_F(ToldOncePerStartTest, TestBenchOnATerminalToldOncePerStartInItsConsole) {
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    const int terminal = open(slave, O_RDWR);
+    const int terminal = open(slave.c_str(), O_RDWR);
     if (terminal < 0) _exit(126);
     dup2(terminal, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
