@@ -118,15 +118,12 @@ TEST_F(ToldOncePerStartTest, TestBenchOnATerminalToldOncePerStartInItsConsole) {
   }
   ASSERT_GT(pid, 0);
   close(errors[1]);
-  // The screen as drawn, read until the banner's end and both problems are on it.
+  // The screen as drawn, read until the banner's end is on it: the problems come before it,
+  // and the screen is drawn from the top.
   std::string screen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  const auto shown = [&] {
-    return screen.find("Press 0 for a list of tests.") != std::string::npos &&
-           screen.find("MediaA=s:WriteProtect") != std::string::npos &&
-           screen.find("TerminalPort=n:9") != std::string::npos;
-  };
-  while (!shown() && std::chrono::steady_clock::now() < deadline) {
+  const auto bannerDrawn = [&] { return screen.find("Press 0 for a list of tests.") != std::string::npos; };
+  while (!bannerDrawn() && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 1000) <= 0) continue;
     char buffer[4096];
@@ -134,7 +131,6 @@ TEST_F(ToldOncePerStartTest, TestBenchOnATerminalToldOncePerStartInItsConsole) {
     if (got <= 0) break;
     screen.append(buffer, static_cast<size_t>(got));
   }
-  const bool seen = shown();
   kill(pid, SIGTERM);
   EXPECT_NE(WaitExit(pid), 0);
   close(master);
@@ -142,7 +138,9 @@ TEST_F(ToldOncePerStartTest, TestBenchOnATerminalToldOncePerStartInItsConsole) {
   char buffer[4096];
   for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(got));
   close(errors[0]);
-  EXPECT_TRUE(seen) << screen;
+  ASSERT_TRUE(bannerDrawn()) << screen;
+  EXPECT_NE(screen.find("MediaA=s:WriteProtect"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("TerminalPort=n:9"), std::string::npos) << screen;
   EXPECT_EQ(said.find("Settings.ini"), std::string::npos) << said;
 }
 
