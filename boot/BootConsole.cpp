@@ -8,6 +8,7 @@
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
 #include "platform/os/RootLock.h"
+#include "platform/os/Settings.h"
 
 #include <cstdio>
 #include <vector>
@@ -75,11 +76,13 @@ int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex
   console(("Running \"" + path + "\" ...\n").c_str());
   std::string host;
   if (OsMapPath(path, &host)) {
-    // The started program takes over this program's root, its lock and its serial devices.
+    // The started program takes over this program's root, its lock and its serial devices,
+    // and what the terminal was told of the settings, which it does not tell again.
     std::vector<std::string> environment = {std::string(ORVEX_ROOT_VARIABLE) + "=" + OsGetPlatformRoot()};
     environment.insert(environment.end(), handOver.begin(), handOver.end());
     const std::string lock = ProgramRootLock().HandOverSetting();
     if (!lock.empty()) environment.push_back(lock);
+    if (const std::string told = OsSettingsToldHandOver(); !told.empty()) environment.push_back(told);
     OsReplaceProcess(host, {path}, environment);
   }
   console((path + " : Can't run application: " + OsErrorText(OsGetLastError()) + "\n").c_str());

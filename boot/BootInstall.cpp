@@ -9,10 +9,13 @@
 #include "platform/os/Handles.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/Process.h"
+#include "platform/os/Settings.h"
 #include "platform/serial/SerialChild.h"
 #include "platform/serial/SerialPortMap.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace boot {
 
@@ -126,9 +129,12 @@ int cBootServices::InstallFromDisc() {
   const std::string target = current == 'D' ? "E:" : "D:";
   Log("Launching: %s %s", mInstaller.c_str(), target.c_str());
 
+  // The installer reads the root's settings too; what the terminal was told of them it does
+  // not tell again.
+  std::vector<std::string> environment = {std::string(ORVEX_ROOT_VARIABLE) + "=" + OsGetPlatformRoot()};
+  if (const std::string told = OsSettingsToldHandOver(); !told.empty()) environment.push_back(told);
   int status = 0;
-  const bool ran = OsRunProcess({HostPath(mInstaller), target},
-                                {std::string(ORVEX_ROOT_VARIABLE) + "=" + OsGetPlatformRoot()},
+  const bool ran = OsRunProcess({HostPath(mInstaller), target}, environment,
                                 [this](const std::string& line) {
                                   Display(line.substr(0, BOOT_INSTALLER_LINE_MAX) + "\n");
                                 },

@@ -34,8 +34,12 @@ done
 
 # The algorithm folder holds the modules alone, writable by their owner only: the core
 # skips a folder or file that others may change. The host reads the whole command line
-# first: one it refuses ends the script here, with the root untouched.
-drive=$("$host" "$@" --system-drive)
+# first: one it refuses ends the script here, with the root untouched. The drive is asked
+# quietly: the host started below tells what it cannot use in the settings, once; a refusal
+# is asked for again aloud.
+if ! drive=$("$host" "$@" --system-drive 2>/dev/null); then
+  "$host" "$@" --system-drive >/dev/null && exit 1 || exit
+fi
 algorithms="$root/$drive/Orvex/App/Algorithms"
 mkdir -p "$algorithms"
 chmod go-w "$algorithms"

@@ -3,6 +3,7 @@
 #include "platform/os/DriveFacts.h"
 #include "platform/os/DriveMap.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "tests/pseudo_terminal/PseudoTerminal.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -181,17 +182,14 @@ void RealTransferSleeps(u32 ms) {
 
 TEST_F(BootServicesTest, RealSenderDeliversTheImageToRzByteExactly) {
   // A line of our own: rz on the far end of a pseudo-terminal, the link on COM2.
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  char slave[128];
-  ASSERT_EQ(ptsname_r(master, slave, sizeof slave), 0);
+  int master = -1;
+  std::string slave;
+  ASSERT_TRUE(OpenPseudoTerminal(&master, &slave));
   // Held open, as the remote's own end holds the line: with no opener left on the slave
   // side the master would read a hang-up while the line changes hands.
-  const int heldSlave = open(slave, O_RDWR | O_NOCTTY);
+  const int heldSlave = open(slave.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(heldSlave, 0);
-  SetSerialPortDevice("COM2:", slave);
+  SetSerialPortDevice("COM2:", slave.c_str());
 
   std::string image;
   for (u32 i = 0; i < 70000; ++i) image += static_cast<char>((i * 7919u) >> 3);

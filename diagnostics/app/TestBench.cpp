@@ -47,6 +47,7 @@ class cStdioView : public iOutputSink {
 int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   cCursesTerminal terminal;
   if (!terminal.Start()) {
+    OsSetSettingsTeller(nullptr);  // what was held for the screen goes to standard error
     std::fprintf(stderr, "TestBench: %s\n", NO_TERMINAL_REFUSAL);
     return 1;
   }
@@ -56,8 +57,11 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
   view.SetForms(&frame.Desk(), &frame.Menu(), DIAG_MENU_STATUS_BAR);
   frame.Desk().SetMessageSink([&view](const std::string& line) { view.ShowMessage(line); });
   frame.SetStatusSink([&view](const std::string& line) { view.ShowMessage(line); });
+  // The screen covers standard error: the settings' problems are told in the console.
+  OsSetSettingsTeller([&frame](const std::string& text) { frame.TellSetting(text); });
   loop.Run();
   terminal.Stop();
+  OsSetSettingsTeller(nullptr);
   return 0;
 }
 
@@ -71,6 +75,7 @@ PROGRAM_NEEDS TestBenchNeeds() {
   needs.plainMax = 1;
   needs.cards = PROGRAM_CARDS::USED;
   needs.terminalAvailable = &cCursesTerminal::Available;
+  needs.settingsOnScreen = true;
   needs.lock = true;
   needs.driveFolders = true;
   return needs;

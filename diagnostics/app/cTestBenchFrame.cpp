@@ -63,9 +63,33 @@ void cTestBenchFrame::ShowStatus(const std::string& text) {
   mLoop.Post(DIAG_FRAME_TARGET, DIAG_FRAME_STATUS);
 }
 
+void cTestBenchFrame::TellSetting(const std::string& text) {
+  {
+    std::lock_guard<std::mutex> hold(mStatusLock);
+    mSettingsTold += text.substr(0, text.find_last_not_of('\n') + 1) + "\r\n";
+  }
+  mLoop.Post(DIAG_FRAME_TARGET, DIAG_FRAME_SETTING_TOLD);
+}
+
+std::string cTestBenchFrame::SettingsTold() {
+  std::lock_guard<std::mutex> hold(mStatusLock);
+  std::string told;
+  told.swap(mSettingsTold);
+  return told;
+}
+
 void cTestBenchFrame::OnUiMessage(const UI_MESSAGE& message) {
   if (message.id == DIAG_REMOTE_DETECTED) {
     mEngine->LineEditor().EchoText("Orvex Detected VexilII!\r\n>");
+    return;
+  }
+  if (message.id == DIAG_FRAME_SETTING_TOLD) {
+    // Before the banner they wait for it.
+    if (!mBannerShown) return;
+    if (const std::string told = SettingsTold(); !told.empty()) {
+      mEngine->LineEditor().EchoText("\r\n" + told);
+      mEngine->LineEditor().EchoPrompt();
+    }
     return;
   }
   if (message.id == DIAG_FRAME_STATUS) {
@@ -117,6 +141,8 @@ void cTestBenchFrame::ShowBanner() {
   if (!mFiles.iniProblem.empty()) {
     editor.EchoText("The registry's defaults are used: " + mFiles.iniProblem + "\r\n");
   }
+  if (const std::string told = SettingsTold(); !told.empty()) editor.EchoText(told);
+  mBannerShown = true;
   mCard->Open();
   editor.EchoText("\r\n");
   mCard->DisplayIOCardInfo(0);

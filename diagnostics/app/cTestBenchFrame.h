@@ -26,6 +26,8 @@ constexpr u32 DIAG_STARTUP_TIMER = 10;
 constexpr u32 DIAG_STARTUP_PERIOD_MS = 100;
 // Posted to the frame when the status bar has a new text.
 constexpr u32 DIAG_FRAME_STATUS = 1040;
+// Posted to the frame when a setting it cannot use is to be told in the console.
+constexpr u32 DIAG_FRAME_SETTING_TOLD = 1041;
 
 class cTestBenchFrame : public iUiTarget {
  public:
@@ -60,9 +62,15 @@ class cTestBenchFrame : public iUiTarget {
   // its dispatch thread); the loop hands each text in turn to the sink that draws it.
   void ShowStatus(const std::string& text);
   void SetStatusSink(std::function<void(const std::string&)> sink) { mStatusSink = std::move(sink); }
+  // A problem of the settings, told in the console where it stays readable on the screen:
+  // those told before the banner after its version line, later ones as a line of their own
+  // before a new prompt. Any thread may tell one (the settings' teller, OsSetSettingsTeller).
+  void TellSetting(const std::string& text);
 
  private:
   void ShowBanner();
+  // The settings' problems told so far, each a line of the console.
+  std::string SettingsTold();
   // The desk's own verb: "menu MENU/ITEM" chooses a menu item.
   bool OnInputLine(const std::string& line);
 
@@ -83,4 +91,6 @@ class cTestBenchFrame : public iUiTarget {
   std::function<void(const std::string&)> mStatusSink;
   std::mutex mStatusLock;
   std::deque<std::string> mStatus;  // texts not yet shown, under mStatusLock
+  std::string mSettingsTold;        // not yet shown, under mStatusLock
+  bool mBannerShown = false;
 };

@@ -114,4 +114,24 @@ TEST_F(TestBenchStartTest, AStartWhoseLogLeadsToTheSettingsFileLeavesTheSettings
   EXPECT_EQ(root.Read("F/Orvex/Diags/TestBench.ini"), settings);
 }
 
+// On the terminal the settings' problems are told in the console, where the screen keeps
+// them: those told before the banner after its version line, a later one as a line of its
+// own before a new prompt. The console's log receives them as it receives the rest.
+TEST_F(TestBenchStartTest, SettingsToldOncePerStartStayReadableInTheConsole) {
+  auto frame = std::make_unique<cTestBenchFrame>(loop, view, std::make_unique<cReverbCardAccess>(3), "");
+  frame->TellSetting("R/Settings.ini: [Platform] MediaA=s:Bogus is not Ready: the drive is taken as Ready\n");
+  loop.PumpMessages();
+  EXPECT_EQ(driver.TakeText(), "");  // they wait for the banner
+  gTick += DIAG_STARTUP_PERIOD_MS;
+  loop.PumpMessages();
+  std::string banner = kBanner;
+  const std::string version = "12:57:33\r\n";
+  banner.insert(banner.find(version) + version.size(),
+                "R/Settings.ini: [Platform] MediaA=s:Bogus is not Ready: the drive is taken as Ready\r\n");
+  EXPECT_EQ(driver.TakeText(), banner);
+  frame->TellSetting("R/Settings.ini: [HKLM] TerminalPort=n:9 is not 1 or 2: TerminalPort 2 is taken\n");
+  loop.PumpMessages();
+  EXPECT_EQ(driver.TakeText(), "\r\nR/Settings.ini: [HKLM] TerminalPort=n:9 is not 1 or 2: TerminalPort 2 is taken\r\n>");
+}
+
 }  // namespace

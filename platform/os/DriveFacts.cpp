@@ -145,13 +145,27 @@ void ApplyDrive(char drive) {
     }
   }
   u32 capacity = drive == 'A' ? OS_FLOPPY_BYTES : 0;
-  OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "Capacity" + letter, &capacity);
+  bool capacityText = false;
+  OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "Capacity" + letter, &capacity, &capacityText);
   OsSetMediaCapacity(drive, capacity);
+  if (capacityText) {
+    NotUnderstood("Capacity" + letter,
+                  OsSettingTextNotNumber("Capacity" + letter, "a number of bytes (0 for no limit)"),
+                  "the medium holds " + (capacity == 0 ? std::string("any number of bytes")
+                                                       : std::to_string(capacity) + " bytes"));
+  }
 }
 
 void ApplyWindowsNT() {
   u32 windowsNT = 1;
-  if (!OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", &windowsNT)) return;
+  bool text = false;
+  if (!OsSettingsGetNumber(PLATFORM_SETTINGS_KEY, "WindowsNT", &windowsNT, &text)) {
+    if (text) {
+      NotUnderstood("WindowsNT", OsSettingTextNotNumber("WindowsNT", "0 or 1"),
+                    OsIsWindowsNT() ? "the system is taken as Windows NT" : "the system is taken as not Windows NT");
+    }
+    return;
+  }
   OsSetWindowsNT(windowsNT != 0);
   if (windowsNT > 1) NotUnderstood("WindowsNT", "is not 0 or 1", "the system is taken as Windows NT");
 }

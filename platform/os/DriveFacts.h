@@ -36,7 +36,9 @@ constexpr u32 OS_FLOPPY_BYTES = 1457664;
 // applies them once its root is set. A value there but not understood, and a name that is
 // none of these, is told once a run (OsReportSettingNotUnderstood) and does what it did:
 // a drive text is taken by its first letter (none: the drive stays, and SystemDrive's
-// expansion fails), a label is cut, a medium stays as it was, WindowsNT other than 0 is yes.
+// expansion fails), a label is cut, a medium stays as it was, WindowsNT other than 0 is yes;
+// a number written as a text is told with its limits and leaves the medium's size and
+// WindowsNT as they were.
 constexpr const char* PLATFORM_SETTINGS_KEY = "Platform";
 void OsApplyPlatformSettings();
 

@@ -21,17 +21,23 @@ bool OsWriteSettingDefault(const ORVEX_NUMBER_SETTING& setting) {
 
 u32 OsReadNumberSetting(const ORVEX_NUMBER_SETTING& setting) {
   u32 value = setting.byDefault;
-  if (!OsSettingsGetNumber(ORVEX_SETTINGS_KEY, setting.name, &value)) return setting.byDefault;
-  if (value >= setting.lowest && value <= setting.highest) return value;
-  OsReportSettingNotUnderstood(ORVEX_SETTINGS_KEY, setting.name, "is not " + Limits(setting),
-                               std::string(setting.name) + " " + std::to_string(setting.byDefault) + " is taken");
+  bool text = false;
+  const bool read = OsSettingsGetNumber(ORVEX_SETTINGS_KEY, setting.name, &value, &text);
+  if (read && value >= setting.lowest && value <= setting.highest) return value;
+  if (read || text) {
+    OsReportSettingNotUnderstood(ORVEX_SETTINGS_KEY, setting.name,
+                                 text ? OsSettingTextNotNumber(setting.name, Limits(setting)) : "is not " + Limits(setting),
+                                 std::string(setting.name) + " " + std::to_string(setting.byDefault) + " is taken");
+  }
   return setting.byDefault;
 }
 
 bool OsReadSimulatedCards(u32* cards, std::string* problem) {
   const ORVEX_NUMBER_SETTING& setting = SETTING_SIMULATED_CARDS;
   u32 value = setting.byDefault;
-  const bool read = OsSettingsGetNumber(ORVEX_SETTINGS_KEY, setting.name, &value);
+  // A text is refused below with the limits, in the one answer of every program.
+  bool text = false;
+  const bool read = OsSettingsGetNumber(ORVEX_SETTINGS_KEY, setting.name, &value, &text);
   if (!read && !OsSettingsHasValue(ORVEX_SETTINGS_KEY, setting.name)) {
     *cards = setting.byDefault;
     return true;

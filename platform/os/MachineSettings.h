@@ -59,8 +59,8 @@ bool OsWriteSettingDefault(const ORVEX_TEXT_SETTING& setting);
 bool OsWriteSettingDefault(const ORVEX_NUMBER_SETTING& setting);
 
 // The one rule for a number with limits: missing (or a line that cannot be read, which is
-// reported as such) takes the default; there but outside the limits is told
-// (OsReportSettingNotUnderstood) and takes the default.
+// reported as such) takes the default; there but outside the limits, or written as a text,
+// is told with its limits (OsReportSettingNotUnderstood) and takes the default.
 u32 OsReadNumberSetting(const ORVEX_NUMBER_SETTING& setting);
 
 // SimulatedCards: 3 when missing. False when it is there but not a number from 0 to 3 (a

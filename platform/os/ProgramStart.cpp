@@ -26,7 +26,9 @@ bool StartProgram(int argc, const char* const* argv, const PROGRAM_NEEDS& needs,
     *exitStatus = AnswerCommandLine(answer, needs.help, error);
     return false;
   }
+  if (needs.settingsOnScreen && !run->line.Has(HEADLESS_OPTION.name)) OsHoldSettingsTelling();
   const auto refuse = [&](const std::string& reason) {
+    OsSetSettingsTeller(nullptr);  // what was held for a screen that never came
     std::fprintf(stderr, "%s: %s\n", needs.help.name.c_str(), reason.c_str());
     *exitStatus = needs.failureStatus;
     return false;

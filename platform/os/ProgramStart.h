@@ -65,6 +65,10 @@ struct PROGRAM_NEEDS {
   // the terminal's own start decides it; without --headless and without one it refuses
   // NO_TERMINAL_REFUSAL.
   bool (*terminalAvailable)() = nullptr;
+  // Without --headless its screen would cover standard error: the settings' problems are
+  // held from the start for the screen to tell (OsHoldSettingsTelling); a refused start
+  // tells them on standard error before its refusal.
+  bool settingsOnScreen = false;
   // The program's own step before anything changes, with the settings read: nothing to go
   // on, else the status the program ends with, having said why (a refusal, or the answer to
   // a question it answers from the settings alone).

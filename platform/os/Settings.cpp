@@ -6,9 +6,12 @@
 // reading never writes. Each write replaces the file whole (platform/os/StoredFile.h), so
 // that a crash leaves the old file or the new one.
 //
-// A line that cannot be read is reported once per process: on standard error and to the
-// reporter (the host's ring log, at most 256 reports a run), with the file, the line's
-// number and what was expected. A value a program reads but cannot use is reported the same
+// A line that cannot be read is reported once per process: on the terminal (standard error,
+// or the screen of a program that draws it) and to the reporter (the host's ring log, at
+// most 256 reports a run), with the file, the line's number and what was expected. What a
+// program that started this one already told the terminal is handed over in the environment
+// and goes to the reporter only, so that a start tells each problem once however many of its
+// programs read the file. A value a program reads but cannot use is reported the same
 // way, with the file, its key, its line and what the program uses instead.
 // A line of the name of a value that holds no readable value keeps the name taken: the
 // value reads as missing and no default is added beside it.
@@ -34,6 +37,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 #include <strings.h>
@@ -108,6 +112,64 @@ void Log(Reports& reports, const std::string& message) {
   if (gReporter != nullptr) gReporter((text + "\n").c_str());
 }
 
+// A problem as it travels between programs: the file and the problem, hashed (FNV-1a), the
+// same in every program.
+u64 ProblemId(const std::string& file, const std::string& problem) {
+  u64 hash = 0xCBF29CE484222325ull;
+  for (const char c : file + "\n" + problem) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ull;
+  }
+  return hash;
+}
+
+// The problems the program that started this one told the terminal (ORVEX_SETTINGS_TOLD:
+// ids in hexadecimal, separated by commas; anything else in it is passed over). Read once;
+// the variable stays, so a program this one starts without a hand-over of its own is told
+// the same.
+const std::unordered_set<u64>& ToldBefore() {
+  static const std::unordered_set<u64>* told = [] {
+    auto* ids = new std::unordered_set<u64>;
+    const char* setting = std::getenv(ORVEX_SETTINGS_TOLD_VARIABLE);
+    for (const char* at = setting; at != nullptr && *at != '\0';) {
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long id = std::strtoull(at, &end, 16);
+      if (end != at && errno == 0 && (*end == ',' || *end == '\0')) ids->insert(id);
+      at = std::strchr(at, ',');
+      if (at != nullptr) ++at;
+    }
+    return ids;
+  }();
+  return *told;
+}
+
+// Where the terminal is told (under the settings lock): standard error, the problems held
+// for a screen not yet drawn, or the teller of the program's screen; and what it was told
+// in this start, for the program started next.
+struct Terminal {
+  bool holding = false;
+  std::vector<std::string> held;
+  OsSettingsTeller teller;
+  std::vector<u64> told;  // by this program, those of ToldBefore left out
+};
+
+Terminal& TheTerminal() {
+  static Terminal* terminal = new Terminal;
+  return *terminal;
+}
+
+void Tell(const std::string& text) {
+  Terminal& terminal = TheTerminal();
+  if (terminal.teller) {
+    terminal.teller(text + "\n");
+  } else if (terminal.holding) {
+    terminal.held.push_back(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
 void Report(const std::string& problem, const std::string& message) {
   Reports& reports = ReportsOfTheFile();
   if (reports.ended || !reports.said.insert(std::hash<std::string>{}(problem)).second) return;
@@ -117,7 +179,11 @@ void Report(const std::string& problem, const std::string& message) {
            " problems: the others are not reported in this run";
     reports.ended = true;
   }
-  std::fprintf(stderr, "%s\n", text.c_str());
+  const u64 id = ProblemId(reports.file, problem);
+  if (ToldBefore().count(id) == 0) {
+    Tell(text);
+    TheTerminal().told.push_back(id);
+  }
   Log(reports, text);
 }
 
@@ -304,13 +370,19 @@ size_t Find(const Document& document, const std::string& keyPath, const std::str
 }
 
 // A value of the other kind than the one asked for reads as missing, and is reported as a
-// line that cannot be read is (a text where a number is wanted is as unusable as a bad number).
-const Line* FindValue(const Document& document, const std::string& keyPath, const std::string& valueName, char type) {
+// line that cannot be read is (a text where a number is wanted is as unusable as a bad
+// number); unless the caller gives otherKind, which is set: it tells the value itself.
+const Line* FindValue(const Document& document, const std::string& keyPath, const std::string& valueName, char type,
+                      bool* otherKind = nullptr) {
   const size_t at = Find(document, keyPath, valueName);
   if (at == document.lines.size()) return nullptr;
   const Line& line = document.lines[at];
   if (line.kind != LineKind::Value) return nullptr;
   if (line.type == type) return &line;
+  if (otherKind != nullptr) {
+    *otherKind = true;
+    return nullptr;
+  }
   const std::string file = SettingsFile();
   const std::string body = Body(line.raw);
   Report(file + "\n" + body, Where(file, static_cast<u32>(at + 1)) + ": cannot read '" + OsQuotedText(body) +
@@ -375,6 +447,43 @@ void OsSetSettingsReporter(OsSettingsReporter reporter) {
 
 std::string OsSettingsFile() { return SettingsFile(); }
 
+std::string OsSettingsToldHandOver() {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  std::vector<u64> ids(ToldBefore().begin(), ToldBefore().end());
+  ids.insert(ids.end(), TheTerminal().told.begin(), TheTerminal().told.end());
+  if (ids.empty()) return "";
+  if (ids.size() > OS_SETTINGS_TOLD_HANDED_OVER) ids.resize(OS_SETTINGS_TOLD_HANDED_OVER);
+  std::string setting = std::string(ORVEX_SETTINGS_TOLD_VARIABLE) + "=";
+  char hex[17];
+  for (const u64 id : ids) {
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(id));
+    setting += std::string(setting.back() == '=' ? "" : ",") + hex;
+  }
+  return setting;
+}
+
+void OsHoldSettingsTelling() {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  TheTerminal().holding = true;
+  // A program that ends before its screen is drawn (it refused to start) tells what it held.
+  static const bool kept = std::atexit([] {
+    std::lock_guard<std::mutex> held(SettingsLock());
+    for (const std::string& text : TheTerminal().held) std::fprintf(stderr, "%s\n", text.c_str());
+    TheTerminal().held.clear();
+  }) == 0;
+  (void)kept;
+}
+
+void OsSetSettingsTeller(OsSettingsTeller teller) {
+  std::lock_guard<std::mutex> guard(SettingsLock());
+  Terminal& terminal = TheTerminal();
+  terminal.teller = std::move(teller);
+  terminal.holding = false;
+  std::vector<std::string> held;
+  held.swap(terminal.held);
+  for (const std::string& text : held) Tell(text);
+}
+
 std::string OsSettingsWriteProblem() {
   return "cannot write the settings file " + SettingsFile() + ": " + OsErrorText(OsGetLastError());
 }
@@ -404,10 +513,11 @@ bool OsSettingsGetString(const std::string& keyPath, const std::string& valueNam
   return true;
 }
 
-bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value) {
+bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value, bool* heldText) {
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();
-  const Line* found = FindValue(document, keyPath, valueName, 'n');
+  if (heldText != nullptr) *heldText = false;
+  const Line* found = FindValue(document, keyPath, valueName, 'n', heldText);
   if (found == nullptr) return Refuse(document.error);
   *value = found->number;
   return true;
@@ -457,6 +567,10 @@ void OsReportSettingNotUnderstood(const std::string& keyPath, const std::string&
   const std::string shown = line.size() > OS_QUOTED_TEXT_LIMIT ? line.substr(0, OS_QUOTED_TEXT_LIMIT) + "..." : line;
   Report("not understood\n" + keyPath + "\n" + line + "\n" + problem,
          file + ": [" + keyPath + "] " + shown + " " + problem + ": " + instead);
+}
+
+std::string OsSettingTextNotNumber(const std::string& valueName, const std::string& limits) {
+  return "is a text, not " + limits + " (a number is written " + valueName + "=n:NUMBER)";
 }
 
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName) {

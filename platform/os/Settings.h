@@ -7,6 +7,7 @@
 // it was is kept (Settings.ini.damaged, .damaged.2, ...).
 #include "platform/os/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ bool OsSettingsKeyExists(const std::string& keyPath);
 // False when the key or value is missing or has the other kind (the last error is then 0),
 // or when the file cannot be read (the last error is the system's: EACCES, EISDIR, ...).
 // A value of the other kind ("n:" asked, "s:" found) is reported as a line that cannot be
-// read is, once a run.
+// read is, once a run; unless the reader of a number gives heldText, which is then set to
+// true, so that it tells the text itself with the number's own limits and what it uses
+// instead (OsReportSettingNotUnderstood).
 bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value);
-bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value);
+bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value,
+                         bool* heldText = nullptr);
 
 // Store a value (creating key and file as needed); false with the last error set when the
 // file cannot be read or written, or EFBIG (reported once a run) when the file would grow
@@ -56,19 +60,47 @@ bool OsSettingsHasValue(const std::string& keyPath, const std::string& valueName
 std::vector<std::string> OsSettingsValueNames(const std::string& keyPath);
 
 // A value that is there but that the program cannot use as written: told once a run, as a
-// line that cannot be read is (standard error and the reporter), in one line
+// line that cannot be read is (the terminal and the reporter, below), in one line
 // "FILE: [KEY PATH] LINE PROBLEM: INSTEAD", LINE being the value's line as written, e.g.
 // "/root/Settings.ini: [Platform] MediaA=s:WriteProtect is not Ready, Absent, Empty or
 // WriteProtected: the drive is taken as Ready". Nothing is said when the value is missing.
 void OsReportSettingNotUnderstood(const std::string& keyPath, const std::string& valueName,
                                   const std::string& problem, const std::string& instead);
 
+// The problem told of a number written as a text ("NAME=s:1"), with the numbers it may hold
+// ("a number from 1 to 127", "0 or 1"): "is a text, not LIMITS (a number is written
+// NAME=n:NUMBER)".
+std::string OsSettingTextNotNumber(const std::string& valueName, const std::string& limits);
+
 // Lines of the file that cannot be read, values that cannot be used (above) and a damaged
-// file put aside are reported once each in a run, however often the file is read: on
-// standard error when found, and to the reporter (the host's ring log), which also receives
-// those found before it was set. The reporter takes the first 256 of a run and then one
-// line that says the others went to standard error only. Each text ends with a line feed.
+// file put aside are reported once each in a run, however often the file is read: on the
+// terminal when found (unless told there before in this start, below), and to the reporter
+// (the host's ring log), which also receives those found before it was set. The reporter
+// takes the first 256 of a run and then one line that says the others went to standard
+// error only. Each text ends with a line feed.
 // All of this is of the settings file of the platform root: a new root starts the reports
 // and their counts anew.
 using OsSettingsReporter = void (*)(const char* text);
 void OsSetSettingsReporter(OsSettingsReporter reporter);
+
+// Each problem is told on the terminal once a start, however many programs of the start
+// read it. A program that starts another in its place (the boot console) or as its child
+// (the installer) hands on what the terminal was told: the "ORVEX_SETTINGS_TOLD=..." setting
+// for the started program's environment (one id a problem, at most the first
+// OS_SETTINGS_TOLD_HANDED_OVER; "" when none was told). The started program tells those in
+// its ring log (the reporter) only; others it tells on the terminal as ever.
+constexpr const char* ORVEX_SETTINGS_TOLD_VARIABLE = "ORVEX_SETTINGS_TOLD";
+constexpr size_t OS_SETTINGS_TOLD_HANDED_OVER = 1024;
+std::string OsSettingsToldHandOver();
+
+// Where the terminal is told: standard error, unless a program that draws the whole terminal
+// (TestBench's screen) shows the problems itself. It holds them from its start, before it
+// reads any setting (OsHoldSettingsTelling), and then gives the teller that shows them on
+// its screen (OsSetSettingsTeller), which receives the problems held first, each text ending
+// with a line feed. A teller of nullptr tells on standard error again, the problems held
+// included (a program that found no screen after all); a program that ends while it holds
+// them tells them on standard error as it ends. The teller is called with the settings' lock
+// held: it hands the text on and reads no setting.
+using OsSettingsTeller = std::function<void(const std::string& text)>;
+void OsHoldSettingsTelling();
+void OsSetSettingsTeller(OsSettingsTeller teller);

@@ -6,3 +6,5 @@
 #include <string>
 
 inline const std::string ORVEX_SECTION = std::string("[") + ORVEX_SETTINGS_KEY + "]\n";
+// The same without its line feed, as a told problem names the key.
+inline const std::string ORVEX_SECTION_LINE = std::string("[") + ORVEX_SETTINGS_KEY + "]";

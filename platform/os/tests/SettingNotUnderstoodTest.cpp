@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -151,6 +152,118 @@ TEST(MachineSettings, SettingNotUnderstoodIsToldWithTheDefaultUsed) {
     c.check();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), told);
   }
+}
+
+// A number written as a text is told with that setting's own limits and what is used
+// instead, once, by whoever reads it; SimulatedCards alone is refused, in its one answer.
+TEST(SettingsToldOncePerStart, ANumberWrittenAsATextIsToldWithItsOwnLimitsAndWhatIsUsed) {
+  struct CASE {
+    std::string section;  // the key's line
+    const char* line;
+    const char* told;     // after "FILE: [KEY] "
+    std::function<void()> read;
+  } cases[] = {
+      {"[Platform]", "WindowsNT=s:1",
+       "WindowsNT=s:1 is a text, not 0 or 1 (a number is written WindowsNT=n:NUMBER): the system is taken as "
+       "Windows NT",
+       [] {
+         OsApplyPlatformSettings();
+         EXPECT_TRUE(OsIsWindowsNT());
+       }},
+      {"[Platform]", "CapacityA=s:720k",
+       "CapacityA=s:720k is a text, not a number of bytes (0 for no limit) (a number is written CapacityA=n:NUMBER): "
+       "the medium holds 1457664 bytes",
+       [] {
+         OsApplyPlatformSettings();
+         EXPECT_EQ(OsGetMediaCapacity('A'), OS_FLOPPY_BYTES);
+       }},
+      {"[Platform]", "CapacityZ=s:0",
+       "CapacityZ=s:0 is a text, not a number of bytes (0 for no limit) (a number is written CapacityZ=n:NUMBER): "
+       "the medium holds any number of bytes",
+       [] {
+         OsApplyPlatformSettings();
+         EXPECT_EQ(OsGetMediaCapacity('Z'), 0u);
+       }},
+      {ORVEX_SECTION_LINE, "MidiManufacturerId=s:65",
+       "MidiManufacturerId=s:65 is a text, not a number from 1 to 127 (a number is written "
+       "MidiManufacturerId=n:NUMBER): MidiManufacturerId 125 is taken",
+       [] { EXPECT_EQ(OsReadNumberSetting(SETTING_MIDI_MANUFACTURER_ID), 0x7Du); }},
+      {ORVEX_SECTION_LINE, "TerminalPort=s:COM1",
+       "TerminalPort=s:COM1 is a text, not a number from 1 to 2 (a number is written TerminalPort=n:NUMBER): "
+       "TerminalPort 2 is taken",
+       [] { EXPECT_EQ(OsReadNumberSetting(SETTING_TERMINAL_PORT), 2u); }},
+      {ORVEX_SECTION_LINE, "BoardRev=s:2",
+       "BoardRev=s:2 is a text, not a number from 0 to 4294967295 (a number is written BoardRev=n:NUMBER): "
+       "BoardRev 1 is taken",
+       [] { EXPECT_EQ(OsReadNumberSetting(SETTING_BOARD_REV), 1u); }},
+      // Refused, in the one answer every program gives; nothing else is said.
+      {ORVEX_SECTION_LINE, "SimulatedCards=s:3", "",
+       [] {
+         u32 cards = 0;
+         std::string problem;
+         EXPECT_FALSE(OsReadSimulatedCards(&cards, &problem));
+         EXPECT_NE(problem.find("must be a number from 0 to 3"), std::string::npos) << problem;
+       }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempRoot root;
+    ResetDriveFacts();
+    root.Put("Settings.ini", c.section + "\n" + c.line + "\n");
+    const std::string told =
+        *c.told == '\0' ? "" : root.Path() + "/Settings.ini: " + c.section + " " + c.told + "\n";
+    ::testing::internal::CaptureStderr();
+    c.read();
+    c.read();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), told);
+  }
+  ResetDriveFacts();
+}
+
+// A program that draws the whole terminal holds what is to be told until its screen is up,
+// and its screen receives what was held and what comes after; without a screen after all,
+// standard error does. What was told goes on to the program started next.
+size_t HandedOverIds() {
+  const std::string setting = OsSettingsToldHandOver();
+  return setting.empty() ? 0 : static_cast<size_t>(std::count(setting.begin(), setting.end(), ',')) + 1;
+}
+
+TEST(SettingsToldOncePerStart, HeldForTheScreenAndHandedOn) {
+  const size_t toldBefore = HandedOverIds();
+  TempRoot root;
+  root.Put("Settings.ini", ORVEX_SECTION + "TerminalPort=n:9\nPelloranPort=n:7\nMidiManufacturerId=n:0\n");
+  const std::string file = root.Path() + "/Settings.ini: " + ORVEX_SECTION_LINE + " ";
+  const std::string terminal = file + "TerminalPort=n:9 is not a number from 1 to 2: TerminalPort 2 is taken\n";
+  const std::string pelloran = file + "PelloranPort=n:7 is not a number from 1 to 2: PelloranPort 1 is taken\n";
+  const std::string maker =
+      file + "MidiManufacturerId=n:0 is not a number from 1 to 127: MidiManufacturerId 125 is taken\n";
+  std::string shown;
+  ::testing::internal::CaptureStderr();
+  OsHoldSettingsTelling();
+  OsReadNumberSetting(SETTING_TERMINAL_PORT);
+  OsSetSettingsTeller([&shown](const std::string& text) { shown += text; });
+  EXPECT_EQ(shown, terminal);
+  OsReadNumberSetting(SETTING_PELLORAN_PORT);
+  EXPECT_EQ(shown, terminal + pelloran);
+  OsSetSettingsTeller(nullptr);
+  OsReadNumberSetting(SETTING_MIDI_MANUFACTURER_ID);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), maker);
+  // Held, and the screen never came.
+  TempRoot other;
+  other.Put("Settings.ini", ORVEX_SECTION + "TerminalPort=n:9\n");
+  ::testing::internal::CaptureStderr();
+  OsHoldSettingsTelling();
+  OsReadNumberSetting(SETTING_TERMINAL_PORT);
+  const std::string held = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStderr();
+  OsSetSettingsTeller(nullptr);
+  EXPECT_EQ(held, "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            other.Path() + "/Settings.ini: " + ORVEX_SECTION_LINE + " TerminalPort=n:9 is not a number from 1 to 2: "
+                           "TerminalPort 2 is taken\n");
+  // Four problems told, one id each for the program started next.
+  EXPECT_EQ(OsSettingsToldHandOver().rfind(std::string(ORVEX_SETTINGS_TOLD_VARIABLE) + "=", 0), 0u);
+  EXPECT_EQ(HandedOverIds(), toldBefore + 4);
 }
 
 // SimulatedCards has one rule in every program: missing is 3; there but not a number from 0
