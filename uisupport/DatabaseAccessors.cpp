@@ -241,7 +241,7 @@ ERRVAL cDRAVuserInterface::GetCurrentSessionOffset(TIMECODE_STATUS* offset) {
   TIMECODE_STATUS value = 0;
   ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetSessionOffset();
-    return ERRVAL{0};
+    return ERRVAL_OK;
   });
   if (offset) *offset = value;
   return result;
@@ -251,7 +251,7 @@ ERRVAL cDRAVuserInterface::GetCurrentSessionTimecodeRate(TIMECODE_RATE* rate) {
   TIMECODE_RATE value = TIMECODE_RATE_30;
   ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetSessionRate();
-    return ERRVAL{0};
+    return ERRVAL_OK;
   });
   if (rate) *rate = value;
   return result;
@@ -261,7 +261,7 @@ ERRVAL cDRAVuserInterface::GetAutomationMasterState(AUTOMATION_MASTER_STATE* sta
   AUTOMATION_MASTER_STATE value = AUTOMATION_STOP;
   ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetMasterState();
-    return ERRVAL{0};
+    return ERRVAL_OK;
   });
   if (state) *state = value;
   return result;
@@ -276,7 +276,7 @@ ERRVAL cDRAVuserInterface::GetAutomationPartitionState(DSP_UNIT_ID unit, u32 par
 
 ERRVAL cDRAVuserInterface::GetAutomationUndoStatus(DSP_UNIT_ID unit, u32 partition,
                                                    UNDO_STATUS* status) {
-  return mRead(ERRVAL{5},
+  return mRead(ERRVAL_NOT_FOUND,
                [&](Db& db) { return db.GetAutomationUndoStatus(unit, partition, status); });
 }
 
@@ -284,7 +284,7 @@ ERRVAL cDRAVuserInterface::GetFlywheelCompensation(int* frames) {
   int value = 0;
   ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetAutomationFlywheelCompensation();
-    return ERRVAL{0};
+    return ERRVAL_OK;
   });
   if (frames) *frames = value;
   return result;
@@ -294,7 +294,7 @@ ERRVAL cDRAVuserInterface::GetAutomationSafeMode(bool* safe) {
   bool value = false;
   ERRVAL result = mRead(ERRVAL_UNDEFINED, [&](Db& db) {
     value = db.GetAutomationSafeMode();
-    return ERRVAL{0};
+    return ERRVAL_OK;
   });
   if (safe) *safe = value;
   return result;

@@ -64,9 +64,9 @@ TEST_F(FileWrapperTest, SixOpenVariantsAgainstMissingExistingAndReadOnlyFiles) {
 
 TEST_F(FileWrapperTest, FailedOpenLogsOnlyWhenAsked) {
   void* handle = nullptr;
-  EXPECT_EQ(OpenExistingCorvathFileRead("F:\\none", &handle, false), 57);
+  EXPECT_EQ(OpenExistingCorvathFileRead("F:\\none", &handle, false), ERRVAL_FILE_OPEN);
   EXPECT_EQ(log.Logged(), "");
-  EXPECT_EQ(OpenExistingCorvathFileRead("F:\\Orvex\\..\\none", &handle, true), 57);  // leaves nothing
+  EXPECT_EQ(OpenExistingCorvathFileRead("F:\\Orvex\\..\\none", &handle, true), ERRVAL_FILE_OPEN);  // leaves nothing
   EXPECT_NE(log.Logged().find("ERRVAL_FILE_OPEN"), std::string::npos);
 }
 
@@ -98,30 +98,30 @@ TEST_F(FileWrapperTest, ShortReadGives56WithTheCountDone) {
   ASSERT_EQ(SetPointerAndWriteCorvathFile(handle, 0, data, 50, &done), 0);
   EXPECT_EQ(done, 50u);
   char buffer[100];
-  EXPECT_EQ(SetPointerAndReadCorvathFile(handle, 40, buffer, 100, &done), 56);
+  EXPECT_EQ(SetPointerAndReadCorvathFile(handle, 40, buffer, 100, &done), ERRVAL_FILE_SHORT);
   EXPECT_EQ(done, 10u);
   EXPECT_NE(log.Logged().find("SetPointerAndReadCorvathFile->ReadCorvathFile. Xfer 10 of 100\n"), std::string::npos);
   u32 position = 99;
   EXPECT_EQ(GetCorvathFilePointer(handle, &position), 0);
   EXPECT_EQ(position, 50u);
   const size_t mark = log.Logged().size();
-  EXPECT_EQ(ReadCorvathFile(handle, buffer, 10, nullptr, &done), 56);  // no caller: not logged
+  EXPECT_EQ(ReadCorvathFile(handle, buffer, 10, nullptr, &done), ERRVAL_FILE_SHORT);  // no caller: not logged
   EXPECT_EQ(log.Logged().size(), mark);
   OsCloseHandle(handle);
 }
 
-TEST_F(FileWrapperTest, NoFileGives51ForEveryOperation) {
+TEST_F(FileWrapperTest, NoFileGivesNoFileForEveryOperation) {
   char buffer[4];
   u32 done = 7, position = 7;
   for (void* none : {static_cast<void*>(nullptr), OS_INVALID_HANDLE}) {
-    EXPECT_EQ(SetCorvathFilePointer(none, 0), 51);
-    EXPECT_EQ(GetCorvathFilePointer(none, &position), 51);
+    EXPECT_EQ(SetCorvathFilePointer(none, 0), ERRVAL_NO_FILE);
+    EXPECT_EQ(GetCorvathFilePointer(none, &position), ERRVAL_NO_FILE);
     EXPECT_EQ(position, 0u);
-    EXPECT_EQ(ReadCorvathFile(none, buffer, 4, "Caller", &done), 51);
+    EXPECT_EQ(ReadCorvathFile(none, buffer, 4, "Caller", &done), ERRVAL_NO_FILE);
     EXPECT_EQ(done, 0u);
-    EXPECT_EQ(WriteCorvathFile(none, buffer, 4, &done), 51);
-    EXPECT_EQ(SetPointerAndReadCorvathFile(none, 0, buffer, 4, &done), 51);
-    EXPECT_EQ(SetPointerAndWriteCorvathFile(none, 0, buffer, 4, &done), 51);
+    EXPECT_EQ(WriteCorvathFile(none, buffer, 4, &done), ERRVAL_NO_FILE);
+    EXPECT_EQ(SetPointerAndReadCorvathFile(none, 0, buffer, 4, &done), ERRVAL_NO_FILE);
+    EXPECT_EQ(SetPointerAndWriteCorvathFile(none, 0, buffer, 4, &done), ERRVAL_NO_FILE);
   }
   EXPECT_NE(log.Logged().find("Caller->ReadCorvathFile.\n: ERRVAL_NO_FILE"), std::string::npos);
   EXPECT_NE(log.Logged().find("Writing file.\n: ERRVAL_NO_FILE"), std::string::npos);
@@ -132,7 +132,7 @@ TEST_F(FileWrapperTest, AReadOnlyHandleCannotBeWritten) {
   ASSERT_EQ(OpenExistingCorvathFileReadWrite("F:\\w.bin", &handle, true), 0);
   OsCloseHandle(handle);
   ASSERT_EQ(OpenExistingCorvathFileRead("F:\\w.bin", &handle, true), 0);
-  EXPECT_EQ(WriteCorvathFile(handle, "abc", 3, nullptr), 55);
+  EXPECT_EQ(WriteCorvathFile(handle, "abc", 3, nullptr), ERRVAL_FILE_WRITE);
   OsCloseHandle(handle);
 }
 

@@ -100,7 +100,7 @@ ERRVAL cFennAPI::Init() {
     if (mPrint) mPrint("FennAPI: card initialisation failed (0x%X)\n", static_cast<u32>(error));
     return call.Finish(error);
   }
-  if (!mReadDescriptionFile()) return call.Finish(-1);
+  if (!mReadDescriptionFile()) return call.Finish(ERRVAL_UNDEFINED);
   for (auto& card : mCards) {
     for (u32 z = 0; z < FENN_Z80_COUNT; ++z) card->Z80(z).LoadStandardCode(true);
   }

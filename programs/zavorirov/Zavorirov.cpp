@@ -76,8 +76,9 @@ PROGRAM_NEEDS HostNeeds(HostOptions* options) {
 
 // SIGINT and SIGTERM are taken by sigwait in the main thread; every thread started
 // later inherits the blocked mask. Their default action is set again once they are
-// blocked: a shell without job control starts a background job with SIGINT ignored, and an
-// ignored signal is discarded, never handed to sigwait.
+// blocked: a shell without job control starts a background job with SIGINT ignored, and
+// whether a blocked signal whose action is to ignore stays pending for sigwait or is
+// discarded when sent is left open by POSIX (Linux keeps it pending).
 void BlockStopSignals(sigset_t* signals) {
   sigemptyset(signals);
   sigaddset(signals, SIGINT);

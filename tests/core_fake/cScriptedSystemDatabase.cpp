@@ -80,7 +80,7 @@ ERRVAL cScriptedSystemDatabase::PartitionGroupInfo(bool speed, u32 index, PARTIT
                                                    u8* firstMask, u8* secondMask,
                                                    bool* available) {
   const std::vector<SCRIPTED_GROUP>& table = speed ? doubleGroups : groups;
-  if (index >= table.size()) return -1;
+  if (index >= table.size()) return ERRVAL_UNDEFINED;
   const SCRIPTED_GROUP& group = table[index];
   if (id) *id = group.id;
   if (machineCount) *machineCount = group.machineCount;
@@ -110,7 +110,7 @@ ERRVAL cScriptedSystemDatabase::PartitionGroupMachineMask(bool speed, u32 index,
 ERRVAL cScriptedSystemDatabase::GetSoftRowData(u32 unit, u32 partition, u32 slot,
                                                SOFT_ROW_SLOT* out) {
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
-  if (p == nullptr || slot >= SOFT_ROW_SLOT_COUNT) return -1;
+  if (p == nullptr || slot >= SOFT_ROW_SLOT_COUNT) return ERRVAL_UNDEFINED;
   *out = p->softRows[slot];
   return 0;
 }
@@ -233,7 +233,7 @@ s32 cScriptedSystemDatabase::CurrentPreset(u32 unit, u32 partition) {
 ERRVAL cScriptedSystemDatabase::GetAutomationUndoStatus(u32 unit, u32 partition,
                                                         UNDO_STATUS* out) {
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
-  if (p == nullptr) return -1;
+  if (p == nullptr) return ERRVAL_UNDEFINED;
   *out = p->undoStatus;
   return 0;
 }
@@ -241,7 +241,7 @@ ERRVAL cScriptedSystemDatabase::GetAutomationUndoStatus(u32 unit, u32 partition,
 ERRVAL cScriptedSystemDatabase::GetAutomationPartitionState(u32 unit, u32 partition,
                                                             PARTITION_AUTOMATION_STATE* out) {
   const SCRIPTED_PARTITION* p = Partition(unit, partition);
-  if (p == nullptr) return -1;
+  if (p == nullptr) return ERRVAL_UNDEFINED;
   *out = p->automationState;
   return 0;
 }
@@ -292,7 +292,7 @@ ERRVAL cScriptedSystemDatabase::InputCardName(u32, u32 index, char* text, u32 si
 }
 
 ERRVAL cScriptedSystemDatabase::CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) {
-  if (unit >= units.size() || !units[unit].inputsReadable) return -1;
+  if (unit >= units.size() || !units[unit].inputsReadable) return ERRVAL_UNDEFINED;
   *request = units[unit].inputs;
   return 0;
 }

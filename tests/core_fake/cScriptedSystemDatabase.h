@@ -152,7 +152,7 @@ class cScriptedSystemDatabase : public iDRAVsystemDatabase {
   u32 CurrentAlgorithmTag(u32 unit, u32 partition) override;
   u32 CurrentUnitInput(u32) override { return 0; }
   ERRVAL CurrentUnitInputs(u32 unit, UNIT_INPUT_REQUEST* request) override;
-  ERRVAL CurrentUnitOutputs(u32, UNIT_OUTPUT_REQUEST*) override { return -1; }
+  ERRVAL CurrentUnitOutputs(u32, UNIT_OUTPUT_REQUEST*) override { return ERRVAL_UNDEFINED; }
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition, PARAMETER_TYPE type) override;
   u32 CurrentAlgorithmParameterCount(u32 unit, u32 partition) override;
   ERRVAL ConvertAlgorithmParameterID(u32 unit, u32 partition, PARAMETER_TYPE type, u32 number,

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A result no real path gives, for a completion the test makes late.
+constexpr ERRVAL kLateResult = 7000;
+
 std::shared_ptr<cSharedCommand> ShortCommand(u32 timeoutMs) {
   auto command = cSharedCommand::Copy(cFormatFloppyCommand());
   command->Record()->timeout = timeoutMs;
@@ -48,10 +51,10 @@ TEST_F(SendCommandTest, ResultOfEachWayTheCoreAnswers) {
     ERRVAL expected;
   };
   const Case cases[] = {
-      {FakeCore::Mode::Complete, 0, 0},
-      {FakeCore::Mode::Complete, 401, 401},
-      {FakeCore::Mode::Refuse, 0, 405},
-      {FakeCore::Mode::Hold, 0, 25},
+      {FakeCore::Mode::Complete, ERRVAL_OK, ERRVAL_OK},
+      {FakeCore::Mode::Complete, ERRVAL_UNKNOWN_TARGET, ERRVAL_UNKNOWN_TARGET},
+      {FakeCore::Mode::Refuse, ERRVAL_OK, ERRVAL_COMMAND_QUEUE_FULL},
+      {FakeCore::Mode::Hold, ERRVAL_OK, ERRVAL_TIMED_OUT},
   };
   for (const Case& c : cases) {
     core.mode = c.mode;
@@ -69,10 +72,10 @@ TEST_F(SendCommandTest, LateCompletionDoesNotCompleteTheNextCommand) {
   auto first = ShortCommand(20);
   ASSERT_EQ(ERRVAL_TIMED_OUT, ui.SendCommand(first));
 
-  core.onQueue = [this](cCommand*) { core.CompleteHeld(777); };
+  core.onQueue = [this](cCommand*) { core.CompleteHeld(kLateResult); };
   auto second = ShortCommand(150);
   EXPECT_EQ(ERRVAL_TIMED_OUT, ui.SendCommand(second));
-  EXPECT_EQ(777, first->Record()->result);
+  EXPECT_EQ(kLateResult, first->Record()->result);
 
   core.onQueue = nullptr;
   core.mode = FakeCore::Mode::Complete;
@@ -91,7 +94,7 @@ TEST(SendCommandRecordLifetime, CoreWritesAfterTheSenderIsGone) {
     ASSERT_TRUE(ui.ConnectToCommandProcessor());
     EXPECT_EQ(ERRVAL_TIMED_OUT, ui.SendCommand(ShortCommand(10)));
   }
-  EXPECT_TRUE(core.CompleteHeld(3));
+  EXPECT_TRUE(core.CompleteHeld(kLateResult));
 }
 
 TEST_F(SendCommandTest, TwoThreadsAreServedOneAtATime) {

@@ -66,9 +66,9 @@ TEST_F(AlgorithmLibraryTest, RefusedPluginStopsLoadingAndIsUnloadedOnce) {
     u32 secondId;
   };
   const CASE cases[] = {
-      {"plugin_dup_same", -1, 0x200},   // the id of the first, same family
-      {"plugin_dup_other", -1, 0x100},  // the id of the first, another family
-      {"plugin_version", -1, 0x500},    // another version of the first's family
+      {"plugin_dup_same", ERRVAL_UNDEFINED, 0x200},   // the id of the first, same family
+      {"plugin_dup_other", ERRVAL_UNDEFINED, 0x100},  // the id of the first, another family
+      {"plugin_version", ERRVAL_UNDEFINED, 0x500},    // another version of the first's family
       {"plugin_no_export", ERRVAL_FILE_FORMAT, 0x600},
       {"plugin_null", ERRVAL_FILE_TRUNCATED, 0x601},
   };

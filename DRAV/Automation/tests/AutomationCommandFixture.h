@@ -32,10 +32,13 @@ class AutomationCommandFixture : public testing::Test {
   }
   void TearDown() override { mEngine.Stop(); }
 
+  // A result no real path gives: the command's result before the engine writes one.
+  static constexpr ERRVAL kNotWritten = 7000;
+
   // Runs the command as the command thread does; its result.
   ERRVAL Run(cAutomationCommand& command) {
     command.originatorTag = kTag;
-    command.result = 77;
+    command.result = kNotWritten;
     mEngine.ProcessCommand(&command);
     return command.result;
   }

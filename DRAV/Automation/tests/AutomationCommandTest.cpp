@@ -71,7 +71,7 @@ TEST_F(AutomationCommandTest, StateChangingCommandsCompleteBetweenPendingAndComp
   };
   EXPECT_EQ(0, Run(remove));
   mCore.onNotice = nullptr;
-  EXPECT_EQ((std::vector<ERRVAL>{77, 0}), resultAt) << "29 before the completion, 30 after it";
+  EXPECT_EQ((std::vector<ERRVAL>{kNotWritten, ERRVAL_OK}), resultAt) << "29 before the completion, 30 after it";
   EXPECT_EQ(static_cast<u32>(ERRVAL_OUT_OF_RANGE), Completed()) << "no event 9: the work's result";
   EXPECT_TRUE(mCore.Database()->CurrentSessionDirty());
 

@@ -5,6 +5,7 @@
 #include "DRAV/Automation/ProgramFileMachineManager/cProgramFileMachineSet.h"
 #include "DRAV/Automation/iSessionLibrary.h"
 #include "DRAV/Automation/tests/AutomationDoubles.h"
+#include "platform/enums/Errval.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,8 +26,8 @@ class cSessionLibraryDouble final : public iSessionLibrary {
   ERRVAL DeleteSession(u32, u32) override { return mCore.Step("DeleteSession"); }
   ERRVAL ClearAutomationBank(u32) override { return mCore.Step("ClearBank"); }
   ERRVAL CheckSessionSlot(u32 bank, u32 session) override {
-    if (bank > 9 || session > 9) return 6;
-    return mValid.count({bank, session}) != 0 ? 0 : 705;
+    if (bank > 9 || session > 9) return ERRVAL_OUT_OF_RANGE;
+    return mValid.count({bank, session}) != 0 ? ERRVAL_OK : ERRVAL_INVALID_SESSION;
   }
   ERRVAL SaveSessionRegisters(u32, u32) override { return mCore.Step("SaveRegisters"); }
   ERRVAL RestoreSessionRegisters(u32, u32) override { return mCore.Step("RestoreRegisters"); }

@@ -125,24 +125,24 @@ struct RouteCase {
 const RouteCase kCases[] = {
     {"system", TARGET_SYSTEM, false, false, 0, 0, kSystemResult},
     {"automation", TARGET_AUTOMATION, false, false, 0, 0, kAutomationResult},
-    {"unknown target", 9, true, true, 0, 0, 400},
+    {"unknown target", 9, true, true, 0, 0, ERRVAL_UNKNOWN_COMMAND},
     {"unit", TARGET_UNIT, true, false, 0, 0, kUnitResult},
-    {"missing unit", TARGET_UNIT, false, false, 0, 0, 401},
-    {"partition, missing unit", TARGET_PARTITION, false, true, 0, 0, 401},
+    {"missing unit", TARGET_UNIT, false, false, 0, 0, ERRVAL_UNKNOWN_TARGET},
+    {"partition, missing unit", TARGET_PARTITION, false, true, 0, 0, ERRVAL_UNKNOWN_TARGET},
     {"partition command", TARGET_PARTITION, true, true, 0, 0, kPartitionResult},
-    {"missing partition", TARGET_PARTITION, true, false, 0, 0, 403},
+    {"missing partition", TARGET_PARTITION, true, false, 0, 0, ERRVAL_NO_PARTITION},
     {"partition parameter", TARGET_PARTITION, true, true, 1, 0, kParameterResult},
     {"input shell parameter", TARGET_INPUT_SHELL, true, true, 1, 0, kParameterResult},
     {"output shell parameter", TARGET_OUTPUT_SHELL, true, true, 1, 0, kParameterResult},
     {"soft row parameter", TARGET_SOFT_ROW, true, true, 1, 0, kParameterResult},
     {"soft row without flag", TARGET_SOFT_ROW, true, true, 0, 0, kPartitionResult},
-    {"target 3", TARGET_NONE, true, true, 0, 0, 401},
-    {"target 3, missing partition", TARGET_NONE, true, false, 0, 0, 403},
+    {"target 3", TARGET_NONE, true, true, 0, 0, ERRVAL_UNKNOWN_TARGET},
+    {"target 3, missing partition", TARGET_NONE, true, false, 0, 0, ERRVAL_NO_PARTITION},
     {"algorithm, tag matches", TARGET_ALGORITHM, true, true, 1, kAlgorithmTag, kAlgorithmResult},
     {"algorithm, any owner", TARGET_ALGORITHM, true, true, 1, MATCH_ANY_TAG, kAlgorithmResult},
-    {"algorithm, stale tag", TARGET_ALGORITHM, true, true, 1, kAlgorithmTag + 1, 402},
-    {"algorithm without flag", TARGET_ALGORITHM, true, true, 0, kAlgorithmTag, 401},
-    {"algorithm, missing partition", TARGET_ALGORITHM, true, false, 1, kAlgorithmTag, 403},
+    {"algorithm, stale tag", TARGET_ALGORITHM, true, true, 1, kAlgorithmTag + 1, ERRVAL_ALGORITHM_MISMATCH},
+    {"algorithm without flag", TARGET_ALGORITHM, true, true, 0, kAlgorithmTag, ERRVAL_UNKNOWN_TARGET},
+    {"algorithm, missing partition", TARGET_ALGORITHM, true, false, 1, kAlgorithmTag, ERRVAL_NO_PARTITION},
 };
 
 class RoutingTable : public testing::TestWithParam<RouteCase> {};
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RoutingTable, testing::ValuesIn(kCases),
                          });
 
 TEST(Routing, RunnableStatusAnswersEveryTargetFirst) {
-  for (ERRVAL status : {22, 15}) {
+  for (ERRVAL status : {ERRVAL_DRAV_UNAVAILABLE, ERRVAL_NO_DSP_CARDS}) {
     for (u32 target : {0u, 1u, 2u, 8u, 9u}) {
       cFakeUnit unit(0);
       cFakeContext context;
@@ -199,7 +199,7 @@ TEST(Routing, BlockedWhileAutomatedOnlyWhileAutomationIsActive) {
   command.blockedWhileAutomated = 1;
 
   context.automationActive = true;
-  EXPECT_EQ(RouteCommand(context, &command), std::optional<ERRVAL>(41));
+  EXPECT_EQ(RouteCommand(context, &command), std::optional<ERRVAL>(ERRVAL_AUTOMATION_ACTIVE));
   EXPECT_TRUE(unit.posted.empty());
 
   context.automationActive = false;
@@ -223,11 +223,11 @@ TEST(Routing, FullRingsAnswerTheirCodesAndAreLogged) {
 
   unit.ringFull = true;
   cCommand unitCommand(TARGET_UNIT, CMD_PARTITION_UNIT, 0);
-  EXPECT_EQ(RouteCommand(context, &unitCommand), std::optional<ERRVAL>(411));
+  EXPECT_EQ(RouteCommand(context, &unitCommand), std::optional<ERRVAL>(ERRVAL_UNIT_QUEUE_FULL));
 
   partition.ringFull = true;
   cCommand partitionCommand(TARGET_PARTITION, CMD_SET_PARTITION_MUTE, 0, kPartitionTag);
-  EXPECT_EQ(RouteToPartition(&partition, &partitionCommand), std::optional<ERRVAL>(409));
+  EXPECT_EQ(RouteToPartition(&partition, &partitionCommand), std::optional<ERRVAL>(ERRVAL_PARTITION_QUEUE_FULL));
 
   CloseCorvathErrorLog();
   std::string log;

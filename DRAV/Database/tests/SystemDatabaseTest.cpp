@@ -175,10 +175,10 @@ TEST_F(SystemDatabaseTest, ConvertAlgorithmParameterID) {
     u32 id;
   };
   const Case cases[] = {
-      {1, PARAMETER_TYPE_STANDARD, 1, 0, 2},
-      {1, PARAMETER_TYPE_STANDARD, 2, 5, 65535},  // beyond the view's count
-      {1, PARAMETER_TYPE_VOICE, 0, 5, 65535},     // no voice parameters
-      {0, PARAMETER_TYPE_STANDARD, 0, 5, 65535},  // no algorithm loaded
+      {1, PARAMETER_TYPE_STANDARD, 1, ERRVAL_OK, 2},
+      {1, PARAMETER_TYPE_STANDARD, 2, ERRVAL_NOT_FOUND, 65535},  // beyond the view's count
+      {1, PARAMETER_TYPE_VOICE, 0, ERRVAL_NOT_FOUND, 65535},     // no voice parameters
+      {0, PARAMETER_TYPE_STANDARD, 0, ERRVAL_NOT_FOUND, 65535},  // no algorithm loaded
   };
   for (const Case& c : cases) {
     u32 id = 1234;
@@ -335,12 +335,12 @@ TEST_F(SystemDatabaseTest, SessionTextsAreCutToTheirFieldAndTheCallersBuffer) {
 TEST_F(SystemDatabaseTest, FloppyJobsAreKeptPerClientAndTheLongestUnwrittenGivesWay) {
   FLOPPY_JOB_RECORD job;
   EXPECT_FALSE(db.GetFloppyJob(5, &job));
-  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, 43, FLOPPY_JOB_RUNNING});
-  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, 46, FLOPPY_JOB_WAITING});
+  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, ERRVAL_BACKUP_STARTED, FLOPPY_JOB_RUNNING});
+  db.SetFloppyJob({5, RESPONSE_BACKUP_STATE, ERRVAL_NEXT_FLOPPY, FLOPPY_JOB_WAITING});
   db.SetFloppyJob({0, RESPONSE_FLOPPY_FORMAT, 0, FLOPPY_JOB_ENDED});
   ASSERT_TRUE(db.GetFloppyJob(5, &job));
   EXPECT_EQ(RESPONSE_BACKUP_STATE, job.notice);
-  EXPECT_EQ(46u, job.value);
+  EXPECT_EQ(static_cast<u32>(ERRVAL_NEXT_FLOPPY), job.value);
   EXPECT_EQ(FLOPPY_JOB_WAITING, job.state);
   EXPECT_FALSE(db.GetFloppyJob(0, &job));
 

@@ -77,7 +77,7 @@ class PartitionCoreTest : public DRAVTest {
     cSaveProgramCommand save(unit, tag, 0, 1, "Name", "Comment", USER_REGISTER_TYPE{}, false);
     EXPECT_EQ(Send(drav, save), ERRVAL_ALGORITHM_MISMATCH);
     cSetCompareModeCommand compare(unit, tag, true);
-    EXPECT_EQ(Send(drav, compare), 14);
+    EXPECT_EQ(Send(drav, compare), ERRVAL_COMPARE_MODE);
     cLoadRawAlgorithmCommand raw(unit, tag, 1024 + 3);
     EXPECT_EQ(Send(drav, raw), ERRVAL_NOT_FOUND);
     cSetSoftRowSlotCommand slot(unit, tag, 0, SOFT_ROW_SLOT{SOFT_ROW_EMPTY_OWNER, 0, 0});

@@ -11,6 +11,9 @@
 #include <thread>
 
 namespace {
+// A result no real path gives: a command's before it is answered.
+constexpr ERRVAL kNotAnswered = 7000;
+
 
 class PartitionTest : public ::testing::Test {
  protected:
@@ -44,9 +47,9 @@ TEST_F(PartitionTest, CommandTable) {
   cSetCompareModeCommand compareOn(0, tag, true);
   EXPECT_EQ(Run(compareOn), 0);
   cLoadProgramCommand load(0, tag, 1, 2, USER_REGISTER_TYPE{});
-  EXPECT_EQ(Run(load), 14) << "load in compare mode";
+  EXPECT_EQ(Run(load), ERRVAL_COMPARE_MODE) << "load in compare mode";
   cLoadRawAlgorithmCommand rawInCompare(0, tag, 300);
-  EXPECT_EQ(Run(rawInCompare), 14);
+  EXPECT_EQ(Run(rawInCompare), ERRVAL_COMPARE_MODE);
   const size_t notices = mSystem.Notices().size();
   cSetCompareModeCommand again(0, tag, true);
   EXPECT_EQ(Run(again), 0) << "unchanged compare mode";
@@ -209,7 +212,7 @@ TEST_F(PartitionTest, DeletionDuringALoadAnswersEveryCommand) {
   cSetGlobalValuesCommand queued(0, tag, values);
   void* queuedDone = CreateCorvathEvent();
   queued.completionEvent = queuedDone;
-  queued.result = 99;
+  queued.result = kNotAnswered;
   ASSERT_TRUE(mPartition->PostPartitionCommand(&queued));
 
   cPartition* partition = mPartition.release();
@@ -219,7 +222,7 @@ TEST_F(PartitionTest, DeletionDuringALoadAnswersEveryCommand) {
   std::vector<std::unique_ptr<cSetGlobalValuesCommand>> probes;
   for (;;) {
     auto probe = std::make_unique<cSetGlobalValuesCommand>(0, tag, values);
-    probe->result = 99;
+    probe->result = kNotAnswered;
     if (!partition->PostPartitionCommand(probe.get())) continue;
     const bool answered = probe->result == ERRVAL_NO_PARTITION;
     probes.push_back(std::move(probe));
@@ -232,7 +235,7 @@ TEST_F(PartitionTest, DeletionDuringALoadAnswersEveryCommand) {
   EXPECT_EQ(load.result, 0);
   EXPECT_TRUE(WaitForCorvathEvent(queuedDone, 0));
   EXPECT_EQ(queued.result, 0);
-  for (const auto& probe : probes) EXPECT_NE(probe->result, 99u);
+  for (const auto& probe : probes) EXPECT_NE(probe->result, kNotAnswered);
   DeleteCorvathEvent(loadDone);
   DeleteCorvathEvent(queuedDone);
 }
@@ -292,7 +295,7 @@ TEST_F(PartitionTest, RepartitionDuringTrafficLeavesNoCommandUnanswered) {
       while (stop.load() == 0) {
         cSetGlobalValuesCommand command(0, slot.Tag(), values);
         command.completionEvent = done;
-        command.result = 99;
+        command.result = kNotAnswered;
         slot.Post(&command);
         if (!WaitForCorvathEvent(done, 10000)) {
           unanswered.fetch_add(1);

@@ -21,15 +21,15 @@ struct CommandCase {
 
 // With unpartitioned units and no automation session.
 const CommandCase kCases[] = {
-    {TARGET_SYSTEM, CMD_GET_SAMPLE_RATE, DSP_UNIT_NONE, 0},
-    {TARGET_SYSTEM, static_cast<COMMAND>(3), DSP_UNIT_NONE, 400},
-    {TARGET_SYSTEM, CMD_GET_SYSTEM_MUTE, DSP_UNIT_NONE, 0},
-    {static_cast<COMMAND_TARGET>(9), CMD_GET_SAMPLE_RATE, 0, 400},
-    {TARGET_UNIT, CMD_PARTITION_UNIT, 7, 401},
-    {TARGET_UNIT, CMD_LOAD_PROGRAM, 1, 400},
-    {TARGET_PARTITION, CMD_SET_PARTITION_MUTE, 0, 403},
-    {TARGET_NONE, CMD_SET_PARTITION_MUTE, 2, 403},
-    {TARGET_AUTOMATION, CMD_EXIT_SESSION, DSP_UNIT_NONE, 701},
+    {TARGET_SYSTEM, CMD_GET_SAMPLE_RATE, DSP_UNIT_NONE, ERRVAL_OK},
+    {TARGET_SYSTEM, static_cast<COMMAND>(3), DSP_UNIT_NONE, ERRVAL_UNKNOWN_COMMAND},
+    {TARGET_SYSTEM, CMD_GET_SYSTEM_MUTE, DSP_UNIT_NONE, ERRVAL_OK},
+    {static_cast<COMMAND_TARGET>(9), CMD_GET_SAMPLE_RATE, 0, ERRVAL_UNKNOWN_COMMAND},
+    {TARGET_UNIT, CMD_PARTITION_UNIT, 7, ERRVAL_UNKNOWN_TARGET},
+    {TARGET_UNIT, CMD_LOAD_PROGRAM, 1, ERRVAL_UNKNOWN_COMMAND},
+    {TARGET_PARTITION, CMD_SET_PARTITION_MUTE, 0, ERRVAL_NO_PARTITION},
+    {TARGET_NONE, CMD_SET_PARTITION_MUTE, 2, ERRVAL_NO_PARTITION},
+    {TARGET_AUTOMATION, CMD_EXIT_SESSION, DSP_UNIT_NONE, ERRVAL_NO_SESSION},
 };
 constexpr u32 kThreads = 4;
 constexpr u32 kRounds = 25;
@@ -50,7 +50,7 @@ TEST_F(DRAVTest, EveryCommandFromEveryThreadCompletesOnceWithItsResult) {
         cAutomationExitSessionCommand exitSession;
         cCommand plain(c.target, c.code, c.unit, 12345);
         cCommand& command = c.target == TARGET_AUTOMATION ? exitSession : plain;
-        command.result = -2;
+        command.result = kNeverCompleted;
         if (!drav->QueueCommand(&command, done, 2 + t) || !WaitForCorvathEvent(done, 10000) ||
             command.result != c.expected || command.originatorTag != 2 + t) {
           ++failures;
@@ -128,7 +128,7 @@ class cRecordingUI final : public iDRAVuserInterface {
 
 ERRVAL SendAndWait(cDRAV* drav, cCommand* command) {
   void* done = CreateCorvathEvent();
-  ERRVAL result = -2;
+  ERRVAL result = kNeverCompleted;
   if (drav->QueueCommand(command, done, 2) && WaitForCorvathEvent(done, 10000))
     result = command->result;
   DeleteCorvathEvent(done);

@@ -21,10 +21,10 @@ class cFourCardAPI final : public cFennAPI {
   }
 };
 
-// Queues a command and waits for its completion; the result, or -2 when it never came.
+// Queues a command and waits for its completion; the result, or kNeverCompleted when it never came.
 ERRVAL Send(cDRAV* drav, cCommand* command) {
   void* done = CreateCorvathEvent();
-  ERRVAL result = -2;
+  ERRVAL result = kNeverCompleted;
   if (drav->QueueCommand(command, done, 7) && WaitForCorvathEvent(done, 10000))
     result = command->result;
   DeleteCorvathEvent(done);

@@ -20,6 +20,9 @@
 #include <string>
 #include <thread>
 
+// A result no real path gives: a command's before the core completes it.
+inline constexpr ERRVAL kNeverCompleted = 7000;
+
 inline std::atomic<u32> gSkippedDelayMs{0};
 
 inline void ShortenFixedDelays(u32 ms) {

@@ -61,7 +61,7 @@ class SavedStateTest : public DRAVTest {
   }
   static ERRVAL Send(cDRAV* drav, cCommand* command) {
     void* done = CreateCorvathEvent();
-    ERRVAL result = -2;
+    ERRVAL result = kNeverCompleted;
     if (drav->QueueCommand(command, done, 2) && WaitForCorvathEvent(done, 20000)) result = command->result;
     DeleteCorvathEvent(done);
     return result;

@@ -110,7 +110,7 @@ class StartedCoreCardTest : public DRAVTest {
 
   ERRVAL Send(cCommand* command) {
     void* done = CreateCorvathEvent();
-    ERRVAL result = -2;
+    ERRVAL result = kNeverCompleted;
     if (mDrav->QueueCommand(command, done, 2) && WaitForCorvathEvent(done, kWaitMs))
       result = command->result;
     DeleteCorvathEvent(done);

@@ -98,7 +98,10 @@ TEST_F(DSPunitTest, PartitionCommandAnswersCurrentAndUnknownGroups) {
   const struct {
     PARTITION_GROUP group;
     ERRVAL result;
-  } cases[] = {{3, 501}, {9, 6}, {64, 6}, {PARTITION_GROUP_NONE, 6}};
+  } cases[] = {{3, ERRVAL_ALREADY_PARTITIONED},
+               {9, ERRVAL_OUT_OF_RANGE},
+               {64, ERRVAL_OUT_OF_RANGE},
+               {PARTITION_GROUP_NONE, ERRVAL_OUT_OF_RANGE}};
   for (const auto& c : cases) {
     cPartitionUnitCommand partition(0, c.group);
     EXPECT_EQ(Send(&partition), c.result) << c.group;

@@ -43,9 +43,9 @@ class cFakePartition final : public iUnitPartition {
     return mThread.PostCorvathThreadMessage(kCommand, reinterpret_cast<std::uintptr_t>(command));
   }
   ERRVAL RunPartitionCommand(cCommand* command) override;
-  ERRVAL RunParameterCommand(u32, cCommand*) override { return 404; }
+  ERRVAL RunParameterCommand(u32, cCommand*) override { return ERRVAL_NO_PARAMETER; }
   bool GetRunningAlgorithmTag(u32*) const override { return false; }
-  ERRVAL RunAlgorithmCommand(cCommand*) override { return 402; }
+  ERRVAL RunAlgorithmCommand(cCommand*) override { return ERRVAL_ALGORITHM_MISMATCH; }
   bool PostExitMute() override { return true; }
   bool PostSessionOpen() override { return true; }
   bool PostSessionClose() override { return true; }

@@ -7,12 +7,37 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <vector>
 
 namespace {
+// The program's exit status once it has ended, or -2 when it has not ended within limit
+// (it is then killed and reaped), so a program that does not stop fails the test at once.
+int WaitExitWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (ended < 0) return WaitExit(pid);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd watch{ended, POLLIN, 0};
+  int ready = 0;
+  for (auto left = limit; left.count() > 0 && ready <= 0;
+       left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())) {
+    ready = poll(&watch, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+  }
+  close(ended);
+  if (ready <= 0) {
+    kill(pid, SIGKILL);
+    WaitExit(pid);
+    return -2;
+  }
+  return WaitExit(pid);
+}
+
 TEST_F(HostRunTest, StartsOnThreeCardsAndStopsCleanlyOnSigterm) {
   HostRun host = StartHost(mRoot, "3");
   ASSERT_GT(host.pid, 0);
@@ -34,8 +59,10 @@ TEST_F(HostRunTest, StartsOnThreeCardsAndStopsCleanlyOnSigterm) {
 }
 
 // A host started from a script in the background inherits SIGINT ignored; each stop signal
-// stops it all the same, cleanly.
+// stops it all the same, cleanly. A host that does not stop is killed and fails the test
+// within the limit.
 TEST_F(HostRunTest, AStopSignalItsStarterIgnoredStillStopsTheHost) {
+  constexpr std::chrono::seconds kStopLimit{20};
   for (const int stop : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(stop);
     std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n";
@@ -46,8 +73,10 @@ TEST_F(HostRunTest, AStopSignalItsStarterIgnoredStillStopsTheHost) {
     std::string all;
     ASSERT_NE(ReadUntil(host.output, "Running.", &all), "") << all;
     kill(host.pid, stop);
-    EXPECT_NE(ReadUntil(host.output, "Stopping on signal", &all), "") << all;
-    EXPECT_EQ(WaitExit(host.pid), 0);
+    EXPECT_EQ(WaitExitWithin(host.pid, kStopLimit), 0)
+        << "-2: still running " << kStopLimit.count() << " s after the signal";
+    ReadUntil(host.output, "\x01never", &all);
+    EXPECT_NE(all.find("Stopping on signal " + std::to_string(stop) + "\n"), std::string::npos) << all;
     std::fclose(host.output);
   }
 }

@@ -52,7 +52,7 @@ TEST_F(RegisterBrowser, FloppyRowsAndTheKeptDigitFlag) {
 TEST_F(RegisterBrowser, StoreNeedsAMarkerAndMovesTheCursorThere) {
   list.ShowRow(4);
   EXPECT_EQ(list.Row(), 4);
-  EXPECT_EQ(list.Store(), -1);
+  EXPECT_EQ(list.Store(), ERRVAL_UNDEFINED);
   EXPECT_TRUE(Commands(CMD_SAVE_PROGRAM).empty());
   list.PutMarker(BankListRowOfSlot(7));
   EXPECT_EQ(list.Store(), 0);
