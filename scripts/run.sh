@@ -5,11 +5,13 @@
 # algorithm folder (%SystemDrive%\Orvex\App\Algorithms on the drive the root boots: the
 # one [Platform] SystemDrive in Settings.ini pins, else the partition C:\boot.ini names,
 # else D; the host itself says which).
+# The script stays in the folder it was called from, so a relative root (--root DIR,
+# ORVEX_ROOT) is taken from there, as every program takes it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=none >/dev/null
+checkout="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$checkout/scripts/install-deps.sh"
+build="$checkout/build/release"
+cmake -S "$checkout" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_SANITIZE=none >/dev/null
 cmake --build "$build" --target programs -j "$(nproc)"
 host="$build/programs/zavorirov/Zavorirov"
 if [ ! -x "$host" ]; then
@@ -22,14 +24,18 @@ for argument in "$@"; do
   if [ "$argument" = --help ] || [ "$argument" = -h ]; then exec "$host" "$@"; fi
 done
 
-# The host's root: --root DIR, else ORVEX_ROOT, else the user's data folder.
+# The host's root: the last --root DIR or --root=DIR, else ORVEX_ROOT, else the user's data
+# folder.
 root="${ORVEX_ROOT:-}"
 if [ -z "$root" ]; then
   if [[ "${XDG_DATA_HOME:-}" == /* ]]; then root="$XDG_DATA_HOME/orvex"; else root="$HOME/.local/share/orvex"; fi
 fi
 args=("$@")
-for ((i = 0; i + 1 < ${#args[@]}; i++)); do
-  if [ "${args[i]}" = "--root" ]; then root="${args[i + 1]}"; fi
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    --root) if ((i + 1 < ${#args[@]})); then root="${args[i + 1]}"; fi ;;
+    --root=*) root="${args[i]#--root=}" ;;
+  esac
 done
 
 # The algorithm folder holds the modules alone, writable by their owner only: the core

@@ -1,13 +1,32 @@
 #include "platform/os/ProgramOptions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// Every program knows its help option; it takes no value.
+constexpr PROGRAM_OPTION kHelpOption{"--help", false};
 
 bool AsksForHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
 bool LooksLikeAnOption(std::string_view argument) { return !argument.empty() && argument[0] == '-'; }
+
+// The option's name: a long option given as "--name=value" is named by what stands before
+// the first '='.
+std::string_view OptionName(std::string_view argument) {
+  if (!argument.starts_with("--")) return argument;
+  return argument.substr(0, argument.find('='));
+}
+
+const PROGRAM_OPTION* FindOption(std::string_view name, const std::vector<PROGRAM_OPTION>& options) {
+  if (name == kHelpOption.name) return &kHelpOption;
+  const auto known =
+      std::find_if(options.begin(), options.end(), [name](const PROGRAM_OPTION& option) { return option.name == name; });
+  return known == options.end() ? nullptr : &*known;
+}
 
 }  // namespace
 
@@ -39,21 +58,32 @@ PROGRAM_LINE ReadCommandLine(int argc, const char* const* argv, const std::vecto
       line->plain.emplace_back(argument);
       continue;
     }
-    const auto known = std::find_if(options.begin(), options.end(),
-                                    [argument](const PROGRAM_OPTION& option) { return option.name == argument; });
-    if (known == options.end()) {
+    const std::string_view name = OptionName(argument);
+    const PROGRAM_OPTION* known = FindOption(name, options);
+    if (known == nullptr) {
       *error = "unknown option " + std::string(argument);
       return PROGRAM_LINE::REFUSED;
     }
-    std::string value;
-    if (known->takesValue) {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0' || LooksLikeAnOption(argv[i + 1])) {
-        *error = "missing value after " + std::string(argument);
+    const bool joined = name.size() < argument.size();
+    const std::string_view joinedValue = joined ? argument.substr(name.size() + 1) : std::string_view();
+    if (!known->takesValue) {
+      if (joined) {
+        *error = std::string(name) + " takes no value, not '" + std::string(joinedValue) + "'";
         return PROGRAM_LINE::REFUSED;
       }
-      value = argv[++i];
+      line->options.emplace_back(name, "");
+      continue;
     }
-    line->options.emplace_back(argument, value);
+    // The value is the rest of "--name=value" or the next argument, which may begin with
+    // '-' (a number below zero, a path); only one of the program's own options in its
+    // place says that the value was left out.
+    std::string_view value = joinedValue;
+    if (!joined && i + 1 < argc && FindOption(OptionName(argv[i + 1]), options) == nullptr) value = argv[++i];
+    if (value.empty()) {
+      *error = "missing value after " + std::string(name);
+      return PROGRAM_LINE::REFUSED;
+    }
+    line->options.emplace_back(name, value);
   }
   return PROGRAM_LINE::RUN;
 }
@@ -62,8 +92,11 @@ int AnswerCommandLine(PROGRAM_LINE answer, const PROGRAM_HELP& help, const std::
   if (answer == PROGRAM_LINE::HELP) {
     std::printf("%s%s%sOptions:\n%s", help.what.c_str(), help.usage.c_str(), help.about.c_str(),
                 help.options.c_str());
-    std::fflush(stdout);
-    return 0;
+    // Help that did not reach its reader (a full disk, a closed output) is a failure.
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int reason = errno;
+    std::fprintf(stderr, "%s: cannot write the help: %s\n", help.name.c_str(), std::strerror(reason));
+    return PROGRAM_HELP_NOT_WRITTEN_EXIT_STATUS;
   }
   std::fprintf(stderr, "%s: %s\n%s'%s --help' tells more.\n", help.name.c_str(),
                error.c_str(), help.usage.c_str(), help.name.c_str());

@@ -19,9 +19,11 @@
 #include "platform/os/Settings.h"
 #include "platform/serial/SerialPortSettings.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -65,7 +67,10 @@ PROGRAM_NEEDS HostNeeds(HostOptions* options) {
   needs.beforeChanges = [options](const PROGRAM_RUN&) -> std::optional<int> {
     if (!options->systemDrive) return std::nullopt;
     std::printf("%c\n", OsGetSystemDrive());
-    return 0;
+    // An answer that did not reach its reader (scripts/run.sh) is a failure, not an empty drive.
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int reason = errno;
+    return Fail((std::string("cannot write the system drive: ") + std::strerror(reason)).c_str());
   };
   needs.lock = true;
   needs.driveFolders = true;

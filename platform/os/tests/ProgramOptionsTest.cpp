@@ -39,13 +39,27 @@ TEST(ProgramOptions, OneRuleForHelpUnknownOptionsValuesAndPlainArguments) {
       {{"--root", "/r", "--bogus", "1"}, PROGRAM_LINE::REFUSED, "unknown option --bogus", {}, {}},
       {{"-x"}, PROGRAM_LINE::REFUSED, "unknown option -x", {}, {}},
       {{"-"}, PROGRAM_LINE::REFUSED, "unknown option -", {}, {}},
-      {{"--help=1"}, PROGRAM_LINE::REFUSED, "unknown option --help=1", {}, {}},
-      {{"--root=/r"}, PROGRAM_LINE::REFUSED, "unknown option --root=/r", {}, {}},
-      // A value is there, not empty, and not the next option.
+      {{"--bogus=1"}, PROGRAM_LINE::REFUSED, "unknown option --bogus=1", {}, {}},
+      {{"--=x"}, PROGRAM_LINE::REFUSED, "unknown option --=x", {}, {}},
+      {{"-h=1"}, PROGRAM_LINE::REFUSED, "unknown option -h=1", {}, {}},
+      // A value joined to its option with '=' is the same as the next argument; an option
+      // that takes none refuses one, help too.
+      {{"--root=/r", "--com1=/dev/pts/3"}, PROGRAM_LINE::RUN, "", {{"--root", "/r"}, {"--com1", "/dev/pts/3"}}, {}},
+      {{"--root=a=b", "--root==c"}, PROGRAM_LINE::RUN, "", {{"--root", "a=b"}, {"--root", "=c"}}, {}},
+      {{"--root=--headless"}, PROGRAM_LINE::RUN, "", {{"--root", "--headless"}}, {}},
+      {{"--headless=1"}, PROGRAM_LINE::REFUSED, "--headless takes no value, not '1'", {}, {}},
+      {{"--headless="}, PROGRAM_LINE::REFUSED, "--headless takes no value, not ''", {}, {}},
+      {{"--help=1"}, PROGRAM_LINE::REFUSED, "--help takes no value, not '1'", {}, {}},
+      // A value may begin with '-'; it is missing when it is empty, absent, or one of the
+      // program's own options stands in its place.
+      {{"--com1", "-x"}, PROGRAM_LINE::RUN, "", {{"--com1", "-x"}}, {}},
+      {{"--root", "-", "--com1", "--bogus"}, PROGRAM_LINE::RUN, "", {{"--root", "-"}, {"--com1", "--bogus"}}, {}},
       {{"--root"}, PROGRAM_LINE::REFUSED, "missing value after --root", {}, {}},
+      {{"--root="}, PROGRAM_LINE::REFUSED, "missing value after --root", {}, {}},
       {{"--root", ""}, PROGRAM_LINE::REFUSED, "missing value after --root", {}, {}},
       {{"--root", "--headless"}, PROGRAM_LINE::REFUSED, "missing value after --root", {}, {}},
-      {{"--com1", "-x"}, PROGRAM_LINE::REFUSED, "missing value after --com1", {}, {}},
+      {{"--root", "--com1=/dev/pts/3"}, PROGRAM_LINE::REFUSED, "missing value after --root", {}, {}},
+      {{"--root", "--help=1"}, PROGRAM_LINE::REFUSED, "missing value after --root", {}, {}},
       // No more plain arguments than the program takes.
       {{"one", "two"}, PROGRAM_LINE::REFUSED, "unexpected argument 'two'", {}, {}},
   };

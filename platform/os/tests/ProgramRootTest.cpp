@@ -24,6 +24,9 @@ TEST(ProgramRoot, EnvironmentNamesTheRootUnlessTheCommandLineDoes) {
   EXPECT_NE(RootOptionHelp().find("(here: /boot/root)"), std::string::npos);
   ASSERT_EQ(ReadCommandLine(4, arguments.data(), {ROOT_OPTION}, 1, &line, &error), PROGRAM_LINE::RUN);
   EXPECT_EQ(RootFromCommandLine(line), "/given");
+  const std::vector<const char*> joined = {"SiteSetup", "--root=/joined", "E:"};
+  ASSERT_EQ(ReadCommandLine(3, joined.data(), {ROOT_OPTION}, 1, &line, &error), PROGRAM_LINE::RUN);
+  EXPECT_EQ(RootFromCommandLine(line), "/joined");
   unsetenv(ORVEX_ROOT_VARIABLE);
 }
 

@@ -38,6 +38,14 @@ TEST(HostOptions, DefaultsAndValues) {
   ASSERT_EQ(Parse({"--midi-in", "pipe:/tmp/in", "--midi-out", "none"}, &options, &error), PROGRAM_LINE::RUN);
   EXPECT_EQ(options.midiIn, "pipe:/tmp/in");
   EXPECT_EQ(options.midiOut, "none");
+
+  // The same values joined to their options, as getopt_long takes them.
+  ASSERT_EQ(Parse({"--root=/tmp/y", "--cards=1", "--com1=/dev/pts/8", "--midi-in=none"}, &options, &error),
+            PROGRAM_LINE::RUN);
+  EXPECT_EQ(options.root, "/tmp/y");
+  EXPECT_EQ(options.cardCount, 1u);
+  EXPECT_EQ(options.serial[0], "/dev/pts/8");
+  EXPECT_EQ(options.midiIn, "none");
 }
 
 TEST(HostOptions, BadCommandLinesAreRefusedWithTheReason) {
@@ -47,10 +55,16 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithTheReason) {
   } cases[] = {{{"--cards", "4"}, "--cards takes a number from 0 to 3, not '4'"},
                {{"--cards", "x"}, "--cards takes a number from 0 to 3, not 'x'"},
                {{"--cards"}, "missing value after --cards"},
+               {{"--cards", "-1"}, "--cards takes a number from 0 to 3, not '-1'"},
+               {{"--cards=-1"}, "--cards takes a number from 0 to 3, not '-1'"},
+               {{"--cards="}, "missing value after --cards"},
+               {{"--system-drive=D"}, "--system-drive takes no value, not 'D'"},
                {{"--bogus"}, "unknown option --bogus"},
                {{"--bogus", "1"}, "unknown option --bogus"},
                {{"--root", ""}, "missing value after --root"},
                {{"--root", "--cards", "1"}, "missing value after --root"},
+               {{"--root", "--cards=1"}, "missing value after --root"},
+               {{"--midi-in", "-x"}, "--midi-in: "},
                {{"--midi-in", "/dev/midi1"}, "--midi-in: "},
                {{"--midi-out", "pipe:"}, "--midi-out: "}};
   for (const auto& c : cases) {

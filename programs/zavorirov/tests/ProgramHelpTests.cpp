@@ -1,8 +1,11 @@
 // Every program answers --help and -h, wherever they stand, with what it is, its usage and
-// its options on standard output and status 0; it tells an unknown option, or an option
-// without its value, with the usage on standard error and status 2; it refuses to run
-// (below) with the reason. Either way it touches nothing: a root that is missing stays
-// missing, one that is there stays as it was.
+// Every program answers --help and -h, wherever they stand, with what it is, its usage and
+// its options on standard output and status 0 (help it cannot write is told on standard
+// error, status 1); it tells an unknown option, an option without its value, or a plain
+// argument more than it takes, with the usage on standard error and status 2; it refuses to
+// run (below) with the reason. Its options take their values joined ("--root=DIR") as well.
+// Either way it touches nothing: a root that is missing stays missing, one that is there
+// stays as it was.
 #include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/tests/MachineSettingsText.h"
@@ -27,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRootMark = "ROOT";  // stands for the program's root in a row's arguments
+constexpr const char* kFullDisk = "/dev/full";  // every write to it fails with ENOSPC
 
 struct PROGRAM_ROW {
   const char* name;                  // the program's name, the start of its error lines
@@ -35,28 +39,43 @@ struct PROGRAM_ROW {
   std::vector<std::string> before;   // the arguments before the one probed
   std::vector<std::string> options;  // the options its help names
   bool takesRoot;                    // it takes --root, and its help names ORVEX_ROOT
+  const char* extra;                 // a plain argument more than it takes after before; null: it takes one more
 };
 
 std::vector<PROGRAM_ROW> Programs() {
   const std::string device = std::string(kRootMark) + "/pts";
+  const std::vector<std::string> hostOptions = {"--root",     "--cards",   "--com1",        "--com2",
+                                                "--midi-in", "--midi-out", "--system-drive"};
   return {
       {"Zavorirov", "AfterItsOptions", ZAVORIROV_PATH, {"--root", kRootMark, "--cards", "1", "--com1", device},
-       {"--root", "--cards", "--com1", "--com2", "--midi-in", "--midi-out", "--system-drive"}, true},
-      {"Zavorirov", "Alone", ZAVORIROV_PATH, {}, {"--root"}, true},
+       hostOptions, true, "extra"},
+      {"Zavorirov", "AfterJoinedOptions", ZAVORIROV_PATH, {"--root=" + std::string(kRootMark), "--cards=1", "--com1=" + device},
+       hostOptions, true, "extra"},
+      {"Zavorirov", "Alone", ZAVORIROV_PATH, {}, {"--root"}, true, "extra"},
       {"StartupConsole", "AfterItsOptions", STARTUP_CONSOLE_PATH, {"--root", kRootMark, "--com1", device},
-       {"--root", "--com1", "--com2"}, true},
-      {"SiteSetup", "AfterTheTarget", SITE_SETUP_PATH, {"--root", kRootMark, "E:"}, {"--root", "TARGET"}, true},
-      {"SiteSetup", "Alone", SITE_SETUP_PATH, {}, {"--root"}, true},
+       {"--root", "--com1", "--com2"}, true, "extra"},
+      {"StartupConsole", "AfterJoinedOptions", STARTUP_CONSOLE_PATH, {"--root=" + std::string(kRootMark), "--com2=" + device},
+       {"--root", "--com1", "--com2"}, true, "extra"},
+      {"SiteSetup", "AfterTheTarget", SITE_SETUP_PATH, {"--root", kRootMark, "E:"}, {"--root", "TARGET"}, true, "F:"},
+      {"SiteSetup", "AfterJoinedRootAndTarget", SITE_SETUP_PATH, {"--root=" + std::string(kRootMark), "E:"},
+       {"--root", "TARGET"}, true, "F:"},
+      {"SiteSetup", "Alone", SITE_SETUP_PATH, {}, {"--root"}, true, nullptr},
       {"TestBench", "AfterItsOptions", TESTBENCH_PATH, {"--root", kRootMark, "--headless", "script.txt"},
-       {"--root", "--headless", "--com1", "--com2", "SCRIPT"}, true},
-      {"TestBench", "OnTheTerminal", TESTBENCH_PATH, {"--root", kRootMark}, {"--headless"}, true},
+       {"--root", "--headless", "--com1", "--com2", "SCRIPT"}, true, "more.txt"},
+      {"TestBench", "AfterJoinedOptions", TESTBENCH_PATH,
+       {"--root=" + std::string(kRootMark), "--com1=" + device, "--headless", "script.txt"},
+       {"--root", "--headless", "--com1", "--com2", "SCRIPT"}, true, "more.txt"},
+      {"TestBench", "OnTheTerminal", TESTBENCH_PATH, {"--root", kRootMark}, {"--headless"}, true, nullptr},
       {"MicroListerHost", "AfterItsOptions", MICROLISTER_HOST_PATH, {"--root", kRootMark, "--headless"},
-       {"--root", "--headless"}, true},
-      {"RemotePeerRunner", "AfterADevice", REMOTE_PEER_RUNNER_PATH, {device}, {"DEVICE"}, false},
+       {"--root", "--headless"}, true, "extra"},
+      {"MicroListerHost", "AfterJoinedOptions", MICROLISTER_HOST_PATH, {"--root=" + std::string(kRootMark), "--headless"},
+       {"--root", "--headless"}, true, "extra"},
+      // It takes any number of devices.
+      {"RemotePeerRunner", "AfterADevice", REMOTE_PEER_RUNNER_PATH, {device}, {"DEVICE"}, false, nullptr},
   };
 }
 
-enum class PROBE { HELP, SHORT_HELP, UNKNOWN_OPTION, MISSING_VALUE };
+enum class PROBE { HELP, SHORT_HELP, HELP_NOT_WRITTEN, UNKNOWN_OPTION, MISSING_VALUE, UNEXPECTED_ARGUMENT };
 enum class ROOT_STATE { MISSING, THERE };
 
 struct HELP_CASE {
@@ -70,8 +89,10 @@ void PrintTo(const HELP_CASE& c, std::ostream* out) { *out << c.program.name << 
 std::vector<HELP_CASE> Cases() {
   std::vector<HELP_CASE> cases;
   for (const PROGRAM_ROW& program : Programs()) {
-    for (PROBE probe : {PROBE::HELP, PROBE::SHORT_HELP, PROBE::UNKNOWN_OPTION, PROBE::MISSING_VALUE}) {
+    for (PROBE probe : {PROBE::HELP, PROBE::SHORT_HELP, PROBE::HELP_NOT_WRITTEN, PROBE::UNKNOWN_OPTION,
+                        PROBE::MISSING_VALUE, PROBE::UNEXPECTED_ARGUMENT}) {
       if (probe == PROBE::MISSING_VALUE && !program.takesRoot) continue;  // no option with a value
+      if (probe == PROBE::UNEXPECTED_ARGUMENT && program.extra == nullptr) continue;
       for (ROOT_STATE root : {ROOT_STATE::MISSING, ROOT_STATE::THERE}) cases.push_back({program, probe, root});
     }
   }
@@ -79,7 +100,7 @@ std::vector<HELP_CASE> Cases() {
 }
 
 std::string CaseName(const testing::TestParamInfo<HELP_CASE>& info) {
-  const char* probes[] = {"Help", "ShortHelp", "UnknownOption", "MissingValue"};
+  const char* probes[] = {"Help", "ShortHelp", "HelpNotWritten", "UnknownOption", "MissingValue", "UnexpectedArgument"};
   return std::string(info.param.program.name) + info.param.program.what + "_" +
          probes[static_cast<int>(info.param.probe)] + (info.param.root == ROOT_STATE::MISSING ? "_NoRoot" : "_Root");
 }
@@ -90,10 +111,10 @@ struct RUN_APART {
   std::string err;
 };
 
-// Runs the program with its standard output and standard error apart, no input, and
-// ORVEX_ROOT set to root (so a program without --root takes it, never the user's own). One
-// that does not end is killed after a minute (status -1).
-RUN_APART RunApart(std::vector<std::string> arguments, const std::string& root) {
+// Runs the program with its standard output (or the file output names) and standard error
+// apart, no input, and ORVEX_ROOT set to root (so a program without --root takes it, never
+// the user's own). One that does not end is killed after a minute (status -1).
+RUN_APART RunApart(std::vector<std::string> arguments, const std::string& root, const char* output = nullptr) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -110,9 +131,10 @@ RUN_APART RunApart(std::vector<std::string> arguments, const std::string& root) 
   if (pid == 0) {
     const int none = open("/dev/null", O_RDONLY);
     dup2(none, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (int fd : {none, out[0], out[1], err[0], err[1]}) close(fd);
+    const int given = output != nullptr ? open(output, O_WRONLY) : out[1];
+    dup2(given, STDOUT_FILENO);
+    for (int fd : {none, given, out[0], out[1], err[0], err[1]}) close(fd);
     setenv(ORVEX_ROOT_VARIABLE, root.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
@@ -161,6 +183,18 @@ std::map<std::string, std::string> Entries(const std::string& folder) {
   return entries;
 }
 
+// Why a refused probe is refused.
+std::string Refusal(const HELP_CASE& c) {
+  switch (c.probe) {
+    case PROBE::UNKNOWN_OPTION:
+      return "unknown option --bogus";
+    case PROBE::MISSING_VALUE:
+      return "missing value after --root";
+    default:
+      return "unexpected argument '" + std::string(c.program.extra) + "'";
+  }
+}
+
 class HelpAndUnknownOptionTest : public HostRunTest, public testing::WithParamInterface<HELP_CASE> {};
 
 TEST_P(HelpAndUnknownOptionTest, IsAnsweredAndTouchesNothing) {
@@ -171,17 +205,22 @@ TEST_P(HelpAndUnknownOptionTest, IsAnsweredAndTouchesNothing) {
     std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "SimulatedCards=n:1\n";
   }
   std::vector<std::string> arguments = {c.program.path};
-  for (const std::string& argument : c.program.before) {
-    arguments.push_back(argument.rfind(kRootMark, 0) == 0 ? root + argument.substr(std::strlen(kRootMark)) : argument);
+  for (std::string argument : c.program.before) {
+    if (const size_t mark = argument.find(kRootMark); mark != std::string::npos)
+      argument.replace(mark, std::strlen(kRootMark), root);
+    arguments.push_back(argument);
   }
-  const char* probes[] = {"--help", "-h", "--bogus", "--root"};
+  const char* probes[] = {"--help", "-h", "--help", "--bogus", "--root", c.program.extra};
   arguments.push_back(probes[static_cast<int>(c.probe)]);
   const auto before = Entries(mRoot);
 
-  const RUN_APART run = RunApart(arguments, root);
+  const RUN_APART run = RunApart(arguments, root, c.probe == PROBE::HELP_NOT_WRITTEN ? kFullDisk : nullptr);
 
   const std::string name = c.program.name;
-  if (c.probe == PROBE::HELP || c.probe == PROBE::SHORT_HELP) {
+  if (c.probe == PROBE::HELP_NOT_WRITTEN) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, name + ": cannot write the help: " + std::strerror(ENOSPC) + "\n");
+  } else if (c.probe == PROBE::HELP || c.probe == PROBE::SHORT_HELP) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind(name + ", ", 0), 0u) << run.out;  // the first line says what it is
@@ -194,7 +233,7 @@ TEST_P(HelpAndUnknownOptionTest, IsAnsweredAndTouchesNothing) {
       EXPECT_NE(run.out.find("(here: " + root + ")"), std::string::npos) << run.out;
     }
   } else {
-    const std::string reason = c.probe == PROBE::UNKNOWN_OPTION ? "unknown option --bogus" : "missing value after --root";
+    const std::string reason = Refusal(c);
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(name + ": " + reason + "\nUsage: " + name + " ", 0), 0u) << run.err;
