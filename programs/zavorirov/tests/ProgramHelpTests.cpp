@@ -349,4 +349,17 @@ TEST_P(RefusedBeforeTouchingTest, SaysWhyAndLeavesTheRootAsItWas) {
 INSTANTIATE_TEST_SUITE_P(ProgramRefusedBeforeTouching, RefusedBeforeTouchingTest, testing::ValuesIn(RefusalCases()),
                          RefusalCaseName);
 
+// The host's answer to --system-drive is what scripts/run.sh installs the modules by: one
+// that cannot be written is a failure, never an empty drive with status 0.
+TEST_F(HostRunTest, TheSystemDriveAnswerThatCannotBeWrittenIsAFailure) {
+  const std::string root = mRoot + "/root";
+  const RUN_APART told = RunApart({ZAVORIROV_PATH, "--root", root, "--system-drive"}, root);
+  EXPECT_EQ(told.status, 0) << told.err;
+  EXPECT_EQ(told.out, "D\n");
+
+  const RUN_APART full = RunApart({ZAVORIROV_PATH, "--root", root, "--system-drive"}, root, kFullDisk);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, std::string("Zavorirov: cannot write the system drive: ") + std::strerror(ENOSPC) + "\n");
+}
+
 }  // namespace
