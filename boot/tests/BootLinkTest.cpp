@@ -145,13 +145,35 @@ void DeviceAppearsAfterThreeRetries(u32 ms) {
   }
 }
 
-TEST_F(BootLinkTest, AMissingDeviceIsTried301TimesThenGivesUp) {
-  char folder[] = "/tmp/orvex-bootlink-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string device = std::string(folder) + "/ttyRemote";
-  SetSerialPortDevice("COM1:", device.c_str());
-  gRetrySleeps = 0;
-  OsSetSleepHook(CountRetrySleeps);
+// A device path in a temporary folder of the test's, mapped to COM1; nothing is there yet.
+class BootLinkRetryTest : public BootLinkTest {
+ protected:
+  BootLinkRetryTest() {
+    char folder[] = "/tmp/orvex-bootlink-XXXXXX";
+    if (mkdtemp(folder) != nullptr) mFolder = folder;
+    device = mFolder + "/ttyRemote";
+    SetSerialPortDevice("COM1:", device.c_str());
+  }
+  ~BootLinkRetryTest() override {
+    if (!mFolder.empty()) std::filesystem::remove_all(mFolder);
+  }
+  // The link's retries from now on go to this hook, which may make the device appear as the
+  // peer's.
+  void RetryWith(OsSleepHook hook) {
+    gRetrySleeps = 0;
+    gAppearingDevice = device;
+    gAppearingTarget = peer->DevicePath();
+    OsSetSleepHook(hook);
+  }
+
+  std::string device;
+
+ private:
+  std::string mFolder;
+};
+
+TEST_F(BootLinkRetryTest, AMissingDeviceIsTried301TimesThenGivesUp) {
+  RetryWith(CountRetrySleeps);
   EXPECT_EQ(link->Start(nullptr), -1);
   EXPECT_EQ(gRetrySleeps.load(), boot::BOOT_LINK_OPEN_ATTEMPTS - 1);
   // What the link waits for is told once, then a "." for each retry.
@@ -160,16 +182,12 @@ TEST_F(BootLinkTest, AMissingDeviceIsTried301TimesThenGivesUp) {
 
   // A device that turns up while the link retries is opened.
   ASSERT_TRUE(peer->Start());
-  gRetrySleeps = 0;
-  gAppearingDevice = device;
-  gAppearingTarget = peer->DevicePath();
-  OsSetSleepHook(DeviceAppearsAfterThreeRetries);
+  RetryWith(DeviceAppearsAfterThreeRetries);
   EXPECT_EQ(link->Start(nullptr), 0);
   EXPECT_EQ(gRetrySleeps.load(), 3u);
   ASSERT_TRUE(peer->SendSystemMessage(PSYS_I_AM_HERE));
   EXPECT_TRUE(WaitForSystemMessage(PSYS_I_AM_HERE));
   link->Stop();
-  std::filesystem::remove_all(folder);
 }
 
 cSerialPort* gHolder = nullptr;
@@ -186,25 +204,17 @@ void DeviceAppearsHeldThenFreed(u32 ms) {
 
 // A reason that changes while the link retries is told again, on a line of its own; the
 // line of dots ends when the port opens.
-TEST_F(BootLinkTest, DeviceThatCannotOpenForAnotherReasonIsToldAgain) {
-  char folder[] = "/tmp/orvex-bootlink-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string device = std::string(folder) + "/ttyRemote";
-  SetSerialPortDevice("COM1:", device.c_str());
+TEST_F(BootLinkRetryTest, DeviceThatCannotOpenForAnotherReasonIsToldAgain) {
   ASSERT_TRUE(peer->Start());
   cSerialPort holder;
   gHolder = &holder;
-  gRetrySleeps = 0;
-  gAppearingDevice = device;
-  gAppearingTarget = peer->DevicePath();
-  OsSetSleepHook(DeviceAppearsHeldThenFreed);
+  RetryWith(DeviceAppearsHeldThenFreed);
   EXPECT_EQ(link->Start(nullptr), 0);
   EXPECT_EQ(gRetrySleeps.load(), 3u);
   const std::string told = "1 cannot open COM1: (" + device + "): ";
   EXPECT_EQ(Console(), told + "No such file or directory\n.\n" + told + "in use by " + OwnProcessName() +
                            " (process " + std::to_string(getpid()) + ")\n..\n");
   link->Stop();
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(BootLinkTest, APortWithoutADeviceFailsAtOnce) {
