@@ -62,13 +62,17 @@ bool WaitForDecision(const std::vector<std::unique_ptr<iBootSession>>& sessions,
 }
 
 // Starts the program at the path in place of this process, after the sessions have closed
-// their ports. Returns when nothing was started.
+// their ports. Returns only when nothing was started: BOOT_EXIT_STARTED_NOTHING, so that
+// whatever started the console (a service manager restarts on failure) is not told success.
 int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex, bool runNotice,
              BootConsoleWriter console, const std::vector<std::string>& handOver) {
   const std::string path = (*sessions)[0]->Path(pathIndex);
   bool present = true;
   for (auto& session : *sessions) present = session->FileExists(path, true) && present;
-  if (!present) return 0;
+  if (!present) {
+    console(("Nothing was started: " + path + " : File not found\n").c_str());
+    return BOOT_EXIT_STARTED_NOTHING;
+  }
   if (runNotice) {
     for (auto& session : *sessions) session->SendRunApp();
   }
@@ -86,7 +90,7 @@ int HandOver(std::vector<std::unique_ptr<iBootSession>>* sessions, u32 pathIndex
     OsReplaceProcess(host, {path}, environment);
   }
   console((path + " : Can't run application: " + OsErrorText(OsGetLastError()) + "\n").c_str());
-  return 1;
+  return BOOT_EXIT_STARTED_NOTHING;
 }
 
 }  // namespace
@@ -126,7 +130,7 @@ int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter consol
     if (!made) {
       console("Error: Interface Init\n");
       OsCloseHandle(decisionEvent);
-      return 1;
+      return BOOT_EXIT_STARTED_NOTHING;
     }
     Print(console, "%d Interface Init OK\n", static_cast<int>(link + 1));
     sessions.push_back(std::move(made));

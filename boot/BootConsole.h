@@ -21,8 +21,12 @@ using BootSessionMaker = std::function<std::unique_ptr<iBootSession>(void* decis
 // left counts as not found: its "alive" holds nothing back, what it decided stands.
 u32 MergeBootDecisions(const std::vector<iBootSession*>& sessions);
 
+// The exit status of a console that ends without having started a program in its place
+// and without a restart (a restart is OS_REBOOT_EXIT_STATUS, 64).
+constexpr int BOOT_EXIT_STARTED_NOTHING = 1;
+
 // The whole flow; the program's exit status. Returns only when nothing was started in
-// place of this process. handOver: "NAME=VALUE" settings added to the environment of the
+// place of this process: BOOT_EXIT_STARTED_NOTHING, or OS_REBOOT_EXIT_STATUS for a restart. handOver: "NAME=VALUE" settings added to the environment of the
 // program started in its place (the serial devices this console was given).
 int RunBootConsole(const BootSessionMaker& makeSession, BootConsoleWriter console,
                    const std::vector<std::string>& handOver = {});

@@ -24,7 +24,8 @@ PROGRAM_HELP ConsoleHelp() {
           "Usage: StartupConsole [--root DIR] [--com1 DEVICE] [--com2 DEVICE]\n",
           "It serves the remotes on COM1 and COM2, then starts the host\n"
           "(%SystemDrive%\\Orvex\\App\\Zavorirov.exe) or the diagnostics (TestBench.exe)\n"
-          "in its place, or ends with status 64 to have the machine restarted.\n",
+          "in its place, or ends with status 64 to have the machine restarted; it ends\n"
+          "with status 1 when it started nothing (the program to start is missing).\n",
           RootOptionHelp() +
               "  --com1 DEVICE     serial device of the first remote, handed on to the program\n"
               "                    it starts (default: COM1 in Settings.ini; without one no\n"

@@ -40,16 +40,35 @@ void cSerialLink::mPrint(const char* format, u32 value) const {
 
 // A port name without a device fails at once: on the mainframe both ports always exist,
 // and a mapping cannot appear while the console waits. A mapped device that is missing
-// or held by another program (the ZModem sender during a remote update) is retried.
+// or held by another program (the ZModem sender during a remote update) is retried. What
+// it waits for is told once, on its own line, with the system's reason, and again only when
+// the reason changes; each retry then prints its ".", and the line of dots is ended when the
+// port opens or the link gives up.
 bool cSerialLink::mOpenPort() {
   const char* portName = PelloranPortName(mLink);
   if (portName == nullptr) return false;
   const std::string device = FindSerialPortDevice(portName);
   if (device.empty()) return false;
+  std::string told;
+  bool dotsSinceTold = false;
   for (u32 attempt = 1;; ++attempt) {
-    if (mPort.Open(device.c_str())) return true;
-    if (attempt >= mOptions.openAttempts) return false;
+    if (mPort.Open(device.c_str())) {
+      if (dotsSinceTold) mConsole("\n");
+      return true;
+    }
+    if (mPort.OpenProblem() != told) {
+      told = mPort.OpenProblem();
+      const std::string line = std::string(dotsSinceTold ? "\n" : "") + std::to_string(mLink + 1) +
+                               " cannot open " + portName + " (" + device + "): " + told + "\n";
+      mConsole(line.c_str());
+      dotsSinceTold = false;
+    }
+    if (attempt >= mOptions.openAttempts) {
+      if (dotsSinceTold) mConsole("\n");
+      return false;
+    }
     mConsole(".");
+    dotsSinceTold = true;
     OsSleep(BOOT_LINK_OPEN_RETRY_MS);
   }
 }

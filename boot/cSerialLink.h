@@ -26,7 +26,8 @@ constexpr u32 BOOT_LINK_WRITE_STALL_MS = 2000;      // a line held by XOFF this 
 constexpr u32 BOOT_LINK_SEND_GIVE_UP_MS = 5000;     // a sender waits this long for room
 constexpr u32 BOOT_LINK_THREAD_START_MS = 10000;
 
-// Where the link's console lines go ("." per failed open, "1  BAD CHECKSUM!").
+// Where the link's console lines go (why its port cannot be opened, "." per retry,
+// "1  BAD CHECKSUM!").
 using BootConsoleWriter = void (*)(const char* text);
 // Writes to standard output and flushes.
 void WriteBootConsole(const char* text);

@@ -5,19 +5,18 @@
 // running when the run is destroyed is ended.
 #include "remote/link/SystemMessages.h"
 #include "tests/remote_peer/cRemotePeer.h"
+#include "tests/unprivileged/Unprivileged.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <mutex>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 class cBootConsoleRun {
  public:
@@ -41,22 +40,29 @@ class cBootConsoleRun {
   pid_t Start(const std::string& root, cRemotePeer* first, cRemotePeer* second, bool errorsToo = false) {
     first->Start();
     second->Start();
-    std::vector<std::string> words = {STARTUP_CONSOLE_PATH, "--root", root, "--com1", first->DevicePath(),
-                                      "--com2", second->DevicePath()};
+    return StartOn(root, first->DevicePath(), second->DevicePath(), errorsToo);
+  }
+
+  // Starts the console on root with these devices as COM1 and COM2. unprivileged: it runs
+  // without any capability (DropEveryCapability), so that a test that runs as root meets the
+  // devices' permissions and exclusive mode as any user does.
+  pid_t StartOn(const std::string& root, const std::string& com1, const std::string& com2, bool errorsToo = false,
+                bool unprivileged = false) {
+    std::vector<std::string> words = {STARTUP_CONSOLE_PATH, "--root", root, "--com1", com1, "--com2", com2};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     int output[2];
-    if (pipe(output) != 0) return 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    if (errorsToo) posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
-    pid_t child = 0;
-    if (posix_spawn(&child, STARTUP_CONSOLE_PATH, &actions, nullptr, argv.data(), environ) != 0) child = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    if (pipe2(output, O_CLOEXEC) != 0) return 0;
+    pid_t child = fork();
+    if (child == 0) {
+      dup2(output[1], STDOUT_FILENO);
+      if (errorsToo) dup2(output[1], STDERR_FILENO);
+      if (unprivileged && !DropEveryCapability()) _exit(126);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (child < 0) child = 0;
     close(output[1]);
     mChild = child;
     mOutputReader = std::thread([this, fd = output[0]] { mReadOutput(fd); });

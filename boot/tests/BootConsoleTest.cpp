@@ -107,8 +107,10 @@ TEST(BootConsoleFlow, RebootAndMissingProgramAndNoRemote) {
   } cases[] = {
       {{true, true}, {3, 5}, "", OS_REBOOT_EXIT_STATUS, 1, "Exit return code 0\n"},
       {{true, false}, {2, 0}, "", OS_REBOOT_EXIT_STATUS, 1, "2 Vexil2 not found\n"},
-      {{false, false}, {0, 0}, "D:\\Orvex\\App\\Zavorirov.exe", 0, 0, "1 Vexil2 not found\n2 Interface Init OK\n2 Vexil2 not found\n"},
-      {{true, true}, {3, 4}, "D:\\Orvex\\App\\TestBench.exe", 0, 0, "2 Interface Init OK\n"},
+      {{false, false}, {0, 0}, "D:\\Orvex\\App\\Zavorirov.exe", BOOT_EXIT_STARTED_NOTHING, 0,
+       "1 Vexil2 not found\n2 Interface Init OK\n2 Vexil2 not found\n"},
+      {{true, true}, {3, 4}, "D:\\Orvex\\App\\TestBench.exe", BOOT_EXIT_STARTED_NOTHING, 0,
+       "Nothing was started: D:\\Orvex\\App\\TestBench.exe : File not found\n"},
   };
   for (const Case& c : cases) {
     gConsole.clear();
@@ -186,7 +188,7 @@ TEST(BootConsoleFlow, HungUpAtBootTheRemoteThatLeftNoLongerHoldsBackTheOneThatDe
         return session;
       },
       Capture);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, BOOT_EXIT_STARTED_NOTHING);
   // The flow merged again once, and went on to start the application.
   const std::string waiting = "  Waiting for other Vexil2...\n\n";
   EXPECT_EQ(firstShown, "  Waiting...\n\n" + waiting + "missing D:\\Orvex\\App\\Zavorirov.exe");

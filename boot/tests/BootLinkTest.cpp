@@ -7,6 +7,7 @@
 #include "remote/link/LinkRecordBuilders.h"
 #include "remote/link/SystemMessages.h"
 #include "tests/remote_peer/cRemotePeer.h"
+#include "tests/serial_device/UnopenableDevice.h"
 
 #include <atomic>
 #include <filesystem>
@@ -144,29 +145,76 @@ void DeviceAppearsAfterThreeRetries(u32 ms) {
   }
 }
 
-TEST_F(BootLinkTest, AMissingDeviceIsTried301TimesThenGivesUp) {
-  char folder[] = "/tmp/orvex-bootlink-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string device = std::string(folder) + "/ttyRemote";
-  SetSerialPortDevice("COM1:", device.c_str());
-  gRetrySleeps = 0;
-  OsSetSleepHook(CountRetrySleeps);
+// A device path in a temporary folder of the test's, mapped to COM1; nothing is there yet.
+class BootLinkRetryTest : public BootLinkTest {
+ protected:
+  BootLinkRetryTest() {
+    char folder[] = "/tmp/orvex-bootlink-XXXXXX";
+    if (mkdtemp(folder) != nullptr) mFolder = folder;
+    device = mFolder + "/ttyRemote";
+    SetSerialPortDevice("COM1:", device.c_str());
+  }
+  ~BootLinkRetryTest() override {
+    if (!mFolder.empty()) std::filesystem::remove_all(mFolder);
+  }
+  // The link's retries from now on go to this hook, which may make the device appear as the
+  // peer's.
+  void RetryWith(OsSleepHook hook) {
+    gRetrySleeps = 0;
+    gAppearingDevice = device;
+    gAppearingTarget = peer->DevicePath();
+    OsSetSleepHook(hook);
+  }
+
+  std::string device;
+
+ private:
+  std::string mFolder;
+};
+
+TEST_F(BootLinkRetryTest, AMissingDeviceIsTried301TimesThenGivesUp) {
+  RetryWith(CountRetrySleeps);
   EXPECT_EQ(link->Start(nullptr), -1);
   EXPECT_EQ(gRetrySleeps.load(), boot::BOOT_LINK_OPEN_ATTEMPTS - 1);
-  EXPECT_EQ(Console(), std::string(boot::BOOT_LINK_OPEN_ATTEMPTS - 1, '.'));
+  // What the link waits for is told once, then a "." for each retry.
+  EXPECT_EQ(Console(), "1 cannot open COM1: (" + device + "): No such file or directory\n" +
+                           std::string(boot::BOOT_LINK_OPEN_ATTEMPTS - 1, '.') + "\n");
 
   // A device that turns up while the link retries is opened.
   ASSERT_TRUE(peer->Start());
-  gRetrySleeps = 0;
-  gAppearingDevice = device;
-  gAppearingTarget = peer->DevicePath();
-  OsSetSleepHook(DeviceAppearsAfterThreeRetries);
+  RetryWith(DeviceAppearsAfterThreeRetries);
   EXPECT_EQ(link->Start(nullptr), 0);
   EXPECT_EQ(gRetrySleeps.load(), 3u);
   ASSERT_TRUE(peer->SendSystemMessage(PSYS_I_AM_HERE));
   EXPECT_TRUE(WaitForSystemMessage(PSYS_I_AM_HERE));
   link->Stop();
-  std::filesystem::remove_all(folder);
+}
+
+cSerialPort* gHolder = nullptr;
+
+// The device appears held by another opener after the first retry; the holder lets it go
+// after the third.
+void DeviceAppearsHeldThenFreed(u32 ms) {
+  if (ms != boot::BOOT_LINK_OPEN_RETRY_MS) return;
+  if (++gRetrySleeps == 1 && gHolder->Open(gAppearingTarget.c_str())) {
+    std::filesystem::create_symlink(gAppearingTarget, gAppearingDevice);
+  }
+  if (gRetrySleeps == 3) gHolder->Close();
+}
+
+// A reason that changes while the link retries is told again, on a line of its own; the
+// line of dots ends when the port opens.
+TEST_F(BootLinkRetryTest, DeviceThatCannotOpenForAnotherReasonIsToldAgain) {
+  ASSERT_TRUE(peer->Start());
+  cSerialPort holder;
+  gHolder = &holder;
+  RetryWith(DeviceAppearsHeldThenFreed);
+  EXPECT_EQ(link->Start(nullptr), 0);
+  EXPECT_EQ(gRetrySleeps.load(), 3u);
+  const std::string told = "1 cannot open COM1: (" + device + "): ";
+  EXPECT_EQ(Console(), told + "No such file or directory\n.\n" + told + "in use by " + OwnProcessName() +
+                           " (process " + std::to_string(getpid()) + ")\n..\n");
+  link->Stop();
 }
 
 TEST_F(BootLinkTest, APortWithoutADeviceFailsAtOnce) {

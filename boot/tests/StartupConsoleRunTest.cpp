@@ -5,8 +5,10 @@
 #include "platform/os/tests/MachineSettingsText.h"
 #include "platform/os/tests/TempRoot.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "tests/serial_device/UnopenableDevice.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -97,6 +99,96 @@ TEST_F(StartupConsoleRunTest, ARootInUseIsRefusedBeforeAnyRemoteIsServed) {
   EXPECT_EQ(Wait(Spawn(&remote)), 1);
   EXPECT_EQ(root.Read("ran.txt"), "");
   EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 0u);
+}
+
+// What a remote was shown, all its records' bytes as text.
+std::string Shown(const cRemotePeer& remote) {
+  std::string shown;
+  for (const std::vector<u8>& record : remote.Records()) shown.append(record.begin(), record.end());
+  return shown;
+}
+
+// The program to start is not there: the remotes are told, nothing is started and the
+// console ends with 1, never with the 0 of a start, so that what started it (a service
+// manager restarts on failure) is not told success. With no remote answering the
+// application is started; a remote's menu item 5 starts the diagnostics.
+TEST_F(StartupConsoleRunTest, StartedNothingEndsWithOne) {
+  const std::string app = root.Path() + "/D/Orvex/App/";
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    bool diagnosticsFromTheMenu;
+    std::string missing;  // as the remotes are told it
+  } cases[] = {
+      {"the application is a folder",
+       [&] {
+         std::filesystem::remove(app + "Zavorirov.exe");
+         std::filesystem::create_directory(app + "Zavorirov.exe");
+       },
+       false, "D:\\Orvex\\App\\Zavorirov.exe"},
+      // The built host cannot be linked in its place: the name is taken.
+      {"the application is a link to nothing",
+       [&] {
+         std::filesystem::remove(app + "Zavorirov.exe");
+         std::filesystem::create_symlink(root.Path() + "/gone", app + "Zavorirov.exe");
+       },
+       false, "D:\\Orvex\\App\\Zavorirov.exe"},
+      {"%SystemDrive% cannot be expanded", [&] { root.Put("Settings.ini", "[Platform]\nSystemDrive=s:\n"); }, false,
+       "\\Orvex\\App\\Zavorirov.exe"},
+      {"the diagnostics are a folder",
+       [&] {
+         std::filesystem::remove(app + "TestBench.exe");
+         std::filesystem::create_directory(app + "TestBench.exe");
+       },
+       true, "D:\\Orvex\\App\\TestBench.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"Zavorirov.exe", "TestBench.exe"}) {
+      std::filesystem::remove_all(app + name);
+      std::filesystem::create_symlink(ARGV_RECORDER_PATH, app + name);
+    }
+    std::filesystem::remove(root.Path() + "/Settings.ini");
+    c.breakIt();
+    cRemotePeer first(BootMode(PSYS_PREFER_CBOOT_MENU));
+    first.SetSilent(!c.diagnosticsFromTheMenu);
+    cRemotePeer second;
+    second.SetSilent(true);
+    cBootConsoleRun run;
+    ASSERT_GT(run.Start(root.Path(), &first, &second), 0);
+    if (c.diagnosticsFromTheMenu) {
+      ASSERT_TRUE(first.WaitUntil([&] { return MenuShown(first); }, 20000)) << run.Output();
+      first.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {17, 0});
+    }
+    EXPECT_EQ(run.Wait(), 1) << run.Output();
+    EXPECT_EQ(root.Read("ran.txt"), "");
+    const std::string notFound = "Error : " + c.missing + " : File not found\n";
+    EXPECT_NE(run.Output().find("Nothing was started: " + c.missing + " : File not found\n"), std::string::npos)
+        << run.Output();
+    EXPECT_NE(run.Output().find("1   -> " + notFound), std::string::npos) << run.Output();
+    EXPECT_NE(run.Output().find("2   -> " + notFound), std::string::npos) << run.Output();
+    if (c.diagnosticsFromTheMenu) {
+      EXPECT_NE(Shown(first).find(notFound), std::string::npos);
+    }
+  }
+}
+
+// A remote's device that cannot be opened is named once, with the system's reason, before
+// the first "." of the link's retries (every 10 s, for about 50 minutes); the console is
+// ended once that shows.
+TEST_F(StartupConsoleRunTest, DeviceThatCannotOpenIsNamedOnceWithTheReason) {
+  for (const UNOPENABLE_CASE& c : UNOPENABLE_CASES) {
+    SCOPED_TRACE(c.name);
+    cUnopenableDevice device(c.kind, root.Path());
+    ASSERT_TRUE(device.Made());
+    cBootConsoleRun run;
+    ASSERT_GT(run.StartOn(root.Path(), device.Path(), silent.DevicePath(), true, c.unprivileged), 0);
+    const std::string told = "1 cannot open COM1: (" + device.Path() + "): " + device.Reason() + "\n";
+    EXPECT_TRUE(run.WaitForOutput(told + ".", 20000)) << run.Output();
+    const std::string output = run.Output();
+    EXPECT_EQ(output.find("cannot open"), output.rfind("cannot open")) << output;
+    EXPECT_LT(output.find("1 Starting Communications\n"), output.find(told)) << output;
+  }
 }
 
 // A remote that says only what the test sends.

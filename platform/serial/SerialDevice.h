@@ -4,9 +4,14 @@
 
 #include "platform/os/Types.h"
 
+#include <string>
+
 // Opens a terminal device for reading and writing, locked (flock) and in exclusive mode
-// (TIOCEXCL); the descriptor, or -1 when it is missing, busy or not a terminal.
-int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking);
+// (TIOCEXCL); the descriptor, or -1 when it is missing, busy or not a terminal. Then
+// *problem (when given) says why, in the system's words ("No such file or directory",
+// "Permission denied"), "in use by NAME (process PID)" for a device another opener holds,
+// or "not a terminal".
+int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::string* problem = nullptr);
 // Switches exclusive mode off and closes the descriptor (the lock goes with it).
 void ReleaseExclusiveSerialDevice(int fd);
 

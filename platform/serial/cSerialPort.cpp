@@ -2,15 +2,18 @@
 
 #include "platform/os/Handles.h"
 #include "platform/serial/SerialDevice.h"
+#include "platform/serial/SerialDeviceHolder.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <ctime>
 #include <termios.h>
 #include <unistd.h>
@@ -44,11 +47,13 @@ bool cSerialPort::mFinishOpen(int fd, bool exclusive) {
 
 namespace {
 
-// Opens a device for exclusive use and sets its line up; the descriptor, or -1.
-int OpenLine(const char* devicePath, SERIAL_LINE line) {
-  int fd = OpenExclusiveSerialDevice(devicePath, true);
+// Opens a device for exclusive use and sets its line up; the descriptor, or -1 with
+// *problem (when given) saying why.
+int OpenLine(const char* devicePath, SERIAL_LINE line, std::string* problem) {
+  int fd = OpenExclusiveSerialDevice(devicePath, true, problem);
   if (fd < 0) return -1;
   if (!ConfigureSerialLine(fd, line == SERIAL_LINE::FLOW_CONTROL, 0)) {
+    if (problem != nullptr) *problem = std::string("cannot be set up as a serial line: ") + std::strerror(errno);
     ReleaseExclusiveSerialDevice(fd);
     return -1;
   }
@@ -71,13 +76,22 @@ int OpenLine(const char* devicePath, SERIAL_LINE line) {
 }  // namespace
 
 bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
-  if (IsOpen() || devicePath == nullptr) return false;
-  const int fd = OpenLine(devicePath, line);
+  if (IsOpen()) {
+    mOpenProblem = "the port is open already";
+    return false;
+  }
+  if (devicePath == nullptr) {
+    mOpenProblem = "no device";
+    return false;
+  }
+  const int fd = OpenLine(devicePath, line, &mOpenProblem);
   if (fd < 0) return false;
   if (!mFinishOpen(fd, true)) {
+    mOpenProblem = std::strerror(errno);
     ReleaseExclusiveSerialDevice(fd);
     return false;
   }
+  mOpenProblem.clear();
   mDevicePath = devicePath;
   mLine = line;
   return true;
@@ -251,7 +265,7 @@ SERIAL_RESULT cSerialPort::Reopen(u32 waitMs) {
   } while (ready < 0 && errno == EINTR);
   if (ready < 0) return SERIAL_RESULT::FAILED;
   if (ready > 0) return SERIAL_RESULT::CANCELLED;
-  const int fd = OpenLine(mDevicePath.c_str(), mLine);
+  const int fd = OpenLine(mDevicePath.c_str(), mLine, nullptr);
   if (fd < 0) return SERIAL_RESULT::HANGUP;
   std::lock_guard<std::mutex> guard(mLock);
   if (mCancelled) {
@@ -291,16 +305,37 @@ void cSerialPort::Close() {
   mLineDown = false;
 }
 
-int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking) {
+// A device held by another opener: refused by its exclusive mode (EBUSY, for an opener
+// without privilege) or by its lock (EWOULDBLOCK); the holder is named.
+int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::string* problem) {
   int fd = open(devicePath, O_RDWR | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0));
-  if (fd < 0) return -1;
-  // One opener at a time: the advisory lock also holds against a privileged second opener,
-  // which the terminal's exclusive mode alone would let through.
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    close(fd);
+  struct stat device{};
+  if (fd < 0) {
+    const int cause = errno;
+    if (problem != nullptr) {
+      *problem = cause == EBUSY && stat(devicePath, &device) == 0
+                     ? "in use by " + SerialDeviceHolder(device.st_dev, device.st_ino)
+                     : std::strerror(cause);
+    }
     return -1;
   }
-  return fd;
+  // One opener at a time: the advisory lock also holds against a privileged second opener,
+  // which the terminal's exclusive mode alone would let through.
+  std::string refusal;
+  if (!isatty(fd)) {
+    refusal = "not a terminal";
+  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int cause = errno;
+    refusal = cause == EWOULDBLOCK && fstat(fd, &device) == 0
+                  ? "in use by " + SerialDeviceHolder(device.st_dev, device.st_ino)
+                  : std::strerror(cause);
+  } else if (ioctl(fd, TIOCEXCL) != 0) {
+    refusal = std::strerror(errno);
+  }
+  if (refusal.empty()) return fd;
+  close(fd);
+  if (problem != nullptr) *problem = refusal;
+  return -1;
 }
 
 // Exclusive mode stays on the terminal for as long as anyone holds it open (a held

@@ -35,6 +35,10 @@ public:
   // not exist, is held by another opener or is not a terminal. A pseudo-terminal refuses
   // the modem-control lines of a plain line, which is ignored.
   bool Open(const char* devicePath, SERIAL_LINE line = SERIAL_LINE::FLOW_CONTROL);
+  // Why the last Open failed, as OpenExclusiveSerialDevice (SerialDevice.h) tells it ("No
+  // such file or directory", "in use by sz (process 812)"); empty after one that worked.
+  // Read by the thread that opens.
+  const std::string& OpenProblem() const { return mOpenProblem; }
   // Creates a pseudo-terminal pair and holds its master end with the same settings;
   // SlavePath() names the device the other side opens. Reads tell each departure of the far
   // end's openers (false when they cannot be watched).
@@ -81,6 +85,7 @@ private:
   int mWakeFd = -1;
   bool mExclusive = false;  // Open put the device in exclusive mode
   std::string mDevicePath;  // Open's device, opened again by Reopen
+  std::string mOpenProblem;  // why the last Open failed
   SERIAL_LINE mLine = SERIAL_LINE::FLOW_CONTROL;
   std::string mSlavePath;
   cPseudoTerminalFarEnd mFarEnd;  // a pair made here: who has its far end (reader only)

@@ -138,7 +138,9 @@ void StartHostRemotes(iDRAVcommandInterface* core, iFennocStandard* cards, ERRVA
     }
     remote.bridge->ConnectToDRAV();
     const ERRVAL started = remote.bridge->Start();
-    if (built != 0 || started != 0) {
+    if (started != 0 && !remote.bridge->LinkOpenProblem().empty()) {
+      std::printf("Remote %u (%s): %s\n", link + 1, port, remote.bridge->LinkOpenProblem().c_str());
+    } else if (built != 0 || started != 0) {
       std::printf("Remote %u (%s): the bridge did not start (%d, %d)\n", link + 1, port, built,
                   started);
     } else {

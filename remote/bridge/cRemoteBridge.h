@@ -65,6 +65,9 @@ class cRemoteBridge : public cDRAVuserInterface, public iLinkHost, public iPanel
   // Starts the command, display and meter threads, the serial link and the link monitor;
   // -1 at the first that fails (what started keeps running until Stop).
   ERRVAL Start();
+  // Why Start could not open the serial port ("cannot open DEVICE: REASON"); empty when
+  // it opened or was not tried.
+  const std::string& LinkOpenProblem() const { return mSerialLink.OpenProblem(); }
   // Ends every thread and releases every poster still waiting; 0. Returns promptly also
   // while a link-up waits for the remote's firmware version.
   ERRVAL Stop();

@@ -34,6 +34,10 @@ public:
   // hangs up is opened again every LINK_REOPEN_MS until its device is back; meanwhile
   // records are lost as on a line with nobody at the other end.
   int Start(cLinkMonitor* monitor);
+  // Why the last Start could not open the port: "cannot open DEVICE: REASON" with the
+  // system's reason (cSerialPort::OpenProblem); empty when the port opened. Read by the
+  // thread that starts the link.
+  const std::string& OpenProblem() const { return mOpenProblem; }
   // Wakes both threads, waits for them to end, then closes the port and forgets a failed
   // writer; always 0.
   int Stop();
@@ -68,6 +72,7 @@ private:
   cLinkMonitor* mMonitor = nullptr;  // set by Start before the threads run
   cSerialPort mPort;
   std::string mDevice;  // the port's device, set by Start
+  std::string mOpenProblem;  // why Start could not open the port
   std::atomic<u32> mRunning{0};
   std::atomic<u32> mWriterFailed{0};
   std::atomic<u32> mRecordsQueued{0};

@@ -1,6 +1,7 @@
 #include "platform/os/Handles.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
+#include "tests/serial_device/UnopenableDevice.h"
 #include "tests/unprivileged/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -335,11 +336,25 @@ TEST(SerialPort, APortThatHungUpStopsWaitingToReopenWhenCancelled) {
   EXPECT_EQ(line.ReadByte(&byte, 0), SERIAL_RESULT::CANCELLED);
 }
 
+// Each refusal says why, in the system's words where it has them.
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {
   cSerialPort port;
   EXPECT_FALSE(port.Open("/nonexistent/tty"));
+  EXPECT_EQ(port.OpenProblem(), "No such file or directory");
   EXPECT_FALSE(port.Open("/dev/null"));
+  EXPECT_EQ(port.OpenProblem(), "not a terminal");
   EXPECT_FALSE(port.Open(nullptr));
+  EXPECT_EQ(port.OpenProblem(), "no device");
+}
+
+// A device another opener holds names its holder: here this process, through another port.
+TEST_F(SerialPortPair, DeviceThatCannotOpenBecauseItIsHeldNamesItsHolder) {
+  cSerialPort second;
+  EXPECT_FALSE(second.Open(master.SlavePath().c_str()));
+  EXPECT_EQ(second.OpenProblem(), "in use by " + OwnProcessName() + " (process " + std::to_string(getpid()) + ")");
+  line.Close();
+  EXPECT_TRUE(second.Open(master.SlavePath().c_str()));
+  EXPECT_EQ(second.OpenProblem(), "");
 }
 
 TEST_F(SerialPortPair, CloseWakesABlockedReader) {

@@ -7,6 +7,7 @@
 #include "remote/link/SystemMessages.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "tests/remote_peer/cRemotePeer.h"
+#include "tests/serial_device/UnopenableDevice.h"
 #include "tests/unprivileged/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,39 @@ TEST_F(HostRemoteRunTest, TheBootConsoleHandsItsSerialDevicesToTheHost) {
   EXPECT_EQ(console.WaitForExit(kStopMs), 0) << console.Output();
   remote.Stop();
   silent.Stop();
+}
+
+// A remote's device that cannot be opened is named once on the console, with the system's
+// reason, and in the ring log; the host runs on (the other remote is served) until it is
+// stopped. The missing device is named in the settings, the others with --com1. Without
+// cards (the core's start fails at once, and the host then ends with 1) the remotes start
+// as ever.
+TEST_F(HostRemoteRunTest, DeviceThatCannotOpenIsNamedWithTheReason) {
+  for (const UNOPENABLE_CASE& c : UNOPENABLE_CASES) {
+    SCOPED_TRACE(c.name);
+    cUnopenableDevice device(c.kind, mRoot);
+    ASSERT_TRUE(device.Made());
+    std::vector<std::string> arguments = {ZAVORIROV_PATH, "--root", mRoot, "--cards", "0"};
+    if (c.kind == UNOPENABLE::MISSING) {
+      std::ofstream(mRoot + "/Settings.ini") << ORVEX_SECTION + "COM1=s:" + device.Path() + "\n";
+    } else {
+      std::filesystem::remove(mRoot + "/Settings.ini");
+      arguments.insert(arguments.end(), {"--com1", device.Path()});
+    }
+    cHostProcess host;
+    ASSERT_TRUE(host.StartProgram(arguments, [&c] {
+      if (c.unprivileged && !DropEveryCapability()) _exit(126);
+    }));
+    const std::string told = "Remote 1 (COM1:): cannot open " + device.Path() + ": " + device.Reason();
+    EXPECT_EQ(host.LineStartingWith("Remote 1 (COM1:):", kStartMs), told) << host.Output();
+    EXPECT_NE(host.LineStartingWith("Remote 2 (COM2:): attach the remote at", kStartMs), "") << host.Output();
+    ASSERT_NE(host.LineStartingWith("The remotes show the error.", kStartMs), "") << host.Output();
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.WaitForExit(kStopMs), 1) << host.Output();
+    EXPECT_EQ(Occurrences(host.Output(), "cannot open"), 1u) << host.Output();
+    EXPECT_NE(ReadRingLog(mRoot).find("Serial link cannot open COM1: (" + device.Path() + "): " + device.Reason()),
+              std::string::npos);
+  }
 }
 
 // Every departure of a remote is seen once, and the remote attached afterwards links up as at
