@@ -24,12 +24,14 @@ void DiscardFile(const std::string& path) {
 }
 
 // Writes the bytes of from into a new file to (the temporary), flushed to the disk when flush,
-// and gives it the source's permission to run and, when carried, its read-only attribute.
+// and gives it a copy's permissions (OsSetCopyPermissions) and, when carried, the source's
+// read-only attribute.
 COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush, COPY_READ_ONLY readOnly) {
   void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
   if (source == nullptr) return COPY_FAULT::SOURCE;
   void* target =
-      OsOpenFile(to, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways, OsLastLink::Replace);
+      OsOpenFile(to, OsFileAccess::Write, OsFileShare::None, OsFileDisposition::CreateAlways, OsLastLink::Replace,
+                 OsNewFile::OwnerOnly);
   if (target == nullptr) {
     const u32 error = OsGetLastError();
     OsCloseHandle(source);
@@ -57,7 +59,7 @@ COPY_FAULT CopyBytes(const std::string& from, const std::string& to, bool flush,
   OsCloseHandle(target);
   OsCloseHandle(source);
   if (fault != COPY_FAULT::NONE) return Fault(fault, error);
-  if (!OsCopyRunPermission(from, to)) return COPY_FAULT::TARGET;
+  if (!OsSetCopyPermissions(from, to)) return COPY_FAULT::TARGET;
   if (readOnly == COPY_READ_ONLY::CARRIED && OsIsFileReadOnly(from) && !OsSetFileReadOnly(to, true)) {
     return COPY_FAULT::TARGET;
   }

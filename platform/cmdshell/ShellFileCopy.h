@@ -23,6 +23,7 @@ enum class COPY_READ_ONLY : u32 { CARRIED, DROPPED };
 // a part. An existing target keeps the spelling of its name; a read-only one is never
 // overwritten (EACCES). The new content of a file that is replaced reaches the disk before
 // the rename, so that a power loss does not leave it empty either. The copy keeps the
-// source's permission to run (a copied program still runs) and, when readOnly says so, its
-// read-only attribute; else it is writable.
+// source's permission to run (a copied program still runs), is writable by no one but its
+// owner whatever the umask (OsSetCopyPermissions) and, when readOnly says so, keeps the
+// source's read-only attribute; else its owner may write it.
 COPY_FAULT ShellReplaceFile(const std::string& from, const std::string& given, COPY_READ_ONLY readOnly);

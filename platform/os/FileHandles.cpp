@@ -193,7 +193,7 @@ bool OsIsHostFileOpen(const char* hostPath) {
 }
 
 void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
-                 OsFileDisposition disposition, OsLastLink lastLink) {
+                 OsFileDisposition disposition, OsLastLink lastLink, OsNewFile newFile) {
   std::string host;
   char drive = 0;
   if (!OsMapPath(path, &host, &drive)) return nullptr;
@@ -240,9 +240,10 @@ void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share
 
   OpenFiles& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  int descriptor = open(host.c_str(), flags, 0666);
+  const mode_t made = newFile == OsNewFile::OwnerOnly ? 0644 : 0666;
+  int descriptor = open(host.c_str(), flags, made);
   // A link put there meanwhile: replaced once more, then the open is the last word.
-  if (descriptor < 0 && errno == ELOOP && replaces && RemoveLinkAt(host)) descriptor = open(host.c_str(), flags, 0666);
+  if (descriptor < 0 && errno == ELOOP && replaces && RemoveLinkAt(host)) descriptor = open(host.c_str(), flags, made);
   if (descriptor < 0) return FailOpen(errno == ELOOP && !follows ? OS_ERROR_NOT_OWN_FILE : static_cast<u32>(errno));
   struct stat opened;
   if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||

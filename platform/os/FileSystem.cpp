@@ -165,7 +165,8 @@ bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite) 
   void* source = OsOpenFile(from, OsFileAccess::Read, OsFileShare::Read, OsFileDisposition::OpenExisting);
   if (source == nullptr) return false;
   void* target = OsOpenFile(to, OsFileAccess::Write, OsFileShare::None,
-                            overwrite ? OsFileDisposition::CreateAlways : OsFileDisposition::CreateNew);
+                            overwrite ? OsFileDisposition::CreateAlways : OsFileDisposition::CreateNew,
+                            OsLastLink::Follow, OsNewFile::OwnerOnly);
   if (target == nullptr) {
     const u32 error = OsGetLastError();
     OsCloseHandle(source);
@@ -189,13 +190,13 @@ bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite) 
   OsCloseHandle(target);
   OsCloseHandle(source);
   if (!ok) return Fail(error);
-  if (!OsCopyRunPermission(from, to)) return false;
+  if (!OsSetCopyPermissions(from, to)) return false;
   // The copy carries the source's read-only attribute, as on the original platform.
   if (OsIsFileReadOnly(from)) return OsSetFileReadOnly(to, true);
   return true;
 }
 
-bool OsCopyRunPermission(const std::string& from, const std::string& to) {
+bool OsSetCopyPermissions(const std::string& from, const std::string& to) {
   std::string hostFrom, hostTo;
   struct stat source, target;
   if (!Resolve(from, false, &hostFrom) || !Resolve(to, true, &hostTo) || !StatRegular(hostFrom, &source) ||
@@ -203,7 +204,7 @@ bool OsCopyRunPermission(const std::string& from, const std::string& to) {
     return false;
   }
   const mode_t run = source.st_mode & ((target.st_mode & 0444) >> 2);
-  const mode_t mode = (target.st_mode & ~static_cast<mode_t>(0111)) | run;
+  const mode_t mode = (target.st_mode & ~static_cast<mode_t>(0111 | S_IWGRP | S_IWOTH)) | run;
   if (mode != target.st_mode && chmod(hostTo.c_str(), mode & 07777) != 0) return Fail(static_cast<u32>(errno));
   return true;
 }
@@ -211,7 +212,7 @@ bool OsCopyRunPermission(const std::string& from, const std::string& to) {
 bool OsCreateFolder(const std::string& path) {
   std::string host;
   if (!Resolve(path, true, &host)) return false;
-  if (mkdir(host.c_str(), 0777) == 0) return true;
+  if (mkdir(host.c_str(), 0755) == 0) return true;
   const int error = errno;
   struct stat info;
   if (error == EEXIST && stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;

@@ -33,13 +33,21 @@ enum class OsLastLink : u32 {
             // log that must be only its own folder's file
 };
 
+// Who may write a file that an open makes; a file that is there keeps its permissions.
+enum class OsNewFile : u32 {
+  Shared,     // as the login's umask lets: 0666 less the umask
+  OwnerOnly,  // its owner alone, whatever the umask (0644 less it), from the moment it is
+              // made: a copy, which may be a program or a module that others must not change
+};
+
 // Opens a file; the handle is closed with OsCloseHandle. Null on failure: missing file
 // (ENOENT), a folder (EISDIR), no regular file (OS_ERROR_NOT_A_FILE: a FIFO or a device is
 // refused without being waited for), read-only file opened for writing (EACCES), sharing
 // conflict (EBUSY), drive absent or empty (ENODEV / ENOMEDIUM), write-protected medium (EROFS),
 // a link refused (OS_ERROR_NOT_OWN_FILE).
 void* OsOpenFile(const std::string& path, OsFileAccess access, OsFileShare share,
-                 OsFileDisposition disposition, OsLastLink lastLink = OsLastLink::Follow);
+                 OsFileDisposition disposition, OsLastLink lastLink = OsLastLink::Follow,
+                 OsNewFile newFile = OsNewFile::Shared);
 
 // Transfers at the current position; *done (when given) receives the bytes moved. A
 // short read at the end of the file is not a failure. A file of the floppy whose disk was
@@ -83,14 +91,21 @@ bool OsRenameFile(const std::string& from, const std::string& to);
 // a read-only or open target (EACCES / EBUSY), as deletion would.
 bool OsReplaceFile(const std::string& from, const std::string& to);
 // Refuses an existing target unless overwrite is true (a read-only target is refused).
-// The copy carries the source's read-only attribute and its permission to run.
+// The copy carries the source's read-only attribute and has a copy's permissions
+// (OsSetCopyPermissions).
 bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
-// Gives `to` the permission to run of `from`, as a copy of a program is a program: the
-// execute bits of from, for whoever may read to (so a copy made under a narrow umask is
-// run by no one who may not read it). Read-only or not stays as it is.
-bool OsCopyRunPermission(const std::string& from, const std::string& to);
+// Gives `to` the permissions of a copy of `from`: writable by no one but its owner,
+// whatever the login's umask (a copied program or module is changed by no one else), and
+// the execute bits of from for whoever may read to, as a copy of a program is a program (so
+// a copy made under a narrow umask is run by no one who may not read it). Read-only or not
+// stays as it is. Copies make their file with OsNewFile::OwnerOnly, so that no one else can
+// open it for writing before this.
+bool OsSetCopyPermissions(const std::string& from, const std::string& to);
 
-bool OsCreateFolder(const std::string& path);  // true also when it exists
+// Makes a folder writable by its owner alone, whatever the login's umask (0755 less it):
+// the system's folders hold its programs and modules, and the core loads no module from a
+// folder that others may change. True also when it exists (as it is).
+bool OsCreateFolder(const std::string& path);
 bool OsRemoveFolder(const std::string& path);  // an empty folder only
 
 // Names (not paths) of the entries of a folder that match a pattern with '*' and '?'

@@ -520,8 +520,10 @@ TEST_F(CommandShellTest, ReadOnlyAsTheRealCommands) {
 
 // A copy of a program is a program: copy and xcopy give each copy its source's permission
 // to run (the execute bits, for whoever may read the copy), also over an existing file, and
-// a read-only program copied writable by xcopy still runs.
-TEST_F(CommandShellTest, CopiesKeepTheirSourcesPermissionToRun) {
+// a read-only program copied writable by xcopy still runs. Whatever the login's umask, no
+// one but the owner may change a copy or a folder that mkdir or xcopy makes (a narrower
+// umask narrows them further): the core loads no module that others may change.
+TEST_F(CommandShellTest, CopiesAndFoldersOnlyTheOwnerMayChangeUnderAnyUmask) {
   const auto mode = [this](const std::string& path) {
     return static_cast<unsigned>(fs::status(Host(path)).permissions() & fs::perms::all);
   };
@@ -537,18 +539,30 @@ TEST_F(CommandShellTest, CopiesKeepTheirSourcesPermissionToRun) {
       {"copy D:\\Prog\\Run.exe D:\\Out\\Plain.exe", 022, {{"D/Out/Plain.exe", 0755}}},
       {"copy D:\\Prog\\Data.cfg D:\\Out\\Old.exe", 022, {{"D/Out/Old.exe", 0644}}},
       {"copy D:\\Prog\\Run.exe D:\\Out", 077, {{"D/Out/Run.exe", 0700}}},
+      {"copy D:\\Prog\\Open.exe D:\\Out", 002, {{"D/Out/Open.exe", 0755}}},
+      {"copy D:\\Prog\\Data.cfg D:\\Out\\Shared.cfg", 000, {{"D/Out/Shared.cfg", 0644}}},
       {"xcopy /E/Q D:\\Prog D:\\Out", 022,
        {{"D/Out/Run.exe", 0755}, {"D/Out/Data.cfg", 0644}, {"D/Out/Mine.exe", 0744}, {"D/Out/Locked.exe", 0755},
         {"D/Out/App/Deep.exe", 0755}}},
       {"xcopy /E/Q/K D:\\Prog D:\\Out", 022, {{"D/Out/Locked.exe", 0555}, {"D/Out/App/Deep.exe", 0755}}},
+      {"xcopy /E/Q/I D:\\Prog D:\\Out\\Tree", 002,
+       {{"D/Out/Tree", 0755}, {"D/Out/Tree/App", 0755}, {"D/Out/Tree/App/Deep.exe", 0755},
+        {"D/Out/Tree/Open.exe", 0755}, {"D/Out/Tree/Data.cfg", 0644}, {"D/Out/Tree/Mine.exe", 0744}}},
+      {"xcopy /E/Q/I D:\\Prog D:\\Out\\Tree", 000,
+       {{"D/Out/Tree", 0755}, {"D/Out/Tree/App", 0755}, {"D/Out/Tree/App/Deep.exe", 0755},
+        {"D/Out/Tree/Open.exe", 0755}, {"D/Out/Tree/Data.cfg", 0644}, {"D/Out/Tree/Locked.exe", 0755}}},
+      {"xcopy /E/Q/I D:\\Prog D:\\Out\\Tree", 077, {{"D/Out/Tree", 0700}, {"D/Out/Tree/Open.exe", 0700}}},
+      {"mkdir D:\\Out\\Made\\Deep", 000, {{"D/Out/Made", 0755}, {"D/Out/Made/Deep", 0755}}},
+      {"mkdir D:\\Out\\Made\\Deep", 002, {{"D/Out/Made", 0755}, {"D/Out/Made/Deep", 0755}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(testing::Message() << c.line << " umask " << std::oct << c.umask);
     for (const char* folder : {"D/Prog", "D/Out"}) fs::remove_all(Host(folder));
     const std::pair<const char*, fs::perms> files[] = {
         {"D/Prog/Run.exe", fs::perms(0755)},   {"D/Prog/Data.cfg", fs::perms(0644)}, {"D/Prog/Mine.exe", fs::perms(0744)},
         {"D/Prog/Locked.exe", fs::perms(0555)}, {"D/Prog/App/Deep.exe", fs::perms(0755)},
-        {"D/Out/Plain.exe", fs::perms(0644)},  {"D/Out/Old.exe", fs::perms(0755)},
+        {"D/Prog/Open.exe", fs::perms(0777)},  {"D/Out/Plain.exe", fs::perms(0644)},
+        {"D/Out/Old.exe", fs::perms(0755)},    {"D/Out/Shared.cfg", fs::perms(0666)},
     };
     for (const auto& [path, perms] : files) {
       Put(path, path);

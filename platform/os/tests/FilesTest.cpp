@@ -65,8 +65,11 @@ TEST_F(FilesTest, ForcedDeleteTakesAReadOnlyFileButNotAnOpenOne) {
 }
 
 // A copy keeps its source's permission to run (for whoever may read the copy) and its
-// read-only attribute; making a file read-only and writable again keeps its permission to run.
-TEST_F(FilesTest, CopyKeepsThePermissionToRunAndReadOnlyKeepsIt) {
+// read-only attribute, and no one but its owner may write it, whatever the login's umask (a
+// narrower one narrows it further), also when it replaces a file others could write. A
+// folder made is its owner's alone in the same way. Making a file read-only and writable
+// again keeps its permission to run.
+TEST_F(FilesTest, CopiesAndFoldersOnlyTheOwnerMayChangeUnderAnyUmask) {
   const auto mode = [this](const std::string& path) {
     struct stat info {};
     stat((root.Path() + "/F/" + path).c_str(), &info);
@@ -76,21 +79,35 @@ TEST_F(FilesTest, CopyKeepsThePermissionToRunAndReadOnlyKeepsIt) {
     unsigned source;
     mode_t umask;
     unsigned copy;
+    unsigned existing;  // the mode of the file the copy replaces; 0: none there
   } cases[] = {
-      {0755, 022, 0755}, {0644, 022, 0644}, {0744, 022, 0744}, {0711, 022, 0755},
-      {0555, 022, 0555}, {0444, 022, 0444}, {0755, 077, 0700},
+      {0755, 022, 0755, 0}, {0644, 022, 0644, 0}, {0744, 022, 0744, 0}, {0711, 022, 0755, 0},
+      {0555, 022, 0555, 0}, {0444, 022, 0444, 0}, {0755, 077, 0700, 0}, {0755, 002, 0755, 0},
+      {0775, 002, 0755, 0}, {0664, 002, 0644, 0}, {0777, 000, 0755, 0}, {0666, 000, 0644, 0},
+      {0555, 000, 0555, 0}, {0644, 022, 0644, 0666}, {0755, 000, 0755, 0777},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::oct << c.source << " umask " << c.umask);
+    SCOPED_TRACE(testing::Message() << std::oct << c.source << " umask " << c.umask << " over " << c.existing);
     Write("F:\\source", "program");
     chmod((root.Path() + "/F/source").c_str(), c.source);
+    if (c.existing != 0) {
+      Write("F:\\copy", "old");
+      chmod((root.Path() + "/F/copy").c_str(), c.existing);
+    }
     const mode_t previous = umask(c.umask);
-    EXPECT_TRUE(OsCopyFile("F:\\source", "F:\\copy", false));
+    EXPECT_TRUE(OsCopyFile("F:\\source", "F:\\copy", c.existing != 0));
     umask(previous);
     EXPECT_EQ(mode("copy"), c.copy) << std::oct << mode("copy");
     EXPECT_EQ(Read("F:\\copy"), "program");
     ASSERT_TRUE(OsSetFileAttributesNormal("F:\\copy") && OsDeleteFile("F:\\copy"));
     ASSERT_TRUE(OsSetFileAttributesNormal("F:\\source") && OsDeleteFile("F:\\source"));
+  }
+  for (const mode_t mask : {022, 002, 000, 077}) {
+    const std::string name = "made" + std::to_string(mask);
+    const mode_t previous = umask(mask);
+    EXPECT_TRUE(OsCreateFolder("F:\\" + name));
+    umask(previous);
+    EXPECT_EQ(mode(name), 0755u & ~mask) << name << std::oct << " " << mode(name);
   }
   Write("F:\\run", "program");
   chmod((root.Path() + "/F/run").c_str(), 0755);

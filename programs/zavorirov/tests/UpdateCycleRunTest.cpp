@@ -3,6 +3,7 @@
 // machine restarts (the console run again) into what the install put in place, the next
 // install goes back the other way, and the erase of the user items followed by an install
 // still works. The user data is a session saved by the core, whose files it made read-only.
+// A site's login may have any umask: the cycle runs under each of 022, 002 and 000.
 #include "DRAV/System/tests/DRAVTestFixture.h"
 #include "boot/tests/BootConsoleRun.h"
 #include "platform/midi/MidiSettings.h"
@@ -51,13 +52,13 @@ struct cMachineStart {
   pid_t pid = 0;
 };
 
-class UpdateCycleRunTest : public DRAVTest {
+class UpdateCycleRunTest : public DRAVTest, public testing::WithParamInterface<mode_t> {
  protected:
   void SetUp() override {
+    // The login's umask, for the programs started and for the disc made here; the process's
+    // own is put back afterwards.
+    mUmask = umask(GetParam());
     DRAVTest::SetUp();
-    // A site's machine makes what it writes readable by all and writable by its owner: the
-    // core takes no module from a folder that others may change.
-    umask(022);
     // The running system on D: had a session saved: the core wrote its files read-only.
     ASSERT_NO_FATAL_FAILURE(SaveSessionsOnAnEarlierCore(MakeCore(1), {{0, 1, "Reel 4 Mix"}})) << ReadLog();
     OsSettingsSetNumber(ORVEX_SETTINGS_KEY, SETTING_SIMULATED_CARDS.name, 1);
@@ -86,6 +87,11 @@ class UpdateCycleRunTest : public DRAVTest {
       Put(drive + "/boot.ini", BootIni(partition));
     }
   }
+  void TearDown() override {
+    DRAVTest::TearDown();
+    umask(mUmask);
+  }
+
   void PutProgram(const std::string& built, const std::string& path) {
     fs::create_directories(fs::path(Host(path)).parent_path());
     fs::copy_file(built, Host(path));
@@ -105,6 +111,24 @@ class UpdateCycleRunTest : public DRAVTest {
   bool Executable(const std::string& path) const {
     struct stat info;
     return stat(Host(path).c_str(), &info) == 0 && (info.st_mode & 0111) == 0111;
+  }
+
+  // What an install onto drive put in place that group or others may change: its system
+  // folders, the user data carried to it and the boot configuration, each folder and file.
+  std::vector<std::string> ChangeableByOthers(const std::string& drive) const {
+    std::vector<std::string> found;
+    const auto check = [&](const fs::path& path) {
+      const fs::perms perms = fs::symlink_status(path).permissions();
+      if ((perms & (fs::perms::group_write | fs::perms::others_write)) != fs::perms::none) {
+        found.push_back(fs::relative(path, mRoot).string());
+      }
+    };
+    for (const std::string& top : {drive + "/Orvex", drive + "/WinNT", "F/Orvex/Drive" + drive, std::string("C/boot.ini")}) {
+      check(Host(top));
+      if (!fs::is_directory(Host(top))) continue;
+      for (const auto& entry : fs::recursive_directory_iterator(Host(top))) check(entry.path());
+    }
+    return found;
   }
 
   // Every file below a folder (its Temp aside, which each install makes anew) with its bytes.
@@ -160,20 +184,23 @@ class UpdateCycleRunTest : public DRAVTest {
     RunToEnd({ZAVORIROV_PATH, "--root", mRoot, "--system-drive"}, &said);
     return said;
   }
+
+  mode_t mUmask = 0;
 };
 
-TEST_F(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlace) {
+TEST_P(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlaceUnderAnyUmask) {
   const std::map<std::string, std::string> saved = Files("F/Orvex/DriveD/Auto");
   ASSERT_GT(ReadOnlyFiles("F/Orvex/DriveD/Auto"), 0u);
   ASSERT_NE(saved.find("Session_0.bnk/001.sess/Config.arx"), saved.end());
 
   // Install onto E:, which boot.ini then boots; the session's read-only files carried byte
-  // for byte, the programs still programs.
+  // for byte, the programs still programs, nothing of it that others may change.
   std::string output;
   ASSERT_EQ(BootAndChoose(kUpdateOrvex, &output), kRestartStatus) << output;
   EXPECT_EQ(Read("C/boot.ini"), BootIni(3));
   EXPECT_EQ(Files("F/Orvex/DriveE/Auto"), saved);
   EXPECT_TRUE(Executable("E/Orvex/App/Zavorirov.exe"));
+  EXPECT_EQ(ChangeableByOthers("E"), std::vector<std::string>{});
 
   // The restart: the console starts E:'s program, which runs on E:'s modules and data.
   TakeDiscOut();
@@ -187,6 +214,7 @@ TEST_F(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlace) {
   EXPECT_EQ(Read("C/boot.ini"), BootIni(2));
   EXPECT_EQ(Files("F/Orvex/DriveD/Auto"), runningOnE);
   EXPECT_EQ(Read("D/WinNT/system32/kernel.dll"), "kernel 2");
+  EXPECT_EQ(ChangeableByOthers("D"), std::vector<std::string>{});
   EXPECT_EQ(SystemDriveOfTheHost(), "D\n");
 
   // The erase removes the running system's user items, read-only files included; an install
@@ -214,7 +242,15 @@ TEST_F(UpdateCycleRunTest, UpdateCycleRunsWhatEachInstallPutInPlace) {
   EXPECT_TRUE(fs::is_empty(Host("F/Orvex/DriveE/UserPresets")));
   EXPECT_EQ(Files("F/Orvex/DriveE/Auto"), (std::map<std::string, std::string>{}));
   EXPECT_TRUE(Executable("E/Orvex/App/Zavorirov.exe"));
+  EXPECT_EQ(ChangeableByOthers("E"), std::vector<std::string>{});
   EXPECT_EQ(SystemDriveOfTheHost(), "E\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(LoginUmasks, UpdateCycleRunTest, testing::Values(022, 002, 000),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Umask%03o", static_cast<unsigned>(info.param));
+                           return std::string(name);
+                         });
 
 }  // namespace
