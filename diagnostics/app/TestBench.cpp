@@ -7,6 +7,7 @@
 #include "platform/os/MachineSettings.h"
 #include "platform/os/ProgramRoot.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/os/Settings.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
 #include "platform/ui/cUiStdioConsole.h"

@@ -2,6 +2,7 @@
 
 #include "platform/os/DriveMap.h"
 #include "platform/os/Handles.h"
+#include "platform/os/OwnerFolders.h"
 
 #include <atomic>
 #include <filesystem>
@@ -125,8 +126,9 @@ bool OsLinkFile(const std::string& hostTarget, const std::string& path) {
   std::string host;
   if (!OsMapPath(path, &host)) return false;
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(host).parent_path(), error);
-  std::filesystem::create_symlink(hostTarget, host, error);
+  if (OsCreateOwnerFolders(std::filesystem::path(host).parent_path().string(), &error)) {
+    std::filesystem::create_symlink(hostTarget, host, error);
+  }
   if (error) {
     OsSetLastError(static_cast<u32>(error.value()));
     return false;

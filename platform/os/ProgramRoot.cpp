@@ -1,5 +1,7 @@
 #include "platform/os/ProgramRoot.h"
 
+#include "platform/os/OwnerFolders.h"
+
 #include "platform/os/DriveMap.h"
 
 #include <cstdlib>
@@ -29,8 +31,7 @@ std::string RootFromCommandLine(const PROGRAM_COMMAND_LINE& line) {
 
 bool CreateRootFolder(const std::string& root, std::string* error) {
   std::error_code code;
-  std::filesystem::create_directories(root, code);
-  if (!code) return true;
+  if (OsCreateOwnerFolders(root, &code)) return true;
   *error = "cannot create the root folder " + root + ": " + code.message();
   return false;
 }
@@ -38,8 +39,7 @@ bool CreateRootFolder(const std::string& root, std::string* error) {
 bool CreateFixedDriveFolders(std::string* error) {
   for (char drive : {'C', 'D', 'E', OsGetSystemDrive(), 'F'}) {
     std::error_code code;
-    std::filesystem::create_directories(OsDriveFolder(drive), code);
-    if (code) {
+    if (!OsCreateOwnerFolders(OsDriveFolder(drive), &code)) {
       *error = "cannot create the drive folders in " + OsGetPlatformRoot() + ": " + code.message();
       return false;
     }

@@ -40,9 +40,9 @@ TEST(HostOptions, DefaultsAndValues) {
   EXPECT_EQ(options.midiOut, "none");
 
   // The same values joined to their options, as getopt_long takes them.
-  ASSERT_EQ(Parse({"--root=/tmp/y", "--cards=1", "--com1=/dev/pts/8", "--midi-in=none"}, &options, &error),
+  ASSERT_EQ(Parse({"--root=/tmp/y", "--cards=1", "--com1=/dev/pts/8", "--midi-in=none"}, &options, &error, &root),
             PROGRAM_LINE::RUN);
-  EXPECT_EQ(options.root, "/tmp/y");
+  EXPECT_EQ(root, "/tmp/y");
   EXPECT_EQ(options.cardCount, 1u);
   EXPECT_EQ(options.serial[0], "/dev/pts/8");
   EXPECT_EQ(options.midiIn, "none");
