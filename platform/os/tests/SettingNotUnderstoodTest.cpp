@@ -261,9 +261,10 @@ TEST(SettingsToldOncePerStart, HeldForTheScreenAndHandedOn) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             other.Path() + "/Settings.ini: " + ORVEX_SECTION_LINE + " TerminalPort=n:9 is not a number from 1 to 2: "
                            "TerminalPort 2 is taken\n");
-  // Four problems told, one id each for the program started next.
+  // Four problems told, one id each for the program started next, up to the hand-over's
+  // limit (the tests before this one in the same process may have told many).
   EXPECT_EQ(OsSettingsToldHandOver().rfind(std::string(ORVEX_SETTINGS_TOLD_VARIABLE) + "=", 0), 0u);
-  EXPECT_EQ(HandedOverIds(), toldBefore + 4);
+  EXPECT_EQ(HandedOverIds(), std::min<size_t>(toldBefore + 4, OS_SETTINGS_TOLD_HANDED_OVER));
 }
 
 // SimulatedCards has one rule in every program: missing is 3; there but not a number from 0
