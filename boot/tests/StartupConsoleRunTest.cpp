@@ -133,8 +133,6 @@ TEST_F(StartupConsoleRunTest, StartedNothingEndsWithOne) {
          std::filesystem::create_symlink(root.Path() + "/gone", app + "Zavorirov.exe");
        },
        false, "D:\\Orvex\\App\\Zavorirov.exe"},
-      {"%SystemDrive% cannot be expanded", [&] { root.Put("Settings.ini", "[Platform]\nSystemDrive=s:\n"); }, false,
-       "\\Orvex\\App\\Zavorirov.exe"},
       {"the diagnostics are a folder",
        [&] {
          std::filesystem::remove(app + "TestBench.exe");
@@ -170,6 +168,34 @@ TEST_F(StartupConsoleRunTest, StartedNothingEndsWithOne) {
     if (c.diagnosticsFromTheMenu) {
       EXPECT_NE(Shown(first).find(notFound), std::string::npos);
     }
+  }
+}
+
+// A SystemDrive that names no drive is told once and pins nothing: the console starts the
+// application of the partition the machine boots, the drive the host and the installer take
+// too.
+TEST_F(StartupConsoleRunTest, SystemDriveThatNamesNoDriveStartsTheBootedPartitionsApplication) {
+  root.Put("C/boot.ini", "[boot loader]\ndefault=multi(0)disk(0)rdisk(0)partition(3)\\WINNT\n");
+  std::filesystem::create_directories(root.Path() + "/E");
+  std::filesystem::copy(root.Path() + "/D/Orvex", root.Path() + "/E/Orvex",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+  for (const char* value : {"1", ""}) {
+    SCOPED_TRACE(value);
+    std::filesystem::remove(root.Path() + "/ran.txt");
+    root.Put("Settings.ini", std::string("[Platform]\nSystemDrive=s:") + value + "\n");
+    cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_APP));
+    cRemotePeer second;
+    second.SetSilent(true);
+    cBootConsoleRun run;
+    ASSERT_GT(run.Start(root.Path(), &remote, &second, true), 0);
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_EQ(root.Read("ran.txt"), "E:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
+    const std::string told = root.Path() + "/Settings.ini: [Platform] SystemDrive=s:" + value +
+                             " is not a drive letter: it is ignored and the system drive is the one the machine "
+                             "boots, E:\n";
+    const std::string output = run.Output();
+    EXPECT_NE(output.find(told), std::string::npos) << output;
+    EXPECT_EQ(output.find(told), output.rfind(told)) << output;
   }
 }
 

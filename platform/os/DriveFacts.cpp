@@ -66,22 +66,19 @@ void ApplyCdromDrive() {
   }
 }
 
-// The system drive: the one the settings pin, else the partition C:\boot.ini boots. An
-// empty SystemDrive makes the "%SystemDrive%" expansion fail (tests use it).
+// The system drive: the one the settings pin, else the partition C:\boot.ini boots. A
+// SystemDrive that does not start with a letter (empty, "1") names no drive: it is told and
+// the booted partition is used, so that every program of the machine runs on the same drive.
 void ApplySystemDrive() {
   std::string text, note;
-  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text)) {
-    const bool known = StartsWithLetter(text);
-    if (known) OsSetSystemDrive(text[0]);
-    OsSetSystemDriveExpansionFails(!known);
-    if (!text.empty() && !IsDriveLetter(text)) {
-      NotUnderstood("SystemDrive", "is not a drive letter",
-                    known ? "the system drive is " + DriveName(OsGetSystemDrive())
-                          : "%SystemDrive% cannot be expanded, as with an empty SystemDrive");
-    }
-  } else {
-    OsSetSystemDrive(OsBootedSystemDrive(&note));
-    OsSetSystemDriveExpansionFails(false);
+  const bool given = OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text);
+  const bool pinned = given && StartsWithLetter(text);
+  OsSetSystemDrive(pinned ? text[0] : OsBootedSystemDrive(&note));
+  if (given && !IsDriveLetter(text)) {
+    const std::string drive = DriveName(OsGetSystemDrive());
+    NotUnderstood("SystemDrive", "is not a drive letter",
+                  pinned ? "the system drive is " + drive
+                         : "it is ignored and the system drive is the one the machine boots, " + drive);
   }
   std::lock_guard<std::mutex> guard(TheSystemDriveNote().lock);
   TheSystemDriveNote().text = note;

@@ -20,7 +20,8 @@ char OsGetSystemDrive();
 
 // Expands every "%SystemDrive%" in text (the name case-insensitive, as the environment
 // treats it) to the system drive, e.g. "D:". False, with *expanded untouched, when the
-// environment cannot be read; tests make that happen with OsSetSystemDriveExpansionFails.
+// environment cannot be read, which here only a test makes happen
+// (OsSetSystemDriveExpansionFails): the system drive is always known on this platform.
 bool OsExpandSystemDrive(const std::string& text, std::string* expanded);
 void OsSetSystemDriveExpansionFails(bool fails);
 

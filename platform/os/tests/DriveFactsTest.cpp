@@ -56,11 +56,9 @@ TEST(DriveFacts, SettingsOfTheRootApply) {
   EXPECT_EQ(OsGetMediaCapacity('A'), OS_FLOPPY_BYTES);
   EXPECT_EQ(OsGetMediaCapacity('F'), 0u);
 
-  OsSettingsSetString(PLATFORM_SETTINGS_KEY, "SystemDrive", "");
   OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityA", 0);
   OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityF", 4096);
   OsApplyPlatformSettings();
-  EXPECT_FALSE(OsExpandSystemDrive("%SystemDrive%", &expanded));
   EXPECT_EQ(OsGetMediaCapacity('A'), 0u);
   EXPECT_EQ(OsGetMediaCapacity('F'), 4096u);
   OsSetMediaCapacity('F', 0);
@@ -106,6 +104,10 @@ TEST(DriveFacts, SystemDriveFromBootIni) {
       {"another disk", otherDisk.c_str(), nullptr, 'D', "C:\\boot.ini's default entry"},
       {"pinned by the settings", third.c_str(), "D", 'D', ""},
       {"pinned, no boot.ini", nullptr, "E", 'E', ""},
+      // A SystemDrive that names no drive pins nothing: every program runs on the booted one.
+      {"pinned to no drive", third.c_str(), "1", 'E', ""},
+      {"pinned to nothing", third.c_str(), "", 'E', ""},
+      {"pinned to no drive, no boot.ini", nullptr, "%", 'D', "No C:\\boot.ini; the system drive is D:"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);

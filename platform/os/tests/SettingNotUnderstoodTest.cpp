@@ -43,11 +43,15 @@ TEST(PlatformSettings, SettingNotUnderstoodIsToldOnceWithWhatIsUsedInstead) {
       {"MediaA=s:Bogus", "MediaA=s:Bogus is not Ready, Absent, Empty or WriteProtected: the drive is taken as Ready",
        [] { EXPECT_EQ(OsGetMediaState('A'), OsMediaState::Ready); }},
       {"SystemDrive=s:1",
-       "SystemDrive=s:1 is not a drive letter: %SystemDrive% cannot be expanded, as with an empty SystemDrive",
+       "SystemDrive=s:1 is not a drive letter: it is ignored and the system drive is the one the machine boots, D:",
        [] {
          std::string expanded;
-         EXPECT_FALSE(OsExpandSystemDrive("%SystemDrive%", &expanded));
+         EXPECT_TRUE(OsExpandSystemDrive("%SystemDrive%", &expanded));
+         EXPECT_EQ(expanded, "D:");
        }},
+      {"SystemDrive=s:", "SystemDrive=s: is not a drive letter: it is ignored and the system drive is the one the "
+                         "machine boots, D:",
+       [] { EXPECT_EQ(OsGetSystemDrive(), 'D'); }},
       {"SystemDrive=s:E:\\", "SystemDrive=s:E:\\ is not a drive letter: the system drive is E:",
        [] { EXPECT_EQ(OsGetSystemDrive(), 'E'); }},
       {"CdromDrive=s:7", "CdromDrive=s:7 is not a drive letter: the CD-ROM drive is G:",
@@ -70,11 +74,6 @@ TEST(PlatformSettings, SettingNotUnderstoodIsToldOnceWithWhatIsUsedInstead) {
       // Understood as written: nothing is said.
       {"CdromDrive=s:h:", "", [] { EXPECT_EQ(OsGetCdromDrive(), 'H'); }},
       {"SystemDrive=s:e", "", [] { EXPECT_EQ(OsGetSystemDrive(), 'E'); }},
-      {"SystemDrive=s:", "",
-       [] {
-         std::string expanded;
-         EXPECT_FALSE(OsExpandSystemDrive("%SystemDrive%", &expanded));
-       }},
       {"mediaa=s:writeprotected", "", [] { EXPECT_EQ(OsGetMediaState('A'), OsMediaState::WriteProtected); }},
       {"LabelG=s:ORVEX_RELEASE_3_20_L", "", [] {}},
       {"WindowsNT=n:0", "", [] { EXPECT_FALSE(OsIsWindowsNT()); }},

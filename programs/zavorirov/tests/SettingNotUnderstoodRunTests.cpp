@@ -96,4 +96,24 @@ TEST_F(HostRunTest, PlatformSettingNotUnderstoodIsToldByEveryProgram) {
   }
 }
 
+// A SystemDrive that names no drive pins nothing for any program: the host's answer to
+// --system-drive (scripts/run.sh installs the modules by it) and the installer's running
+// system are the partition C:\boot.ini boots, the one the boot console starts from.
+TEST_F(HostRunTest, SystemDriveThatNamesNoDriveIsTheBootedPartitionForEveryProgram) {
+  std::filesystem::create_directories(mRoot + "/C");
+  std::ofstream(mRoot + "/C/boot.ini") << "[boot loader]\ndefault=multi(0)disk(0)rdisk(0)partition(3)\\WINNT\n";
+  const std::string file = mRoot + "/Settings.ini";
+  std::ofstream(file) << ORVEX_SECTION << "SimulatedCards=n:1\n[Platform]\nSystemDrive=s:1\n";
+  const std::string told = file +
+                           ": [Platform] SystemDrive=s:1 is not a drive letter: it is ignored and the system drive "
+                           "is the one the machine boots, E:\n";
+  std::string text;
+  EXPECT_EQ(RunToEnd({ZAVORIROV_PATH, "--root", mRoot, "--system-drive"}, &text, false, true), 0) << text;
+  EXPECT_EQ(text, told + "E\n");
+  text.clear();
+  EXPECT_EQ(RunToEnd({SITE_SETUP_PATH, "--root", mRoot, "E:"}, &text, false, true), 2) << text;
+  EXPECT_NE(text.find("The running system is E: (%SystemDrive%).\n"), std::string::npos) << text;
+  EXPECT_EQ(Count(text, told), 1u) << text;
+}
+
 }  // namespace
