@@ -8,6 +8,7 @@
 // stays as it was.
 #include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/ProgramRoot.h"
+#include "platform/os/RootLock.h"
 #include "platform/os/tests/MachineSettingsText.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,28 @@ TEST_F(HostRunTest, TheSystemDriveAnswerThatCannotBeWrittenIsAFailure) {
   const RUN_APART full = RunApart({ZAVORIROV_PATH, "--root", root, "--system-drive"}, root, kFullDisk);
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, std::string("Zavorirov: cannot write the system drive: ") + std::strerror(ENOSPC) + "\n");
+}
+
+// It is answered before the host's start changes anything: on a root another program holds
+// (the running host, whose root scripts/run.sh installs modules into) and on one without the
+// drive folders, lock and settings a start would make, the answer is the booted drive and
+// the root stays as it was.
+TEST_F(HostRunTest, TheSystemDriveIsAnsweredBeforeAnythingChanges) {
+  const std::string root = mRoot + "/root";
+  fs::create_directories(root + "/C");
+  std::ofstream(root + "/C/boot.ini") << "[boot loader]\ndefault=multi(0)disk(0)rdisk(0)partition(3)\\WINNT\n";
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "a root in use" : "a root without its folders");
+    cRootLock holder;
+    std::string error;
+    if (held) ASSERT_TRUE(holder.Take(root, "Zavorirov", &error)) << error;
+    const auto before = Entries(mRoot);
+    const RUN_APART run = RunApart({ZAVORIROV_PATH, "--root", root, "--system-drive"}, root);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "E\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Entries(mRoot), before);
+  }
 }
 
 }  // namespace
