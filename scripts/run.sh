@@ -47,7 +47,9 @@ if ! drive=$("$host" "$@" --system-drive 2>/dev/null); then
   "$host" "$@" --system-drive >/dev/null && exit 1 || exit
 fi
 algorithms="$root/$drive/Orvex/App/Algorithms"
-mkdir -p "$algorithms"
+# The folders it makes (the root too, on a first run) are their owner's alone under any
+# umask, as those the programs make.
+(umask "$(printf '%03o' "$((8#$(umask) | 8#022))")" && mkdir -p "$algorithms")
 chmod go-w "$algorithms"
 rm -f "$algorithms"/*.so
 install -m 0755 "$build"/algorithms/modules/*.so "$algorithms/"

@@ -50,6 +50,8 @@ public:
   // The device the mainframe opens (or the one attached to); empty when the
   // pseudo-terminal could not be made or the device could not be opened.
   const std::string& DevicePath() const { return mDevicePath; }
+  // Why the device attached to could not be opened, as the serial layer tells it.
+  const std::string& OpenProblem() const { return mPort.OpenProblem(); }
 
   // Starts the reader and the clock (heartbeat and remote timers); false when it cannot.
   bool Start();

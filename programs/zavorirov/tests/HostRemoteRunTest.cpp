@@ -339,6 +339,23 @@ TEST_F(HostRemoteRunTest, DeviceThatCannotOpenIsNamedWithTheReason) {
   }
 }
 
+// The peer runner that cannot attach at a device names itself, the device and the system's
+// reason, and ends with 1.
+TEST_F(HostRemoteRunTest, PeerRunnerThatCannotAttachNamesTheDeviceWithTheReason) {
+  for (const UNOPENABLE_CASE& c : UNOPENABLE_CASES) {
+    SCOPED_TRACE(c.name);
+    cUnopenableDevice device(c.kind, mRoot);
+    ASSERT_TRUE(device.Made());
+    cHostProcess runner;
+    ASSERT_TRUE(runner.StartProgram({REMOTE_PEER_RUNNER_PATH, device.Path()}, [&c] {
+      dup2(STDOUT_FILENO, STDERR_FILENO);
+      if (c.unprivileged && !DropEveryCapability()) _exit(126);
+    }));
+    EXPECT_EQ(runner.WaitForExit(kStopMs), 1) << runner.Output();
+    EXPECT_EQ(runner.Output(), "RemotePeerRunner: cannot attach at " + device.Path() + ": " + device.Reason() + "\n");
+  }
+}
+
 // Every departure of a remote is seen once, and the remote attached afterwards links up as at
 // first contact: five rounds on one port, by turns a remote with a second descriptor of its
 // device that closes both at once, and a remote in a process of its own, without privileges,

@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<cRemotePeer>> peers;
   for (const std::string& device : commandLine.plain) {
     auto peer = std::make_unique<cRemotePeer>(device, REMOTE_PEER_OPTIONS{});
-    if (peer->DevicePath().empty() || !peer->Start()) {
-      std::fprintf(stderr, "cannot attach at %s\n", device.c_str());
+    const bool opened = !peer->DevicePath().empty();
+    if (!opened || !peer->Start()) {
+      const std::string why = opened ? "its threads did not start" : peer->OpenProblem();
+      std::fprintf(stderr, "RemotePeerRunner: cannot attach at %s: %s\n", device.c_str(), why.c_str());
       return 1;
     }
     peers.push_back(std::move(peer));
