@@ -224,14 +224,18 @@ TEST_F(SiteSetupRunTest, DevelopmentSystemKeepsBootConfigurationAndUserFolders) 
 
 // A target refused (none given on a root that runs D:, the boot drive, the running system,
 // or any while the running system's drive cannot be read) says why in short lines for the
-// remote: which drive the root runs and which targets it takes.
+// remote: which drive the root runs and which targets it takes. That is all it says, also
+// where the ring log cannot be written (a root that is not there, a boot drive too full):
+// a refusal needs no log, so it says nothing of one.
 TEST_F(SiteSetupRunTest, RefusedTargetsSayWhyAndTouchNothing) {
   const std::string onD = "The running system is D: (%SystemDrive%).\nInstall on D: or E:, not the running one: here E:.\n";
+  enum class LOG { WRITTEN, NO_ROOT, BOOT_DRIVE_FULL };
   struct Case {
     std::vector<std::string> arguments;
     const char* systemDrive;
     const char* development;  // C:\Devel.txt's text, or none
     std::string said;
+    LOG log = LOG::WRITTEN;
   } cases[] = {
       {{}, "D", nullptr, "Install target 'D:' refused.\nNo target was given: D: is the default.\n" + onD},
       {{}, "D", "D:\n",
@@ -245,18 +249,26 @@ TEST_F(SiteSetupRunTest, RefusedTargetsSayWhyAndTouchNothing) {
       {{"E:"}, "", nullptr,
        "Install target 'E:' refused.\nThe running system's drive (%SystemDrive%) cannot be read.\n"
        "Install on D: or E:, not the running one.\n"},
+      {{}, "D", nullptr, "Install target 'D:' refused.\nNo target was given: D: is the default.\n" + onD, LOG::NO_ROOT},
+      {{"D:"}, "D", nullptr, "Install target 'D:' refused.\n" + onD, LOG::BOOT_DRIVE_FULL},
   };
+  const std::string missingRoot = root.Path() + "/not-there";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
     Setting("SystemDrive", c.systemDrive);
+    OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityC", c.log == LOG::BOOT_DRIVE_FULL ? 64 * 1024 : 0);
     fs::remove(Host("C/Devel.txt"));
     if (c.development != nullptr) Put("C/Devel.txt", c.development);
-    const RunResult run = RunSiteSetup(root.Path(), c.arguments);
+    const RunResult run = RunSiteSetup(c.log == LOG::NO_ROOT ? missingRoot : root.Path(), c.arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, c.said);
     EXPECT_FALSE(Exists("C/Temp1.bat"));
     EXPECT_TRUE(Exists("E/Orvex/Old.txt"));
-    EXPECT_NE(RingLog().find(c.said), std::string::npos);  // the why in the ring log too
+    EXPECT_FALSE(fs::exists(missingRoot));
+    // The why in the ring log too, where one can be written.
+    if (c.log == LOG::WRITTEN) {
+      EXPECT_NE(RingLog().find(c.said), std::string::npos);
+    }
     fs::remove_all(Host("C/Corvath.log"));
   }
 }
