@@ -100,8 +100,8 @@ std::vector<SITE_SOURCE> SiteBatchSources(const INSTALL_PLACES& places) {
   // (before it starts the program) and the host (before a remote links up) compare with the
   // remote's version, and the algorithm modules without which no program can be loaded.
   const std::string release = source + ":\\Orvex\\";
-  sources.push_back({release + "App\\Zavorirov.exe", SITE_SOURCE_NEED::FILE, ""});
-  sources.push_back({release + "App\\TestBench.exe", SITE_SOURCE_NEED::FILE, ""});
+  sources.push_back({release + "App\\Zavorirov.exe", SITE_SOURCE_NEED::PROGRAM, ""});
+  sources.push_back({release + "App\\TestBench.exe", SITE_SOURCE_NEED::PROGRAM, ""});
   sources.push_back({release + "App\\Algorithms", SITE_SOURCE_NEED::MODULE_FOLDER, ""});
   sources.push_back({release + "Vexil2\\Vexil2.rom", SITE_SOURCE_NEED::FIRMWARE_IMAGE, ""});
   sources.push_back({source + ":\\Drive" + target + "\\WinNT", SITE_SOURCE_NEED::FOLDER_WITH_FILES, target + ":\\WinNT"});

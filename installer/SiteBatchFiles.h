@@ -29,6 +29,8 @@ enum class SITE_SOURCE_NEED : u32 {
                       // made yet, or the boot console's erase removed it): nothing to carry over
   FOLDER_WITH_FILES,  // a folder with at least one file in it or below
   FILE,               // a file that is not empty
+  PROGRAM,            // a file that is not empty and that its copy's owner may run: a
+                      // program the new system starts (the copy keeps its execute bits)
   FIRMWARE_IMAGE,     // a file that holds at least a firmware image's header
   MODULE_FOLDER,      // a folder with at least one module (*.so) in it that is not empty
 };

@@ -278,8 +278,10 @@ std::optional<int> TellSiteStart(const SITE_START& start) {
     // The install's target follows the system drive: a fallback to D: is said why.
     if (const std::string note = OsSystemDriveNote(); !note.empty()) LogText("%s\n", note.c_str());
   }
-  // A log that cannot be written is said once, as the host says it; the install goes on.
-  Print(CorvathLogProblemNotice());
+  // A log that cannot be written is said once, as the host says it, when the install goes on
+  // without it. A refusal is told alone: it needs no log (on a root that is not there, none
+  // could be), and the notice would come before the reason the user must read.
+  if (!SiteStartRefused(start)) Print(CorvathLogProblemNotice());
   if (!start.windowsNT) {
     PrintAndLog("System is not running Windows NT.  Cannot install.\n");
     CloseLogFile();

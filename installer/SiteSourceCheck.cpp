@@ -57,12 +57,18 @@ bool IsFolderNeed(SITE_SOURCE_NEED need) {
          need == SITE_SOURCE_NEED::MODULE_FOLDER;
 }
 
-// A file's problem: one that cannot be read, one of no bytes, a firmware image too short
-// for the header its readers take whole.
+// A file's problem: one that cannot be read, one of no bytes, a program whose copy its
+// owner could not run (the boot console would fail to start it), a firmware image too
+// short for the header its readers take whole.
 std::string FileProblem(const SITE_SOURCE& source) {
   u32 size = 0;
   if (!Readable(source.path) || !OsGetFileSizeByPath(source.path, &size)) return CantRead(source.path);
   if (size == 0) return source.path + " is empty";
+  if (source.need == SITE_SOURCE_NEED::PROGRAM) {
+    bool canBeRun = false;
+    if (!OsCopyCanBeRun(source.path, &canBeRun)) return CantRead(source.path);
+    if (!canBeRun) return source.path + " cannot be run: no execute permission for its owner";
+  }
   if (source.need == SITE_SOURCE_NEED::FIRMWARE_IMAGE && size < SITE_FIRMWARE_HEADER_SIZE) {
     return source.path + " is shorter than a firmware image header (" + std::to_string(SITE_FIRMWARE_HEADER_SIZE) +
            " bytes)";

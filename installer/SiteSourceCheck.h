@@ -11,8 +11,10 @@
 // that cannot be opened for reading, a link that leads nowhere) or "Can't copy PATH: REASON"
 // (a link that loops back to a folder above it, a name too long for the copy to write): the
 // source is walked with the copy's own walk into its target. What the new system reads
-// before it starts is told when it would not serve: "PATH is shorter than a firmware image
-// header (64 bytes)", "PATH holds no algorithm module". Empty when there is none.
+// or starts is told when it would not serve: "PATH cannot be run: no execute permission for
+// its owner" (a program whose copy the login that installs it could not run), "PATH is
+// shorter than a firmware image header (64 bytes)", "PATH holds no algorithm module".
+// Empty when there is none.
 // The running system's user data that is not there is none: no problem.
 std::string SiteSourceProblem(const SITE_SOURCE& source);
 

@@ -93,8 +93,8 @@ TEST_F(BootServicesTest, AFailedOrKilledInstallerIsAFailure) {
 // the console goes on as after a completed install.
 TEST_F(BootServicesTest, CompletedInstallWithAWarningIsAnInstallThatCompleted) {
   OsSetSleepHook(NoSleep);
-  Put("G/Orvex/App/Zavorirov.exe", "application");
-  Put("G/Orvex/App/TestBench.exe", "diagnostics");
+  PutProgram(this, "G/Orvex/App/Zavorirov.exe", "echo application\n");
+  PutProgram(this, "G/Orvex/App/TestBench.exe", "echo diagnostics\n");
   Put("G/Orvex/App/Algorithms/PentaSheet.so", "module");
   Put("G/Orvex/Vexil2/Vexil2.rom", std::string(64, 'v'));
   Put("G/DriveE/WinNT/system32/kernel.dll", "kernel");

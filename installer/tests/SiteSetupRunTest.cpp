@@ -95,8 +95,8 @@ class SiteSetupRunTest : public ::testing::Test {
   // console starts, an algorithm module, the remote's firmware image), the factory presets,
   // the operating system and the boot configuration of the partition it installs.
   void PutRelease() {
-    Put("G/Orvex/App/Zavorirov.exe", "application");
-    Put("G/Orvex/App/TestBench.exe", "diagnostics");
+    PutProgram("G/Orvex/App/Zavorirov.exe", "application");
+    PutProgram("G/Orvex/App/TestBench.exe", "diagnostics");
     Put("G/Orvex/App/Algorithms/PentaSheet.so", "module");
     Put("G/Orvex/Vexil2/Vexil2.rom", std::string(SITE_FIRMWARE_HEADER_SIZE, 'v'));
     Put("G/Orvex/FactoryPresets/Hall.pre", "preset");
@@ -153,6 +153,12 @@ class SiteSetupRunTest : public ::testing::Test {
 
   std::string Host(const std::string& path) const { return root.Path() + "/" + path; }
   void Put(const std::string& path, const std::string& text) { root.Put(path, text); }
+  // A program as a release holds it: its owner, and everyone who may read it, may run it.
+  void PutProgram(const std::string& path, const std::string& text) {
+    Put(path, text);
+    fs::permissions(Host(path), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+  }
   std::string Read(const std::string& path) const { return root.Read(path); }
   bool Exists(const std::string& path) const { return fs::exists(Host(path)); }
   bool Writable(const std::string& path) const {
@@ -224,14 +230,18 @@ TEST_F(SiteSetupRunTest, DevelopmentSystemKeepsBootConfigurationAndUserFolders) 
 
 // A target refused (none given on a root that runs D:, the boot drive, the running system,
 // or any while the running system's drive cannot be read) says why in short lines for the
-// remote: which drive the root runs and which targets it takes.
+// remote: which drive the root runs and which targets it takes. That is all it says, also
+// where the ring log cannot be written (a root that is not there, a boot drive too full):
+// a refusal needs no log, so it says nothing of one.
 TEST_F(SiteSetupRunTest, RefusedTargetsSayWhyAndTouchNothing) {
   const std::string onD = "The running system is D: (%SystemDrive%).\nInstall on D: or E:, not the running one: here E:.\n";
+  enum class LOG { WRITTEN, NO_ROOT, BOOT_DRIVE_FULL };
   struct Case {
     std::vector<std::string> arguments;
     const char* systemDrive;
     const char* development;  // C:\Devel.txt's text, or none
     std::string said;
+    LOG log = LOG::WRITTEN;
   } cases[] = {
       {{}, "D", nullptr, "Install target 'D:' refused.\nNo target was given: D: is the default.\n" + onD},
       {{}, "D", "D:\n",
@@ -245,18 +255,26 @@ TEST_F(SiteSetupRunTest, RefusedTargetsSayWhyAndTouchNothing) {
       {{"E:"}, "", nullptr,
        "Install target 'E:' refused.\nThe running system's drive (%SystemDrive%) cannot be read.\n"
        "Install on D: or E:, not the running one.\n"},
+      {{}, "D", nullptr, "Install target 'D:' refused.\nNo target was given: D: is the default.\n" + onD, LOG::NO_ROOT},
+      {{"D:"}, "D", nullptr, "Install target 'D:' refused.\n" + onD, LOG::BOOT_DRIVE_FULL},
   };
+  const std::string missingRoot = root.Path() + "/not-there";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
     Setting("SystemDrive", c.systemDrive);
+    OsSettingsSetNumber(PLATFORM_SETTINGS_KEY, "CapacityC", c.log == LOG::BOOT_DRIVE_FULL ? 64 * 1024 : 0);
     fs::remove(Host("C/Devel.txt"));
     if (c.development != nullptr) Put("C/Devel.txt", c.development);
-    const RunResult run = RunSiteSetup(root.Path(), c.arguments);
+    const RunResult run = RunSiteSetup(c.log == LOG::NO_ROOT ? missingRoot : root.Path(), c.arguments);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, c.said);
     EXPECT_FALSE(Exists("C/Temp1.bat"));
     EXPECT_TRUE(Exists("E/Orvex/Old.txt"));
-    EXPECT_NE(RingLog().find(c.said), std::string::npos);  // the why in the ring log too
+    EXPECT_FALSE(fs::exists(missingRoot));
+    // The why in the ring log too, where one can be written.
+    if (c.log == LOG::WRITTEN) {
+      EXPECT_NE(RingLog().find(c.said), std::string::npos);
+    }
     fs::remove_all(Host("C/Corvath.log"));
   }
 }
@@ -563,7 +581,7 @@ TEST_F(SiteSetupRunTest, ReleaseThatCannotStartIsRefusedAndNothingIsChanged) {
       {"nothing but the application program",
        [this] {
          fs::remove_all(Host("G/Orvex"));
-         Put("G/Orvex/App/Zavorirov.exe", "application");
+         PutProgram("G/Orvex/App/Zavorirov.exe", "application");
        },
        "Can't find G:\\Orvex\\App\\TestBench.exe\nCan't find G:\\Orvex\\App\\Algorithms\n"
        "Can't find G:\\Orvex\\Vexil2\\Vexil2.rom\n"},
@@ -576,6 +594,31 @@ TEST_F(SiteSetupRunTest, ReleaseThatCannotStartIsRefusedAndNothingIsChanged) {
   const RunResult run = RunSiteSetup(root.Path(), {"E:"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Read("E/Orvex/App/Algorithms/PENTASHEET.SO"), "module");
+}
+
+// A program the new system starts that its copy's owner, the login that installs it, could
+// not run (a release unpacked from an archive made elsewhere: mode 644; or one only group
+// and others may run, as the copy keeps its execute bits) is refused like a missing one:
+// each named with why, nothing changed. Installed, every start of the boot console would
+// end "Can't run application".
+TEST_F(SiteSetupRunTest, ProgramThatCannotBeRunIsRefusedAndNothingIsChanged) {
+  const auto mode = [this](const char* path, fs::perms perms) { fs::permissions(Host(path), perms); };
+  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read;
+  const std::string noRun = " cannot be run: no execute permission for its owner\n";
+  ExpectEachRefused({
+      {"both programs unpacked without their execute permission",
+       [&] {
+         mode("G/Orvex/App/Zavorirov.exe", readable);
+         mode("G/Orvex/App/TestBench.exe", readable);
+       },
+       "G:\\Orvex\\App\\Zavorirov.exe" + noRun + "G:\\Orvex\\App\\TestBench.exe" + noRun, true},
+      {"the diagnostics without its execute permission", [&] { mode("G/Orvex/App/TestBench.exe", readable); },
+       "G:\\Orvex\\App\\TestBench.exe" + noRun, true},
+      {"an application program only group and others may run",
+       [&] { mode("G/Orvex/App/Zavorirov.exe", readable | fs::perms::group_exec | fs::perms::others_exec); },
+       "G:\\Orvex\\App\\Zavorirov.exe" + noRun, true},
+  }, [] {});
 }
 
 // An install killed at the moment C:\boot.ini is replaced leaves the old boot configuration

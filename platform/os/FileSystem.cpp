@@ -209,6 +209,14 @@ bool OsSetCopyPermissions(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool OsCopyCanBeRun(const std::string& path, bool* canBeRun) {
+  std::string host;
+  struct stat info;
+  if (!Resolve(path, false, &host) || !StatRegular(host, &info)) return false;
+  *canBeRun = (info.st_mode & S_IXUSR) != 0;
+  return true;
+}
+
 bool OsCreateFolder(const std::string& path) {
   std::string host;
   if (!Resolve(path, true, &host)) return false;

@@ -101,6 +101,12 @@ bool OsCopyFile(const std::string& from, const std::string& to, bool overwrite);
 // stays as it is. Copies make their file with OsNewFile::OwnerOnly, so that no one else can
 // open it for writing before this.
 bool OsSetCopyPermissions(const std::string& from, const std::string& to);
+// Whether a copy of the file (OsCopyFile, the command shell's copy and xcopy) is a program
+// that its owner, the login that made it, may run: the copy keeps the file's execute bits
+// as they stand (OsSetCopyPermissions), so this is the file's own execute permission for
+// its owner, whoever owns it. False with the last error set when the file cannot be looked
+// at (a folder: EISDIR, no regular file: OS_ERROR_NOT_A_FILE).
+bool OsCopyCanBeRun(const std::string& path, bool* canBeRun);
 
 // Makes a folder writable by its owner alone, whatever the login's umask (0755 less it):
 // the system's folders hold its programs and modules, and the core loads no module from a

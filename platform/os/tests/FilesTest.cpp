@@ -68,7 +68,9 @@ TEST_F(FilesTest, ForcedDeleteTakesAReadOnlyFileButNotAnOpenOne) {
 // read-only attribute, and no one but its owner may write it, whatever the login's umask (a
 // narrower one narrows it further), also when it replaces a file others could write. A
 // folder made is its owner's alone in the same way. Making a file read-only and writable
-// again keeps its permission to run.
+// again keeps its permission to run. Whether the copy's owner may run it is known from the
+// source before the copy (OsCopyCanBeRun): a program only group and others may run is copied
+// as one its owner may not.
 TEST_F(FilesTest, CopiesAndFoldersOnlyTheOwnerMayChangeUnderAnyUmask) {
   const auto mode = [this](const std::string& path) {
     struct stat info {};
@@ -84,7 +86,7 @@ TEST_F(FilesTest, CopiesAndFoldersOnlyTheOwnerMayChangeUnderAnyUmask) {
       {0755, 022, 0755, 0}, {0644, 022, 0644, 0}, {0744, 022, 0744, 0}, {0711, 022, 0755, 0},
       {0555, 022, 0555, 0}, {0444, 022, 0444, 0}, {0755, 077, 0700, 0}, {0755, 002, 0755, 0},
       {0775, 002, 0755, 0}, {0664, 002, 0644, 0}, {0777, 000, 0755, 0}, {0666, 000, 0644, 0},
-      {0555, 000, 0555, 0}, {0644, 022, 0644, 0666}, {0755, 000, 0755, 0777},
+      {0555, 000, 0555, 0}, {0644, 022, 0644, 0666}, {0755, 000, 0755, 0777}, {0654, 022, 0654, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::oct << c.source << " umask " << c.umask << " over " << c.existing);
@@ -99,6 +101,10 @@ TEST_F(FilesTest, CopiesAndFoldersOnlyTheOwnerMayChangeUnderAnyUmask) {
     umask(previous);
     EXPECT_EQ(mode("copy"), c.copy) << std::oct << mode("copy");
     EXPECT_EQ(Read("F:\\copy"), "program");
+    // What the installer asks of a program before it copies it: that the copy's owner may run it.
+    bool canBeRun = false;
+    EXPECT_TRUE(OsCopyCanBeRun("F:\\source", &canBeRun));
+    EXPECT_EQ(canBeRun, (mode("copy") & S_IXUSR) != 0);
     ASSERT_TRUE(OsSetFileAttributesNormal("F:\\copy") && OsDeleteFile("F:\\copy"));
     ASSERT_TRUE(OsSetFileAttributesNormal("F:\\source") && OsDeleteFile("F:\\source"));
   }

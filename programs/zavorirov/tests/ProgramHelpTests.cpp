@@ -327,10 +327,13 @@ TEST_P(RefusedBeforeTouchingTest, SaysWhyAndLeavesTheRootAsItWas) {
     case REFUSAL::NO_TARGET:
     case REFUSAL::RUNNING_TARGET:
       EXPECT_EQ(run.status, 2) << run.err;
-      EXPECT_NE(run.out.find("Install target 'D:' refused.\n" +
-                             std::string(c.refusal == REFUSAL::NO_TARGET ? "No target was given: D: is the default.\n" : "") +
-                             "The running system is D: (%SystemDrive%).\n"),
-                std::string::npos)
+      // The refusal first: nothing before it, also of a ring log that cannot be written.
+      EXPECT_EQ(run.out.rfind("Install target 'D:' refused.\n" +
+                                  std::string(c.refusal == REFUSAL::NO_TARGET ? "No target was given: D: is the default.\n"
+                                                                              : "") +
+                                  "The running system is D: (%SystemDrive%).\n",
+                              0),
+                0u)
           << run.out;
       break;
     case REFUSAL::CARD_COUNT:
