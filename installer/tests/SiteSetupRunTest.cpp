@@ -228,8 +228,8 @@ TEST_F(SiteSetupRunTest, DevelopmentSystemKeepsBootConfigurationAndUserFolders) 
   EXPECT_NE(RingLog().find("This is a development system!\n"), std::string::npos);
 }
 
-// A target refused (none given on a root that runs D:, the boot drive, the running system,
-// or any while the running system's drive cannot be read) says why in short lines for the
+// A target refused (none given on a root that runs D:, the boot drive, the running system)
+// says why in short lines for the
 // remote: which drive the root runs and which targets it takes. That is all it says, also
 // where the ring log cannot be written (a root that is not there, a boot drive too full):
 // a refusal needs no log, so it says nothing of one.
@@ -252,9 +252,6 @@ TEST_F(SiteSetupRunTest, RefusedTargetsSayWhyAndTouchNothing) {
       {{"e:"}, "E", nullptr,
        "Install target 'e:' refused.\nThe running system is E: (%SystemDrive%).\n"
        "Install on D: or E:, not the running one: here D:.\n"},
-      {{"E:"}, "", nullptr,
-       "Install target 'E:' refused.\nThe running system's drive (%SystemDrive%) cannot be read.\n"
-       "Install on D: or E:, not the running one.\n"},
       {{}, "D", nullptr, "Install target 'D:' refused.\nNo target was given: D: is the default.\n" + onD, LOG::NO_ROOT},
       {{"D:"}, "D", nullptr, "Install target 'D:' refused.\n" + onD, LOG::BOOT_DRIVE_FULL},
   };

@@ -27,6 +27,15 @@ TEST(SiteTarget, OnlyTheOtherSystemPartitionIsAccepted) {
   }
 }
 
+// The running system's drive is unknown only where "%SystemDrive%" cannot be expanded, which
+// here only a test makes happen.
+TEST(SiteTarget, RefusalSaysWhichDriveRunsAndWhatIsLeft) {
+  EXPECT_EQ(InstallTargetRefusal("D:"),
+            "The running system is D: (%SystemDrive%).\nInstall on D: or E:, not the running one: here E:.\n");
+  EXPECT_EQ(InstallTargetRefusal(""),
+            "The running system's drive (%SystemDrive%) cannot be read.\nInstall on D: or E:, not the running one.\n");
+}
+
 TEST(SiteTarget, SourceIsTheFirstCdromDriveElseZ) {
   TempRoot root;
   OsSetCdromDrive('G');

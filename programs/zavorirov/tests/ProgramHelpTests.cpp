@@ -378,7 +378,9 @@ TEST_F(HostRunTest, TheSystemDriveIsAnsweredBeforeAnythingChanges) {
     SCOPED_TRACE(held ? "a root in use" : "a root without its folders");
     cRootLock holder;
     std::string error;
-    if (held) ASSERT_TRUE(holder.Take(root, "Zavorirov", &error)) << error;
+    if (held) {
+      ASSERT_TRUE(holder.Take(root, "Zavorirov", &error)) << error;
+    }
     const auto before = Entries(mRoot);
     const RUN_APART run = RunApart({ZAVORIROV_PATH, "--root", root, "--system-drive"}, root);
     EXPECT_EQ(run.status, 0) << run.err;
