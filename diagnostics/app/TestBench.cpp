@@ -10,6 +10,7 @@
 #include "platform/os/Settings.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
+#include "platform/ui/cCursesTerminal.h"
 #include "platform/ui/cUiStdioConsole.h"
 
 #include <cstdio>
