@@ -48,7 +48,10 @@ bool cSerialLink::mOpenPort() {
   const char* portName = PelloranPortName(mLink);
   if (portName == nullptr) return false;
   const std::string device = FindSerialPortDevice(portName);
-  if (device.empty()) return false;
+  if (device.empty()) {
+    mOpenProblem = SerialPortOpenProblem(device, "");
+    return false;
+  }
   std::string told;
   bool dotsSinceTold = false;
   for (u32 attempt = 1;; ++attempt) {
@@ -65,6 +68,7 @@ bool cSerialLink::mOpenPort() {
     }
     if (attempt >= mOptions.openAttempts) {
       if (dotsSinceTold) mConsole("\n");
+      mOpenProblem = SerialPortOpenProblem(device, told);
       return false;
     }
     mConsole(".");
@@ -75,6 +79,7 @@ bool cSerialLink::mOpenPort() {
 
 int cSerialLink::Start(void* firstMessageEvent) {
   if (IsRunning() || ThreadsRunning() != 0) return -1;
+  mOpenProblem.clear();
   if (!mOpenPort()) return -1;
   mFrameReader.Reset();
   mLineLost = 0;

@@ -10,6 +10,7 @@
 #include "remote/link/cSendQueue.h"
 
 #include <atomic>
+#include <string>
 
 namespace boot {
 
@@ -58,6 +59,10 @@ public:
   // to 2000 ms for it and stops again when it does not come. 0, or -1 when the link did
   // not start (also when it already runs).
   int Start(void* firstMessageEvent);
+  // Why the last Start could not open the port, as every program's link tells it
+  // (SerialPortOpenProblem: "cannot open DEVICE: REASON", "no device is set for the port");
+  // empty when the port opened. Read by the thread that starts the link.
+  const std::string& OpenProblem() const { return mOpenProblem; }
   // Clears running, wakes the writer, cancels the port, waits for both threads to end,
   // then closes the port; always 0.
   int Stop();
@@ -95,6 +100,7 @@ private:
   PELLORANID mLink;
   BootConsoleWriter mConsole;
   SERIAL_LINK_OPTIONS mOptions;
+  std::string mOpenProblem;  // why Start could not open the port
   std::atomic<u32> mBadChecksums{0};
   void* mRecordsArrived;
   std::atomic<u32> mLineLost{0};

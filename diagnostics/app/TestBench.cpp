@@ -10,6 +10,7 @@
 #include "platform/os/Settings.h"
 #include "platform/midi/MidiSettings.h"
 #include "platform/serial/SerialPortSettings.h"
+#include "platform/ui/cCursesTerminal.h"
 #include "platform/ui/cUiStdioConsole.h"
 
 #include <cstdio>
@@ -31,7 +32,8 @@ PROGRAM_HELP TestBenchHelp() {
               "                    (\"menu Help/Global Settings\", \"type ID TEXT\", \"click ID\",\n"
               "                    \"choose ID N\", \"show\") (default: the terminal)\n"
               "  --com1 DEVICE     serial device of COM1 (default: the one the boot console\n"
-              "                    hands over, else COM1 in Settings.ini)\n"
+              "                    hands over, else COM1 in Settings.ini; without one the\n"
+              "                    remote console looks for no remote there)\n"
               "  --com2 DEVICE     the same for COM2\n" +
               HELP_OPTION_HELP};
 }

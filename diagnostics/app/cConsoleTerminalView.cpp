@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::size_t kScrollStep = 8;
+std::size_t Width(const iTerminalScreen& terminal) { return static_cast<std::size_t>(std::max(1, terminal.Columns())); }
 
 }  // namespace
 
-cConsoleTerminalView::cConsoleTerminalView(cUiLoop& loop, cCursesTerminal& terminal) : mLoop(loop), mTerminal(terminal) {
+cConsoleTerminalView::cConsoleTerminalView(cUiLoop& loop, iTerminalScreen& terminal) : mLoop(loop), mTerminal(terminal) {
   mLoop.AddTarget(DIAG_TERMINAL_VIEW_TARGET, this);
   mLoop.SetTimer(DIAG_TERMINAL_VIEW_TARGET, DIAG_KEY_POLL_TIMER, DIAG_KEY_POLL_MS);
 }
@@ -76,12 +76,13 @@ void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
       break;
     case DiagKeyAction::ScrollPageUp: mScrollUp += page; break;
     case DiagKeyAction::ScrollPageDown: mScrollUp -= std::min(mScrollUp, page); break;
-    case DiagKeyAction::ScrollTop: mScrollUp = ConsoleViewLines(mDocument.Text()).size(); mScrollLeft = 0; break;
-    case DiagKeyAction::ScrollBottom: mScrollUp = 0; mScrollLeft = 0; break;
+    case DiagKeyAction::ScrollTop: mScrollUp = ConsoleViewRows(mDocument.Text(), Width(mTerminal)).size(); break;
+    case DiagKeyAction::ScrollBottom: mScrollUp = 0; break;
     case DiagKeyAction::ScrollLineUp: ++mScrollUp; break;
     case DiagKeyAction::ScrollLineDown: mScrollUp -= std::min<std::size_t>(mScrollUp, 1); break;
-    case DiagKeyAction::ScrollLeft: mScrollLeft -= std::min(mScrollLeft, kScrollStep); break;
-    case DiagKeyAction::ScrollRight: mScrollLeft += kScrollStep; break;
+    // Lines wrap at the screen's width: nothing lies beside the screen to scroll to.
+    case DiagKeyAction::ScrollLeft:
+    case DiagKeyAction::ScrollRight:
     case DiagKeyAction::Shift:
     case DiagKeyAction::None: break;
   }
@@ -89,13 +90,13 @@ void cConsoleTerminalView::HandleKey(TerminalKey key, unsigned char character) {
 
 void cConsoleTerminalView::Redraw() {
   mDirty = false;
-  const std::vector<std::string> lines = ConsoleViewLines(mDocument.Text());
+  const std::vector<std::string> all = ConsoleViewRows(mDocument.Text(), Width(mTerminal));
   const std::size_t height = static_cast<std::size_t>(std::max(1, mTerminal.Rows() - 1));
-  mScrollUp = std::min(mScrollUp, lines.size() > height ? lines.size() - height : 0);
-  const std::size_t end = lines.size() - mScrollUp;
+  mScrollUp = std::min(mScrollUp, all.size() > height ? all.size() - height : 0);
+  const std::size_t end = all.size() - mScrollUp;
   const std::size_t begin = end > height ? end - height : 0;
-  std::vector<std::string> rows;
-  for (std::size_t i = begin; i < end; ++i) rows.push_back(lines[i].size() > mScrollLeft ? lines[i].substr(mScrollLeft) : "");
+  const std::vector<std::string> rows(all.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      all.begin() + static_cast<std::ptrdiff_t>(end));
   std::vector<SCREEN_RUN> overlay;
   if (mDesk != nullptr) overlay = DeskScreenRuns(*mDesk, mTerminal.Rows() - 1, mTerminal.Columns());
   if (mMenu != nullptr && mMenu->IsOpen()) {

@@ -94,10 +94,7 @@ void cGlobalSettingsForm::OnFormCommand(cForm& form, u32 id) {
       if (!TakeLinkPort(id, DIAG_SET_PELLORAN_PORT, settings.pelloranEnable, &port)) break;
       settings.pelloranEnable = form.Checked(id) ? 1 : 0;
       settings.pelloranPort = port;
-      if (mLinks != nullptr) {
-        mLinks->MoveRemoteLink(port - 1);
-        mLinks->EnableRemoteLink(settings.pelloranEnable != 0);
-      }
+      if (mLinks != nullptr) mLinks->EnableRemoteLink(settings.pelloranEnable != 0, port - 1);
       break;
     }
     case FORM_OK: Confirm(); break;

@@ -2,6 +2,8 @@
 
 #include "diagnostics/app/DiagPrintf.h"
 #include "diagnostics/app/cTestBenchFrame.h"
+#include "platform/serial/SerialPortMap.h"
+#include "remote/link/PelloranId.h"
 
 cTestBenchPorts::cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine,
                                  std::function<void(const std::string&)> status)
@@ -19,7 +21,8 @@ cTestBenchPorts::cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine,
   mMidi.OpenDevices();
   const DIAG_SETTINGS& settings = mConsole.Settings();
   EnableTerminal(settings.terminalEnable != 0, settings.terminalPort);
-  EnableRemoteLink(settings.pelloranEnable != 0);
+  const std::string device = FindSerialPortDevice(PelloranPortName(static_cast<PELLORANID>(mRemote.Port())));
+  if (settings.pelloranEnable != 0 && mRemote.Start() != 0 && !device.empty()) mRemoteStartProblem = RemoteProblemLine();
 }
 
 cTestBenchPorts::~cTestBenchPorts() {
@@ -38,12 +41,23 @@ void cTestBenchPorts::EnableTerminal(bool on, s32) {
   }
 }
 
-void cTestBenchPorts::MoveRemoteLink(s32 link) { mRemote.SetPort(link); }
-
-void cTestBenchPorts::EnableRemoteLink(bool on) {
-  if (on) {
-    mRemote.Start();
-  } else {
-    mRemote.Stop();
-  }
+void cTestBenchPorts::MoveRemoteLink(s32 link) {
+  if (mRemote.SetPort(link) != 0) TellRemoteProblem();
 }
+
+// Stopped before it moves, so that a link being switched off is not opened on its new port.
+void cTestBenchPorts::EnableRemoteLink(bool on, s32 link) {
+  if (!on) {
+    mRemote.Stop();
+    mRemote.SetPort(link);
+    return;
+  }
+  if (mRemote.SetPort(link) != 0 || mRemote.Start() != 0) TellRemoteProblem();
+}
+
+std::string cTestBenchPorts::RemoteProblemLine() const {
+  const std::string& problem = mRemote.OpenProblem();
+  return RemoteLinkLine(static_cast<PELLORANID>(mRemote.Port()), problem.empty() ? "the link did not start" : problem);
+}
+
+void cTestBenchPorts::TellRemoteProblem() { mConsole.Write("\r\n" + RemoteProblemLine() + "\r\n"); }

@@ -3,7 +3,9 @@
 // the SERIAL table (COM2, closed), the serial terminal (the console's terminal sink, opened
 // at start when TerminalEnable is on), the remote link (the remote sink, started when
 // PelloranEnable is on), the MIDI ports (devices opened at start) and the SERIAL and MIDI
-// tables' commands.
+// tables' commands. A remote link that does not start is told on the console with its
+// device and the system's reason ("Remote 1 (COM1:): cannot open DEVICE: REASON"), and the
+// console goes on without the remote.
 #include "diagnostics/app/iDiagLinks.h"
 #include "diagnostics/engine/cDiagEngine.h"
 #include "diagnostics/midi/MidiCommands.h"
@@ -24,7 +26,13 @@ class cTestBenchPorts : public iDiagLinks {
   // 1 COM2) and runs while it is enabled.
   void EnableTerminal(bool on, s32 port) override;
   void MoveRemoteLink(s32 link) override;
-  void EnableRemoteLink(bool on) override;
+  void EnableRemoteLink(bool on, s32 link) override;
+
+  // Why the remote link did not start with the console, the line the banner shows after its
+  // version line; empty when it runs, is off, or its port has no device (then no remote is
+  // looked for, as the boot console looks for none). Later starts (the settings form) are
+  // told on the console at once, a port without a device too.
+  const std::string& RemoteStartProblem() const { return mRemoteStartProblem; }
 
   cSerialTerminal& Terminal() { return mTerminal; }
   cRemoteLink& Remote() { return mRemote; }
@@ -32,6 +40,10 @@ class cTestBenchPorts : public iDiagLinks {
   cMidiPorts& Midi() { return mMidi; }
 
  private:
+  // "Remote N (COMn:): PROBLEM" for the link's last failed start.
+  std::string RemoteProblemLine() const;
+  void TellRemoteProblem();
+
   cDiagConsole& mConsole;
   diag::cSerialPort mCommandPort{1};
   cSerialTerminal mTerminal;
@@ -39,4 +51,5 @@ class cTestBenchPorts : public iDiagLinks {
   cMidiPorts mMidi;
   cSerialCommands mSerialCommands;
   cMidiCommands mMidiCommands;
+  std::string mRemoteStartProblem;
 };

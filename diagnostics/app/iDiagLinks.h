@@ -11,6 +11,7 @@ class iDiagLinks {
   virtual void EnableTerminal(bool on, s32 port) = 0;
   // Moves the remote link to a port (PELLORANID: 0 for COM1, 1 for COM2).
   virtual void MoveRemoteLink(s32 link) = 0;
-  // Starts or stops the remote link.
-  virtual void EnableRemoteLink(bool on) = 0;
+  // Starts the remote link on a port (PELLORANID), moving it there when it runs elsewhere,
+  // or stops it and leaves it on that port.
+  virtual void EnableRemoteLink(bool on, s32 link) = 0;
 };

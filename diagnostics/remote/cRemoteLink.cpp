@@ -65,16 +65,16 @@ void cRemoteLink::Stop() {
   mStarted = false;
 }
 
-void cRemoteLink::SetPort(s32 index) {
-  if (index == mIndex) return;
+s32 cRemoteLink::SetPort(s32 index) {
+  if (index == mIndex) return 0;
   mIndex = index;
   if (!mStarted) {
     mPort.SetLinkNumber(static_cast<PELLORANID>(index));
-    return;
+    return 0;
   }
   Stop();
   mPort.SetLinkNumber(static_cast<PELLORANID>(index));
-  Start();
+  return Start();
 }
 
 void cRemoteLink::Write(const std::string& text) {

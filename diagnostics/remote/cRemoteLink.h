@@ -36,12 +36,17 @@ class cRemoteLink : public iUiTarget, public iOutputSink {
   cRemoteLink(const cRemoteLink&) = delete;
   cRemoteLink& operator=(const cRemoteLink&) = delete;
 
-  // 0, or -1 when the port does not open (then nothing runs). Nothing when started.
+  // 0, or -1 when the port does not open (then nothing runs; OpenProblem says why). Nothing
+  // when started.
   s32 Start();
+  // Why the last Start could not open the port ("cannot open DEVICE: REASON", "no device is
+  // set for the port"); empty when it opened.
+  const std::string& OpenProblem() const { return mPort.OpenProblem(); }
   // Ends the dispatch thread, the writer and the reader and closes the port.
   void Stop();
-  // A stopped link only stores the index; a started one moves to the new port.
-  void SetPort(s32 index);
+  // A stopped link only stores the index; a started one moves to the new port: 0, or -1
+  // when it does not start there (then it is stopped).
+  s32 SetPort(s32 index);
   s32 Port() const { return mIndex; }
   bool IsStarted() const { return mStarted; }
   u32 BadChecksums() const { return mPort.BadChecksums(); }

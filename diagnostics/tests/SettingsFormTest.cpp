@@ -1,6 +1,8 @@
 #include "diagnostics/app/DiagMenu.h"
 #include "diagnostics/tests/TestBenchFixture.h"
 #include "platform/os/Files.h"
+#include "platform/serial/SerialPortMap.h"
+#include "tests/remote_peer/cRemotePeer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,9 @@ class RecordingLinks : public iDiagLinks {
  public:
   void EnableTerminal(bool on, s32 port) override { calls.push_back("terminal " + std::to_string(on) + " " + std::to_string(port)); }
   void MoveRemoteLink(s32 link) override { calls.push_back("move " + std::to_string(link)); }
-  void EnableRemoteLink(bool on) override { calls.push_back("remote " + std::to_string(on)); }
+  void EnableRemoteLink(bool on, s32 link) override {
+    calls.push_back("remote " + std::to_string(on) + " " + std::to_string(link));
+  }
   std::vector<std::string> calls;
 };
 
@@ -88,7 +92,7 @@ TEST_F(SettingsFormTest, APortOutsideItsRangeStopsOkWithTheRangeMessage) {
 
 TEST_F(SettingsFormTest, TheTerminalAndRemoteBoxesSwitchTheirLinksAtOnce) {
   RunSettings({"type 1044 1", "click 1013", "type 1047 2", "click 1046", "click 2"});
-  EXPECT_EQ(links.calls, (std::vector<std::string>{"terminal 1 1", "move 1", "remote 0"}));
+  EXPECT_EQ(links.calls, (std::vector<std::string>{"terminal 1 1", "remote 0 1"}));
   EXPECT_EQ(Settings().terminalEnable, 1);
   EXPECT_EQ(Settings().pelloranEnable, 0);
 }
@@ -219,6 +223,61 @@ TEST_F(SettingsFormTest, OkThatCannotSaveTellsTheConsoleAndLeavesTheFile) {
   RunSettings({"type 1014 5", "click 1"});
   EXPECT_EQ(driver.Text().find("not saved"), std::string::npos) << driver.Text();
   EXPECT_NE(Ini().find("BoardRev=0500000005"), std::string::npos);
+}
+
+// The form's remote switch and OK's port move start the link at once, on the frame's own
+// ports: a link that does not start is told on the console once, with the device and the
+// system's reason (a port without a device too: the user asked for the remote just now), and
+// the console goes on without the remote.
+class RemoteSwitchTest : public SettingsFormTest {
+ protected:
+  void SetUp() override {
+    SettingsFormTest::SetUp();
+    frame->SetLinks(&frame->Ports());
+  }
+  void TearDown() override {
+    frame.reset();
+    SetSerialPortDevice("COM1:", "");
+    SetSerialPortDevice("COM2:", "");
+  }
+  // How often the console was told of the remote on COM2 since the last look.
+  size_t ToldOfTheSecondRemote() {
+    const std::string text = driver.TakeText();
+    size_t told = 0;
+    for (size_t at = text.find("Remote 2 (COM2:): "); at != std::string::npos; at = text.find("Remote 2 (COM2:): ", at + 1)) ++told;
+    return told;
+  }
+};
+
+TEST_F(RemoteSwitchTest, ALinkTheFormCannotStartIsToldOnceAndTheConsoleGoesOn) {
+  cRemotePeer remote(BootFirmwarePeerOptions(0));
+  ASSERT_TRUE(remote.Start());
+  SetSerialPortDevice("COM1:", remote.DevicePath().c_str());
+  const std::string missing = root.Path() + "/ttyNOPE";
+  SetSerialPortDevice("COM2:", missing.c_str());
+  const std::string cannotOpen = "\r\nRemote 2 (COM2:): cannot open " + missing + ": No such file or directory\r\n";
+
+  RunSettings({"click 1046", "click 1046", "click 2"});  // switched off, then on, on COM1
+  EXPECT_TRUE(frame->Ports().Remote().IsStarted());
+  EXPECT_EQ(ToldOfTheSecondRemote(), 0u);
+
+  RunSettings({"type 1047 2", "click 1"});  // OK moves the running link to COM2
+  EXPECT_FALSE(frame->Ports().Remote().IsStarted());
+  EXPECT_NE(driver.Text().find(cannotOpen), std::string::npos) << driver.Text();
+  EXPECT_EQ(ToldOfTheSecondRemote(), 1u);
+
+  RunSettings({"click 1046", "click 1046", "click 2"});  // switched off, then on, on COM2
+  EXPECT_NE(driver.Text().find(cannotOpen), std::string::npos) << driver.Text();
+  EXPECT_EQ(ToldOfTheSecondRemote(), 1u);
+
+  SetSerialPortDevice("COM2:", "");
+  RunSettings({"click 1046", "click 1046", "click 2"});
+  EXPECT_NE(driver.Text().find("\r\nRemote 2 (COM2:): no device is set for the port\r\n"), std::string::npos)
+      << driver.Text();
+  EXPECT_EQ(ToldOfTheSecondRemote(), 1u);
+
+  driver.TypeAndSettle("echo on\r");
+  EXPECT_NE(driver.Text().find(" ON\r\n>"), std::string::npos) << driver.Text();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The built program headless with the remote test peer on COM1: the peer's boot walk shows
 // "Orvex Detected VexilII!" once, the peer types "0" and Enter with its buttons, and the
 // command's output comes back as display texts; every key the remote sends puts its key
-// data on the status bar, which the headless program writes as "Status: " lines.
+// data on the status bar, which the headless program writes as "Status: " lines. A device
+// that cannot be opened is named with the system's reason, and the console goes on.
 #include "tests/remote_peer/cRemotePeer.h"
 
 #include "diagnostics/tests/TestBenchProcess.h"
 #include "platform/os/tests/MachineSettingsText.h"
+#include "tests/serial_device/UnopenableDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,38 @@ TEST(TestBenchRemoteRun, EveryRemoteKeyShowsItsKeyDataOnTheStatusBar) {
     ASSERT_NE(at, std::string::npos) << key.status << " in order in:\n" << output;
   }
 }
+// A remote's device that cannot be opened, given with --com1 or as COM1 in the settings, is
+// named once with the system's reason after the banner's version line, as the host names it;
+// the console goes on without the remote, runs what is typed and ends as ever.
+TEST(TestBenchRemoteRun, ARemoteDeviceThatCannotOpenIsNamedWithTheReason) {
+  for (const UNOPENABLE_CASE& c : UNOPENABLE_CASES) {
+    for (const bool inTheSettings : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inTheSettings ? ", COM1 in the settings" : ", --com1"));
+      char pattern[] = "/tmp/orvex-testbench-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      const std::string root = pattern;
+      cUnopenableDevice device(c.kind, root);
+      ASSERT_TRUE(device.Made());
+      std::vector<std::string> options;
+      if (inTheSettings) {
+        std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "COM1=s:" << device.Path() << "\n";
+      } else {
+        options = {"--com1", device.Path()};
+      }
+      cTestBenchProcess program(root, options, c.unprivileged);
+      ASSERT_TRUE(program.Started());
+      ASSERT_TRUE(program.Type("dir\n"));
+      EXPECT_EQ(program.Finish(), 0);
+      const std::string& output = program.Output();
+      const std::string told = "Remote 1 (COM1:): cannot open " + device.Path() + ": " + device.Reason() + "\r\n";
+      const size_t at = output.find(told);
+      EXPECT_NE(at, std::string::npos) << output;
+      EXPECT_EQ(at, output.rfind(told)) << output;
+      EXPECT_LT(output.find("Version 1.12 "), at) << output;
+      EXPECT_NE(output.find("Press 0 for a list of tests.\r\n>dir\n\r"), std::string::npos) << output;
+      std::filesystem::remove_all(root);
+    }
+  }
+}
+
 }  // namespace

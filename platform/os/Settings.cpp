@@ -144,12 +144,19 @@ const std::unordered_set<u64>& ToldBefore() {
   return *told;
 }
 
+// A problem held for a screen not yet drawn; toldBefore: the program that started this one
+// told the terminal of it.
+struct HELD_PROBLEM {
+  std::string text;
+  bool toldBefore;
+};
+
 // Where the terminal is told (under the settings lock): standard error, the problems held
 // for a screen not yet drawn, or the teller of the program's screen; and what it was told
 // in this start, for the program started next.
 struct Terminal {
   bool holding = false;
-  std::vector<std::string> held;
+  std::vector<HELD_PROBLEM> held;
   OsSettingsTeller teller;
   std::vector<u64> told;  // by this program, those of ToldBefore left out
 };
@@ -159,13 +166,15 @@ Terminal& TheTerminal() {
   return *terminal;
 }
 
-void Tell(const std::string& text) {
+// What the program that started this one told the terminal is not told there again; a
+// screen, which covers the terminal's lines, shows it all the same.
+void Tell(const std::string& text, bool toldBefore) {
   Terminal& terminal = TheTerminal();
   if (terminal.teller) {
     terminal.teller(text + "\n");
   } else if (terminal.holding) {
-    terminal.held.push_back(text);
-  } else {
+    terminal.held.push_back({text, toldBefore});
+  } else if (!toldBefore) {
     std::fprintf(stderr, "%s\n", text.c_str());
   }
 }
@@ -180,10 +189,9 @@ void Report(const std::string& problem, const std::string& message) {
     reports.ended = true;
   }
   const u64 id = ProblemId(reports.file, problem);
-  if (ToldBefore().count(id) == 0) {
-    Tell(text);
-    TheTerminal().told.push_back(id);
-  }
+  const bool toldBefore = ToldBefore().count(id) != 0;
+  Tell(text, toldBefore);
+  if (!toldBefore) TheTerminal().told.push_back(id);
   Log(reports, text);
 }
 
@@ -468,7 +476,9 @@ void OsHoldSettingsTelling() {
   // A program that ends before its screen is drawn (it refused to start) tells what it held.
   static const bool kept = std::atexit([] {
     std::lock_guard<std::mutex> held(SettingsLock());
-    for (const std::string& text : TheTerminal().held) std::fprintf(stderr, "%s\n", text.c_str());
+    for (const HELD_PROBLEM& problem : TheTerminal().held) {
+      if (!problem.toldBefore) std::fprintf(stderr, "%s\n", problem.text.c_str());
+    }
     TheTerminal().held.clear();
   }) == 0;
   (void)kept;
@@ -479,9 +489,9 @@ void OsSetSettingsTeller(OsSettingsTeller teller) {
   Terminal& terminal = TheTerminal();
   terminal.teller = std::move(teller);
   terminal.holding = false;
-  std::vector<std::string> held;
+  std::vector<HELD_PROBLEM> held;
   held.swap(terminal.held);
-  for (const std::string& text : held) Tell(text);
+  for (const HELD_PROBLEM& problem : held) Tell(problem.text, problem.toldBefore);
 }
 
 std::string OsSettingsWriteProblem() {

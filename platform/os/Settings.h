@@ -88,7 +88,8 @@ void OsSetSettingsReporter(OsSettingsReporter reporter);
 // (the installer) hands on what the terminal was told: the "ORVEX_SETTINGS_TOLD=..." setting
 // for the started program's environment (one id a problem, at most the first
 // OS_SETTINGS_TOLD_HANDED_OVER; "" when none was told). The started program tells those in
-// its ring log (the reporter) only; others it tells on the terminal as ever.
+// its ring log (the reporter), and on its screen when it draws one (below), whose drawing
+// covers the lines the terminal was told; not on standard error. Others it tells as ever.
 constexpr const char* ORVEX_SETTINGS_TOLD_VARIABLE = "ORVEX_SETTINGS_TOLD";
 constexpr size_t OS_SETTINGS_TOLD_HANDED_OVER = 1024;
 std::string OsSettingsToldHandOver();
@@ -97,10 +98,11 @@ std::string OsSettingsToldHandOver();
 // (TestBench's screen) shows the problems itself. It holds them from its start, before it
 // reads any setting (OsHoldSettingsTelling), and then gives the teller that shows them on
 // its screen (OsSetSettingsTeller), which receives the problems held first, each text ending
-// with a line feed. A teller of nullptr tells on standard error again, the problems held
-// included (a program that found no screen after all); a program that ends while it holds
-// them tells them on standard error as it ends. The teller is called with the settings' lock
-// held: it hands the text on and reads no setting.
+// with a line feed, those handed over as told included. A teller of nullptr tells on
+// standard error again, the problems held included but for those handed over (a program that
+// found no screen after all); a program that ends while it holds them tells them so as it
+// ends. The teller is called with the settings' lock held: it hands the text on and reads no
+// setting.
 using OsSettingsTeller = std::function<void(const std::string& text)>;
 void OsHoldSettingsTelling();
 void OsSetSettingsTeller(OsSettingsTeller teller);

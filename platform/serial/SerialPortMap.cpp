@@ -33,3 +33,7 @@ std::string FindSerialPortDevice(const char* portName) {
   auto found = PortMap().find(portName);
   return found == PortMap().end() ? std::string() : found->second;
 }
+
+std::string SerialPortOpenProblem(const std::string& device, const std::string& reason) {
+  return device.empty() ? "no device is set for the port" : "cannot open " + device + ": " + reason;
+}

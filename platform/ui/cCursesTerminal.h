@@ -1,16 +1,15 @@
 #pragma once
 // The terminal screen of a windowed program, on ncurses: raw keys without waiting, rows of
 // text and a status line. Used on the user-interface thread only.
-#include "platform/ui/ScreenRun.h"
-#include "platform/ui/TerminalKey.h"
+#include "platform/ui/iTerminalScreen.h"
 
 #include <string>
 #include <vector>
 
-class cCursesTerminal {
+class cCursesTerminal : public iTerminalScreen {
  public:
   cCursesTerminal() = default;
-  ~cCursesTerminal();
+  ~cCursesTerminal() override;
   cCursesTerminal(const cCursesTerminal&) = delete;
   cCursesTerminal& operator=(const cCursesTerminal&) = delete;
 
@@ -21,14 +20,11 @@ class cCursesTerminal {
   bool Start();
   // Gives the terminal back.
   void Stop();
-  int Rows() const;
-  int Columns() const;
-  // Draws the rows from the top (cut to the screen) and the status line at the bottom,
-  // the cursor after the last row's text; then the overlay (menus, forms) over them.
+  int Rows() const override;
+  int Columns() const override;
   void Draw(const std::vector<std::string>& rows, const std::string& status,
-            const std::vector<SCREEN_RUN>& overlay = {});
-  // The next key, without waiting; false when none is there. F10 comes as TerminalKey::Menu.
-  bool ReadKey(TerminalKey* key, unsigned char* character);
+            const std::vector<SCREEN_RUN>& overlay = {}) override;
+  bool ReadKey(TerminalKey* key, unsigned char* character) override;
 
  private:
   bool mStarted = false;

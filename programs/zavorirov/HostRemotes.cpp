@@ -5,6 +5,7 @@
 #include "platform/serial/SerialPortMap.h"
 #include "platform/serial/cSerialPort.h"
 #include "remote/bridge/cRemoteBridge.h"
+#include "remote/link/PelloranId.h"
 
 #include <atomic>
 #include <cstdio>
@@ -139,7 +140,7 @@ void StartHostRemotes(iDRAVcommandInterface* core, iFennocStandard* cards, ERRVA
     remote.bridge->ConnectToDRAV();
     const ERRVAL started = remote.bridge->Start();
     if (started != 0 && !remote.bridge->LinkOpenProblem().empty()) {
-      std::printf("Remote %u (%s): %s\n", link + 1, port, remote.bridge->LinkOpenProblem().c_str());
+      std::printf("%s\n", RemoteLinkLine(link, remote.bridge->LinkOpenProblem()).c_str());
     } else if (built != 0 || started != 0) {
       std::printf("Remote %u (%s): the bridge did not start (%d, %d)\n", link + 1, port, built,
                   started);

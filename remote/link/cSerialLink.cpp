@@ -30,8 +30,8 @@ int cSerialLink::Start(cLinkMonitor* monitor) {
   if (portName == nullptr) return -1;
   mDevice = FindSerialPortDevice(portName);
   if (mDevice.empty() || !mPort.Open(mDevice.c_str())) {
-    const std::string reason = mDevice.empty() ? "no device is set for the port" : mPort.OpenProblem();
-    mOpenProblem = "cannot open " + (mDevice.empty() ? std::string(portName) : mDevice) + ": " + reason;
+    const std::string reason = mDevice.empty() ? "no device" : mPort.OpenProblem();
+    mOpenProblem = SerialPortOpenProblem(mDevice, reason);
     ErrorMessage(ERRVAL_NOT_FOUND, "Serial link cannot open %s (%s): %s", portName, mDevice.c_str(), reason.c_str());
     return -1;
   }

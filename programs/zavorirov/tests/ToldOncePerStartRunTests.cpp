@@ -4,16 +4,12 @@
 // TestBench, whose screen would cover standard error, in its console.
 #include "programs/zavorirov/tests/HostRun.h"
 #include "platform/os/tests/MachineSettingsText.h"
-#include "tests/pseudo_terminal/PseudoTerminal.h"
+#include "tests/pseudo_terminal/TerminalProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <vector>
 
 namespace {
@@ -89,58 +85,20 @@ TEST_F(ToldOncePerStartTest, SystemDriveQueryThenTheHostToldOncePerStart) {
 // cannot use in the settings is in its console on the screen, and nothing goes to standard
 // error, which the screen would cover.
 TEST_F(ToldOncePerStartTest, TestBenchOnATerminalToldOncePerStartInItsConsole) {
-  int master = -1;
-  std::string slave;
-  ASSERT_TRUE(OpenPseudoTerminal(&master, &slave));
-  winsize size{};
-  size.ws_row = 50;
-  size.ws_col = 400;
-  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
-  int errors[2];
-  ASSERT_EQ(pipe(errors), 0);
-  std::vector<std::string> words = {TESTBENCH_PATH, "--root", mRoot};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::string term = "TERM=xterm";
-  char* environment[] = {term.data(), nullptr};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    const int terminal = open(slave.c_str(), O_RDWR);
-    if (terminal < 0) _exit(126);
-    dup2(terminal, STDIN_FILENO);
-    dup2(terminal, STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    for (int fd : {terminal, master, errors[0], errors[1]}) close(fd);
-    execve(argv[0], argv.data(), environment);
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  close(errors[1]);
-  // The screen as drawn, read until the banner's end is on it: the problems come before it,
-  // and the screen is drawn from the top.
-  std::string screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  const auto bannerDrawn = [&] { return screen.find("Press 0 for a list of tests.") != std::string::npos; };
-  while (!bannerDrawn() && std::chrono::steady_clock::now() < deadline) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 1000) <= 0) continue;
-    char buffer[4096];
-    const ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) break;
-    screen.append(buffer, static_cast<size_t>(got));
-  }
-  kill(pid, SIGTERM);
-  EXPECT_NE(WaitExit(pid), 0);
-  close(master);
-  std::string said;
-  char buffer[4096];
-  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(got));
-  close(errors[0]);
-  ASSERT_TRUE(bannerDrawn()) << screen;
+  cTerminalProgram::OPTIONS options;
+  options.rows = 50;
+  options.columns = 400;
+  options.errorsApart = true;
+  cTerminalProgram testBench({TESTBENCH_PATH, "--root", mRoot}, options);
+  ASSERT_TRUE(testBench.Started());
+  // The problems come before the banner's end, and the screen is drawn from the top.
+  const bool bannerDrawn = testBench.WaitFor("Press 0 for a list of tests.", 0, 60000) != std::string::npos;
+  EXPECT_NE(testBench.Stop(), 0);
+  const std::string screen = testBench.Received();
+  ASSERT_TRUE(bannerDrawn) << screen;
   EXPECT_NE(screen.find("MediaA=s:WriteProtect"), std::string::npos) << screen;
   EXPECT_NE(screen.find("TerminalPort=n:9"), std::string::npos) << screen;
+  const std::string said = testBench.Errors();
   EXPECT_EQ(said.find("Settings.ini"), std::string::npos) << said;
 }
 

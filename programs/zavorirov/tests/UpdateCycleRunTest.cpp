@@ -10,6 +10,7 @@
 #include "platform/os/MachineSettings.h"
 #include "platform/os/Settings.h"
 #include "programs/zavorirov/tests/HostRun.h"
+#include "programs/zavorirov/tests/InstallDisc.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "remote/pages/tests/SessionFloppyFixture.h"
 
@@ -24,12 +25,6 @@ constexpr u32 kExchangeMs = 30000;
 constexpr u8 kUpdateOrvex = 9, kEraseUserItems = 24;
 constexpr u8 kKeyOne = 8, kKeyEnter = 36;
 constexpr int kRestartStatus = 64;  // the console asked the machine to restart
-
-std::string BootIni(int partition) {
-  const std::string arc = "multi(0)disk(0)rdisk(0)partition(" + std::to_string(partition) + ")\\WINNT";
-  return "[boot loader]\r\ntimeout=0\r\ndefault=" + arc + "\r\n[operating systems]\r\n" + arc +
-         "=\"Orvex\" /fastdetect\r\n";
-}
 
 bool HasText(const cRemotePeer& remote, const std::string& text) {
   for (const std::vector<u8>& record : remote.Records()) {
@@ -68,45 +63,20 @@ class UpdateCycleRunTest : public DRAVTest, public testing::WithParamInterface<m
     fs::permissions(Host("C/boot.ini"), fs::perms::all, fs::perm_options::remove);
     fs::permissions(Host("C/boot.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     WriteFirmwareImage(mRoot, 2, 0, 'A');  // the remote test peer's own version
-    PutRelease();
+    PutInstallDisc(mRoot);
   }
 
-  // The install disc in G:: the installer, the programs, one algorithm module, the remote's
-  // firmware image and each partition's operating system and boot configuration.
-  void PutRelease() {
-    PutProgram(SITE_SETUP_PATH, "G/SiteSetup.exe");
-    PutProgram(ZAVORIROV_PATH, "G/Orvex/App/Zavorirov.exe");
-    PutProgram(TESTBENCH_PATH, "G/Orvex/App/TestBench.exe");
-    fs::create_directories(Host("G/Orvex/App/Algorithms"));
-    fs::copy_file(std::string(TEST_PLUGIN_DIR) + "/PentaSheet.so", Host("G/Orvex/App/Algorithms/PentaSheet.so"));
-    fs::create_directories(Host("G/Orvex/Vexil2"));
-    fs::copy_file(Host("D/Orvex/Vexil2/Vexil2.rom"), Host("G/Orvex/Vexil2/Vexil2.rom"));
-    for (const int partition : {2, 3}) {
-      const std::string drive = partition == 2 ? "G/DriveD" : "G/DriveE";
-      Put(drive + "/WinNT/system32/kernel.dll", "kernel " + std::to_string(partition));
-      Put(drive + "/boot.ini", BootIni(partition));
-    }
-  }
   void TearDown() override {
     DRAVTest::TearDown();
     umask(mUmask);
   }
 
-  void PutProgram(const std::string& built, const std::string& path) {
-    fs::create_directories(fs::path(Host(path)).parent_path());
-    fs::copy_file(built, Host(path));
-    fs::permissions(Host(path), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-  }
   // The disc taken out of the drive, and put back.
   void TakeDiscOut() { fs::rename(Host("G"), Host("G.out")); }
   void PutDiscIn() { fs::rename(Host("G.out"), Host("G")); }
 
   std::string Host(const std::string& path) const { return mRoot + "/" + path; }
-  void Put(const std::string& path, const std::string& text) const {
-    fs::create_directories(fs::path(Host(path)).parent_path());
-    std::ofstream(Host(path), std::ios::binary) << text;
-  }
+  void Put(const std::string& path, const std::string& text) const { PutRootFile(mRoot, path, text); }
   std::string Read(const std::string& path) const { return ReadFile(Host(path)); }
   bool Executable(const std::string& path) const {
     struct stat info;
