@@ -147,14 +147,12 @@ void LogResults() {
   OsDeleteFile(kResultsPath);
 }
 
-// True when nothing stands in the install's way before anything changes: no folder it
-// removes is, holds or lies inside what it copies from or the running system, and
-// everything the batch files take is there, whole and readable, with all the new system
-// needs to start (SiteBatchSources). Otherwise says what on the console and in the ring
-// log. A source inside one already found wanting is not told again.
-// The running system's user data that is not there (none yet, or erased) is said and
-// carried as none: the new system starts with the empty folders the batch file makes.
-bool NothingInTheWay(const INSTALL_PLACES& places) {
+// What stands in the install's way, a line each, none when nothing does: a folder it removes
+// that is, holds or lies inside what it copies from or the running system, and what the
+// batch files take that is not there, whole and readable, with all the new system needs to
+// start (SiteBatchSources). A source inside one already found wanting is not told again.
+// It only reads: the installer asks it before anything changes.
+std::vector<std::string> InstallProblems(const INSTALL_PLACES& places) {
   std::vector<std::string> problems = SiteOverlapProblems(places);
   std::vector<std::string> wanting;
   for (const SITE_SOURCE& source : SiteBatchSources(places)) {
@@ -165,15 +163,12 @@ bool NothingInTheWay(const INSTALL_PLACES& places) {
     problems.push_back(problem);
     wanting.push_back(source.path);
   }
-  for (const std::string& problem : problems) PrintAndLog(problem + "\n");
-  if (!problems.empty()) {
-    PrintAndLog("Nothing was changed.\n");
-    return false;
-  }
-  for (const SITE_SOURCE& source : SiteBatchSources(places)) {
-    if (SiteUserDataMissing(source)) PrintAndLog("No " + source.path + ": no user data to carry over from it.\n");
-  }
-  return true;
+  return problems;
+}
+
+void LogSitePlaces(const INSTALL_PLACES& places) {
+  LogText("Site setup. Source '%c:\\', Target '%c:\\', System on '%c:'\n", places.source, places.target, places.system);
+  if (places.development) LogText("This is a development system!\n");
 }
 
 // Empty when C:\boot.ini is a file that holds the release's boot configuration (a copy can
@@ -190,23 +185,23 @@ std::string BootConfigurationProblem(const INSTALL_PLACES& places) {
 }
 
 enum class INSTALL_RESULT : u32 {
-  FAILED,     // nothing was changed, or the new system is not whole or not the one booted
+  FAILED,     // the new system is not whole or not the one booted
   COMPLETED,  // the new system is in place and C:\boot.ini starts it
   WARNED,     // completed, but a later step (the clean-up, the listing) failed
 };
 
-// The installation proper. It fails when what it takes is missing or in its way (nothing
-// runs), or when a batch file failed or C:\boot.ini is not the release's after the third
-// (no later one runs). Once the third has put the new system in place and C:\boot.ini
+// The installation proper, once nothing stands in its way (InstallProblems, asked before
+// anything changed). It fails when a batch file failed or C:\boot.ini is not the release's
+// after the third (no later one runs). Once the third has put the new system in place and C:\boot.ini
 // starts it, a later step that fails is a warning on a completed install: the machine boots
 // the new system whatever the clean-up did.
 INSTALL_RESULT Install(const INSTALL_PLACES& places) {
-  const std::string source = std::string(1, places.source) + ":\\";
-  const std::string target = std::string(1, places.target) + ":\\";
-  const std::string system = std::string(1, places.system) + ":";
-  LogText("Site setup. Source '%s', Target '%s', System on '%s'\n", source.c_str(), target.c_str(), system.c_str());
-  if (places.development) LogText("This is a development system!\n");
-  if (!NothingInTheWay(places)) return INSTALL_RESULT::FAILED;
+  LogSitePlaces(places);
+  // The running system's user data that is not there (none yet, or erased) is said and
+  // carried as none: the new system starts with the empty folders the batch file makes.
+  for (const SITE_SOURCE& source : SiteBatchSources(places)) {
+    if (SiteUserDataMissing(source)) PrintAndLog("No " + source.path + ": no user data to carry over from it.\n");
+  }
 
   constexpr u32 kBootingBatchFile = 3;  // installs the system and points C:\boot.ini at it
   INSTALL_RESULT result = INSTALL_RESULT::COMPLETED;
@@ -242,8 +237,8 @@ INSTALL_RESULT Install(const INSTALL_PLACES& places) {
 }
 
 // What the installer decides before anything changes: the platform, the development
-// system's place and the target, from the applied settings and C:\Devel.txt; it writes
-// nothing.
+// system's place, the target and whether the release and the places let it install, from
+// the applied settings, C:\Devel.txt and the disc; it writes nothing.
 struct SITE_START {
   std::string systemDrive;  // "%SystemDrive%" expanded, empty when it cannot be
   bool windowsNT = true;
@@ -251,6 +246,7 @@ struct SITE_START {
   bool given = false;       // the target was on the command line
   std::string requested;    // the target asked for
   INSTALL_PLACES places{};  // target 0: refused
+  std::vector<std::string> inTheWay;  // what stands in the install's way (InstallProblems)
 };
 
 SITE_START DecideSiteStart(const PROGRAM_COMMAND_LINE& line) {
@@ -262,10 +258,16 @@ SITE_START DecideSiteStart(const PROGRAM_COMMAND_LINE& line) {
   start.given = !line.plain.empty();
   start.requested = start.given ? line.plain[0] : start.places.development ? start.developmentPlace : kDefaultTarget;
   start.places.target = ChooseInstallTarget(start.requested, start.systemDrive);
+  if (!start.windowsNT || start.places.target == 0) return start;
+  start.places.system = start.systemDrive[0];
+  start.places.source = FindInstallSource();
+  start.inTheWay = InstallProblems(start.places);
   return start;
 }
 
-bool SiteStartRefused(const SITE_START& start) { return !start.windowsNT || start.places.target == 0; }
+bool SiteStartRefused(const SITE_START& start) {
+  return !start.windowsNT || start.places.target == 0 || !start.inTheWay.empty();
+}
 
 // Opens the ring log for this run and says what was decided, on the console and in the log:
 // the status the installer ends with when it refuses, nothing when it installs.
@@ -300,6 +302,14 @@ std::optional<int> TellSiteStart(const SITE_START& start) {
     CloseLogFile();
     return SITE_EXIT_FAILED;
   }
+  if (!start.inTheWay.empty()) {
+    LogSitePlaces(start.places);
+    for (const std::string& problem : start.inTheWay) PrintAndLog(problem + "\n");
+    PrintAndLog("Nothing was changed.\n");
+    PrintAndLog("Installation failed.\n");
+    CloseLogFile();
+    return SITE_EXIT_FAILED;
+  }
   return std::nullopt;
 }
 
@@ -328,11 +338,7 @@ int RunSiteSetup(int argc, char** argv) {
   PROGRAM_RUN run;
   if (int status = 0; !StartProgram(argc, argv, SiteSetupNeeds(&start), &run, &status)) return status;
   if (const std::optional<int> status = TellSiteStart(start)) return *status;
-  INSTALL_PLACES places = start.places;
-  places.system = start.systemDrive[0];
-  places.source = FindInstallSource();
-
-  const INSTALL_RESULT result = Install(places);
+  const INSTALL_RESULT result = Install(start.places);
   if (result == INSTALL_RESULT::COMPLETED) LogText("Installation is completed.\n");
   // After a warning the user is told that the install stands all the same.
   if (result == INSTALL_RESULT::WARNED) PrintAndLog("Installation is completed.\n");

@@ -343,6 +343,17 @@ TEST_F(SiteSetupRunTest, InstallFromADiscWithoutTheReleaseFailsAndChangesNothing
     EXPECT_EQ(log.find("Installation is completed."), std::string::npos);
     fs::remove_all(Host("C/Corvath.log"));
   }
+  // Refused before anything changes: run by hand on a root that is not there (no disc
+  // either), it makes none; on one without its drive folders, it makes none of them.
+  const std::string missing = root.Path() + "/not-there";
+  RunResult run = RunSiteSetup(missing, {"E:"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, std::string(cases[0].said) + "Nothing was changed.\nInstallation failed.\n");
+  EXPECT_FALSE(fs::exists(missing));
+  for (const char* drive : {"C", "D", "E", "F"}) fs::remove_all(Host(drive));
+  run = RunSiteSetup(root.Path(), {"E:"});
+  EXPECT_EQ(run.exitCode, 2);
+  for (const char* drive : {"C", "D", "E", "F"}) EXPECT_FALSE(Exists(drive)) << drive;
 }
 
 // Run by hand on a root whose spare partition has no folder yet (no program made it): the
