@@ -39,8 +39,11 @@ class cSessionBackup final : public iFloppySessionJobs {
   // The disk in the drive may be changed when a step answers 3 (no backup data on it), 26
   // (no disk) or 47 (another disk than the one awaited), and 46 asks for the next; the
   // restore waits for a continue then. Any other answer has ended it (a disk whose backup
-  // was cut short 2, a damaged file entry 28, a drive failure 11), and the slot never
-  // changes until the restore is whole.
+  // was cut short 2; a damaged file entry, or a disk whose archive lost its end after it was
+  // written, 28; a drive failure 11), and the slot never changes until the restore is whole.
+  // A disk whose archive ends before the session's does with room left on a drive of a set
+  // size is such a disk; so is one whose next disk goes on with more of the interrupted file
+  // than it left.
   ERRVAL StartRestore(u32 bank, u32 session, iFloppyProgress& progress) override;
   // The disk awaited (-1 unless one is; in the idle state it retries a start whose first
   // disk may be changed), or the abort (45; a waiting restore's files are dropped).
@@ -102,12 +105,13 @@ class cSessionBackup final : public iFloppySessionJobs {
   u32 mDisk = 0;
   u32 mTotal = 0;
   u32 mDone = 0;
-  // The file under way: its index in the list (backup) or name (restore), and the bytes of
-  // it already on the disks.
+  // The file under way: its index in the list (backup) or name (restore), the bytes of it
+  // already on the disks, and (restore) the bytes of it still to come.
   std::vector<std::string> mFiles;
   size_t mFileIndex = 0;
   std::string mFileName;
   u32 mFilePosition = 0;
+  u32 mFileLeft = 0;
   DISK_START mDiskStart;
   // A restore start whose first disk may be changed is retried by a continue.
   bool mStartFailed = false;

@@ -49,6 +49,24 @@ ERRVAL ReadFailure(u32 systemError, const char* what) {
   return result;
 }
 
+// The disk's archive has ended with bytes of the session still to come. The backup goes on
+// to the next disk only once a disk is full, so a disk of the drive's size with room left
+// on it has lost the end of its archive since it was written (a bad floppy): that is damage,
+// told at this disk, rather than a call for a next disk the backup may never have written.
+// A drive of no set size cannot be judged.
+ERRVAL DiskEnded(u32 disk) {
+  const u64 capacity = OsGetMediaCapacity('A');
+  const u64 used = OsGetMediaUsedBytes('A');
+  if (capacity != 0 && used < capacity) {
+    ErrorMessage(ERRVAL_FLOPPY_CORRUPTED,
+                 "Disk %u of the backup ends before the session with %llu bytes free on it: it was cut short", disk,
+                 static_cast<unsigned long long>(capacity - used));
+    return ERRVAL_FLOPPY_CORRUPTED;
+  }
+  ErrorMessage(ERRVAL_NEXT_FLOPPY, "Restore needs next floppy");
+  return ERRVAL_NEXT_FLOPPY;
+}
+
 // The answers after which the user may put another disk in and go on.
 bool DiskMayBeChanged(ERRVAL result) {
   return result == ERRVAL_FILE_FORMAT || result == ERRVAL_NO_FLOPPY || result == ERRVAL_WRONG_FLOPPY;
@@ -157,10 +175,7 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
   if (!OsGetFilePointer(archive, &position)) return ERRVAL_FILESYSTEM;
   // A file header missing or cut short at the end of the disk, with bytes still expected:
   // the disk ended there.
-  if (archiveSize - position < sizeof(BACKUP_FILE_HEADER)) {
-    ErrorMessage(ERRVAL_NEXT_FLOPPY, "Restore needs next floppy");
-    return ERRVAL_NEXT_FLOPPY;
-  }
+  if (archiveSize - position < sizeof(BACKUP_FILE_HEADER)) return DiskEnded(mDisk);
   BACKUP_FILE_HEADER header{};
   u32 done = 0;
   OsSetLastError(0);
@@ -171,6 +186,14 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
   if (!terminated || !IsSessionFileName(header.name) || header.bytes > mTotal - mDone ||
       (continues && mFileName != header.name)) {
     ErrorMessage(ERRVAL_FLOPPY_CORRUPTED, "Refusing a file of the backup");
+    return ERRVAL_FLOPPY_CORRUPTED;
+  }
+  // The interrupted file goes on with the bytes the disk before left of it; more means that
+  // disk lost bytes of it after it was written (found here when its size could not be judged).
+  if (continues && header.bytes != mFileLeft) {
+    ErrorMessage(ERRVAL_FLOPPY_CORRUPTED,
+                 "Disk %u goes on with %u bytes of %s where %u were left: disk %u was cut short", mDisk,
+                 header.bytes, header.name, mFileLeft, mDisk - 1);
     return ERRVAL_FLOPPY_CORRUPTED;
   }
   mFileName = header.name;
@@ -194,10 +217,8 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
     mDone += done;
     left -= done;
     mReport(progress);
-    if (done < count) {
-      ErrorMessage(ERRVAL_NEXT_FLOPPY, "Restore needs next floppy");
-      return ERRVAL_NEXT_FLOPPY;
-    }
+    mFileLeft = left;
+    if (done < count) return DiskEnded(mDisk);
   }
   mFilePosition = 0;
   mFileName.clear();

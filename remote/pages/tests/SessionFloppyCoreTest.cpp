@@ -1,8 +1,9 @@
 // Session backup and restore across floppies end to end: a started core with one simulated
 // card, a bridge linked up with the test peer (its timers fired by the test), the floppy's
 // size from the root's settings. A session larger than a disk goes onto several disks and
-// comes back whole into another slot; a restore from a cut archive, from a disk out of turn
-// or cancelled at a next-disk prompt leaves the slot's session as it was; a restore can
+// comes back whole into another slot; a restore from a cut archive, from a later disk cut
+// short, from a disk out of turn or cancelled at a next-disk prompt leaves the slot's
+// session as it was; a restore can
 // always be left or carried on, also one started with no disk in the drive; a backup tries a protected disk again, refuses a disk too
 // small once, and a floppy request the core refuses is told.
 #include "remote/pages/tests/SessionFloppyFixture.h"
@@ -31,12 +32,7 @@ TEST_F(SessionFloppyCoreTest, ASessionLargerThanADiskIsBackedUpAcrossDisksAndRes
   EXPECT_EQ(DiskCount(), counted) << "the question counts the disks the backup takes";
 
   // Into session 2: the first disk goes in before YES, each next one at its prompt.
-  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
-  ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
-  ASSERT_EQ(kRestoreComplete, InsertDisksFrom(1)) << BoxText() << "\n" << ReadLog();
-  EXPECT_EQ(SlotFiles(0, 1), SlotFiles(0, 2));
-  EXPECT_EQ("Reel 4 Mix", ListRow(OBJECT_SESSION_LIST, 1));
-  EXPECT_TRUE(Dismiss());
+  ASSERT_NO_FATAL_FAILURE(RestoreWhole(1, 2, "Reel 4 Mix"));
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());
 }
@@ -94,6 +90,45 @@ TEST_F(SessionFloppyCoreTest, ARestoreKeepsTheSlotsSessionFromACutArchiveAWrongD
     EXPECT_EQ("Keep Me", ListRow(OBJECT_SESSION_LIST, 1));
     ASSERT_TRUE(Dismiss());
   }
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+  EXPECT_EQ(0, remote.bridge->Stop());
+}
+
+// The second of three disks cut short after the backup (a bad floppy): the restore tells the
+// failure at that disk, as a damaged first disk is told, and asks for no further disk; the
+// slot keeps its session, nothing waits, and with the disk whole again the set restores.
+TEST_F(SessionFloppyCoreTest, ALaterDiskDamagedIsToldAtThatDiskAndTheSlotKeepsItsSession) {
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Keep Me"}}));
+  const auto kept = SlotFiles(0, 2);
+  // Disks of half the session's bytes: with the archive's headers it takes three.
+  size_t sessionBytes = 0;
+  for (const auto& [name, bytes] : SlotFiles(0, 1)) sessionBytes += bytes.size();
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(static_cast<u32>(sessionBytes / 2)));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  ASSERT_EQ(3u, BackUpAcrossDisks());
+  ASSERT_EQ(3u, DiskCount());
+  const std::string second = mRoot + "/disks/1";
+  const std::string whole = mRoot + "/whole";
+  std::filesystem::copy_file(second, whole);
+  std::filesystem::resize_file(second, std::filesystem::file_size(second) / 2);
+
+  ASSERT_NO_FATAL_FAILURE(MarkSession(2));
+  ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
+  InsertDisk(1);
+  ASSERT_EQ(kRestoreFailed, PressFor(kOkColumn, {kDiskCopied, kRestoreComplete, kRestoreFailed, kOutOfSequence}))
+      << ReadLog();
+  EXPECT_EQ("A Fatal Error Has Ocurred", Status());
+  EXPECT_EQ(1u, BoxTextCount(kDiskCopied)) << "only the first disk was copied";
+  EXPECT_NE(ReadLog().find("Disk 1 of the backup ends before the session"), std::string::npos);
+  ASSERT_TRUE(Dismiss());
+  EXPECT_EQ(kept, SlotFiles(0, 2));
+  EXPECT_EQ("Keep Me", ListRow(OBJECT_SESSION_LIST, 1));
+  EXPECT_FALSE(std::filesystem::exists(SlotFolder(0, 2) + ".restoring"));
+
+  std::filesystem::rename(whole, second);
+  ASSERT_NO_FATAL_FAILURE(RestoreWhole(1, 2, "Reel 4 Mix"));
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());
 }

@@ -342,6 +342,18 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
     return shown;
   }
 
+  // The set, first disk to last, restored into a session of bank 0 (the library shows it):
+  // the session comes back whole, the source's files listed under its name; the end's box
+  // is dismissed.
+  void RestoreWhole(u32 source, u32 target, const char* name) {
+    ASSERT_NO_FATAL_FAILURE(MarkSession(target));
+    ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
+    ASSERT_EQ(kRestoreComplete, InsertDisksFrom(1)) << BoxText() << "\n" << ReadLog();
+    EXPECT_EQ(SlotFiles(0, source), SlotFiles(0, target));
+    EXPECT_EQ(name, ListRow(OBJECT_SESSION_LIST, static_cast<u8>((target + 9) % 10)));
+    EXPECT_TRUE(Dismiss());
+  }
+
   // OK at each box that asks for a new disk, the full disk taken out first, until the backup
   // ends; the box that ended it (a complete backup's last disk is taken out too).
   std::string OkUntilBackupEnds(const std::vector<std::string>& told) {

@@ -174,9 +174,12 @@ TEST_F(BackupTest, EveryPlaceADiskCanEndAtRestoresByteForByte) {
     OsSetMediaCapacity('A', capacity);
     const std::vector<std::vector<u8>> disks = BackUp(kBank, kSession);
     EXPECT_GT(disks.size(), 1u);
-    OsSetMediaCapacity('A', 0);
-    EXPECT_EQ(Restore(5, 5, disks), 0);
-    EXPECT_EQ(Contents(5, 5), Contents(kBank, kSession));
+    // Read in a drive of the disks' size (each full disk judged whole) and of no set size.
+    for (const u32 drive : {capacity, 0u}) {
+      OsSetMediaCapacity('A', drive);
+      EXPECT_EQ(Restore(5, 5, disks), 0) << "drive of " << drive << " bytes";
+      EXPECT_EQ(Contents(5, 5), Contents(kBank, kSession));
+    }
   }
 }
 
@@ -517,6 +520,61 @@ TEST_F(BackupTest, RestoreCanBeLeftWaitingOrEndedAtANextDiskPrompt) {
   EXPECT_EQ(Contents(7, 1), target);
   EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
   EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
+  ASSERT_EQ(Restore(7, 1, disks), 0);
+  EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
+}
+
+// A disk of three cut short after the backup (a bad floppy: its archive lost its end) ends
+// the restore at that disk with damage (28), in a drive of the disks' size; in a drive of no
+// set size, where a disk's end cannot be judged, a disk cut inside a file is found at the
+// next disk, which goes on with more of that file than the cut disk left. Nothing waits
+// afterwards, the slot keeps its session, and the whole set restores.
+TEST_F(BackupTest, ALaterDiskDamagedEndsTheRestoreAndTheSlotKeepsItsSession) {
+  MakeSession(kBank, kSession, {3000, 3000});
+  constexpr u32 kDisk = 3000;
+  OsSetMediaCapacity('A', kDisk);
+  const std::vector<std::vector<u8>> disks = BackUp(kBank, kSession);
+  ASSERT_EQ(disks.size(), 3u);
+  MakeSession(7, 1, {200});
+  const auto target = Contents(7, 1);
+  const struct {
+    const char* what;
+    size_t disk;
+    size_t length;
+    u32 drive;
+    size_t toldAt;
+  } cuts[] = {
+      {"the second disk inside a piece", 1, 1500, kDisk, 1},
+      {"the second disk inside its first file header", 1, 100, kDisk, 1},
+      {"the second disk after its archive header", 1, 20, kDisk, 1},
+      {"the second disk a byte short", 1, kDisk - 1, kDisk, 1},
+      {"the last disk inside a piece", 2, 1500, kDisk, 2},
+      {"the second disk inside the file the last one goes on with, a drive of no set size", 1, 2800, 0, 2},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    std::vector<std::vector<u8>> set = disks;
+    set[cut.disk].resize(cut.length);
+    OsSetMediaCapacity('A', cut.drive);
+    InsertDisk(set[0]);
+    std::vector<ERRVAL> told{mJobs->StartRestore(7, 1, mProgress)};
+    for (size_t disk = 1; disk < set.size() && told.back() == ERRVAL_NEXT_FLOPPY; ++disk) {
+      InsertDisk(set[disk]);
+      told.push_back(mJobs->ContinueRestore(true, mProgress));
+    }
+    std::vector<ERRVAL> expected(cut.toldAt, ERRVAL_NEXT_FLOPPY);
+    expected.push_back(ERRVAL_FLOPPY_CORRUPTED);
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "the restore has ended";
+    EXPECT_EQ(Contents(7, 1), target);
+    EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
+    EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
+    mJobs->ContinueRestore(false, mProgress);  // should a case fail, the next starts afresh
+  }
+  const std::string log = ReadLog();
+  EXPECT_NE(log.find("Disk 1 of the backup ends before the session with"), std::string::npos);
+  EXPECT_NE(log.find("disk 1 was cut short"), std::string::npos);
+  OsSetMediaCapacity('A', kDisk);
   ASSERT_EQ(Restore(7, 1, disks), 0);
   EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
 }
