@@ -35,5 +35,5 @@ std::string FindSerialPortDevice(const char* portName) {
 }
 
 std::string SerialPortOpenProblem(const std::string& device, const std::string& reason) {
-  return device.empty() ? "no device is set for the port" : "cannot open " + device + ": " + reason;
+  return device.empty() ? SERIAL_PORT_NO_DEVICE : "cannot open " + device + ": " + reason;
 }

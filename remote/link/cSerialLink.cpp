@@ -30,7 +30,7 @@ int cSerialLink::Start(cLinkMonitor* monitor) {
   if (portName == nullptr) return -1;
   mDevice = FindSerialPortDevice(portName);
   if (mDevice.empty() || !mPort.Open(mDevice.c_str())) {
-    const std::string reason = mDevice.empty() ? "no device" : mPort.OpenProblem();
+    const std::string reason = mDevice.empty() ? SERIAL_PORT_NO_DEVICE : mPort.OpenProblem();
     mOpenProblem = SerialPortOpenProblem(mDevice, reason);
     ErrorMessage(ERRVAL_NOT_FOUND, "Serial link cannot open %s (%s): %s", portName, mDevice.c_str(), reason.c_str());
     return -1;
