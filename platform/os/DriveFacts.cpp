@@ -59,7 +59,14 @@ bool IsDriveLetter(const std::string& text) {
 // A text that starts with a letter names that drive, as it always did.
 void ApplyCdromDrive() {
   std::string text;
-  if (!OsSettingsGetString(PLATFORM_SETTINGS_KEY, "CdromDrive", &text)) return;
+  bool number = false;
+  if (!OsSettingsGetString(PLATFORM_SETTINGS_KEY, "CdromDrive", &text, &number)) {
+    if (number) {
+      NotUnderstood("CdromDrive", OsSettingNumberNotText("CdromDrive", "a drive letter"),
+                    "the CD-ROM drive is " + DriveName(OsGetCdromDrive()));
+    }
+    return;
+  }
   if (StartsWithLetter(text)) OsSetCdromDrive(text[0]);
   if (!IsDriveLetter(text)) {
     NotUnderstood("CdromDrive", "is not a drive letter", "the CD-ROM drive is " + DriveName(OsGetCdromDrive()));
@@ -71,12 +78,14 @@ void ApplyCdromDrive() {
 // the booted partition is used, so that every program of the machine runs on the same drive.
 void ApplySystemDrive() {
   std::string text, note;
-  const bool given = OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text);
+  bool number = false;
+  const bool given = OsSettingsGetString(PLATFORM_SETTINGS_KEY, "SystemDrive", &text, &number);
   const bool pinned = given && StartsWithLetter(text);
   OsSetSystemDrive(pinned ? text[0] : OsBootedSystemDrive(&note));
-  if (given && !IsDriveLetter(text)) {
+  if ((given && !IsDriveLetter(text)) || number) {
     const std::string drive = DriveName(OsGetSystemDrive());
-    NotUnderstood("SystemDrive", "is not a drive letter",
+    NotUnderstood("SystemDrive",
+                  number ? OsSettingNumberNotText("SystemDrive", "a drive letter") : "is not a drive letter",
                   pinned ? "the system drive is " + drive
                          : "it is ignored and the system drive is the one the machine boots, " + drive);
   }
@@ -125,21 +134,27 @@ const char* MediaStateName(OsMediaState state) {
 void ApplyDrive(char drive) {
   const std::string letter(1, drive);
   std::string text;
-  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Label" + letter, &text)) {
+  bool number = false;
+  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Label" + letter, &text, &number)) {
     OsSetVolumeLabel(drive, text);
     if (text.size() > kLabelMax) {
       NotUnderstood("Label" + letter, "is longer than " + std::to_string(kLabelMax) + " characters",
                     "the label is " + text.substr(0, kLabelMax));
     }
+  } else if (number) {
+    NotUnderstood("Label" + letter, OsSettingNumberNotText("Label" + letter, "a text"), "the drive has no label");
   }
   OsMediaState state;
-  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Media" + letter, &text)) {
+  const std::string mediaStates = "Ready, Absent, Empty or WriteProtected";
+  const auto mediaTaken = [&] { return std::string("the drive is taken as ") + MediaStateName(OsGetMediaState(drive)); };
+  if (OsSettingsGetString(PLATFORM_SETTINGS_KEY, "Media" + letter, &text, &number)) {
     if (ParseMediaState(text, &state)) {
       OsSetMediaState(drive, state);
     } else {
-      NotUnderstood("Media" + letter, "is not Ready, Absent, Empty or WriteProtected",
-                    std::string("the drive is taken as ") + MediaStateName(OsGetMediaState(drive)));
+      NotUnderstood("Media" + letter, "is not " + mediaStates, mediaTaken());
     }
+  } else if (number) {
+    NotUnderstood("Media" + letter, OsSettingNumberNotText("Media" + letter, mediaStates), mediaTaken());
   }
   u32 capacity = drive == 'A' ? OS_FLOPPY_BYTES : 0;
   bool capacityText = false;

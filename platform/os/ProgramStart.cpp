@@ -7,8 +7,14 @@
 #include "platform/os/Settings.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
+
+// Nothing a program of the root writes may be changed by another login, whatever umask the
+// login started it under: group and others lose their write permission on every file and
+// folder the process (and each program it starts) makes from here on.
+void KeepWritesFromOthers() { umask(umask(0) | S_IWGRP | S_IWOTH); }
 
 bool WriteDefault(const PROGRAM_SETTING_DEFAULT& setting) {
   return setting.text != nullptr ? OsWriteSettingDefault(*setting.text) : OsWriteSettingDefault(*setting.number);
@@ -17,6 +23,7 @@ bool WriteDefault(const PROGRAM_SETTING_DEFAULT& setting) {
 }  // namespace
 
 bool StartProgram(int argc, const char* const* argv, const PROGRAM_NEEDS& needs, PROGRAM_RUN* run, int* exitStatus) {
+  KeepWritesFromOthers();
   std::string error;
   PROGRAM_LINE answer = ReadCommandLine(argc, argv, needs.options, needs.plainMax, &run->line, &error);
   if (answer == PROGRAM_LINE::RUN && needs.takeValues && !needs.takeValues(run->line, run, &error)) {

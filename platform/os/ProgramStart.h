@@ -12,6 +12,9 @@
 // and only then what changes the root:
 //   6. the root folder, the root's lock, the fixed drives' folders and the settings the
 //      program writes when they are missing.
+// Before all of it, the process's umask takes away group's and others' write: nothing the
+// program, or a program it starts, writes may be changed by another login, whatever umask
+// the login has.
 // A refusal is "NAME: REASON" on standard error (its own step says its own), and the program
 // ends with its failure status; a root that did not exist is still not there, one that did
 // is as it was.
@@ -71,7 +74,7 @@ struct PROGRAM_NEEDS {
   bool settingsOnScreen = false;
   // The program's own step before anything changes, with the settings read: nothing to go
   // on, else the status the program ends with, having said why (a refusal, or the answer to
-  // a question it answers from the settings alone).
+  // a question it answers from what the root holds: its settings and C:\boot.ini).
   std::function<std::optional<int>(const PROGRAM_RUN& run)> beforeChanges;
   bool lock = false;          // it holds the root's lock while it runs (RootLock.h)
   bool driveFolders = false;  // it makes the fixed drives' folders (CreateFixedDriveFolders)

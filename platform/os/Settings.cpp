@@ -377,9 +377,19 @@ size_t Find(const Document& document, const std::string& keyPath, const std::str
   return document.lines.size();
 }
 
-// A value of the other kind than the one asked for reads as missing, and is reported as a
-// line that cannot be read is (a text where a number is wanted is as unusable as a bad
-// number); unless the caller gives otherKind, which is set: it tells the value itself.
+// A value that is there but cannot be used, told as "FILE: [KEY PATH] LINE PROBLEM: INSTEAD".
+void ReportNotUnderstood(const std::string& keyPath, const std::string& raw, const std::string& problem,
+                         const std::string& instead) {
+  const std::string line = Trimmed(Body(raw));
+  const std::string shown = line.size() > OS_QUOTED_TEXT_LIMIT ? line.substr(0, OS_QUOTED_TEXT_LIMIT) + "..." : line;
+  Report("not understood\n" + keyPath + "\n" + line + "\n" + problem,
+         SettingsFile() + ": [" + keyPath + "] " + shown + " " + problem + ": " + instead);
+}
+
+// A value of the other kind than the one asked for reads as missing: a text where a number
+// is wanted is as unusable as a bad number. It is told as a value not understood, taken as
+// not set; unless the caller gives otherKind, which is set: it tells the value itself, with
+// the value's own limits and what it uses instead.
 const Line* FindValue(const Document& document, const std::string& keyPath, const std::string& valueName, char type,
                       bool* otherKind = nullptr) {
   const size_t at = Find(document, keyPath, valueName);
@@ -391,10 +401,10 @@ const Line* FindValue(const Document& document, const std::string& keyPath, cons
     *otherKind = true;
     return nullptr;
   }
-  const std::string file = SettingsFile();
-  const std::string body = Body(line.raw);
-  Report(file + "\n" + body, Where(file, static_cast<u32>(at + 1)) + ": cannot read '" + OsQuotedText(body) +
-                                 "': expected " + Expected(line.name, type));
+  ReportNotUnderstood(keyPath, line.raw,
+                      type == 'n' ? OsSettingTextNotNumber(line.name, "a number")
+                                  : OsSettingNumberNotText(line.name, "a text"),
+                      "it is taken as not set");
   return nullptr;
 }
 
@@ -514,10 +524,12 @@ bool OsSettingsKeyExists(const std::string& keyPath) {
   return false;
 }
 
-bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value) {
+bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value,
+                         bool* heldNumber) {
   std::lock_guard<std::mutex> guard(SettingsLock());
   const Document document = Load();
-  const Line* found = FindValue(document, keyPath, valueName, 's');
+  if (heldNumber != nullptr) *heldNumber = false;
+  const Line* found = FindValue(document, keyPath, valueName, 's', heldNumber);
   if (found == nullptr) return Refuse(document.error);
   *value = found->text;
   return true;
@@ -572,15 +584,15 @@ void OsReportSettingNotUnderstood(const std::string& keyPath, const std::string&
   const Document document = Load();
   const size_t at = Find(document, keyPath, valueName);
   if (at == document.lines.size()) return;
-  const std::string file = SettingsFile();
-  const std::string line = Trimmed(Body(document.lines[at].raw));
-  const std::string shown = line.size() > OS_QUOTED_TEXT_LIMIT ? line.substr(0, OS_QUOTED_TEXT_LIMIT) + "..." : line;
-  Report("not understood\n" + keyPath + "\n" + line + "\n" + problem,
-         file + ": [" + keyPath + "] " + shown + " " + problem + ": " + instead);
+  ReportNotUnderstood(keyPath, document.lines[at].raw, problem, instead);
 }
 
 std::string OsSettingTextNotNumber(const std::string& valueName, const std::string& limits) {
   return "is a text, not " + limits + " (a number is written " + valueName + "=n:NUMBER)";
+}
+
+std::string OsSettingNumberNotText(const std::string& valueName, const std::string& wanted) {
+  return "is a number, not " + wanted + " (a text is written " + valueName + "=s:TEXT)";
 }
 
 bool OsSettingsDelete(const std::string& keyPath, const std::string& valueName) {

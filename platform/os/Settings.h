@@ -31,11 +31,13 @@ bool OsSettingsKeyExists(const std::string& keyPath);
 
 // False when the key or value is missing or has the other kind (the last error is then 0),
 // or when the file cannot be read (the last error is the system's: EACCES, EISDIR, ...).
-// A value of the other kind ("n:" asked, "s:" found) is reported as a line that cannot be
-// read is, once a run; unless the reader of a number gives heldText, which is then set to
-// true, so that it tells the text itself with the number's own limits and what it uses
-// instead (OsReportSettingNotUnderstood).
-bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value);
+// A value of the other kind ("n:" asked, "s:" found, or the reverse) is told once a run as
+// a value not understood that is taken as not set, e.g. "[KEY PATH] NAME=s:1 is a text, not
+// a number (a number is written NAME=n:NUMBER): it is taken as not set"; unless the reader
+// gives heldText (heldNumber), which is then set to true, so that it tells the value itself
+// with its own limits and what it uses instead (OsReportSettingNotUnderstood).
+bool OsSettingsGetString(const std::string& keyPath, const std::string& valueName, std::string* value,
+                         bool* heldNumber = nullptr);
 bool OsSettingsGetNumber(const std::string& keyPath, const std::string& valueName, u32* value,
                          bool* heldText = nullptr);
 
@@ -71,6 +73,9 @@ void OsReportSettingNotUnderstood(const std::string& keyPath, const std::string&
 // ("a number from 1 to 127", "0 or 1"): "is a text, not LIMITS (a number is written
 // NAME=n:NUMBER)".
 std::string OsSettingTextNotNumber(const std::string& valueName, const std::string& limits);
+// The same of a text written as a number ("NAME=n:1"), with what the text may be ("Ready,
+// Absent, Empty or WriteProtected"): "is a number, not WANTED (a text is written NAME=s:TEXT)".
+std::string OsSettingNumberNotText(const std::string& valueName, const std::string& wanted);
 
 // Lines of the file that cannot be read, values that cannot be used (above) and a damaged
 // file put aside are reported once each in a run, however often the file is read: on the

@@ -52,7 +52,8 @@ int Fail(const char* message) {
 
 // What the host needs before it starts the core: its command line, the card count (--cards
 // or the settings), the root held by it alone, the drive folders and the settings the core
-// reads, written on a new root. --system-drive is answered from the settings alone.
+// reads, written on a new root. --system-drive is answered from what the root holds (the
+// settings and C:\boot.ini), before anything in it changes.
 PROGRAM_NEEDS HostNeeds(HostOptions* options) {
   PROGRAM_NEEDS needs;
   needs.help = HostHelp();

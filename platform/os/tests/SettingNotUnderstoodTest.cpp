@@ -153,9 +153,11 @@ TEST(MachineSettings, SettingNotUnderstoodIsToldWithTheDefaultUsed) {
   }
 }
 
-// A number written as a text is told with that setting's own limits and what is used
-// instead, once, by whoever reads it; SimulatedCards alone is refused, in its one answer.
-TEST(SettingsToldOncePerStart, ANumberWrittenAsATextIsToldWithItsOwnLimitsAndWhatIsUsed) {
+// A number written as a text, or a text written as a number, is told with that setting's
+// own limits and what is used instead, once, by whoever reads it; SimulatedCards alone is
+// refused, in its one answer. A value whose reader has no limits of its own to tell is taken
+// as not set, and told so.
+TEST(SettingsToldOncePerStart, AValueOfTheOtherKindIsToldWithItsOwnLimitsAndWhatIsUsed) {
   struct CASE {
     std::string section;  // the key's line
     const char* line;
@@ -195,6 +197,40 @@ TEST(SettingsToldOncePerStart, ANumberWrittenAsATextIsToldWithItsOwnLimitsAndWha
        "BoardRev=s:2 is a text, not a number from 0 to 4294967295 (a number is written BoardRev=n:NUMBER): "
        "BoardRev 1 is taken",
        [] { EXPECT_EQ(OsReadNumberSetting(SETTING_BOARD_REV), 1u); }},
+      {"[Platform]", "MediaA=n:1",
+       "MediaA=n:1 is a number, not Ready, Absent, Empty or WriteProtected (a text is written MediaA=s:TEXT): "
+       "the drive is taken as Ready",
+       [] {
+         OsApplyPlatformSettings();
+         EXPECT_EQ(OsGetMediaState('A'), OsMediaState::Ready);
+       }},
+      {"[Platform]", "SystemDrive=n:5",
+       "SystemDrive=n:5 is a number, not a drive letter (a text is written SystemDrive=s:TEXT): it is ignored and "
+       "the system drive is the one the machine boots, D:",
+       [] {
+         OsApplyPlatformSettings();
+         EXPECT_EQ(OsGetSystemDrive(), 'D');
+       }},
+      {"[Platform]", "CdromDrive=n:7",
+       "CdromDrive=n:7 is a number, not a drive letter (a text is written CdromDrive=s:TEXT): the CD-ROM drive is G:",
+       [] {
+         OsApplyPlatformSettings();
+         EXPECT_EQ(OsGetCdromDrive(), 'G');
+       }},
+      {"[Platform]", "LabelG=n:2026",
+       "LabelG=n:2026 is a number, not a text (a text is written LabelG=s:TEXT): the drive has no label",
+       [] {
+         OsApplyPlatformSettings();
+         std::string label = "?";
+         OsGetVolumeLabel('G', &label);
+         EXPECT_EQ(label, "");
+       }},
+      {ORVEX_SECTION_LINE, "COM1=n:1",
+       "COM1=n:1 is a number, not a text (a text is written COM1=s:TEXT): it is taken as not set",
+       [] {
+         std::string device = "?";
+         EXPECT_FALSE(OsSettingsGetString(ORVEX_SETTINGS_KEY, "COM1", &device));
+       }},
       // Refused, in the one answer every program gives; nothing else is said.
       {ORVEX_SECTION_LINE, "SimulatedCards=s:3", "",
        [] {

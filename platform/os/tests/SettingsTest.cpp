@@ -394,8 +394,9 @@ TEST_F(SettingsTest, AStorePastWhatIsReadIsRefusedAndReported) {
 
 // A value of the other kind than the one read (a text where a number is wanted) reads as
 // missing and is reported, once: CapacityA=s:abc leaves the floppy its own size (its reader
-// tells it with the setting's limits and that size), as CapacityF=n:abc leaves F: without a
-// limit; a text read where a number is (LabelA=n:7) is told as a line that cannot be read.
+// tells it with the setting's limits and that size), as CapacityF=n:abc, a line that cannot
+// be read, leaves F: without a limit; a text read where a number is (LabelA=n:7) is told
+// with what is used instead.
 TEST_F(SettingsTest, AValueOfTheOtherKindIsReportedAsABadNumberIs) {
   const std::string file = root.Path() + "/Settings.ini";
   root.Put("Settings.ini", "[Platform]\nCapacityA=s:abc\nCapacityF=n:abc\nLabelA=n:7\n");
@@ -407,7 +408,8 @@ TEST_F(SettingsTest, AValueOfTheOtherKindIsReportedAsABadNumberIs) {
   EXPECT_EQ(OsGetMediaCapacity('F'), 0u);
   const std::string number = " with a number from 0 to 4294967295\n";
   EXPECT_EQ(gReported, file + ":3: cannot read 'CapacityF=n:abc': expected CapacityF=n:NUMBER" + number +  //
-                           file + ":4: cannot read 'LabelA=n:7': expected LabelA=s:TEXT\n" +            //
+                           file + ": [Platform] LabelA=n:7 is a number, not a text (a text is written "
+                                  "LabelA=s:TEXT): the drive has no label\n" +
                            file + ": [Platform] CapacityA=s:abc is a text, not a number of bytes (0 for no "
                                   "limit) (a number is written CapacityA=n:NUMBER): the medium holds 1457664 bytes\n");
   OsSetSettingsReporter(nullptr);
