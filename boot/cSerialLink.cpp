@@ -39,11 +39,14 @@ void cSerialLink::mPrint(const char* format, u32 value) const {
 }
 
 // A port name without a device fails at once: on the mainframe both ports always exist,
-// and a mapping cannot appear while the console waits. A mapped device that is missing
-// or held by another program (the ZModem sender during a remote update) is retried. What
-// it waits for is told once, on its own line, with the system's reason, and again only when
-// the reason changes; each retry then prints its ".", and the line of dots is ended when the
-// port opens or the link gives up.
+// and a mapping cannot appear while the console waits. A mapped device held by another
+// program (the ZModem sender during a remote update) is retried: that program lets it go.
+// Any other refusal is the device's own (it is not there, an unplugged or renamed adapter;
+// this login may not open it; it is no terminal) and waiting does not mend it, so the link
+// gives up at once and the boot goes on without that remote. Why the port cannot be opened
+// is told once, on its own line, with the system's reason, and again only when the reason
+// changes; each retry then prints its ".", and the line of dots is ended when the port opens
+// or the link gives up.
 bool cSerialLink::mOpenPort() {
   const char* portName = PelloranPortName(mLink);
   if (portName == nullptr) return false;
@@ -66,7 +69,7 @@ bool cSerialLink::mOpenPort() {
       mConsole(line.c_str());
       dotsSinceTold = false;
     }
-    if (attempt >= mOptions.openAttempts) {
+    if (attempt >= mOptions.openAttempts || !mPort.OpenRefusedInUse()) {
       if (dotsSinceTold) mConsole("\n");
       mOpenProblem = SerialPortOpenProblem(device, told);
       return false;

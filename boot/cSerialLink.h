@@ -19,7 +19,7 @@ namespace boot {
 using cReceiveQueue = ::cReceiveRing;
 using cSendQueue = ::cSendQueue;
 
-constexpr u32 BOOT_LINK_OPEN_ATTEMPTS = 301;        // about 50 minutes of retries
+constexpr u32 BOOT_LINK_OPEN_ATTEMPTS = 301;        // about 50 minutes of a device held by another
 constexpr u32 BOOT_LINK_OPEN_RETRY_MS = 10000;
 constexpr u32 BOOT_LINK_FIRST_MESSAGE_MS = 2000;
 constexpr u32 BOOT_LINK_READ_TIMEOUT_MS = 250;
@@ -33,7 +33,7 @@ using BootConsoleWriter = void (*)(const char* text);
 // Writes to standard output and flushes.
 void WriteBootConsole(const char* text);
 
-// What a program's link does its own way: how often a busy or missing device is tried,
+// What a program's link does its own way: how often a device another program holds is tried,
 // how frames are read, and whether a bad checksum is written to the console (it is always
 // counted).
 struct SERIAL_LINK_OPTIONS {
@@ -53,10 +53,11 @@ public:
   cSerialLink(const cSerialLink&) = delete;
   cSerialLink& operator=(const cSerialLink&) = delete;
 
-  // Opens the port of the link number ("COM1:", "COM2:"), retrying every 10 s while the
-  // mapped device is missing or busy, up to the options' attempts; a port without a device fails
-  // at once. Then starts the writer and the reader. With a first-message event, waits up
-  // to 2000 ms for it and stops again when it does not come. 0, or -1 when the link did
+  // Opens the port of the link number ("COM1:", "COM2:"), retrying every 10 s while another
+  // program holds the mapped device, up to the options' attempts; a port without a device,
+  // and a device that is not there, that this login may not open or that is no terminal,
+  // fail at once. Then starts the writer and the reader. With a first-message event, waits
+  // up to 2000 ms for it and stops again when it does not come. 0, or -1 when the link did
   // not start (also when it already runs).
   int Start(void* firstMessageEvent);
   // Why the last Start could not open the port, as every program's link tells it

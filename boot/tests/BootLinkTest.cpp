@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,11 @@ std::string Console() {
   return gConsole;
 }
 
+void ClearConsole() {
+  std::lock_guard<std::mutex> guard(gConsoleLock);
+  gConsole.clear();
+}
+
 LINK_SEND_RECORD SystemMessage(u16 id) {
   LINK_SEND_RECORD record{};
   BuildSystemMessageRecord(&record, id, 0, nullptr);
@@ -42,7 +48,7 @@ LINK_SEND_RECORD SystemMessage(u16 id) {
 class BootLinkTest : public ::testing::Test {
  protected:
   BootLinkTest() {
-    gConsole.clear();
+    ClearConsole();
     REMOTE_PEER_OPTIONS options;
     // One "application running" when the peer starts, then quiet. Whether the link sees it,
     // and where among the other records, depends on when the peer's clock thread runs: the
@@ -132,89 +138,113 @@ TEST_F(BootLinkTest, BadChecksumIsReportedOnceWithTheLinkNumber) {
 }
 
 std::atomic<u32> gRetrySleeps{0};
-std::string gAppearingDevice, gAppearingTarget;
+cSerialPort* gHolder = nullptr;
+std::string gHeldDevice;
 
 void CountRetrySleeps(u32 ms) {
   if (ms == boot::BOOT_LINK_OPEN_RETRY_MS) ++gRetrySleeps;
 }
 
-// The device appears (as a remote update's sender closes the port) after the third retry.
-void DeviceAppearsAfterThreeRetries(u32 ms) {
-  if (ms == boot::BOOT_LINK_OPEN_RETRY_MS && ++gRetrySleeps == 3) {
-    std::filesystem::create_symlink(gAppearingTarget, gAppearingDevice);
+// The holder lets the device go after the third retry, as a remote update's sender ends.
+void HolderLetsGoAfterThreeRetries(u32 ms) {
+  if (ms == boot::BOOT_LINK_OPEN_RETRY_MS && ++gRetrySleeps == 3) gHolder->Close();
+}
+
+// The holder lets the device go after the first retry, and the device goes away with it (an
+// adapter pulled out while another program held it).
+void HolderLetsGoAndTheDeviceGoesAfterOneRetry(u32 ms) {
+  if (ms == boot::BOOT_LINK_OPEN_RETRY_MS && ++gRetrySleeps == 1) {
+    gHolder->Close();
+    std::filesystem::remove(gHeldDevice);
   }
 }
 
-// A device path in a temporary folder of the test's, mapped to COM1; nothing is there yet.
+// COM1 is a device in a temporary folder of the test's: the peer's line, which another
+// opener of the test's holds, under a name of its own.
 class BootLinkRetryTest : public BootLinkTest {
  protected:
   BootLinkRetryTest() {
     char folder[] = "/tmp/orvex-bootlink-XXXXXX";
     if (mkdtemp(folder) != nullptr) mFolder = folder;
     device = mFolder + "/ttyRemote";
+    std::filesystem::create_symlink(peer->DevicePath(), device);
     SetSerialPortDevice("COM1:", device.c_str());
+    gHolder = &holder;
+    gHeldDevice = device;
+    held = "1 cannot open COM1: (" + device + "): in use by " + OwnProcessName() + " (process " +
+           std::to_string(getpid()) + ")\n";
   }
   ~BootLinkRetryTest() override {
     if (!mFolder.empty()) std::filesystem::remove_all(mFolder);
   }
-  // The link's retries from now on go to this hook, which may make the device appear as the
-  // peer's.
+  // The link's retries from now on go to this hook.
   void RetryWith(OsSleepHook hook) {
     gRetrySleeps = 0;
-    gAppearingDevice = device;
-    gAppearingTarget = peer->DevicePath();
+    ClearConsole();
     OsSetSleepHook(hook);
   }
+  // A path in the test's folder.
+  std::string InFolder(const char* name) const { return mFolder + "/" + name; }
 
   std::string device;
+  cSerialPort holder;
+  std::string held;  // what the link tells of the held device
 
  private:
   std::string mFolder;
 };
 
-TEST_F(BootLinkRetryTest, AMissingDeviceIsTried301TimesThenGivesUp) {
+// A device another program holds is tried 301 times, 10 s apart (about 50 minutes): a remote
+// update relies on it, since the link's restart waits while the sender holds the line.
+TEST_F(BootLinkRetryTest, ADeviceHeldByAnotherIsTried301TimesThenGivesUp) {
+  ASSERT_TRUE(peer->Start());
+  ASSERT_TRUE(holder.Open(device.c_str()));
   RetryWith(CountRetrySleeps);
   EXPECT_EQ(link->Start(nullptr), -1);
   EXPECT_EQ(gRetrySleeps.load(), boot::BOOT_LINK_OPEN_ATTEMPTS - 1);
-  // What the link waits for is told once, then a "." for each retry.
-  EXPECT_EQ(Console(), "1 cannot open COM1: (" + device + "): No such file or directory\n" +
-                           std::string(boot::BOOT_LINK_OPEN_ATTEMPTS - 1, '.') + "\n");
+  // Why is told once, then a "." for each retry.
+  EXPECT_EQ(Console(), held + std::string(boot::BOOT_LINK_OPEN_ATTEMPTS - 1, '.') + "\n");
 
-  // A device that turns up while the link retries is opened.
-  ASSERT_TRUE(peer->Start());
-  RetryWith(DeviceAppearsAfterThreeRetries);
+  // A device that its holder lets go while the link retries is opened.
+  RetryWith(HolderLetsGoAfterThreeRetries);
   EXPECT_EQ(link->Start(nullptr), 0);
   EXPECT_EQ(gRetrySleeps.load(), 3u);
+  EXPECT_EQ(Console(), held + "...\n");
   ASSERT_TRUE(peer->SendSystemMessage(PSYS_I_AM_HERE));
   EXPECT_TRUE(WaitForSystemMessage(PSYS_I_AM_HERE));
   link->Stop();
 }
 
-cSerialPort* gHolder = nullptr;
-
-// The device appears held by another opener after the first retry; the holder lets it go
-// after the third.
-void DeviceAppearsHeldThenFreed(u32 ms) {
-  if (ms != boot::BOOT_LINK_OPEN_RETRY_MS) return;
-  if (++gRetrySleeps == 1 && gHolder->Open(gAppearingTarget.c_str())) {
-    std::filesystem::create_symlink(gAppearingTarget, gAppearingDevice);
+// A device that is not there (an unplugged or renamed adapter) or is no terminal stays so:
+// the link tells why once and gives up at once, without a retry, so the boot goes on.
+TEST_F(BootLinkRetryTest, ADeviceThatCannotBeUsedIsGivenUpAtOnce) {
+  std::ofstream(InFolder("plain")) << "not a line";
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {InFolder("ttyNOPE"), "No such file or directory"},
+      {InFolder("plain"), "not a terminal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetSerialPortDevice("COM1:", c.path.c_str());
+    RetryWith(CountRetrySleeps);
+    EXPECT_EQ(link->Start(nullptr), -1);
+    EXPECT_EQ(gRetrySleeps.load(), 0u);
+    EXPECT_EQ(Console(), "1 cannot open COM1: (" + c.path + "): " + c.reason + "\n");
+    EXPECT_EQ(link->OpenProblem(), "cannot open " + c.path + ": " + c.reason);
   }
-  if (gRetrySleeps == 3) gHolder->Close();
 }
 
-// A reason that changes while the link retries is told again, on a line of its own; the
-// line of dots ends when the port opens.
+// A reason that changes while the link retries is told again, on a line of its own; a device
+// that is gone ends the retries.
 TEST_F(BootLinkRetryTest, DeviceThatCannotOpenForAnotherReasonIsToldAgain) {
-  ASSERT_TRUE(peer->Start());
-  cSerialPort holder;
-  gHolder = &holder;
-  RetryWith(DeviceAppearsHeldThenFreed);
-  EXPECT_EQ(link->Start(nullptr), 0);
-  EXPECT_EQ(gRetrySleeps.load(), 3u);
-  const std::string told = "1 cannot open COM1: (" + device + "): ";
-  EXPECT_EQ(Console(), told + "No such file or directory\n.\n" + told + "in use by " + OwnProcessName() +
-                           " (process " + std::to_string(getpid()) + ")\n..\n");
-  link->Stop();
+  ASSERT_TRUE(holder.Open(device.c_str()));
+  RetryWith(HolderLetsGoAndTheDeviceGoesAfterOneRetry);
+  EXPECT_EQ(link->Start(nullptr), -1);
+  EXPECT_EQ(gRetrySleeps.load(), 1u);
+  EXPECT_EQ(Console(), held + ".\n1 cannot open COM1: (" + device + "): No such file or directory\n");
 }
 
 TEST_F(BootLinkTest, APortWithoutADeviceFailsAtOnce) {

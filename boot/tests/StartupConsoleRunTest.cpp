@@ -5,6 +5,7 @@
 #include "platform/os/tests/MachineSettingsText.h"
 #include "platform/os/tests/TempRoot.h"
 #include "remote/bridge/tests/FirmwareImage.h"
+#include "remote/link/PelloranId.h"
 #include "tests/serial_device/UnopenableDevice.h"
 
 #include <filesystem>
@@ -199,9 +200,10 @@ TEST_F(StartupConsoleRunTest, SystemDriveThatNamesNoDriveStartsTheBootedPartitio
   }
 }
 
-// A remote's device that cannot be opened is named once, with the system's reason, before
-// the first "." of the link's retries (every 10 s, for about 50 minutes); the console is
-// ended once that shows.
+// A remote's device that cannot be opened is named once, with the system's reason. One that
+// another program holds is retried (a "." every 10 s, for about 50 minutes; the console is
+// ended once the first shows); one that is not there or that the login may not open is given
+// up at once, and the boot goes on without that remote.
 TEST_F(StartupConsoleRunTest, DeviceThatCannotOpenIsNamedOnceWithTheReason) {
   for (const UNOPENABLE_CASE& c : UNOPENABLE_CASES) {
     SCOPED_TRACE(c.name);
@@ -210,7 +212,11 @@ TEST_F(StartupConsoleRunTest, DeviceThatCannotOpenIsNamedOnceWithTheReason) {
     cBootConsoleRun run;
     ASSERT_GT(run.StartOn(root.Path(), device.Path(), silent.DevicePath(), true, c.unprivileged), 0);
     const std::string told = "1 cannot open COM1: (" + device.Path() + "): " + device.Reason() + "\n";
-    EXPECT_TRUE(run.WaitForOutput(told + ".", 20000)) << run.Output();
+    const bool retried = c.kind == UNOPENABLE::IN_USE;
+    EXPECT_TRUE(run.WaitForOutput(told + (retried ? "." : "1 Vexil2 not found\n"), 20000)) << run.Output();
+    if (!retried) {
+      EXPECT_EQ(run.Wait(), 0) << run.Output();
+    }
     const std::string output = run.Output();
     EXPECT_EQ(output.find("cannot open"), output.rfind("cannot open")) << output;
     EXPECT_LT(output.find("1 Starting Communications\n"), output.find(told)) << output;
@@ -301,6 +307,48 @@ TEST_F(StartupConsoleRunTest, HungUpAtBootWhileTheConsoleWaitsForTheOtherRemote)
   EXPECT_EQ(Wait(console), 0);
   EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\TestBench.exe|" + root.Path());
   EXPECT_EQ(Output().find("1 Vexil2 not found"), std::string::npos) << Output();
+}
+
+// One remote's port names a device the boot cannot use: one that is not there (an unplugged
+// or renamed adapter) or that the login may not open. It is named once with the reason and
+// given up at once ("N Vexil2 not found"), so the remote on the other port, booting to the
+// menu, gets its menu whichever port it is on, and its Run starts the host.
+void RunFromTheMenuBesideAnUnusableDevice(const TempRoot& root, PELLORANID working) {
+  const bool onCom1 = working == PELLORAN_COM1;
+  const std::string unusable = onCom1 ? "2" : "1";
+  for (const UNOPENABLE_CASE& c : UNOPENABLE_CASES) {
+    if (c.kind == UNOPENABLE::IN_USE) continue;
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root.Path() + "/ran.txt");
+    cUnopenableDevice device(c.kind, root.Path());
+    ASSERT_TRUE(device.Made());
+    cRemotePeer remote(BootFirmwarePeerOptions(PSYS_PREFER_CBOOT_MENU));
+    ASSERT_TRUE(remote.Start());
+    cBootConsoleRun run;
+    ASSERT_GT(run.StartOn(root.Path(), onCom1 ? remote.DevicePath() : device.Path(),
+                          onCom1 ? device.Path() : remote.DevicePath(), false, c.unprivileged),
+              0);
+    ASSERT_TRUE(remote.WaitUntil([&] { return MenuShown(remote); }, kExchangeMs)) << run.Output();
+    ASSERT_TRUE(remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {8, 0}));  // 1)  Run Orvex
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    EXPECT_EQ(root.Read("ran.txt"), "D:\\Orvex\\App\\Zavorirov.exe|" + root.Path());
+    EXPECT_EQ(remote.SystemMessageCount(CSYS_RUN_APP), 1u);
+    const std::string output = run.Output();
+    const std::string told =
+        unusable + " cannot open COM" + unusable + ": (" + device.Path() + "): " + device.Reason() + "\n";
+    EXPECT_NE(output.find(told), std::string::npos) << output;
+    EXPECT_EQ(output.find("cannot open"), output.rfind("cannot open")) << output;
+    EXPECT_EQ(output.find(told + "."), std::string::npos) << output;
+    EXPECT_NE(output.find(unusable + " Vexil2 not found\n"), std::string::npos) << output;
+  }
+}
+
+TEST_F(StartupConsoleRunTest, MissingDeviceHoldsNoBootWhenItIsCom1) {
+  RunFromTheMenuBesideAnUnusableDevice(root, PELLORAN_COM2);
+}
+
+TEST_F(StartupConsoleRunTest, MissingDeviceHoldsNoBootWhenItIsCom2) {
+  RunFromTheMenuBesideAnUnusableDevice(root, PELLORAN_COM1);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 // (TIOCEXCL); the descriptor, or -1 when it is missing, busy or not a terminal. Then
 // *problem (when given) says why, in the system's words ("No such file or directory",
 // "Permission denied"), "in use by NAME (process PID)" for a device another opener holds,
-// or "not a terminal".
-int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::string* problem = nullptr);
+// or "not a terminal"; and *inUse (when given) whether it was refused because another opener
+// holds it, the one refusal that passes once that opener lets go.
+int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::string* problem = nullptr,
+                              bool* inUse = nullptr);
 // Switches exclusive mode off and closes the descriptor (the lock goes with it).
 void ReleaseExclusiveSerialDevice(int fd);
 

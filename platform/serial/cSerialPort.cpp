@@ -48,9 +48,9 @@ bool cSerialPort::mFinishOpen(int fd, bool exclusive) {
 namespace {
 
 // Opens a device for exclusive use and sets its line up; the descriptor, or -1 with
-// *problem (when given) saying why.
-int OpenLine(const char* devicePath, SERIAL_LINE line, std::string* problem) {
-  int fd = OpenExclusiveSerialDevice(devicePath, true, problem);
+// *problem (when given) saying why and *inUse (when given) whether another opener holds it.
+int OpenLine(const char* devicePath, SERIAL_LINE line, std::string* problem, bool* inUse = nullptr) {
+  int fd = OpenExclusiveSerialDevice(devicePath, true, problem, inUse);
   if (fd < 0) return -1;
   if (!ConfigureSerialLine(fd, line == SERIAL_LINE::FLOW_CONTROL, 0)) {
     if (problem != nullptr) *problem = std::string("cannot be set up as a serial line: ") + std::strerror(errno);
@@ -76,6 +76,7 @@ int OpenLine(const char* devicePath, SERIAL_LINE line, std::string* problem) {
 }  // namespace
 
 bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
+  mOpenRefusedInUse = false;
   if (IsOpen()) {
     mOpenProblem = "the port is open already";
     return false;
@@ -84,7 +85,7 @@ bool cSerialPort::Open(const char* devicePath, SERIAL_LINE line) {
     mOpenProblem = "no device";
     return false;
   }
-  const int fd = OpenLine(devicePath, line, &mOpenProblem);
+  const int fd = OpenLine(devicePath, line, &mOpenProblem, &mOpenRefusedInUse);
   if (fd < 0) return false;
   if (!mFinishOpen(fd, true)) {
     mOpenProblem = std::strerror(errno);
@@ -306,12 +307,15 @@ void cSerialPort::Close() {
 }
 
 // A device held by another opener: refused by its exclusive mode (EBUSY, for an opener
-// without privilege) or by its lock (EWOULDBLOCK); the holder is named.
-int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::string* problem) {
+// without privilege) or by its lock (EWOULDBLOCK); the holder is named. Every other refusal
+// (no such device, no permission, not a terminal) is the device's own and stays.
+int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::string* problem, bool* inUse) {
+  if (inUse != nullptr) *inUse = false;
   int fd = open(devicePath, O_RDWR | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0));
   struct stat device{};
   if (fd < 0) {
     const int cause = errno;
+    if (inUse != nullptr) *inUse = cause == EBUSY;
     if (problem != nullptr) {
       *problem = cause == EBUSY && stat(devicePath, &device) == 0
                      ? "in use by " + SerialDeviceHolder(device.st_dev, device.st_ino)
@@ -326,6 +330,7 @@ int OpenExclusiveSerialDevice(const char* devicePath, bool nonBlocking, std::str
     refusal = "not a terminal";
   } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int cause = errno;
+    if (inUse != nullptr) *inUse = cause == EWOULDBLOCK;
     refusal = cause == EWOULDBLOCK && fstat(fd, &device) == 0
                   ? "in use by " + SerialDeviceHolder(device.st_dev, device.st_ino)
                   : std::strerror(cause);

@@ -39,6 +39,10 @@ public:
   // such file or directory", "in use by sz (process 812)"); empty after one that worked.
   // Read by the thread that opens.
   const std::string& OpenProblem() const { return mOpenProblem; }
+  // True when the last Open failed because another opener holds the device ("in use by
+  // ..."): the one refusal that passes once that opener lets go. A device that is not there,
+  // that this login may not open or that is no terminal stays so.
+  bool OpenRefusedInUse() const { return mOpenRefusedInUse; }
   // Creates a pseudo-terminal pair and holds its master end with the same settings;
   // SlavePath() names the device the other side opens. Reads tell each departure of the far
   // end's openers (false when they cannot be watched).
@@ -86,6 +90,7 @@ private:
   bool mExclusive = false;  // Open put the device in exclusive mode
   std::string mDevicePath;  // Open's device, opened again by Reopen
   std::string mOpenProblem;  // why the last Open failed
+  bool mOpenRefusedInUse = false;  // ... because another opener holds the device
   SERIAL_LINE mLine = SERIAL_LINE::FLOW_CONTROL;
   std::string mSlavePath;
   cPseudoTerminalFarEnd mFarEnd;  // a pair made here: who has its far end (reader only)

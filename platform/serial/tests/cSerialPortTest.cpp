@@ -336,25 +336,32 @@ TEST(SerialPort, APortThatHungUpStopsWaitingToReopenWhenCancelled) {
   EXPECT_EQ(line.ReadByte(&byte, 0), SERIAL_RESULT::CANCELLED);
 }
 
-// Each refusal says why, in the system's words where it has them.
+// Each refusal says why, in the system's words where it has them; none of these passes with
+// time, so none counts as in use.
 TEST(SerialPort, OpenFailsForMissingDeviceOrNonTerminal) {
   cSerialPort port;
   EXPECT_FALSE(port.Open("/nonexistent/tty"));
   EXPECT_EQ(port.OpenProblem(), "No such file or directory");
+  EXPECT_FALSE(port.OpenRefusedInUse());
   EXPECT_FALSE(port.Open("/dev/null"));
   EXPECT_EQ(port.OpenProblem(), "not a terminal");
+  EXPECT_FALSE(port.OpenRefusedInUse());
   EXPECT_FALSE(port.Open(nullptr));
   EXPECT_EQ(port.OpenProblem(), "no device");
+  EXPECT_FALSE(port.OpenRefusedInUse());
 }
 
 // A device another opener holds names its holder: here this process, through another port.
+// That refusal alone passes once the holder lets go.
 TEST_F(SerialPortPair, DeviceThatCannotOpenBecauseItIsHeldNamesItsHolder) {
   cSerialPort second;
   EXPECT_FALSE(second.Open(master.SlavePath().c_str()));
   EXPECT_EQ(second.OpenProblem(), "in use by " + OwnProcessName() + " (process " + std::to_string(getpid()) + ")");
+  EXPECT_TRUE(second.OpenRefusedInUse());
   line.Close();
   EXPECT_TRUE(second.Open(master.SlavePath().c_str()));
   EXPECT_EQ(second.OpenProblem(), "");
+  EXPECT_FALSE(second.OpenRefusedInUse());
 }
 
 TEST_F(SerialPortPair, CloseWakesABlockedReader) {
