@@ -39,23 +39,33 @@ s32 RegistryNumber(const ORVEX_NUMBER_SETTING& setting) {
   return DiagRegistryNumber(OsReadNumberSetting(setting));
 }
 
+bool Refused(std::string* problem, const std::string& why) {
+  if (problem != nullptr) *problem = why;
+  return false;
+}
+
 std::string CannotRead(const std::string& path) {
   return "cannot read " + path + ": " + OsErrorText(OsGetLastError());
 }
 
 // One write of the values into the file; false with *problem (when given) saying why.
 bool StoreValues(const std::string& iniPath, const cTestBenchIni::VALUES& values, std::string* problem) {
+  if (iniPath.empty()) return Refused(problem, DIAG_NO_WRITEABLE_DRIVE);
   cTestBenchIni ini(iniPath);
-  if (!ini.Readable()) {
-    if (problem != nullptr) *problem = CannotRead(iniPath);
-    return false;
-  }
+  if (!ini.Readable()) return Refused(problem, CannotRead(iniPath));
   if (ini.SetValues(values)) return true;
-  if (problem != nullptr) *problem = "cannot write " + iniPath + ": " + OsErrorText(OsGetLastError());
-  return false;
+  return Refused(problem, "cannot write " + iniPath + ": " + OsErrorText(OsGetLastError()));
 }
 
 }  // namespace
+
+std::vector<PROGRAM_SETTING_DEFAULT> DiagRegistryDefaults() {
+  std::vector<PROGRAM_SETTING_DEFAULT> defaults = {SETTING_HELP_FILE_PATH, SETTING_LOG_FILE};
+  for (const NUMBER_SETTING& number : kNumbers) {
+    if (number.registry != nullptr) defaults.emplace_back(*number.registry);
+  }
+  return defaults;
+}
 
 DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
   DIAG_SETTINGS_FILES files;
@@ -97,7 +107,6 @@ DIAG_SETTINGS_FILES ReadDiagSettingsFiles() {
 }
 
 bool WriteDiagSettingsFile(const DIAG_SETTINGS_FILES& files, std::string* problem) {
-  if (files.iniPath.empty()) return true;
   cTestBenchIni::VALUES values = {{SETTING_HELP_FILE_PATH.name, files.settings.helpFilePath},
                                   {SETTING_LOG_FILE.name, files.settings.logFile}};
   for (const NUMBER_SETTING& number : kNumbers) {
@@ -113,9 +122,8 @@ bool ConfirmDiagSettings(DIAG_SETTINGS_FILES& files, std::string* problem) {
 }
 
 bool cDiagIniStore::StoreLogFileEnable(s32 value, std::string* problem) {
-  if (mIniPath.empty()) return true;
   if (StoreValues(mIniPath, {{"LogFileEnable", EncodeIniNumber(value)}}, problem)) return true;
   // A file that cannot be written but holds the value already keeps the switch (VIEWLOG
   // stores the switch it found).
-  return cTestBenchIni(mIniPath).GetNumber("LogFileEnable", DIAG_SETTINGS().logFileEnable) == value;
+  return !mIniPath.empty() && cTestBenchIni(mIniPath).GetNumber("LogFileEnable", DIAG_SETTINGS().logFileEnable) == value;
 }

@@ -1,6 +1,7 @@
 // The diagnostics console. Usage: TestBench [--root DIR] [--headless] [--com1 DEVICE]
 // [--com2 DEVICE] [SCRIPT]. The one plain argument is a script that runs after the banner.
 #include "diagnostics/app/DiagMenu.h"
+#include "diagnostics/app/DiagSettingsFile.h"
 #include "diagnostics/app/cReverbCardAccess.h"
 #include "diagnostics/app/cConsoleTerminalView.h"
 #include "diagnostics/app/cTestBenchFrame.h"
@@ -69,8 +70,9 @@ int RunOnTerminal(cUiLoop& loop, const std::string& script, u32 cards) {
 }
 
 // What the console needs before it starts: its command line, the card count, a terminal
-// unless --headless, the root held by it alone, and the drive folders its settings file and
-// log need on a root where the host never ran.
+// unless --headless, the root held by it alone, the drive folders its settings file and log
+// need, and its defaults (the writeable drive, which names that folder, among them) on a
+// root where the host never ran: a settings file that cannot take them ends it.
 PROGRAM_NEEDS TestBenchNeeds() {
   PROGRAM_NEEDS needs;
   needs.help = TestBenchHelp();
@@ -81,6 +83,8 @@ PROGRAM_NEEDS TestBenchNeeds() {
   needs.settingsOnScreen = true;
   needs.lock = true;
   needs.driveFolders = true;
+  needs.defaults = {SETTING_WRITEABLE_DRIVE, SETTING_SIMULATED_CARDS};
+  for (const PROGRAM_SETTING_DEFAULT& setting : DiagRegistryDefaults()) needs.defaults.push_back(setting);
   return needs;
 }
 
@@ -93,9 +97,6 @@ int main(int argc, char** argv) {
   const std::string script = run.line.plain.empty() ? "" : run.line.plain[0];
   const u32 cards = run.cards;
   std::string devices[2] = {run.line.Value("--com1", ""), run.line.Value("--com2", "")};
-  // Written as the console's other defaults are: a settings file that refuses it stops
-  // nothing.
-  OsWriteSettingDefault(SETTING_SIMULATED_CARDS);
   MapSerialPortsFromSettings(devices);
   MapMidiDevicesFromSettings("", "");
 

@@ -32,13 +32,16 @@ u32 cGlobalSettingsForm::Run() {
 }
 
 void cGlobalSettingsForm::LoadControls() {
-  // The values are read again from the files; the log's flag is whether it is open.
+  // The values are read again from the files; the log's and the terminal's flags are
+  // whether they run.
   const s32 logOpen = mConsole.Settings().logFileEnable;
+  const s32 terminalOpen = mConsole.Settings().terminalEnable;
   const DIAG_SETTINGS_FILES read = ReadDiagSettingsFiles();
   mFiles.defaults = read.defaults;
   DIAG_SETTINGS& settings = mConsole.Settings();
   settings = read.settings;
   settings.logFileEnable = logOpen;
+  settings.terminalEnable = terminalOpen;
   mFiles.settings = settings;
   mForm.SetText(DIAG_SET_HELP_PATH, settings.helpFilePath.substr(0, kPathLength));
   mForm.SetText(DIAG_SET_LOG_FILE, settings.logFile.substr(0, kPathLength));
@@ -84,9 +87,10 @@ void cGlobalSettingsForm::OnFormCommand(cForm& form, u32 id) {
     case DIAG_SET_TERMINAL_ENABLE: {
       s32 port = 0;
       if (!TakeLinkPort(id, DIAG_SET_TERMINAL_PORT, settings.terminalEnable, &port)) break;
-      settings.terminalEnable = form.Checked(id) ? 1 : 0;
       settings.terminalPort = port;
-      if (mLinks != nullptr) mLinks->EnableTerminal(settings.terminalEnable != 0, port);
+      const bool on = form.Checked(id);
+      settings.terminalEnable = (mLinks != nullptr ? mLinks->EnableTerminal(on, port) : on) ? 1 : 0;
+      form.SetChecked(id, settings.terminalEnable != 0);  // a terminal that did not open leaves it off
       break;
     }
     case DIAG_SET_PELLORAN_ENABLE: {

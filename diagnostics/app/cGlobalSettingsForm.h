@@ -1,8 +1,10 @@
 #pragma once
 // Help, "Global Settings": the modal settings form. It loads its controls from the
 // settings files each time it opens; "Enable Log File", "Enable Terminal" and "Enable
-// Vexil Interface" act at once (and stay done on Cancel); OK takes every value, keeps the
-// terminal off the remote's port, moves the remote link and writes TestBench.ini.
+// Vexil Interface" act at once (and stay done on Cancel); the log's and the terminal's
+// boxes show whether they run (one that did not open stays unticked, and OK stores it
+// off). OK takes every value, keeps the terminal off the remote's port, moves the remote
+// link and writes TestBench.ini.
 #include "diagnostics/app/DiagSettingsFile.h"
 #include "diagnostics/app/iDiagLinks.h"
 #include "diagnostics/engine/cDiagConsole.h"

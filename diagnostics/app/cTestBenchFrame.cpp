@@ -143,7 +143,7 @@ void cTestBenchFrame::ShowBanner() {
   }
   if (const std::string told = SettingsTold(); !told.empty()) editor.EchoText(told);
   mBannerShown = true;
-  if (!mPorts->RemoteStartProblem().empty()) editor.EchoText(mPorts->RemoteStartProblem() + "\r\n");
+  if (!mPorts->StartProblems().empty()) editor.EchoText(mPorts->StartProblems());
   mCard->Open();
   editor.EchoText("\r\n");
   mCard->DisplayIOCardInfo(0);

@@ -19,10 +19,18 @@ cTestBenchPorts::cTestBenchPorts(cDiagConsole& console, cDiagEngine& engine,
   mConsole.SetSink(DiagSink::Terminal, &mTerminal);
   mConsole.SetSink(DiagSink::Remote, &mRemote);
   mMidi.OpenDevices();
-  const DIAG_SETTINGS& settings = mConsole.Settings();
-  EnableTerminal(settings.terminalEnable != 0, settings.terminalPort);
+  DIAG_SETTINGS& settings = mConsole.Settings();
+  if (settings.terminalEnable != 0) {
+    mTerminal.Open();
+    if (!mTerminal.IsOpen()) {
+      mStartProblems += TerminalProblemLine() + "\r\n";
+      settings.terminalEnable = 0;
+    }
+  }
   const std::string device = FindSerialPortDevice(PelloranPortName(static_cast<PELLORANID>(mRemote.Port())));
-  if (settings.pelloranEnable != 0 && mRemote.Start() != 0 && !device.empty()) mRemoteStartProblem = RemoteProblemLine();
+  if (settings.pelloranEnable != 0 && mRemote.Start() != 0 && !device.empty()) {
+    mStartProblems += RemoteProblemLine() + "\r\n";
+  }
 }
 
 cTestBenchPorts::~cTestBenchPorts() {
@@ -33,16 +41,20 @@ cTestBenchPorts::~cTestBenchPorts() {
 }
 
 // The terminal opens on TerminalPort, which the settings already hold (port is the same).
-void cTestBenchPorts::EnableTerminal(bool on, s32) {
-  if (on) {
-    mTerminal.Open();
-  } else {
+bool cTestBenchPorts::EnableTerminal(bool on, s32) {
+  if (!on) {
     mTerminal.Close();
+    return false;
   }
+  mTerminal.Open();
+  if (!mTerminal.IsOpen()) Tell(TerminalProblemLine());
+  return mTerminal.IsOpen();
 }
 
+// A link that did not start (at the console's start, or on the port it left) is tried on
+// its new port as a running one is moved there.
 void cTestBenchPorts::MoveRemoteLink(s32 link) {
-  if (mRemote.SetPort(link) != 0) TellRemoteProblem();
+  if (link != mRemote.Port()) EnableRemoteLink(mConsole.Settings().pelloranEnable != 0, link);
 }
 
 // Stopped before it moves, so that a link being switched off is not opened on its new port.
@@ -52,7 +64,7 @@ void cTestBenchPorts::EnableRemoteLink(bool on, s32 link) {
     mRemote.SetPort(link);
     return;
   }
-  if (mRemote.SetPort(link) != 0 || mRemote.Start() != 0) TellRemoteProblem();
+  if (mRemote.SetPort(link) != 0 || mRemote.Start() != 0) Tell(RemoteProblemLine());
 }
 
 std::string cTestBenchPorts::RemoteProblemLine() const {
@@ -60,4 +72,6 @@ std::string cTestBenchPorts::RemoteProblemLine() const {
   return RemoteLinkLine(static_cast<PELLORANID>(mRemote.Port()), problem.empty() ? "the link did not start" : problem);
 }
 
-void cTestBenchPorts::TellRemoteProblem() { mConsole.Write("\r\n" + RemoteProblemLine() + "\r\n"); }
+std::string cTestBenchPorts::TerminalProblemLine() const { return mTerminal.PortLine(mTerminal.OpenProblem()); }
+
+void cTestBenchPorts::Tell(const std::string& line) { mConsole.Write("\r\n" + line + "\r\n"); }

@@ -7,9 +7,11 @@
 class iDiagLinks {
  public:
   virtual ~iDiagLinks() = default;
-  // Opens the serial terminal on COM<port> (1 or 2), or closes it.
-  virtual void EnableTerminal(bool on, s32 port) = 0;
-  // Moves the remote link to a port (PELLORANID: 0 for COM1, 1 for COM2).
+  // Opens the serial terminal on COM<port> (1 or 2), or closes it; true when it runs
+  // afterwards.
+  virtual bool EnableTerminal(bool on, s32 port) = 0;
+  // Moves the remote link to another port (PELLORANID: 0 for COM1, 1 for COM2); while the
+  // remote is enabled the link is started there, whether it ran before or not.
   virtual void MoveRemoteLink(s32 link) = 0;
   // Starts the remote link on a port (PELLORANID), moving it there when it runs elsewhere,
   // or stops it and leaves it on that port.

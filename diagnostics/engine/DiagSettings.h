@@ -28,6 +28,10 @@ struct DIAG_SETTINGS {
 // The defaults: help files in "<system drive>\Orvex\Diags", LogFile "log.txt", the log off.
 DIAG_SETTINGS DefaultDiagSettings(const std::string& writeableDrive, const std::string& systemDrive);
 
+// Why nothing of the console can be stored: its settings file and its log live on the
+// writeable drive.
+inline constexpr const char* DIAG_NO_WRITEABLE_DRIVE = "the registry names no writeable drive (WRITEABLE_DRIVE)";
+
 // "<drive>\Orvex\Diags", the console's folder on a drive.
 std::string DiagsFolder(const std::string& drive);
 // "<writeable drive>\Orvex\Diags\TestBench.ini", the console's settings file.

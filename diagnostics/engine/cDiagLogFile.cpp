@@ -86,7 +86,7 @@ bool cDiagLogFile::Open() {
     mSettings.logFileEnable = 1;
     return true;
   }
-  if (!HasFolder()) return Refuse("the registry names no writeable drive (WRITEABLE_DRIVE)");
+  if (!HasFolder()) return Refuse(DIAG_NO_WRITEABLE_DRIVE);
   const std::string path = Path();
   // Checked at each open: the name may have come to lead to the settings file since it was given.
   if (const std::string own = OwnFileAt(path); !own.empty()) return Refuse(own);

@@ -12,11 +12,16 @@ constexpr const char* kPortNames[2] = {"COM1:", "COM2:"};
 
 s32 cSerialPort::Open() {
   mPort.Close();
-  if (mIndex < 0 || mIndex > 1) return -1;
-  const std::string device = FindSerialPortDevice(kPortNames[mIndex]);
-  if (device.empty() || !mPort.Open(device.c_str(), SERIAL_LINE::PLAIN)) return -1;
+  mOpenProblem.clear();
+  const std::string device = FindSerialPortDevice(Name());
+  if (device.empty() || !mPort.Open(device.c_str(), SERIAL_LINE::PLAIN)) {
+    mOpenProblem = SerialPortOpenProblem(device, mPort.OpenProblem());
+    return -1;
+  }
   return 0;
 }
+
+const char* cSerialPort::Name() const { return mIndex == 0 || mIndex == 1 ? kPortNames[mIndex] : ""; }
 
 // The platform port refuses reads and writes once closed, without a test of its own here:
 // the terminal's reader calls ReadByte while the window thread may close the port.

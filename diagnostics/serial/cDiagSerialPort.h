@@ -6,6 +6,8 @@
 // Close wakes a blocked ReadByte.
 #include "platform/serial/cSerialPort.h"
 
+#include <string>
+
 namespace diag {
 
 constexpr u32 SERIAL_READ_TIMEOUT_MS = 250;
@@ -22,6 +24,11 @@ class cSerialPort {
   // 0, or -1 (left closed) for an index other than 0 and 1, an unmapped port, a missing
   // device or one that another opener holds. Closes the port first when it is open.
   s32 Open();
+  // Why the last Open failed, as the remote links tell it (SerialPortOpenProblem): "cannot
+  // open DEVICE: REASON", or "no device is set for the port"; empty after one that worked.
+  const std::string& OpenProblem() const { return mOpenProblem; }
+  // "COM1:" or "COM2:", the port's name; "" for another index.
+  const char* Name() const;
   void Close() { mPort.Close(); }
   // One byte a write; -1 when closed or a byte is not taken.
   s32 Write(const u8* bytes, u32 count);
@@ -37,6 +44,7 @@ class cSerialPort {
  private:
   s32 mIndex;
   ::cSerialPort mPort;
+  std::string mOpenProblem;
 };
 
 }  // namespace diag

@@ -18,6 +18,10 @@ void cSerialTerminal::Open() {
   mReceiver = std::thread([this] { mReceive(); });
 }
 
+std::string cSerialTerminal::PortLine(const std::string& text) const {
+  return "Serial terminal (" + std::string(mPort.Name()) + "): " + text;
+}
+
 void cSerialTerminal::Close() {
   mRunning = false;
   mPort.Close();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 inline constexpr const char* DIAG_TERMINAL_TARGET = "SerialTerminal";
@@ -24,8 +25,14 @@ class cSerialTerminal : public iUiTarget, public iOutputSink {
   cSerialTerminal& operator=(const cSerialTerminal&) = delete;
 
   // Nothing when open; else opens the port of TerminalPort (1 or 2) and starts the receive
-  // thread. A port that does not open leaves the terminal closed, with no thread.
+  // thread. A port that does not open leaves the terminal closed, with no thread, and
+  // OpenProblem says why.
   void Open();
+  // Why the last Open could not open the port ("cannot open DEVICE: REASON", "no device is
+  // set for the port"); empty when it opened.
+  const std::string& OpenProblem() const { return mPort.OpenProblem(); }
+  // "Serial terminal (COMn:): TEXT", a line about the terminal's port as the consoles tell it.
+  std::string PortLine(const std::string& text) const;
   // Stops the receive thread: the port's close wakes its read, then it is joined.
   void Close();
   bool IsOpen() const { return mPort.IsOpen() != 0; }

@@ -108,4 +108,15 @@ TEST_F(ConsoleTerminalViewTest, LongLinesWrapAndScrollingCountsTheScreensRows) {
   EXPECT_EQ(After({}), (TextRows{m1, m2, m3, "three", ">_"}));
 }
 
+// Home shows the first row also when the wrapped rows above the screen outnumber the
+// console's lines (three lines of three rows each, and the cursor's: 10 rows, 4 lines), so a
+// count of lines would stop short of the top and the end's clamp would not make it up.
+TEST_F(ConsoleTerminalViewTest, HomeGoesToTheFirstRowWhenWrappedRowsOutnumberTheLines) {
+  const std::string a(60, 'a'), b(60, 'b'), c(60, 'c');
+  view.Write(a + "\r\n" + b + "\r\n" + c + "\r\n");
+  const TextRows top = {a.substr(0, 20), a.substr(20, 20), a.substr(40), b.substr(0, 20), b.substr(20, 20)};
+  EXPECT_EQ(After({TerminalKey::Home}), top);
+  EXPECT_EQ(After({TerminalKey::End, TerminalKey::Home}), top);
+}
+
 }  // namespace

@@ -19,7 +19,10 @@ using namespace testbench_fixture;
 
 class RecordingLinks : public iDiagLinks {
  public:
-  void EnableTerminal(bool on, s32 port) override { calls.push_back("terminal " + std::to_string(on) + " " + std::to_string(port)); }
+  bool EnableTerminal(bool on, s32 port) override {
+    calls.push_back("terminal " + std::to_string(on) + " " + std::to_string(port));
+    return on;
+  }
   void MoveRemoteLink(s32 link) override { calls.push_back("move " + std::to_string(link)); }
   void EnableRemoteLink(bool on, s32 link) override {
     calls.push_back("remote " + std::to_string(on) + " " + std::to_string(link));
@@ -182,7 +185,11 @@ TEST_F(SettingsFormTest, TheProgramTakesMenuAndFormLinesAmongItsKeys) {
   const std::string output = RunProgram(root.Path(),
                                         "echo a\n\x1bmenu Help/Global Settings\n\x1btype 1047 2\n\x1btype 1044 2\n"
                                         "\x1b" "click 1\necho b\n\x1bmenu Help/Nothing\n");
-  EXPECT_NE(output.find(" A\r\n>echo b\n\r B\r\n>no menu item Help/Nothing\n"), std::string::npos) << output;
+  // OK moved the remote to COM2, which has no device here: the move was tried and told.
+  EXPECT_NE(output.find(" A\r\n>\r\nRemote 2 (COM2:): no device is set for the port\r\necho b\n\r B\r\n>"
+                        "no menu item Help/Nothing\n"),
+            std::string::npos)
+      << output;
   const std::string ini = Ini();
   EXPECT_NE(ini.find("TerminalPort=0100000001"), std::string::npos) << ini;
   EXPECT_NE(ini.find("PelloranPort=0200000002"), std::string::npos) << ini;
@@ -278,6 +285,32 @@ TEST_F(RemoteSwitchTest, ALinkTheFormCannotStartIsToldOnceAndTheConsoleGoesOn) {
 
   driver.TypeAndSettle("echo on\r");
   EXPECT_NE(driver.Text().find(" ON\r\n>"), std::string::npos) << driver.Text();
+}
+
+// A link that did not start (the frame started with no device on COM1) is tried on the port
+// OK moves it to, whether it ran before or not: told when it does not start there either,
+// running when it does. With the remote switched off a move only takes the port.
+TEST_F(RemoteSwitchTest, ALinkThatDidNotStartIsTriedOnThePortOkMovesItTo) {
+  ASSERT_FALSE(frame->Ports().Remote().IsStarted());
+  const std::string missing = root.Path() + "/ttyNOPE";
+  SetSerialPortDevice("COM2:", missing.c_str());
+  RunSettings({"type 1047 2", "click 1"});
+  EXPECT_NE(driver.Text().find("\r\nRemote 2 (COM2:): cannot open " + missing + ": No such file or directory\r\n"),
+            std::string::npos)
+      << driver.Text();
+  EXPECT_EQ(ToldOfTheSecondRemote(), 1u);
+
+  cRemotePeer remote(BootFirmwarePeerOptions(0));
+  ASSERT_TRUE(remote.Start());
+  SetSerialPortDevice("COM1:", remote.DevicePath().c_str());
+  RunSettings({"type 1047 1", "click 1"});
+  EXPECT_TRUE(frame->Ports().Remote().IsStarted());
+  EXPECT_EQ(frame->Ports().Remote().Port(), 0);
+
+  RunSettings({"click 1046", "type 1047 2", "click 1"});
+  EXPECT_FALSE(frame->Ports().Remote().IsStarted());
+  EXPECT_EQ(frame->Ports().Remote().Port(), 1);
+  EXPECT_EQ(ToldOfTheSecondRemote(), 0u);
 }
 
 }  // namespace

@@ -165,4 +165,29 @@ TEST(TestBenchRemoteRun, ARemoteDeviceThatCannotOpenIsNamedWithTheReason) {
   }
 }
 
+// The remote's link that did not open at start (its device missing) is tried on the port
+// that OK of the Global Settings moves it to: the remote there gets the console's text.
+TEST(TestBenchRemoteRun, ARemoteThatDidNotOpenAtStartRunsOnThePortOkMovesItTo) {
+  cRemotePeer peer(BootFirmwarePeerOptions(0));
+  char pattern[] = "/tmp/orvex-testbench-XXXXXX";
+  ASSERT_FALSE(peer.DevicePath().empty());
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  const std::string missing = root + "/ttyNOPE";
+  std::ofstream(root + "/Settings.ini") << ORVEX_SECTION + "COM1=s:" << missing << "\nCOM2=s:" << peer.DevicePath()
+                                        << "\nPelloranEnable=n:1\nPelloranPort=n:1\n";
+  cTestBenchProcess program(root);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(peer.Start());
+  ASSERT_TRUE(program.Type("\x1bmenu Help/Global Settings\n\x1btype 1047 2\n\x1b" "click 1\necho moved\n"));
+  EXPECT_TRUE(Shows(peer, " MOVED\r", 1)) << DisplayText(peer);
+  EXPECT_EQ(program.Finish(), 0);
+  peer.Stop();
+  const std::string& output = program.Output();
+  EXPECT_NE(output.find("Remote 1 (COM1:): cannot open " + missing + ": No such file or directory\r\n"), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("Remote 2 (COM2:)"), std::string::npos) << output;
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace

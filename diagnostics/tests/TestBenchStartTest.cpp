@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
 #include <utility>
 
 namespace {
@@ -85,21 +87,72 @@ TEST_F(TestBenchStartTest, OnARootWhereTheHostNeverRanTheLogSwitchIsKept) {
   EXPECT_NE(root.Read("F/Orvex/Diags/err.txt").find("Log File Enabled"), std::string::npos);
 }
 
-// Without WRITEABLE_DRIVE there is no settings file and no log: the log lives on that drive
-// like the settings file, so the console says so instead of naming its folder twice.
-TEST(TestBenchWithoutWriteableDrive, TheLogIsNotOpenedAndTheConsoleSaysWhy) {
-  TestBenchRoot root(false);
-  const std::string output = RunProgram(root.Path(), "logfile on\nlogfile\nlogfile x.txt\nviewlog\n");
-  EXPECT_NE(output.find(">logfile on\n\rThe log file \\Orvex\\Diags\\err.txt could not be opened: the registry names "
-                        "no writeable drive (WRITEABLE_DRIVE)\r\n>"),
+// A fresh root where TestBench is the first program (the boot menu's diagnostics before the
+// system ever ran) has no WRITEABLE_DRIVE: the console writes its default in its start, as
+// the host does, so the Global Settings' OK and the log switch are kept for the next start.
+TEST_F(TestBenchStartTest, NoWriteableDriveOnAFreshRootIsWrittenAndTheSettingsAreKept) {
+  ASSERT_TRUE(OsSettingsDelete(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name));
+  for (const char* drive : {"D", "F"}) std::filesystem::remove_all(root.Path() + "/" + drive);
+  const std::string first =
+      RunProgram(root.Path(), "logfile on\n\x1bmenu Help/Global Settings\n\x1btype 1014 3\n\x1b" "click 1\n");
+  EXPECT_NE(first.find(">logfile on\n\rLog File Enabled\r\n>"), std::string::npos) << first;
+  for (const char* unsaid : {"not kept", "not saved", "WRITEABLE_DRIVE"}) {
+    EXPECT_EQ(first.find(unsaid), std::string::npos) << unsaid << " in " << first;
+  }
+  EXPECT_NE(root.Read("Settings.ini").find("WRITEABLE_DRIVE=s:F:"), std::string::npos) << root.Read("Settings.ini");
+  const std::string ini = root.Read("F/Orvex/Diags/TestBench.ini");
+  EXPECT_NE(ini.find("LogFileEnable=0100000001"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("BoardRev=0300000003"), std::string::npos) << ini;
+
+  const std::string second = RunProgram(root.Path(), "logfile\n\x1bmenu Help/Global Settings\n\x1bshow\n\x1b" "click 2\n");
+  EXPECT_NE(second.find(">logfile\n\rLog file (F:\\Orvex\\Diags\\err.txt) is enabled\r\n>"), std::string::npos) << second;
+  EXPECT_NE(second.find("1014 Board Rev: 3\n"), std::string::npos) << second;
+}
+
+// A settings file that cannot take the console's defaults (read-only here) ends its start
+// with the reason, as the host's start ends, before the console runs on values it could not
+// keep.
+TEST_F(TestBenchStartTest, NoWriteableDriveThatCannotBeStoredEndsTheStartWithTheReason) {
+  ASSERT_TRUE(OsSettingsDelete(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name));
+  const std::string settings = root.Path() + "/Settings.ini";
+  const std::string before = root.Read("Settings.ini");
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
+  const std::string command =
+      std::string(TESTBENCH_PATH) + " --root " + root.Path() + " --headless < /dev/null > " + root.Path() + "/said 2>&1";
+  const int status = std::system(command.c_str());
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string said = root.Read("said");
+  EXPECT_EQ(said, "TestBench: cannot write the settings file " + settings + ": " + std::strerror(EACCES) + "\n");
+  EXPECT_EQ(root.Read("Settings.ini"), before);
+}
+
+// Without a writeable drive (one that cannot be expanded) nothing can be stored: OK of the
+// Global Settings and the log switch say so, and no log is opened.
+TEST_F(TestBenchStartTest, NoWriteableDriveStoresNothingAndTheConsoleSaysWhy) {
+  ASSERT_TRUE(OsSettingsDelete(ORVEX_SETTINGS_KEY, SETTING_WRITEABLE_DRIVE.name));
+  auto frame = Start();
+  driver.TakeText();
+  const std::string why = DIAG_NO_WRITEABLE_DRIVE;
+  driver.TypeAndSettle("logfile on\rlogfile off\rlogfile\r");
+  const std::string log = driver.TakeText();
+  EXPECT_NE(log.find("logfile on\n\rThe log file \\Orvex\\Diags\\err.txt could not be opened: " + why +
+                     "\r\nThe switch is not kept for the next start: " + why + "\r\n>"),
             std::string::npos)
-      << output;
-  EXPECT_NE(output.find(">logfile\n\rLog file (\\Orvex\\Diags\\err.txt) is disabled\r\n>"), std::string::npos) << output;
-  EXPECT_NE(output.find(">logfile x.txt\n\rThe new log file X.TXT could not be opened.\r\n>"), std::string::npos) << output;
-  EXPECT_NE(output.find(">viewlog\n\rCouldn't open \\Orvex\\Diags\\err.txt as a log file"), std::string::npos) << output;
-  EXPECT_EQ(output.find("Diags\\\\Orvex"), std::string::npos) << output;
+      << log;
+  EXPECT_NE(log.find(">logfile off\n\rLog File disabled\r\nThe switch is not kept for the next start: " + why + "\r\n>"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(">logfile\n\rLog file (\\Orvex\\Diags\\err.txt) is disabled\r\n>"), std::string::npos) << log;
+  frame->Desk().PostInput("type 1014 3");
+  frame->Desk().PostInput("click 1");
+  ASSERT_TRUE(frame->Menu().Choose("Help/Global Settings"));
+  EXPECT_NE(driver.Text().find("\r\nThe Global Settings are not saved: " + why + "\r\n"), std::string::npos)
+      << driver.Text();
+  EXPECT_EQ(frame->Console().Settings().boardRev, 3) << "the values hold for this run";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path())) {
     EXPECT_NE(entry.path().filename(), "err.txt") << entry.path();
+    EXPECT_NE(entry.path().filename(), "TestBench.ini") << entry.path();
   }
 }
 

@@ -78,7 +78,11 @@ struct PROGRAM_NEEDS {
   std::function<std::optional<int>(const PROGRAM_RUN& run)> beforeChanges;
   bool lock = false;          // it holds the root's lock while it runs (RootLock.h)
   bool driveFolders = false;  // it makes the fixed drives' folders (CreateFixedDriveFolders)
-  std::vector<PROGRAM_SETTING_DEFAULT> defaults;  // one it cannot store is told and it ends
+  // The settings the program writes with their defaults when missing (the host's, TestBench's,
+  // the viewer's card count), written before it runs: one it cannot store is told ("NAME:
+  // cannot write the settings file PATH: REASON", OsSettingsWriteProblem) and it ends, so
+  // no program runs on a default it could not keep.
+  std::vector<PROGRAM_SETTING_DEFAULT> defaults;
   int failureStatus = 1;      // the exit status of a refused start
 };
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <sys/ioctl.h>
@@ -80,6 +81,14 @@ class cTerminalProgram {
     mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                       [&] { return mReceived.find(text, from) != std::string::npos || mClosed; });
     return mReceived.find(text, from);
+  }
+  // Waits until what the terminal has received satisfies shows (given it whole at each
+  // arrival), at most timeoutMs; false when it did not (or the program's terminal was
+  // closed first).
+  bool WaitUntil(const std::function<bool(const std::string& received)>& shows, unsigned timeoutMs) {
+    std::unique_lock<std::mutex> lock(mLock);
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shows(mReceived) || mClosed; }) &&
+           shows(mReceived);
   }
   // Everything the terminal received so far.
   std::string Received() {

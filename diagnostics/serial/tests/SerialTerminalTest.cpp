@@ -1,6 +1,6 @@
 // The serial terminal as a second console: what its far end types runs through the UI
 // loop and the console's text comes back; it closes and reopens at once; a port that does
-// not open leaves it closed.
+// not open leaves it closed and says why.
 #include "diagnostics/serial/cSerialTerminal.h"
 #include "diagnostics/serial/tests/SerialFarEnd.h"
 #include "diagnostics/tests/DiagFixture.h"
@@ -55,6 +55,7 @@ TEST_F(SerialTerminalTest, APortThatDoesNotOpenLeavesTheTerminalClosed) {
   SetSerialPortDevice("COM1:", nullptr);
   terminal.Open();
   EXPECT_FALSE(terminal.IsOpen());
+  EXPECT_EQ(terminal.PortLine(terminal.OpenProblem()), "Serial terminal (COM1:): no device is set for the port");
   terminal.Write("nothing\r");  // goes nowhere, fails silently
   terminal.Close();
 }

@@ -2,7 +2,7 @@
 // tell, as a site sees them: the built console on a root whose settings hold a value it
 // cannot use, its remote (the remote test peer) choosing from the menu. TestBench, whose
 // screen covers the console's lines, shows the problem in its console, whole at the
-// terminal's 80 columns; the installer, whose errors stay on the console's terminal, does not
+// terminal's 80 columns on the screen a person sees; the installer, whose errors stay on the console's terminal, does not
 // tell it again.
 #include "boot/tests/BootConsoleRun.h"
 #include "platform/os/tests/MachineSettingsText.h"
@@ -10,9 +10,11 @@
 #include "programs/zavorirov/tests/InstallDisc.h"
 #include "remote/bridge/tests/FirmwareImage.h"
 #include "tests/pseudo_terminal/TerminalProgram.h"
+#include "tests/pseudo_terminal/TerminalScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,9 @@ class StartedByTheConsoleTest : public ::testing::Test {
 
 // The console on a terminal of 80 columns tells the problem, then replaces itself with
 // TestBench, chosen from its menu: the screen covers the console's line, so TestBench shows
-// the problem in its console, each of its rows at 80 columns, before the banner's end.
+// the problem in its console, each of its rows at 80 columns, before the banner's end. Read
+// on the terminal's screen as a person sees it (a line written and then covered by the
+// screen does not count).
 TEST_F(StartedByTheConsoleTest, TestBenchStartedByTheConsoleShowsWhatTheConsoleTold) {
   cRemotePeer remote(BootMode(PSYS_PREFER_CBOOT_MENU));
   ASSERT_TRUE(remote.Start());
@@ -70,21 +74,27 @@ TEST_F(StartedByTheConsoleTest, TestBenchStartedByTheConsoleShowsWhatTheConsoleT
   remote.SendSystemMessage(PSYS_MENU_SELECTION_DATA, {kDiagnostics, 0});
   const size_t handedOver = console.WaitFor("Running \"D:\\Orvex\\App\\TestBench.exe\" ...", 0, kExchangeMs);
   ASSERT_NE(handedOver, std::string::npos) << console.Received();
-  const bool bannerDrawn = console.WaitFor("Press 0 for a list of tests.", handedOver, kProgramMs) != std::string::npos;
+  std::vector<std::string> screen;
+  const auto bannerShown = [&](const std::string& received) {
+    screen = TerminalScreenRows(received, options.rows, options.columns);
+    return std::find(screen.begin(), screen.end(), "Press 0 for a list of tests.") != screen.end();
+  };
+  const bool bannerDrawn = console.WaitUntil(bannerShown, kProgramMs);
   console.Stop();
   const std::string terminal = console.Received();
-  ASSERT_TRUE(bannerDrawn) << terminal;
+  std::string shown;
+  for (const std::string& row : screen) shown += row + "\n";
+  ASSERT_TRUE(bannerDrawn) << shown;
   EXPECT_EQ(Count(terminal.substr(0, handedOver), media + "\r\n"), 1u) << terminal;
-  // Each row as the screen is sent it: the terminal moves over blanks at a row's ends.
-  const std::string screen = terminal.substr(handedOver);
-  size_t at = 0;
-  for (size_t row = 0; row < media.size(); row += options.columns) {
-    std::string text = media.substr(row, options.columns);
-    text = text.substr(text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    at = screen.find(text, at);
-    ASSERT_NE(at, std::string::npos) << "row " << row / options.columns << " '" << text << "' of " << screen;
+  // The problem's rows, one under the other, below the version line.
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < media.size(); at += options.columns) {
+    std::string row = media.substr(at, options.columns);
+    rows.push_back(row.erase(row.find_last_not_of(' ') + 1));
   }
+  const auto version = std::find_if(screen.begin(), screen.end(), [](const std::string& row) { return row.rfind("Version 1.12 ", 0) == 0; });
+  ASSERT_NE(version, screen.end()) << shown;
+  EXPECT_NE(std::search(version, screen.end(), rows.begin(), rows.end()), screen.end()) << shown;
 }
 
 // Without a terminal TestBench refuses to start: it tells the problems it held for its
