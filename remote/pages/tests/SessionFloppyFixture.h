@@ -373,6 +373,9 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
   void StoreBanksToFloppy() {
     constexpr u8 kRegisterFloppyItems = 4;
     const std::string complete = "Floppy Write Complete.\nPress OK to continue";
+    // What another user interface changed before is shown first, so no notice of it
+    // overwrites the mode's status.
+    ASSERT_TRUE(Eventually([&] { return Settled(); }));
     ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_REGISTER));
     ASSERT_TRUE(Eventually([&] { return Status() == "Register Mode"; })) << Status();
     ASSERT_EQ("WARNING: Operation Will Overwrite all Data on Floppy!\nWould you like to continue?",
