@@ -91,7 +91,7 @@ ERRVAL cSessionBackup::ContinueBackup(bool nextDisk, iFloppyProgress& progress) 
   // Written over, that disk would leave the set without it: the user is asked for the next
   // disk again, and the disk keeps what it holds.
   if (mHoldsEarlierDisk()) {
-    ErrorMessage(ERRVAL_NEXT_FLOPPY, "Disk %u of the backup was offered an earlier disk of the same backup", mDisk);
+    ErrorMessage(ERRVAL_NEXT_FLOPPY, "Disk %u of the backup was offered an earlier disk of the same backup", mDisk + 1);
     return ERRVAL_NEXT_FLOPPY;
   }
   mState = STATE_BACKING_UP;
@@ -131,11 +131,11 @@ ERRVAL cSessionBackup::mBackUpDisk(iFloppyProgress& progress) {
 ERRVAL cSessionBackup::mRefuseFullDisk() {
   if (!EmptyDiskTakesAByte()) {
     ErrorMessage(ERRVAL_FLOPPY_FULL, "Disk %u has no room for the backup's headers and a byte of the session",
-                 mDisk);
+                 mDisk + 1);
     return mEndBackupStep(nullptr, ERRVAL_FLOPPY_FULL);
   }
   ErrorMessage(ERRVAL_NEXT_FLOPPY, "Disk %u of the backup is too full of other files: another disk is asked for",
-               mDisk);
+               mDisk + 1);
   OsDeleteFile(BACKUP_ARCHIVE_PATH);
   OsFlushFolder("A:");
   mBackToDiskStart();
@@ -153,7 +153,7 @@ ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
     OsSetLastError(0);
     if (!OsFlushFile(archive) || !OsSetFilePointer(archive, 0) ||
         !OsWriteFile(archive, &header, sizeof header, &done) || done < sizeof header) {
-      ErrorMessage(ERRVAL_FILESYSTEM, "Finishing disk %u of the backup", mDisk);
+      ErrorMessage(ERRVAL_FILESYSTEM, "Finishing disk %u of the backup", mDisk + 1);
       result = FloppyError(OsGetLastError(), false);
       if (result == 0) result = ERRVAL_FILESYSTEM;
     }
@@ -166,7 +166,7 @@ ERRVAL cSessionBackup::mEndBackupStep(void* archive, ERRVAL result) {
   } else if (result == ERRVAL_NO_FLOPPY || result == ERRVAL_FLOPPY_WRITE_PROTECTED) {
     // The user puts a disk in (also one taken out while it was written), or unprotects it:
     // this disk is written again from its start.
-    ErrorMessage(result, "Disk %u of the backup waits to be written again", mDisk);
+    ErrorMessage(result, "Disk %u of the backup waits to be written again", mDisk + 1);
     mBackToDiskStart();
     mState = STATE_BACKUP_WAITING;
   } else {
@@ -182,7 +182,7 @@ ERRVAL cSessionBackup::mWriteArchiveHeader(void** archive, u32 disk) {
                         OsFileDisposition::CreateAlways);
   if (*archive == nullptr) {
     const ERRVAL result = FloppyError(OsGetLastError(), true);
-    if (result == ERRVAL_NO_FLOPPY) ErrorMessage(ERRVAL_NO_FLOPPY, "No disk for disk %u of the backup", disk);
+    if (result == ERRVAL_NO_FLOPPY) ErrorMessage(ERRVAL_NO_FLOPPY, "No disk for disk %u of the backup", disk + 1);
     return result;
   }
   const BACKUP_ARCHIVE_HEADER header{BACKUP_ARCHIVE_MAGIC, BACKUP_DISK_UNFINISHED, mIdentifier, disk, mTotal};

@@ -37,13 +37,14 @@ class cSessionBackup final : public iFloppySessionJobs {
   // Only idle (else 11). The session is restored beside the slot from disk 0 on and takes
   // the slot's place only when whole; a whole restore answers the session test's result.
   // The disk in the drive may be changed when a step answers 3 (no backup data on it), 26
-  // (no disk) or 47 (another disk than the one awaited), and 46 asks for the next; the
+  // (no disk) or 47 (another disk than the one awaited), and 46 asks for the next: every
+  // disk whose archive ends before the session does, whatever room is left on it. The
   // restore waits for a continue then. Any other answer has ended it (a disk whose backup
-  // was cut short 2; a damaged file entry, or a disk whose archive lost its end after it was
-  // written, 28; a drive failure 11), and the slot never changes until the restore is whole.
-  // A disk whose archive ends before the session's does with room left on a drive of a set
-  // size is such a disk; so is one whose next disk goes on with more of the interrupted file
-  // than it left.
+  // was cut short 2; damage the archive proves, 28: a file entry that cannot be right, a
+  // later disk giving another session size, or a next disk that does not go on with the
+  // interrupted file and the bytes left of it, told at that next disk; a drive failure 11),
+  // and the slot never changes until the restore is whole. A set short of the session's
+  // bytes asks for disks until the restore is cancelled. Log lines count disks from 1.
   ERRVAL StartRestore(u32 bank, u32 session, iFloppyProgress& progress) override;
   // The disk awaited (-1 unless one is; in the idle state it retries a start whose first
   // disk may be changed), or the abort (45; a waiting restore's files are dropped).

@@ -49,20 +49,12 @@ ERRVAL ReadFailure(u32 systemError, const char* what) {
   return result;
 }
 
-// The disk's archive has ended with bytes of the session still to come. The backup goes on
-// to the next disk only once a disk is full, so a disk of the drive's size with room left
-// on it has lost the end of its archive since it was written (a bad floppy): that is damage,
-// told at this disk, rather than a call for a next disk the backup may never have written.
-// A drive of no set size cannot be judged.
-ERRVAL DiskEnded(u32 disk) {
-  const u64 capacity = OsGetMediaCapacity('A');
-  const u64 used = OsGetMediaUsedBytes('A');
-  if (capacity != 0 && used < capacity) {
-    ErrorMessage(ERRVAL_FLOPPY_CORRUPTED,
-                 "Disk %u of the backup ends before the session with %llu bytes free on it: it was cut short", disk,
-                 static_cast<unsigned long long>(capacity - used));
-    return ERRVAL_FLOPPY_CORRUPTED;
-  }
+// The disk's archive has ended with bytes of the session still to come: the next disk goes
+// on with them. Whether this disk lost its end since the backup only the archive can tell:
+// the next disk's continuation of an interrupted file must carry the bytes this disk left
+// of it, and a set short of the session's bytes never completes. The disk's free room tells
+// nothing, as other files on the disk and the drive's size may have changed since.
+ERRVAL DiskEnded() {
   ErrorMessage(ERRVAL_NEXT_FLOPPY, "Restore needs next floppy");
   return ERRVAL_NEXT_FLOPPY;
 }
@@ -150,10 +142,17 @@ ERRVAL cSessionBackup::mOpenRestoreDisk(void** archive, u32* archiveSize, const 
     ErrorMessage(ERRVAL_FILE_FORMAT, "The disk holds no backup data");
     return ERRVAL_FILE_FORMAT;
   }
+  // Disks are counted from 1 in what the user and the log are told.
   if (header.disk != mDisk || (mDisk > 0 && header.identifier != mIdentifier)) {
-    ErrorMessage(ERRVAL_WRONG_FLOPPY, "Disk %u of backup %08X offered for disk %u", header.disk,
-                 header.identifier, mDisk);
+    ErrorMessage(ERRVAL_WRONG_FLOPPY, "Disk %u of backup %08X offered for disk %u", header.disk + 1,
+                 header.identifier, mDisk + 1);
     return ERRVAL_WRONG_FLOPPY;
+  }
+  // Every disk of one backup carries the session's size the first one gave.
+  if (mDisk > 0 && header.total != mTotal) {
+    ErrorMessage(ERRVAL_FLOPPY_CORRUPTED, "Disk %u of the backup gives the session %u bytes where disk 1 gave %u",
+                 mDisk + 1, header.total, mTotal);
+    return ERRVAL_FLOPPY_CORRUPTED;
   }
   if (mDisk == 0) {
     mIdentifier = header.identifier;
@@ -175,25 +174,24 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
   if (!OsGetFilePointer(archive, &position)) return ERRVAL_FILESYSTEM;
   // A file header missing or cut short at the end of the disk, with bytes still expected:
   // the disk ended there.
-  if (archiveSize - position < sizeof(BACKUP_FILE_HEADER)) return DiskEnded(mDisk);
+  if (archiveSize - position < sizeof(BACKUP_FILE_HEADER)) return DiskEnded();
   BACKUP_FILE_HEADER header{};
   u32 done = 0;
   OsSetLastError(0);
   if (!OsReadFile(archive, &header, sizeof header, &done) || done < sizeof header)
     return ReadFailure(OsGetLastError(), "Reading file header from floppy");
   const bool terminated = std::memchr(header.name, 0, sizeof header.name) != nullptr;
-  const bool continues = mFilePosition > 0;
-  if (!terminated || !IsSessionFileName(header.name) || header.bytes > mTotal - mDone ||
-      (continues && mFileName != header.name)) {
+  if (!terminated || !IsSessionFileName(header.name) || header.bytes > mTotal - mDone) {
     ErrorMessage(ERRVAL_FLOPPY_CORRUPTED, "Refusing a file of the backup");
     return ERRVAL_FLOPPY_CORRUPTED;
   }
-  // The interrupted file goes on with the bytes the disk before left of it; more means that
-  // disk lost bytes of it after it was written (found here when its size could not be judged).
-  if (continues && header.bytes != mFileLeft) {
+  // A disk that ended inside a file: the next disk goes on with that file, with the bytes
+  // the disk before left of it. Another file, or other bytes, mean that the disk before lost
+  // its end after it was written.
+  if (!mFileName.empty() && (mFileName != header.name || header.bytes != mFileLeft)) {
     ErrorMessage(ERRVAL_FLOPPY_CORRUPTED,
-                 "Disk %u goes on with %u bytes of %s where %u were left: disk %u was cut short", mDisk,
-                 header.bytes, header.name, mFileLeft, mDisk - 1);
+                 "Disk %u goes on with %u bytes of %s where %u of %s were left: disk %u was cut short", mDisk + 1,
+                 header.bytes, header.name, mFileLeft, mFileName.c_str(), mDisk);
     return ERRVAL_FLOPPY_CORRUPTED;
   }
   mFileName = header.name;
@@ -218,7 +216,7 @@ ERRVAL cSessionBackup::mRestoreFile(void* archive, u32 archiveSize, iFloppyProgr
     left -= done;
     mReport(progress);
     mFileLeft = left;
-    if (done < count) return DiskEnded(mDisk);
+    if (done < count) return DiskEnded();
   }
   mFilePosition = 0;
   mFileName.clear();

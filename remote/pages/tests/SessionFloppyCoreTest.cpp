@@ -8,6 +8,9 @@
 // small once, and a floppy request the core refuses is told.
 #include "remote/pages/tests/SessionFloppyFixture.h"
 
+#include "DRAV/Algorithm/tests/TestPluginFolder.h"
+#include "DRAV/Automation/tests/CompletingUserInterface.h"
+#include "DRAV/Presets/PresetFiles.h"
 #include "platform/os/FloppyFormat.h"
 
 #include <sys/stat.h>
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr const char* kWriteProtected = "ERROR: Floppy is Write Protected!\nPress OK to try again";
+constexpr u32 kPentaSheet = 0x104;
 
 using SessionFloppyCoreTest = SessionFloppyOnCore;
 
@@ -94,18 +98,17 @@ TEST_F(SessionFloppyCoreTest, ARestoreKeepsTheSlotsSessionFromACutArchiveAWrongD
   EXPECT_EQ(0, remote.bridge->Stop());
 }
 
-// The second of three disks cut short after the backup (a bad floppy): the restore tells the
-// failure at that disk, as a damaged first disk is told, and asks for no further disk; the
-// slot keeps its session, nothing waits, and with the disk whole again the set restores.
-TEST_F(SessionFloppyCoreTest, ALaterDiskDamagedIsToldAtThatDiskAndTheSlotKeepsItsSession) {
+// The second of three disks cut short after the backup (a bad floppy): a disk's room proves
+// nothing, so that disk is copied and the next one asked for, as a disk that ended full; the
+// third disk, which does not go on with what the second left, tells the failure. The slot
+// keeps its session, nothing waits, and with the disk whole again the set restores.
+TEST_F(SessionFloppyCoreTest, ALaterDiskDamagedIsToldAtTheNextDiskAndTheSlotKeepsItsSession) {
   ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
   ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
   ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}, {0, 2, "Keep Me"}}));
   const auto kept = SlotFiles(0, 2);
   // Disks of half the session's bytes: with the archive's headers it takes three.
-  size_t sessionBytes = 0;
-  for (const auto& [name, bytes] : SlotFiles(0, 1)) sessionBytes += bytes.size();
-  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(static_cast<u32>(sessionBytes / 2)));
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(static_cast<u32>(SlotBytes(0, 1) / 2)));
   ASSERT_NO_FATAL_FAILURE(MarkSession(1));
   ASSERT_EQ(3u, BackUpAcrossDisks());
   ASSERT_EQ(3u, DiskCount());
@@ -116,12 +119,10 @@ TEST_F(SessionFloppyCoreTest, ALaterDiskDamagedIsToldAtThatDiskAndTheSlotKeepsIt
 
   ASSERT_NO_FATAL_FAILURE(MarkSession(2));
   ASSERT_EQ(kDiskCopied, StartRestore(0)) << BoxText() << "\n" << ReadLog();
-  InsertDisk(1);
-  ASSERT_EQ(kRestoreFailed, PressFor(kOkColumn, {kDiskCopied, kRestoreComplete, kRestoreFailed, kOutOfSequence}))
-      << ReadLog();
+  ASSERT_EQ(kRestoreFailed, InsertDisksFrom(1)) << BoxText() << "\n" << ReadLog();
   EXPECT_EQ("A Fatal Error Has Ocurred", Status());
-  EXPECT_EQ(1u, BoxTextCount(kDiskCopied)) << "only the first disk was copied";
-  EXPECT_NE(ReadLog().find("Disk 1 of the backup ends before the session"), std::string::npos);
+  EXPECT_EQ(2u, BoxTextCount(kDiskCopied)) << "the first and the cut disk were copied";
+  EXPECT_NE(ReadLog().find("disk 2 was cut short"), std::string::npos) << ReadLog();
   ASSERT_TRUE(Dismiss());
   EXPECT_EQ(kept, SlotFiles(0, 2));
   EXPECT_EQ("Keep Me", ListRow(OBJECT_SESSION_LIST, 1));
@@ -129,6 +130,75 @@ TEST_F(SessionFloppyCoreTest, ALaterDiskDamagedIsToldAtThatDiskAndTheSlotKeepsIt
 
   std::filesystem::rename(whole, second);
   ASSERT_NO_FATAL_FAILURE(RestoreWhole(1, 2, "Reel 4 Mix"));
+  peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
+  EXPECT_EQ(0, remote.bridge->Stop());
+}
+
+// A set of three disks written in a drive of the root's size, whose disks held the floppy
+// banks the remote stored before the backup, restores on the remote byte for byte after the
+// banks were stored again with a bank emptied, after a program file was taken off the disk,
+// and with the root's drive back at its default size: the disks' free room changed, their
+// archives did not.
+TEST_F(SessionFloppyCoreTest, AGoodSetNeverDamagedByTheDisksOtherFilesOrALargerDriveRestoresWhole) {
+  TestPluginFolder(mRoot).Add("PentaSheet", "PentaSheet.so");
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(OS_FLOPPY_BYTES));
+  ASSERT_NO_FATAL_FAILURE(StartOnLibrary());
+  ASSERT_NO_FATAL_FAILURE(SaveSessions({{0, 1, "Reel 4 Mix"}}));
+  // Programs in three floppy banks, stored by a user interface of the test's own on the
+  // machine that runs the plug-in's algorithm; the remote stores the banks to the disk.
+  cCompletingUserInterface hand(mCore);
+  ASSERT_EQ(0, hand.Startup());
+  ASSERT_TRUE(hand.ConnectToCommandProcessor());
+  ASSERT_EQ(0, hand.LoadRawAlgorithm(0, 0, kPentaSheet)) << ReadLog();
+  for (u32 bank = 0; bank < 3; ++bank) {
+    for (u32 program = 0; program < 2; ++program) {
+      const std::string name = "Bank " + std::to_string(bank) + " Room " + std::to_string(program);
+      ASSERT_EQ(0, hand.SaveProgram(0, 0, FIRST_FLOPPY_BANK + bank, program, name.c_str(), "", REGISTER_USER, true))
+          << ReadLog();
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(StoreBanksToFloppy());
+  const u64 banks = DriveBytes();
+  // Disks whose room beside the banks holds half the session: three of them.
+  const u32 size = static_cast<u32>(banks + SlotBytes(0, 1) / 2);
+  ASSERT_NO_FATAL_FAILURE(UseFloppyOf(size));
+  ASSERT_NO_FATAL_FAILURE(MarkSession(1));
+  BackUpAcrossDisks();
+  ASSERT_EQ(3u, DiskCount());
+  const std::string disk = mRoot + "/disk-files";
+  std::filesystem::copy(Drive(), disk, std::filesystem::copy_options::recursive);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"the banks stored again with a bank emptied",
+       [&] {
+         ASSERT_EQ(0, hand.ClearBank(FIRST_FLOPPY_BANK + 1, REGISTER_USER)) << ReadLog();
+         ASSERT_NO_FATAL_FAILURE(StoreBanksToFloppy());
+         ASSERT_LT(DriveBytes(), banks);
+       }},
+      {"a program file taken off the disk",
+       [&] { ASSERT_TRUE(std::filesystem::remove(Drive() + "/002.bnk/000.pre")); }},
+      {"the drive back at its default size",
+       [&] {
+         ASSERT_TRUE(OsSettingsDelete(PLATFORM_SETTINGS_KEY, "CapacityA"));
+         OsApplyPlatformSettings();
+         ASSERT_EQ(OS_FLOPPY_BYTES, OsGetMediaCapacity('A'));
+       }},
+  };
+  u32 target = 1;
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.what);
+    // The disks' other files and the drive as the backup left them, then the change.
+    std::filesystem::remove_all(Drive());
+    std::filesystem::copy(disk, Drive(), std::filesystem::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(UseFloppyOf(size));
+    ASSERT_NO_FATAL_FAILURE(one.change());
+    ASSERT_NO_FATAL_FAILURE(RestoreWhole(1, ++target, "Reel 4 Mix"));
+    EXPECT_EQ(0u, BoxTextCount(kRestoreFailed)) << ReadLog();
+  }
+  EXPECT_EQ(std::string::npos, ReadLog().find("cut short")) << ReadLog();
   peer->InspectScreen([](const cRemoteScreenModel& screen) { EXPECT_EQ(0u, screen.Errors()); });
   EXPECT_EQ(0, remote.bridge->Stop());
 }

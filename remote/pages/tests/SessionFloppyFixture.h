@@ -236,6 +236,19 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
     return files;
   }
 
+  // The bytes of a slot's files, and of every file on the disk in the drive.
+  size_t SlotBytes(u32 bank, u32 session) const {
+    size_t bytes = 0;
+    for (const auto& [name, content] : SlotFiles(bank, session)) bytes += content.size();
+    return bytes;
+  }
+  u64 DriveBytes() const {
+    u64 bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Drive()))
+      bytes += entry.is_regular_file() ? entry.file_size() : 0;
+    return bytes;
+  }
+
   std::string BoxText() const { return AsText(Last(OBJECT_MESSAGE_BOX, kBoxText)); }
   // How often the message box has been given this text.
   u32 BoxTextCount(const std::string& text) const {
@@ -352,6 +365,30 @@ class SessionFloppyOnCore : public AutomationTabOnCore {
     EXPECT_EQ(SlotFiles(0, source), SlotFiles(0, target));
     EXPECT_EQ(name, ListRow(OBJECT_SESSION_LIST, static_cast<u8>((target + 9) % 10)));
     EXPECT_TRUE(Dismiss());
+  }
+
+  // The Registers page's "Store to Floppy" (FLOPPY item 2), answered YES: the local floppy
+  // banks go to the disk in the drive; the end's box is dismissed. Register mode is entered
+  // from the session library, and the library shows again at the end.
+  void StoreBanksToFloppy() {
+    constexpr u8 kRegisterFloppyItems = 4;
+    const std::string complete = "Floppy Write Complete.\nPress OK to continue";
+    // What another user interface changed before is shown first, so no notice of it
+    // overwrites the mode's status.
+    ASSERT_TRUE(Eventually([&] { return Settled(); }));
+    ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_REGISTER));
+    ASSERT_TRUE(Eventually([&] { return Status() == "Register Mode"; })) << Status();
+    ASSERT_EQ("WARNING: Operation Will Overwrite all Data on Floppy!\nWould you like to continue?",
+              OptionMenuItem(kFloppyColumn, kRegisterFloppyItems, 2));
+    ASSERT_EQ(complete, PressFor(kOkColumn, {complete, "ERROR: Writing Floppy!\nPress OK to continue"})) << ReadLog();
+    ASSERT_TRUE(Dismiss());
+    // The screen options off again, and Control mode back on the AUTO tab it kept, the
+    // library showing.
+    ASSERT_TRUE(SoftKey(kOptionsColumn));
+    ASSERT_TRUE(Eventually([&] { return OptionsLabel() != "<<OPTIONS"; })) << OptionsLabel();
+    ASSERT_NO_FATAL_FAILURE(ModeKey(KEY_CONTROL));
+    ASSERT_TRUE(Eventually([&] { return ShownAndIdle(OBJECT_SESSION_LIST) && Header().find(kLibraryHeader) == 0; }))
+        << Status() << " / " << Header();
   }
 
   // OK at each box that asks for a new disk, the full disk taken out first, until the backup

@@ -524,11 +524,13 @@ TEST_F(BackupTest, RestoreCanBeLeftWaitingOrEndedAtANextDiskPrompt) {
   EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
 }
 
-// A disk of three cut short after the backup (a bad floppy: its archive lost its end) ends
-// the restore at that disk with damage (28), in a drive of the disks' size; in a drive of no
-// set size, where a disk's end cannot be judged, a disk cut inside a file is found at the
-// next disk, which goes on with more of that file than the cut disk left. Nothing waits
-// afterwards, the slot keeps its session, and the whole set restores.
+// A disk of three cut short after the backup (a bad floppy: its archive lost its end) asks
+// for the next disk as a disk that ended full does: its room proves nothing. The next disk,
+// which does not go on with the file the cut disk left unfinished, or not with the bytes it
+// left of it, ends the restore with damage (28). The last disk cut short leaves the set short
+// of the session: the restore asks for a further disk, refuses the disks of the set, and
+// never completes. A later disk whose header gives another session size is damage at that
+// disk. The slot keeps its session throughout, and the whole set restores afterwards.
 TEST_F(BackupTest, ALaterDiskDamagedEndsTheRestoreAndTheSlotKeepsItsSession) {
   MakeSession(kBank, kSession, {3000, 3000});
   constexpr u32 kDisk = 3000;
@@ -537,46 +539,133 @@ TEST_F(BackupTest, ALaterDiskDamagedEndsTheRestoreAndTheSlotKeepsItsSession) {
   ASSERT_EQ(disks.size(), 3u);
   MakeSession(7, 1, {200});
   const auto target = Contents(7, 1);
+  const auto cutTo = [](size_t length) { return [length](std::vector<u8>* disk) { disk->resize(length); }; };
+  const auto otherSize = [](std::vector<u8>* disk) { (*disk)[offsetof(BACKUP_ARCHIVE_HEADER, total)] ^= 1; };
+  constexpr ERRVAL kNext = ERRVAL_NEXT_FLOPPY, kDamaged = ERRVAL_FLOPPY_CORRUPTED;
   const struct {
     const char* what;
     size_t disk;
-    size_t length;
-    u32 drive;
-    size_t toldAt;
-  } cuts[] = {
-      {"the second disk inside a piece", 1, 1500, kDisk, 1},
-      {"the second disk inside its first file header", 1, 100, kDisk, 1},
-      {"the second disk after its archive header", 1, 20, kDisk, 1},
-      {"the second disk a byte short", 1, kDisk - 1, kDisk, 1},
-      {"the last disk inside a piece", 2, 1500, kDisk, 2},
-      {"the second disk inside the file the last one goes on with, a drive of no set size", 1, 2800, 0, 2},
+    std::function<void(std::vector<u8>*)> damage;
+    std::vector<ERRVAL> told;
+  } cases[] = {
+      {"the second disk cut inside a piece", 1, cutTo(1500), {kNext, kNext, kDamaged}},
+      {"the second disk cut inside its first file header", 1, cutTo(100), {kNext, kNext, kDamaged}},
+      {"the second disk cut after its archive header", 1, cutTo(20), {kNext, kNext, kDamaged}},
+      {"the second disk a byte short", 1, cutTo(kDisk - 1), {kNext, kNext, kDamaged}},
+      {"the second disk cut inside the file the last one goes on with", 1, cutTo(2800), {kNext, kNext, kDamaged}},
+      {"the last disk cut inside a piece", 2, cutTo(1500), {kNext, kNext, kNext}},
+      {"the last disk's header giving another session size", 2, otherSize, {kNext, kNext, kDamaged}},
   };
-  for (const auto& cut : cuts) {
-    SCOPED_TRACE(cut.what);
-    std::vector<std::vector<u8>> set = disks;
-    set[cut.disk].resize(cut.length);
-    OsSetMediaCapacity('A', cut.drive);
-    InsertDisk(set[0]);
-    std::vector<ERRVAL> told{mJobs->StartRestore(7, 1, mProgress)};
-    for (size_t disk = 1; disk < set.size() && told.back() == ERRVAL_NEXT_FLOPPY; ++disk) {
-      InsertDisk(set[disk]);
-      told.push_back(mJobs->ContinueRestore(true, mProgress));
+  // Read in a drive of the disks' size and in one of no set size alike.
+  for (const u32 drive : {kDisk, 0u}) {
+    OsSetMediaCapacity('A', drive);
+    for (const auto& one : cases) {
+      SCOPED_TRACE(std::string(one.what) + ", a drive of " + std::to_string(drive) + " bytes");
+      std::vector<std::vector<u8>> set = disks;
+      one.damage(&set[one.disk]);
+      InsertDisk(set[0]);
+      std::vector<ERRVAL> told{mJobs->StartRestore(7, 1, mProgress)};
+      for (size_t disk = 1; disk < set.size() && told.back() == kNext; ++disk) {
+        InsertDisk(set[disk]);
+        told.push_back(mJobs->ContinueRestore(true, mProgress));
+      }
+      EXPECT_EQ(told, one.told);
+      if (told.back() == kNext) {
+        // After the last disk: every disk of the set is out of turn, and the slot waits.
+        for (const std::vector<u8>& again : set) {
+          InsertDisk(again);
+          EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_WRONG_FLOPPY);
+        }
+        EXPECT_EQ(mLibrary->DeleteSession(7, 1), ERRVAL_OUT_OF_RANGE) << "the restore still waits";
+        EXPECT_EQ(mJobs->ContinueRestore(false, mProgress), ERRVAL_RESTORE_ABORTED);
+      } else {
+        EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "the restore has ended";
+      }
+      EXPECT_EQ(Contents(7, 1), target);
+      EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
+      EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
+      mJobs->ContinueRestore(false, mProgress);  // should a case fail, the next starts afresh
     }
-    std::vector<ERRVAL> expected(cut.toldAt, ERRVAL_NEXT_FLOPPY);
-    expected.push_back(ERRVAL_FLOPPY_CORRUPTED);
-    EXPECT_EQ(told, expected);
-    EXPECT_EQ(mJobs->ContinueRestore(true, mProgress), ERRVAL_UNDEFINED) << "the restore has ended";
-    EXPECT_EQ(Contents(7, 1), target);
-    EXPECT_EQ(mLibrary->CheckSessionSlot(7, 1), 0);
-    EXPECT_EQ(Names(BankHost(7)).size(), 11u) << "nothing is left beside the slots";
-    mJobs->ContinueRestore(false, mProgress);  // should a case fail, the next starts afresh
   }
   const std::string log = ReadLog();
-  EXPECT_NE(log.find("Disk 1 of the backup ends before the session with"), std::string::npos);
-  EXPECT_NE(log.find("disk 1 was cut short"), std::string::npos);
-  OsSetMediaCapacity('A', kDisk);
+  EXPECT_NE(log.find("disk 2 was cut short"), std::string::npos) << "disks counted from 1";
+  EXPECT_NE(log.find("Disk 3 of the backup gives the session"), std::string::npos);
+  EXPECT_EQ(log.find("Disk 0"), std::string::npos);
   ASSERT_EQ(Restore(7, 1, disks), 0);
   EXPECT_EQ(Contents(7, 1), Contents(kBank, kSession));
+}
+
+// A set written in a drive of 8,000 bytes whose first disk already held other files (the
+// floppy banks of a store to floppy and a note) restores byte for byte when those files
+// changed since (the banks stored again with one bank emptied), when one was taken off,
+// and in a larger drive: what a disk's archive holds, never its free room, tells a disk.
+TEST_F(BackupTest, AGoodSetNeverDamagedByTheDisksOtherFilesOrTheDrivesSizeRestoresByteForByte) {
+  MakeSession(kBank, kSession, {3000, 3000, 3000, 3000});
+  constexpr u32 kDisk = 8000;
+  using DISK = std::map<std::string, std::vector<u8>>;  // a disk's files by their path on it
+  const DISK banks = {{"000.bnk/Bank.inf", Pattern(124, 1)}, {"000.bnk/000.pre", Pattern(1352, 2)},
+                      {"001.bnk/Bank.inf", Pattern(124, 3)}, {"001.bnk/000.pre", Pattern(1352, 4)},
+                      {"Notes.txt", Pattern(500, 5)}};
+  const auto putIn = [&](const DISK& disk) {
+    ASSERT_TRUE(OsFormatDrive('A'));
+    for (const auto& [path, bytes] : disk) {
+      std::filesystem::create_directories(std::filesystem::path(Host("A/" + path)).parent_path());
+      WriteBytes(Host("A/" + path), bytes);
+    }
+  };
+  const auto takeOut = [&] {
+    DISK disk;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Host("A"))) {
+      if (entry.is_regular_file())
+        disk[std::filesystem::relative(entry.path(), Host("A")).string()] = ReadBytes(entry.path().string());
+    }
+    return disk;
+  };
+  // The backup: the first disk holds the banks, every further one is empty.
+  OsSetMediaCapacity('A', kDisk);
+  putIn(banks);
+  std::vector<DISK> set;
+  ERRVAL result = mJobs->StartBackup(kBank, kSession, mProgress);
+  while (result == ERRVAL_NEXT_FLOPPY && set.size() < 10) {
+    set.push_back(takeOut());
+    putIn({});
+    result = mJobs->ContinueBackup(true, mProgress);
+  }
+  ASSERT_EQ(result, 0);
+  set.push_back(takeOut());
+  ASSERT_EQ(set.size(), 3u);
+  ASSERT_TRUE(set[0].count("Notes.txt"));
+
+  const struct {
+    const char* what;
+    std::function<void(DISK*)> change;
+    u32 drive;
+  } cases[] = {
+      {"the banks stored again with a bank emptied",
+       [](DISK* disk) {
+         disk->erase("001.bnk/000.pre");
+         (*disk)["001.bnk/Bank.inf"] = Pattern(124, 6);
+       },
+       kDisk},
+      {"a file taken off the disk", [](DISK* disk) { disk->erase("Notes.txt"); }, kDisk},
+      {"a larger drive at the restore", [](DISK*) {}, OS_FLOPPY_BYTES},
+  };
+  u32 slot = 0;
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.what);
+    std::vector<DISK> disks = set;
+    one.change(&disks[0]);
+    OsSetMediaCapacity('A', one.drive);
+    putIn(disks[0]);
+    std::vector<ERRVAL> told{mJobs->StartRestore(6, ++slot, mProgress)};
+    for (size_t disk = 1; disk < disks.size() && told.back() == ERRVAL_NEXT_FLOPPY; ++disk) {
+      putIn(disks[disk]);
+      told.push_back(mJobs->ContinueRestore(true, mProgress));
+    }
+    EXPECT_EQ(told, (std::vector<ERRVAL>{ERRVAL_NEXT_FLOPPY, ERRVAL_NEXT_FLOPPY, 0})) << ReadLog();
+    EXPECT_EQ(Contents(6, slot), Contents(kBank, kSession));
+    EXPECT_EQ(mLibrary->CheckSessionSlot(6, slot), 0);
+  }
 }
 
 // Takes the disk out at the step's given progress report (each follows a piece written to
