@@ -133,25 +133,17 @@ TEST_F(SessionLibraryCoreTest, ASaveOnAFullDriveAndADeleteOnAReadOnlyOneSayWhy) 
   // The session closed, the screen options' EDIT menu, its Delete item for the marked
   // session, and YES.
   ASSERT_EQ(0, other.ExitSession());
+  // The remote has followed the close once its header names no session and nothing waits.
   ASSERT_TRUE(Eventually([&] {
-    return !mCore->IsAutomationActive() && !Shown(OBJECT_MESSAGE_BOX) && remote.bridge->QueuedNotifications() == 0;
-  }));
+    return !mCore->IsAutomationActive() && Header() == kLibraryHeader && !Shown(OBJECT_MESSAGE_BOX) &&
+           remote.Settled();
+  })) << Header();
   // The list takes the arrows; the session is its first row.
   ASSERT_TRUE(Press(KEY_RIGHT) && Press(KEY_DOWN));
   const std::string stepped = std::string("1 - ") + kSessionName;
-  ASSERT_TRUE(Eventually([&] { return Status().rfind("- ", 2) == 2; })) << Status();
-  if (Status() != stepped) {
-    ASSERT_TRUE(Press(KEY_UP));
-  }
   ASSERT_TRUE(Eventually([&] { return Status() == stepped; })) << Status();
   cRefusingDrive readOnly('F', DRIVE_FAULT::READ_ONLY);
-  // The screen row may still be active from before the session closed: then the first press
-  // puts it away and the second brings it back.
   ASSERT_TRUE(SoftKey(kOptionsColumn));
-  ASSERT_TRUE(Eventually([&] { return Status().rfind("Session Options", 0) == 0; })) << Status();
-  if (Status() == "Session Options Disabled") {
-    ASSERT_TRUE(SoftKey(kOptionsColumn));
-  }
   ASSERT_TRUE(Eventually([&] { return Status() == "Session Options Enabled"; })) << Status();
   ASSERT_TRUE(SoftKey(0));
   ASSERT_TRUE(Eventually([&] { return Shown(OBJECT_POPUP_LIST) && MenuCount() == 2; })) << MenuCount();
